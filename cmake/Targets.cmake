@@ -1,0 +1,54 @@
+# Every target is made from a glob of its folder, so that adding a file is all it takes to build it.
+# A folder with no sources yet makes no target; dependents link only what exists.
+
+function(vomo_glob out)
+  file(GLOB _files CONFIGURE_DEPENDS ${ARGN})
+  list(FILTER _files EXCLUDE REGEX ".*/main\\.cpp$")
+  set(${out} ${_files} PARENT_SCOPE)
+endfunction()
+
+# vomo_library(NAME GLOB... LINKS deps...)
+function(vomo_library name)
+  cmake_parse_arguments(A "" "" "GLOBS;LINKS" ${ARGN})
+  vomo_glob(_src ${A_GLOBS})
+  if(NOT _src)
+    return()
+  endif()
+  add_library(${name} STATIC ${_src})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  foreach(dep IN LISTS A_LINKS)
+    if(TARGET ${dep} OR dep MATCHES "::")
+      target_link_libraries(${name} PUBLIC ${dep})
+    endif()
+  endforeach()
+endfunction()
+
+set(S ${PROJECT_SOURCE_DIR})
+
+vomo_library(platform_foundation GLOBS ${S}/platform/foundation/*.cpp
+  LINKS OpenSSL::Crypto Threads::Threads nlohmann_json::nlohmann_json)
+vomo_library(platform_net GLOBS ${S}/platform/net/*.cpp
+  LINKS platform_foundation CURL::libcurl)
+vomo_library(platform_ui GLOBS ${S}/platform/ui/*.cpp
+  LINKS platform_foundation platform_net)
+vomo_library(platform_services GLOBS ${S}/platform/services/*.cpp
+  LINKS platform_ui platform_net platform_foundation PkgConfig::QRENCODE)
+vomo_library(vomo_app GLOBS ${S}/app/*/*.cpp
+  LINKS platform_services platform_ui platform_net platform_foundation)
+vomo_library(vomo_backend_lib GLOBS ${S}/tools/backend/*.cpp
+  LINKS platform_foundation PkgConfig::HTTPLIB PkgConfig::SQLITE3)
+vomo_library(vomo_driver_lib GLOBS ${S}/tools/vomo/*.cpp
+  LINKS vomo_app vomo_backend_lib)
+
+if(EXISTS ${S}/tools/backend/main.cpp AND TARGET vomo_backend_lib)
+  add_executable(vomo-backend ${S}/tools/backend/main.cpp)
+  target_link_libraries(vomo-backend PRIVATE vomo_backend_lib)
+endif()
+if(EXISTS ${S}/app/main.cpp AND NOT EXISTS ${S}/tools/vomo/main.cpp AND TARGET vomo_app)
+  add_executable(vomo ${S}/app/main.cpp)
+  target_link_libraries(vomo PRIVATE vomo_app)
+endif()
+if(EXISTS ${S}/tools/vomo/main.cpp AND TARGET vomo_driver_lib)
+  add_executable(vomo ${S}/tools/vomo/main.cpp)
+  target_link_libraries(vomo PRIVATE vomo_driver_lib)
+endif()

@@ -1,0 +1,108 @@
+#include "platform/foundation/Log.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/LogCapture.h"
+
+namespace platform::foundation {
+namespace {
+
+struct LogState {
+    std::mutex mutex;
+    std::FILE* out = stderr;
+    std::vector<std::pair<const LogCapture*, std::vector<std::string>>> captures;
+};
+
+LogState& state() {
+    static LogState s;
+    return s;
+}
+
+std::string timestamp() {
+    auto now = std::chrono::system_clock::now();
+    std::time_t t = std::chrono::system_clock::to_time_t(now);
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char buf[40];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+    char out[48];
+    std::snprintf(out, sizeof out, "%s.%03d", buf, static_cast<int>(ms));
+    return out;
+}
+
+}  // namespace
+
+void logLine(std::string_view line) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    for (auto& [capture, lines] : s.captures) {
+        lines.emplace_back(line);
+    }
+    if (s.out != nullptr) {
+        std::string whole = timestamp() + " vomo[" + std::to_string(getpid()) + "] ";
+        whole.append(line);
+        whole.push_back('\n');
+        std::fwrite(whole.data(), 1, whole.size(), s.out);
+        std::fflush(s.out);
+    }
+}
+
+void setLogOutput(std::FILE* out) {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.out = out;
+}
+
+LogCapture::LogCapture() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    s.captures.emplace_back(this, std::vector<std::string>{});
+}
+
+LogCapture::~LogCapture() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    std::erase_if(s.captures, [this](const auto& entry) { return entry.first == this; });
+}
+
+std::vector<std::string> LogCapture::lines() const {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    for (const auto& [capture, lines] : s.captures) {
+        if (capture == this) {
+            return lines;
+        }
+    }
+    return {};
+}
+
+bool LogCapture::contains(std::string_view text) const {
+    const auto all = lines();
+    return std::any_of(all.begin(), all.end(),
+                       [text](const std::string& line) { return line.find(text) != std::string::npos; });
+}
+
+int LogCapture::count(std::string_view line) const {
+    const auto all = lines();
+    return static_cast<int>(std::count(all.begin(), all.end(), line));
+}
+
+void LogCapture::clear() {
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    for (auto& [capture, lines] : s.captures) {
+        if (capture == this) {
+            lines.clear();
+        }
+    }
+}
+
+}  // namespace platform::foundation

@@ -1,0 +1,234 @@
+#include "platform/foundation/MainLoop.h"
+
+#include <chrono>
+#include <limits>
+#include <string>
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/ManualClock.h"
+#include "platform/foundation/SteadyClock.h"
+
+namespace platform::foundation {
+namespace {
+constexpr int kMaxTurnsPerRun = 100000;
+constexpr double kFrameInterval = 1.0 / 60.0;
+}  // namespace
+
+MainLoop& MainLoop::main() {
+    static MainLoop loop;
+    return loop;
+}
+
+MainLoop::MainLoop() : clock_(std::make_shared<SteadyClock>()) {}
+
+MainLoop::~MainLoop() = default;
+
+void MainLoop::setClock(std::shared_ptr<Clock> clock) {
+    clock_ = clock ? std::move(clock) : std::make_shared<SteadyClock>();
+}
+
+MainLoop::TaskId MainLoop::enqueue(double due, Task task, std::shared_ptr<Timer> timer) {
+    TaskId id = nextId_++;
+    queue_.insert(Entry{due, seq_++, id, std::move(task), std::move(timer)});
+    return id;
+}
+
+MainLoop::TaskId MainLoop::post(Task task) {
+    return enqueue(now(), std::move(task), nullptr);
+}
+
+MainLoop::TaskId MainLoop::postAfter(double seconds, Task task) {
+    return enqueue(now() + (seconds > 0 ? seconds : 0), std::move(task), nullptr);
+}
+
+void MainLoop::cancel(TaskId id) {
+    for (auto it = queue_.begin(); it != queue_.end(); ++it) {
+        if (it->id == id && !it->timer) {
+            queue_.erase(it);
+            return;
+        }
+    }
+}
+
+void MainLoop::postFromAnyThread(Task task) {
+    {
+        std::lock_guard lock(foreignMutex_);
+        foreign_.push_back(std::move(task));
+    }
+    foreignReady_.notify_all();
+}
+
+std::shared_ptr<Timer> MainLoop::scheduleTimer(double interval, bool repeats, Timer::Fire fire) {
+    auto timer =
+        std::make_shared<Timer>(interval, repeats, std::move(fire), std::weak_ptr<const void>{}, false);
+    timer->due_ = now() + interval;
+    enqueue(timer->due_, nullptr, timer);
+    return timer;
+}
+
+std::shared_ptr<Timer> MainLoop::scheduleTimer(double interval, bool repeats, std::weak_ptr<const void> owner,
+                                               Timer::Fire fire) {
+    auto timer = std::make_shared<Timer>(interval, repeats, std::move(fire), std::move(owner), true);
+    timer->due_ = now() + interval;
+    enqueue(timer->due_, nullptr, timer);
+    return timer;
+}
+
+std::shared_ptr<Timer> MainLoop::addFrameCallback(std::function<void()> perFrame) {
+    return scheduleTimer(kFrameInterval, true, [perFrame = std::move(perFrame)](Timer&) { perFrame(); });
+}
+
+void MainLoop::drainForeign() {
+    std::vector<Task> tasks;
+    {
+        std::lock_guard lock(foreignMutex_);
+        tasks.swap(foreign_);
+    }
+    for (auto& task : tasks) {
+        enqueue(now(), std::move(task), nullptr);
+    }
+}
+
+void MainLoop::runEntry(Entry entry) {
+    if (!entry.timer) {
+        if (entry.task) {
+            entry.task();
+        }
+        return;
+    }
+    auto timer = entry.timer;
+    if (!timer->isValid()) {
+        timer->invalidate();
+        return;
+    }
+    timer->fire();
+    if (timer->repeats_ && timer->isValid()) {
+        double next = timer->due_ + (timer->interval_ > 0 ? timer->interval_ : kFrameInterval);
+        // A late repeating timer skips the firings it missed rather than running them in a burst.
+        if (next <= now()) {
+            next = now() + (timer->interval_ > 0 ? timer->interval_ : kFrameInterval);
+        }
+        timer->due_ = next;
+        enqueue(next, nullptr, timer);
+    }
+}
+
+bool MainLoop::runDue(double upTo) {
+    const std::uint64_t turnStart = seq_;
+    bool ran = false;
+    while (!queue_.empty()) {
+        auto it = queue_.begin();
+        // Entries are ordered by due time; take the first one of this turn that is due.
+        while (it != queue_.end() && it->due <= upTo && it->seq >= turnStart) {
+            ++it;
+        }
+        if (it == queue_.end() || it->due > upTo) {
+            break;
+        }
+        Entry entry = std::move(const_cast<Entry&>(*it));
+        queue_.erase(it);
+        runEntry(std::move(entry));
+        ran = true;
+    }
+    return ran;
+}
+
+bool MainLoop::runOnce() {
+    drainForeign();
+    return runDue(now());
+}
+
+void MainLoop::runUntilIdle() {
+    for (int turn = 0; turn < kMaxTurnsPerRun; ++turn) {
+        if (!runOnce()) {
+            return;
+        }
+    }
+    logLine("MainLoop: still busy after " + std::to_string(kMaxTurnsPerRun) + " turns");
+}
+
+double MainLoop::nextDue() const {
+    return queue_.empty() ? std::numeric_limits<double>::infinity() : queue_.begin()->due;
+}
+
+void MainLoop::waitForForeign(double realSeconds) {
+    if (realSeconds <= 0) {
+        return;
+    }
+    std::unique_lock lock(foreignMutex_);
+    foreignReady_.wait_for(lock, std::chrono::duration<double>(realSeconds),
+                           [this] { return !foreign_.empty(); });
+}
+
+bool MainLoop::runUntil(const std::function<bool()>& done, double maxSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(maxSeconds);
+    for (;;) {
+        runUntilIdle();
+        if (done()) {
+            return true;
+        }
+        const auto left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            return done();
+        }
+        double wait = left;
+        if (!clock_->isManual()) {
+            wait = std::min(wait, std::max(0.0, nextDue() - now()));
+        }
+        waitForForeign(std::min(wait, 0.05));
+    }
+}
+
+void MainLoop::advance(double seconds) {
+    auto* manual = dynamic_cast<ManualClock*>(clock_.get());
+    if (manual == nullptr) {
+        logLine("MainLoop: advance needs a manual clock");
+        return;
+    }
+    const double target = manual->now() + (seconds > 0 ? seconds : 0);
+    drainForeign();
+    for (int turn = 0; turn < kMaxTurnsPerRun; ++turn) {
+        runUntilIdle();
+        const double due = nextDue();
+        if (due > target) {
+            break;
+        }
+        manual->set(std::max(due, manual->now()));
+    }
+    manual->set(target);
+    runUntilIdle();
+}
+
+void MainLoop::run() {
+    quit_ = false;
+    while (!quit_) {
+        runUntilIdle();
+        if (quit_) {
+            break;
+        }
+        double wait = clock_->isManual() ? 0.05 : std::min(0.5, std::max(0.0, nextDue() - now()));
+        waitForForeign(wait);
+    }
+}
+
+void MainLoop::quit() {
+    quit_ = true;
+}
+
+void MainLoop::discardAll() {
+    for (const auto& entry : queue_) {
+        if (entry.timer) {
+            entry.timer->invalidate();
+        }
+    }
+    queue_.clear();
+    std::lock_guard lock(foreignMutex_);
+    foreign_.clear();
+}
+
+std::size_t MainLoop::pendingCount() const {
+    std::lock_guard lock(foreignMutex_);
+    return queue_.size() + foreign_.size();
+}
+
+}  // namespace platform::foundation

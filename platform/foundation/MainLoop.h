@@ -1,0 +1,106 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <vector>
+
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/Timer.h"
+
+namespace platform::foundation {
+
+/// The user-interface thread's run loop: posted tasks, delayed tasks, timers and per-frame callbacks, all
+/// run on the thread that drives the loop. Worker threads hand results over with `postFromAnyThread`.
+///
+/// Time comes from the installed `Clock`. With a `ManualClock`, nothing that is delayed runs until
+/// `advance` moves the clock; `runUntil` then only waits (in real time, bounded) for tasks that worker
+/// threads post. Pending tasks are simply dropped by `discardAll` (tests call it between cases).
+class MainLoop {
+  public:
+    using Task = std::function<void()>;
+    using TaskId = std::uint64_t;
+
+    /// The process's one main loop.
+    static MainLoop& main();
+
+    MainLoop();
+    ~MainLoop();
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
+
+    void setClock(std::shared_ptr<Clock> clock);
+    Clock& clock() const { return *clock_; }
+    double now() const { return clock_->now(); }
+
+    /// Runs `task` on the next turn of the loop.
+    TaskId post(Task task);
+    /// Runs `task` once `seconds` have passed (0 means the next turn).
+    TaskId postAfter(double seconds, Task task);
+    /// Forgets a task posted by `post` or `postAfter` that has not run yet.
+    void cancel(TaskId id);
+    /// Thread-safe: runs `task` on the main loop's next turn.
+    void postFromAnyThread(Task task);
+
+    /// Schedules a timer that first fires after `interval` seconds.
+    std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, Timer::Fire fire);
+    /// As above, but the timer stops by itself (without firing) once `owner` is gone.
+    std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, std::weak_ptr<const void> owner,
+                                         Timer::Fire fire);
+    /// A per-frame callback (60 per second) until the returned timer is invalidated.
+    std::shared_ptr<Timer> addFrameCallback(std::function<void()> perFrame);
+
+    /// Runs every task that is due now, including tasks posted from worker threads. Tasks posted while
+    /// this runs wait for the next turn. Returns whether anything ran.
+    bool runOnce();
+    /// Runs turns until nothing is due now (bounded; a task that keeps re-posting itself ends the loop
+    /// after many turns with a log line).
+    void runUntilIdle();
+    /// Runs turns until `done` holds, waiting in real time for worker threads (and, on the real clock, for
+    /// timers) at most `maxSeconds` of real time. Returns whether `done` held.
+    bool runUntil(const std::function<bool()>& done, double maxSeconds = 10);
+    /// Manual clock only: moves time forward by `seconds`, running everything that falls due in time order.
+    void advance(double seconds);
+    /// Runs until `quit` is called (the app's main loop).
+    void run();
+    void quit();
+
+    /// Drops every pending task and timer (tests, between cases).
+    void discardAll();
+    /// The number of tasks and live timers waiting.
+    std::size_t pendingCount() const;
+
+  private:
+    struct Entry {
+        double due;
+        std::uint64_t seq;
+        TaskId id;
+        Task task;
+        std::shared_ptr<Timer> timer;
+        bool operator<(const Entry& other) const {
+            return due != other.due ? due < other.due : seq < other.seq;
+        }
+    };
+
+    TaskId enqueue(double due, Task task, std::shared_ptr<Timer> timer);
+    void drainForeign();
+    bool runDue(double upTo);
+    void runEntry(Entry entry);
+    double nextDue() const;
+    void waitForForeign(double realSeconds);
+
+    std::shared_ptr<Clock> clock_;
+    std::multiset<Entry> queue_;
+    std::uint64_t seq_ = 0;
+    TaskId nextId_ = 1;
+    bool quit_ = false;
+
+    mutable std::mutex foreignMutex_;
+    std::condition_variable foreignReady_;
+    std::vector<Task> foreign_;
+};
+
+}  // namespace platform::foundation

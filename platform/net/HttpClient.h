@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+
+namespace platform::net {
+
+/// One HTTP request, always to an absolute address.
+struct HttpRequest {
+    std::string method = "GET";  // "GET" (everything in the address) or "POST" (the form below)
+    std::string url;
+    /// POST only: sent as application/x-www-form-urlencoded UTF-8, keys in ascending order, values escaped
+    /// to RFC 3986 unreserved characters.
+    std::vector<std::pair<std::string, std::string>> form;
+    /// Headers for this request alone, on top of the client's own.
+    std::vector<std::pair<std::string, std::string>> headers;
+    /// 0: the client's idle timeout.
+    double timeoutSeconds = 0;
+    bool ignoreLocalCache = false;
+};
+
+/// What came back. On a transport failure only `url` is set.
+struct HttpResponse {
+    long statusCode = 0;
+    std::string reasonPhrase;
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers;  // in arrival order
+    std::string body;                                          // raw bytes
+    /// The body decoded to UTF-8 from the charset the response names (UTF-8 when it names none);
+    /// nullopt when the bytes do not decode or there is no body.
+    std::optional<std::string> text;
+
+    /// The first header of that name, compared without case; empty when absent.
+    std::string header(std::string_view name) const;
+};
+
+/// Called once, on the main loop. `error` is empty on success (status 200-299 and an acceptable content
+/// type); otherwise it says what failed and `response` holds whatever arrived.
+using HttpCompletion =
+    std::function<void(const HttpResponse& response, const std::optional<foundation::Error>& error)>;
+
+/// An HTTP client over libcurl, one per owner (each `RequestManager` has its own). Settings made on it
+/// (headers, acceptable content types, timeout) hold for all its later requests. Requests run on the
+/// client's worker thread; completions are posted to the main loop and run at most once. `cancel` ends
+/// every queued or running request of this client with code -999 (its completions still run, with that
+/// error); destroying the client cancels its requests and calls none of their completions.
+class HttpClient {
+  public:
+    HttpClient();
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    /// Sets (or with an empty value, removes) a header sent with every later request of this client.
+    void setHeader(const std::string& name, const std::string& value);
+    /// The value this client sends for `name` (its defaults included); empty when none.
+    std::string header(const std::string& name) const;
+    /// Content types a reply may have; any other fails as a bad server response. Empty: accept any.
+    void setAcceptableContentTypes(std::vector<std::string> types);
+    /// The idle timeout of this client's later requests.
+    void setTimeout(double seconds);
+    /// The idle timeout of clients made from now on (20 seconds unless a test shortens it).
+    static void setDefaultTimeout(double seconds);
+    static double defaultTimeout();
+
+    std::uint64_t send(HttpRequest request, HttpCompletion completion);
+    void cancel();
+
+  private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace platform::net

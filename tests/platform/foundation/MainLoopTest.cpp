@@ -1,0 +1,107 @@
+#include "platform/foundation/MainLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/foundation/LogCapture.h"
+#include "tests/support/LoopTest.h"
+
+namespace {
+
+using platform::foundation::Timer;
+
+class MainLoopTest : public vomo::test::LoopTest {};
+
+TEST_F(MainLoopTest, PostedTasksRunInOrderOnTheNextTurn) {
+    std::vector<std::string> order;
+    loop().post([&] {
+        order.push_back("a");
+        loop().post([&] { order.push_back("c"); });
+    });
+    loop().post([&] { order.push_back("b"); });
+    EXPECT_TRUE(order.empty());
+    loop().runOnce();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+    loop().runOnce();
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(MainLoopTest, AdvanceRunsDelayedTasksAndTimersInTimeOrder) {
+    std::vector<std::string> order;
+    loop().postAfter(0.3, [&] { order.push_back("0.3"); });
+    loop().postAfter(0.1, [&] { order.push_back("0.1"); });
+    auto timer = loop().scheduleTimer(0.2, true, [&](Timer&) {
+        order.push_back("tick@" + std::to_string(static_cast<int>(clock().now() * 10 + 0.5)));
+    });
+    advance(0.05);
+    EXPECT_TRUE(order.empty());
+    advance(0.6);
+    EXPECT_EQ(order, (std::vector<std::string>{"0.1", "tick@2", "0.3", "tick@4", "tick@6"}));
+    timer->invalidate();
+    advance(1);
+    EXPECT_EQ(order.size(), 5u);
+}
+
+TEST_F(MainLoopTest, CancelledTaskNeverRuns) {
+    bool ran = false;
+    auto id = loop().postAfter(1, [&] { ran = true; });
+    loop().cancel(id);
+    advance(2);
+    EXPECT_FALSE(ran);
+}
+
+TEST_F(MainLoopTest, TimerStopsOnceItsOwnerIsGone) {
+    int fired = 0;
+    auto owner = std::make_shared<int>(0);
+    auto timer = loop().scheduleTimer(1, true, owner, [&](Timer&) { ++fired; });
+    advance(2.5);
+    EXPECT_EQ(fired, 2);
+    owner.reset();
+    advance(5);
+    EXPECT_EQ(fired, 2);
+    EXPECT_FALSE(timer->isValid());
+}
+
+TEST_F(MainLoopTest, OneShotTimerIsSpentAfterFiring) {
+    int fired = 0;
+    auto timer = loop().scheduleTimer(1, false, [&](Timer&) { ++fired; });
+    advance(3);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(timer->isValid());
+}
+
+TEST_F(MainLoopTest, TimerInvalidatedFromItsOwnActionFiresOnce) {
+    int fired = 0;
+    loop().scheduleTimer(1, true, [&](Timer& t) {
+        ++fired;
+        t.invalidate();
+    });
+    advance(5);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(MainLoopTest, WorkerThreadPostsArriveOnTheLoop) {
+    bool arrived = false;
+    const auto mainId = std::this_thread::get_id();
+    std::thread worker(
+        [&] { loop().postFromAnyThread([&] { arrived = std::this_thread::get_id() == mainId; }); });
+    EXPECT_TRUE(runUntil([&] { return arrived; }, 5));
+    worker.join();
+}
+
+TEST_F(MainLoopTest, RunUntilGivesUpAfterItsBound) {
+    EXPECT_FALSE(runUntil([] { return false; }, 0.05));
+}
+
+TEST_F(MainLoopTest, FrameCallbackRunsSixtyTimesASecond) {
+    int frames = 0;
+    auto link = loop().addFrameCallback([&] { ++frames; });
+    advance(1.0 + 1e-9);
+    EXPECT_EQ(frames, 60);
+    link->invalidate();
+}
+
+}  // namespace
