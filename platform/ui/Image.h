@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/ui/Geometry.h"
+
+namespace platform::ui {
+
+/// An image as the headless platform knows it: the name it was loaded by (for named images) or the bytes
+/// it was made from (downloaded images), and its size in points. Images are shared and never change, so
+/// views hold them as `ImagePtr`; a null pointer is "no image".
+class Image {
+  public:
+    /// A named image of the app's image set. The name is kept; the size is the one registered with
+    /// `registerNamedImage`, else zero (the headless platform has no image files to read a size from).
+    static std::shared_ptr<const Image> imageNamed(const std::string& name);
+    /// An image made from downloaded bytes; `size` is what the decoder reported (zero when unknown).
+    static std::shared_ptr<const Image> imageWithData(std::string bytes, Size size = {});
+    /// Makes later `imageNamed(name)` calls report `size`.
+    static void registerNamedImage(const std::string& name, Size size);
+
+    Image(std::string name, std::string bytes, Size size);
+
+    const std::string& name() const { return name_; }
+    const std::string& data() const { return data_; }
+    Size size() const { return size_; }
+    /// The name, or "<data N bytes>" for an image made from bytes.
+    std::string describe() const;
+
+  private:
+    std::string name_;
+    std::string data_;
+    Size size_;
+};
+
+using ImagePtr = std::shared_ptr<const Image>;
+
+}  // namespace platform::ui
