@@ -1,0 +1,90 @@
+#include "platform/ui/TextMetric.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/Utf8Text.h"
+
+namespace platform::ui {
+namespace {
+
+TEST(TextMetric, AdvancesAndLineHeights) {
+    struct Case {
+        const char* text;
+        double size;
+        double width;
+    };
+    const Case cases[] = {
+        {"", 14, 0},
+        {"abc", 14, 21},
+        {"青禾到家", 15, 60},
+        {"¥12.5", 17, 42.5},  // "¥" is not full-width
+        {"￥1", 10, 15},      // the full-width yen sign is
+        {"★★★★★", 13, 32.5},  // stars are not full-width
+        {"a 中", 10, 20},
+        {"\xF0\xA0\x80\x80x", 12, 18},  // an ideograph outside the basic plane, then a Latin letter
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(TextMetric::widthOfText(c.text, Font::systemFontOfSize(c.size)), c.width) << c.text;
+    }
+    EXPECT_EQ(TextMetric::lineHeight(14), 17);
+    EXPECT_EQ(TextMetric::lineHeight(15), 18);
+    EXPECT_EQ(TextMetric::lineHeight(13), 16);  // 15.6 rounds up
+    EXPECT_EQ(TextMetric::lineHeight(10), 12);
+    // Only the size counts: bold and named fonts measure the same.
+    EXPECT_EQ(TextMetric::widthOfText("Ab中", Font::boldSystemFontOfSize(12)),
+              TextMetric::widthOfText("Ab中", Font::fontWithName("Helvetica", 12)));
+}
+
+TEST(TextMetric, WrapsGreedilyAtSpacesAndAroundFullWidthCharacters) {
+    const Font f = Font::systemFontOfSize(10);  // Latin 5 wide, CJK 10 wide, lines 12 high
+    struct Case {
+        const char* text;
+        double maxWidth;
+        Size expected;
+    };
+    const Case cases[] = {
+        {"abc def", 35, {35, 12}},       // fits exactly on one line
+        {"abc def", 30, {15, 24}},       // breaks at the space, which takes no room
+        {"中文中文中文", 25, {20, 36}},  // breaks between ideographs
+        {"abcdefgh", 20, {20, 24}},      // a word wider than the line breaks between letters
+        {"ab\ncd", 100, {10, 24}},       // a newline always breaks
+        {"ab中", 15, {10, 24}},          // a break before a full-width character
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextMetric::sizeOfText(c.text, f, c.maxWidth), c.expected)
+            << c.text << " in " << c.maxWidth;
+    }
+    EXPECT_EQ(TextMetric::sizeOfText("中文中文中文", f, 25, 2), (Size{20, 24}));
+}
+
+TEST(TextMetric, BoundingRectKeepsTheLinesThatFitTheHeight) {
+    const Font f = Font::systemFontOfSize(14);                            // 17 high lines
+    const std::string text = "一二三四五六七八九十一二三四五六七八九十";  // 20 ideographs, 280 wide
+    EXPECT_EQ(TextMetric::boundingRectWithSize(text, Size{140, 10000}, f), Rect(0, 0, 140, 34));
+    EXPECT_EQ(TextMetric::boundingRectWithSize(text, Size{70, 40}, f), Rect(0, 0, 70, 34));
+    EXPECT_EQ(TextMetric::boundingRectWithSize("", Size{70, 40}, f), Rect(0, 0, 0, 0));
+}
+
+TEST(Utf8Text, CountsAndEditsInUtf16Units) {
+    EXPECT_EQ(Utf8Text::utf16Length("a中\xF0\x9F\x98\x80"), 4u);  // the emoji is a surrogate pair
+    EXPECT_EQ(Utf8Text::replace("abcdef", TextRange{2, 2}, "X"), "abXef");
+    EXPECT_EQ(Utf8Text::replace("abc", TextRange{3, 0}, "d"), "abcd");
+    EXPECT_EQ(Utf8Text::replace("abc", TextRange{10, 5}, "d"), "abcd");
+    EXPECT_EQ(Utf8Text::replace("a\xF0\x9F\x98\x80"
+                                "b",
+                                TextRange{2, 1}, ""),
+              "ab");  // half a pair takes the whole character
+    EXPECT_EQ(Utf8Text::prefixUtf16("ab\xF0\x9F\x98\x80"
+                                    "c",
+                                    3),
+              "ab");  // never splits a character
+    // Broken UTF-8 counts byte by byte and is not overrun.
+    EXPECT_EQ(Utf8Text::codePoints("\xE4\xB8").size(), 2u);
+    EXPECT_EQ(Utf8Text::codePoints("\xFF"
+                                   "a")
+                  .size(),
+              2u);
+}
+
+}  // namespace
+}  // namespace platform::ui
