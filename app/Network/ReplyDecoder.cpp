@@ -1,0 +1,121 @@
+#include "app/Network/ReplyDecoder.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "app/Network/RequestRow.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Values.h"
+
+namespace vomo {
+
+namespace {
+
+using platform::foundation::Error;
+using platform::foundation::logLine;
+
+bool isContinuation(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+/// The byte offset just past the first `count` UTF-8 characters of `text`, or npos when it has fewer.
+std::size_t skipCharacters(std::string_view text, int count) {
+    std::size_t i = 0;
+    for (int n = 0; n < count; ++n) {
+        if (i >= text.size()) {
+            return std::string_view::npos;
+        }
+        ++i;
+        while (i < text.size() && isContinuation(text[i])) {
+            ++i;
+        }
+    }
+    return i;
+}
+
+/// The deepest nesting of arrays and objects in `text`, counting only brackets outside strings.
+int nestingDepth(std::string_view text) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+std::string errorText(const Error& error) {
+    return "Error Domain=" + error.domain + " Code=" + std::to_string(error.code) + " \"" +
+           error.description + "\"";
+}
+
+ReplyDecoder::Outcome parseFailure() {
+    Error error = ReplyDecoder::parseError();
+    logLine("json解析失败：" + errorText(error));
+    return {nullptr, error};
+}
+
+}  // namespace
+
+Error ReplyDecoder::parseError() {
+    return Error{"NSCocoaErrorDomain", 3840,
+                 "The data couldn't be read because it isn't in the correct format."};
+}
+
+std::string ReplyDecoder::unwrap(std::string_view text) {
+    std::size_t begin = skipCharacters(text, 2);
+    if (begin == std::string_view::npos || begin >= text.size()) {
+        return {};
+    }
+    std::size_t end = text.size() - 1;
+    while (end > begin && isContinuation(text[end])) {
+        --end;
+    }
+    return std::string(text.substr(begin, end - begin));
+}
+
+ReplyDecoder::Outcome ReplyDecoder::decode(const std::optional<std::string>& text, unsigned markers,
+                                           std::string_view logName) {
+    if (!text.has_value()) {
+        return {};
+    }
+    logLine(std::string(logName) + "->responseStr :" + *text);
+
+    std::size_t afterWrapper = skipCharacters(*text, 3);
+    if (afterWrapper == std::string_view::npos) {
+        return parseFailure();
+    }
+    std::string unwrapped = unwrap(*text);
+    if ((markers & kNullGivesNothing) != 0 && unwrapped == "null") {
+        return {};
+    }
+    if (nestingDepth(unwrapped) > kMaxDepth) {
+        return parseFailure();
+    }
+    auto parsed = std::make_shared<nlohmann::json>(nlohmann::json::parse(unwrapped, nullptr, false));
+    if (parsed->is_discarded()) {
+        return parseFailure();
+    }
+    // Without fragments only an array or an object may stand at the top; with them any value parses. Either
+    // way the callers read a dictionary, so anything else fails here rather than in a screen.
+    if (!parsed->is_object()) {
+        return parseFailure();
+    }
+    logLine(std::string(logName) + "->resultDic :" + platform::foundation::description(*parsed));
+    return {parsed, std::nullopt};
+}
+
+}  // namespace vomo

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/foundation/Error.h"
+
+namespace vomo {
+
+/// The success path of a back-end reply: logs the reply text, strips the JSONP wrapper "0(" ... ")",
+/// parses the JSON and tells what the completion gets. It never throws and never judges the envelope's
+/// "code": any JSON object is handed on.
+class ReplyDecoder {
+  public:
+    /// What the completion of a successful transfer gets.
+    struct Outcome {
+        /// A JSON object, or null for "nothing".
+        std::shared_ptr<const nlohmann::json> reply;
+        std::optional<platform::foundation::Error> error;
+    };
+
+    /// `text` is the decoded reply text (nullopt: no body, or bytes that did not decode). `markers` are the
+    /// request row's (null gives nothing, fragments). Logs "<logName>->responseStr :", then either
+    /// "<logName>->resultDic :" or "json解析失败：".
+    ///
+    /// No text gives nothing and no error. A text shorter than the wrapper, one that does not parse, and one
+    /// whose top level is not a JSON object are parse failures. An unwrapped "null" gives nothing and no
+    /// error when the row says so.
+    static Outcome decode(const std::optional<std::string>& text, unsigned markers, std::string_view logName);
+
+    /// The text without its first two and its last character (UTF-8 characters, not bytes); empty when the
+    /// text has fewer than three.
+    static std::string unwrap(std::string_view text);
+
+    /// The error a reply that does not parse is reported with.
+    static platform::foundation::Error parseError();
+
+    /// The deepest nesting of JSON containers accepted; deeper replies are parse failures.
+    static constexpr int kMaxDepth = 512;
+};
+
+}  // namespace vomo

@@ -1,0 +1,93 @@
+#include "app/Network/AppConfig.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace vomo {
+namespace {
+
+/// Sets an environment variable for one test and restores it afterwards.
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+  private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(AppConfigTest, BaseAddressesFollowTheirEnvironmentVariablesAndEndInSlash) {
+    struct Case {
+        const char* variable;
+        std::string (*read)();
+    };
+    const std::vector<Case> cases = {{"VOMO_BASE_URL", &AppConfig::baseUrl},
+                                     {"VOMO_IMAGE_BASE_URL", &AppConfig::imageBaseUrl},
+                                     {"VOMO_SSO_BASE_URL", &AppConfig::ssoBaseUrl},
+                                     {"VOMO_MALL_BASE_URL", &AppConfig::mallBaseUrl},
+                                     {"VOMO_VERSION_BASE_URL", &AppConfig::versionBaseUrl}};
+    for (const Case& c : cases) {
+        {
+            ScopedEnv env(c.variable, nullptr);
+            std::string compiledIn = c.read();
+            EXPECT_EQ(compiledIn.rfind("http://", 0), 0u) << c.variable;
+            EXPECT_EQ(compiledIn.back(), '/') << c.variable;
+        }
+        {
+            ScopedEnv env(c.variable, "http://127.0.0.1:8080");
+            EXPECT_EQ(c.read(), "http://127.0.0.1:8080/") << c.variable;
+        }
+        {
+            ScopedEnv env(c.variable, "http://127.0.0.1:9/base/");
+            EXPECT_EQ(c.read(), "http://127.0.0.1:9/base/") << c.variable;
+        }
+    }
+}
+
+TEST(AppConfigTest, VersionCheckAddressEndsInAQuestionMark) {
+    ScopedEnv env("VOMO_VERSION_BASE_URL", "http://127.0.0.1:7/");
+    EXPECT_EQ(AppConfig::versionCheckUrl(),
+              "http://127.0.0.1:7/QK_AppVersion/system/appUpgradedVersion/checkVersion.do?");
+}
+
+TEST(AppConfigTest, ImagePathsAreAppendedToTheCdnUnlessAlreadyAbsolute) {
+    ScopedEnv env("VOMO_IMAGE_BASE_URL", "http://img.test/");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"goods/1.jpg", "http://img.test/goods/1.jpg"},
+        {"/goods/1.jpg", "http://img.test//goods/1.jpg"},
+        {"http://cdn.other/x.png", "http://cdn.other/x.png"},
+        {"https://cdn.other/x.png", "https://cdn.other/x.png"},
+        {"see http://a/b", "see http://a/b"},
+        {"", "http://img.test/"},
+    };
+    for (const auto& [path, url] : cases) {
+        EXPECT_EQ(AppConfig::imageUrl(path), url) << path;
+    }
+}
+
+TEST(AppConfigTest, SharedKeysHaveTheirAgreedShapes) {
+    EXPECT_EQ(AppConfig::kDeviceCodeKey.size(), 24u);
+    ASSERT_EQ(AppConfig::kVersionAppKey.size(), 13u);
+    EXPECT_TRUE(std::islower(static_cast<unsigned char>(AppConfig::kVersionAppKey[0])));
+    EXPECT_EQ(AppConfig::kVersionAppKey.find_first_not_of("0123456789", 1), std::string_view::npos);
+}
+
+}  // namespace
+}  // namespace vomo
