@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/foundation/UserDefaults.h"
+
 namespace vomo::test {
 
 TempHome::TempHome() {
@@ -17,6 +19,7 @@ TempHome::TempHome() {
         hadPrevious_ = true;
     }
     setenv("VOMO_HOME", path_.c_str(), 1);
+    platform::foundation::UserDefaults::resetStandard();
 }
 
 TempHome::~TempHome() {
@@ -25,6 +28,7 @@ TempHome::~TempHome() {
     } else {
         unsetenv("VOMO_HOME");
     }
+    platform::foundation::UserDefaults::resetStandard();
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
 }
