@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/services/LocationCoordinate.h"
+
 namespace vomo {
 
 /// Converts coordinates between the three systems that map services in China use: WGS-84 (satellite
@@ -7,12 +9,7 @@ namespace vomo {
 /// app stores and sends every coordinate). Stateless; every operation is a pure function.
 class WGS84TOGCJ02 {
   public:
-    /// A pair of degrees, latitude first.
-    struct Coordinate {
-        double latitude = 0;
-        double longitude = 0;
-        bool operator==(const Coordinate&) const = default;
-    };
+    using Coordinate = platform::services::LocationCoordinate2D;
 
     WGS84TOGCJ02() = delete;
 

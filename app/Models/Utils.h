@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vomo {
+
+/// Helpers the screens share: price texts, digests, distances, stripping markup. Class operations only;
+/// nothing makes an instance.
+class Utils {
+  public:
+    Utils() = delete;
+
+    /// The price text of a number: at least one integer digit, exactly two decimals, no grouping, ties
+    /// rounded half to even on the number's shortest decimal form. No number gives "".
+    static std::string convertNumberToString(std::optional<double> number);
+
+    /// MD5 of the text's UTF-8 bytes as 32 upper-case hexadecimal digits.
+    static std::string md5(std::string_view text);
+    /// SHA-1 of the text's UTF-8 bytes as 40 lower-case hexadecimal digits.
+    static std::string sha1(std::string_view text);
+
+    /// The geodesic distance in metres between (lat1, lng1) and (lat2, lng2), truncated toward zero. Note
+    /// the argument order: both latitudes first, then both longitudes.
+    static std::int32_t distanceBetweenOrderByLat1(double lat1, double lat2, double lng1, double lng2);
+
+    /// Removes markup tags: each "<...>" found scanning from the start is removed everywhere in the text;
+    /// a "<" that no ">" follows removes nothing. With `trimWhiteSpace`, white space and line ends are then
+    /// trimmed from both ends.
+    static std::string flattenHTML(std::string html, bool trimWhiteSpace);
+
+    /// The value of the query parameter `name` in `url` (first match, case-insensitive), "" when absent.
+    static std::string parseURLParamsWithParamName(std::string_view name, std::string_view url);
+    /// The value as pretty-printed JSON text.
+    static std::string dictionaryToJson(const nlohmann::json& dictionary);
+    /// The part of a file name from its first "." on ("" when it has none).
+    static std::string getImageTypeWithImageName(std::string_view imageName);
+};
+
+}  // namespace vomo
