@@ -1,10 +1,14 @@
 #include "platform/ui/Responder.h"
 
+#include "platform/ui/Keyboard.h"
+
 namespace platform::ui {
 
 Responder::~Responder() {
-    if (current_ == this)
+    if (current_ == this) {
         current_ = nullptr;
+        Keyboard::shared().hide();
+    }
 }
 
 bool Responder::becomeFirstResponder() {
@@ -12,10 +16,22 @@ bool Responder::becomeFirstResponder() {
         return true;
     if (!canBecomeFirstResponder())
         return false;
-    if (current_ != nullptr && !current_->resignFirstResponder())
-        return false;
+    if (current_ != nullptr) {
+        handingOver_ = true;
+        const bool resigned = current_->resignFirstResponder();
+        handingOver_ = false;
+        if (!resigned)
+            return false;
+    }
     current_ = this;
     didBecomeFirstResponder();
+    if (current_ != this)
+        return true;  // the hook handed the status on
+    if (showsKeyboard()) {
+        Keyboard::shared().show();
+    } else {
+        Keyboard::shared().hide();
+    }
     return true;
 }
 
@@ -24,8 +40,7 @@ bool Responder::resignFirstResponder() {
         return true;
     if (!canResignFirstResponder())
         return false;
-    current_ = nullptr;
-    didResignFirstResponder();
+    forceResignFirstResponder();
     return true;
 }
 
@@ -33,7 +48,11 @@ void Responder::forceResignFirstResponder() {
     if (current_ != this)
         return;
     current_ = nullptr;
+    const bool handingOver = handingOver_;
+    handingOver_ = false;
     didResignFirstResponder();
+    if (!handingOver && current_ == nullptr)
+        Keyboard::shared().hide();
 }
 
 }  // namespace platform::ui

@@ -9,6 +9,7 @@ namespace platform::ui {
 /// process (the object that receives typing; at most one at a time).
 ///
 /// The first responder is remembered by a plain pointer that a responder clears when it is destroyed.
+/// Changes of first responder bring the keyboard (Keyboard.h) up or down.
 class Responder : public std::enable_shared_from_this<Responder> {
   public:
     Responder() = default;
@@ -20,6 +21,8 @@ class Responder : public std::enable_shared_from_this<Responder> {
     virtual Responder* nextResponder() const { return nullptr; }
 
     virtual bool canBecomeFirstResponder() const { return false; }
+    /// Whether the keyboard comes up while this object is first responder (text inputs).
+    virtual bool showsKeyboard() const { return false; }
     virtual bool canResignFirstResponder() const { return true; }
     /// Asks the current first responder to resign, then becomes first responder. Returns false (and
     /// changes nothing) when this object cannot become first responder or the current one refuses.
@@ -42,6 +45,8 @@ class Responder : public std::enable_shared_from_this<Responder> {
 
   private:
     static inline Responder* current_ = nullptr;
+    // Set while the old first responder resigns in favour of a new one, so the keyboard stays up.
+    static inline bool handingOver_ = false;
 };
 
 }  // namespace platform::ui
