@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "platform/services/AlipayService.h"
+#include "platform/services/AppUrlHandOver.h"
 #include "platform/services/LocationSystem.h"
 #include "platform/services/MapManager.h"
 #include "platform/services/MapScript.h"
+#include "platform/services/UnionPayService.h"
+#include "platform/services/WechatApi.h"
 #include "tests/support/LoopTest.h"
 
 namespace vomo::test {
@@ -30,6 +34,10 @@ class ServicesTest : public LoopTest {
         platform::services::MapScript::shared().reset();
         platform::services::LocationSystem::shared().reset();
         platform::services::MapManager::setReportedStates(0, 0);
+        platform::services::AppUrlHandOver::shared().reset();
+        platform::services::AlipayService::defaultService().reset();
+        platform::services::WechatApi::shared().reset();
+        platform::services::UnionPayService::shared().reset();
     }
 };
 
