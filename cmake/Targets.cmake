@@ -52,3 +52,5 @@ if(EXISTS ${S}/tools/vomo/main.cpp AND TARGET vomo_driver_lib)
   add_executable(vomo ${S}/tools/vomo/main.cpp)
   target_link_libraries(vomo PRIVATE vomo_driver_lib)
 endif()
+
+include(${PROJECT_SOURCE_DIR}/cmake/Fuzz.cmake)

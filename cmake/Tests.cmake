@@ -33,3 +33,5 @@ endforeach()
 
 vomo_test_folder(${S}/tests/tools/backend vomo_backend_lib)
 vomo_test_folder(${S}/tests/tools/vomo vomo_driver_lib)
+
+include(${PROJECT_SOURCE_DIR}/cmake/Bench.cmake)

@@ -1,0 +1,24 @@
+# libFuzzer targets (clang only), built when VOMO_FUZZ is ON: scripts/fuzz configures build-fuzz that way
+# and runs each target for a bounded number of runs.
+#
+# vomo_fuzzer(NAME SOURCES files... LINKS targets...) makes exe fuzz_<NAME> from fuzz/<NAME>.cpp and the
+# listed sources (compiled into the fuzzer itself, so they get its coverage instrumentation).
+option(VOMO_FUZZ "Build the libFuzzer targets under fuzz/ (needs clang)" OFF)
+
+function(vomo_fuzzer name)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  if(NOT VOMO_FUZZ)
+    return()
+  endif()
+  list(TRANSFORM A_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
+  add_executable(fuzz_${name} ${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp ${A_SOURCES})
+  target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(fuzz_${name} PRIVATE ${A_LINKS})
+  target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
+  target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+endfunction()
+
+# The reply pipeline: unwrap, parse, the envelope readings.
+vomo_fuzzer(ReplyPipelineFuzzer
+  SOURCES app/Network/ReplyDecoder.cpp
+  LINKS platform_foundation nlohmann_json::nlohmann_json)
