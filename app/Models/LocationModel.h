@@ -3,6 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Archivable.h"
+#include "platform/foundation/KeyValueMapping.h"
+
 namespace vomo {
 
 /// One place: the current delivery location every location-dependent request sends, a place found by
@@ -10,7 +13,11 @@ namespace vomo {
 /// the back end or the geocoder gives them (codes are text too); an unset text is nil, unset coordinates
 /// are 0.0. `latitude` and `longitude` are BD-09 degrees; `lat` and `lng` are a saved address's coordinates
 /// as the address list reply gives them, which the address screens copy over after mapping.
-class LocationModel {
+///
+/// Built from reply dictionaries by the key-value mapping (every field from the key of its own name). Its
+/// archive holds fifteen texts and the two coordinates narrowed to single precision; `provinceName`,
+/// `memberNo`, `parentNo`, `sort`, `treeNo`, `status`, `lat` and `lng` are not archived.
+class LocationModel : public platform::foundation::Archivable {
   public:
     using Text = std::optional<std::string>;
 
@@ -40,12 +47,15 @@ class LocationModel {
     double lat = 0;
     double lng = 0;
 
-    /// The record's own copy: the fifteen archived texts and the two coordinates at full precision. The
-    /// fields that are not archived (`provinceName`, `memberNo`, `parentNo`, `sort`, `treeNo`, `status`,
-    /// `lat`, `lng`) are left unset, as in a record read back from its archive.
-    LocationModel copy() const;
+    static const platform::foundation::KeyValueTable<LocationModel>& keyValueTable();
 
-    bool operator==(const LocationModel&) const = default;
+    std::string archiveClassName() const override { return "LocationModel"; }
+    void encodeWithCoder(platform::foundation::KeyedArchiver& coder) const override;
+    void initWithCoder(const platform::foundation::KeyedUnarchiver& coder) override;
+
+    /// The record's own copy: the fifteen archived texts and the two coordinates at full precision. The
+    /// fields that are not archived are left unset, as in a record read back from its archive.
+    LocationModel copy() const;
 };
 
 }  // namespace vomo
