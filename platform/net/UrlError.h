@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Error.h"
+
 namespace platform::net {
 
 /// The platform's URL-loading error domain and the codes the app tells apart.
@@ -14,9 +16,14 @@ enum UrlErrorCode : long {
     kUrlErrorCannotFindHost = -1003,
     kUrlErrorCannotConnectToHost = -1004,
     kUrlErrorNetworkConnectionLost = -1005,
+    kUrlErrorHTTPTooManyRedirects = -1007,
     kUrlErrorNotConnectedToInternet = -1009,
     kUrlErrorBadServerResponse = -1011,
     kUrlErrorCannotDecodeContentData = -1016,
+    kUrlErrorSecureConnectionFailed = -1200,
 };
+
+/// An error in the URL domain with the short Chinese text shown to the shopper for that code.
+foundation::Error makeUrlError(long code);
 
 }  // namespace platform::net

@@ -1,0 +1,566 @@
+#include "platform/net/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+
+#include "platform/foundation/MainLoop.h"
+#include "platform/net/CookieStore.h"
+#include "platform/net/FormEncoding.h"
+#include "platform/net/HttpStatus.h"
+#include "platform/net/TextDecoding.h"
+#include "platform/net/UrlError.h"
+#include "platform/net/UrlSyntax.h"
+
+namespace platform::net {
+namespace {
+
+using foundation::Error;
+
+constexpr const char* kDefaultUserAgent = "vomo/1.0 (Linux; Scale/2.00)";
+constexpr const char* kDefaultAcceptLanguage = "zh-Hans-CN;q=1, en-CN;q=0.9";
+
+std::atomic<double> gDefaultTimeout{20.0};
+
+double steadyNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+bool equalsIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+void initCurlOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+long errorCodeFor(CURLcode code) {
+    switch (code) {
+        case CURLE_OPERATION_TIMEDOUT:
+            return kUrlErrorTimedOut;
+        case CURLE_COULDNT_CONNECT:
+            return kUrlErrorCannotConnectToHost;
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return kUrlErrorCannotFindHost;
+        case CURLE_UNSUPPORTED_PROTOCOL:
+            return kUrlErrorUnsupportedURL;
+        case CURLE_URL_MALFORMAT:
+            return kUrlErrorBadURL;
+        case CURLE_GOT_NOTHING:
+        case CURLE_RECV_ERROR:
+        case CURLE_SEND_ERROR:
+        case CURLE_PARTIAL_FILE:
+            return kUrlErrorNetworkConnectionLost;
+        case CURLE_WEIRD_SERVER_REPLY:
+            return kUrlErrorBadServerResponse;
+        case CURLE_BAD_CONTENT_ENCODING:
+            return kUrlErrorCannotDecodeContentData;
+        case CURLE_TOO_MANY_REDIRECTS:
+            return kUrlErrorHTTPTooManyRedirects;
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+            return kUrlErrorSecureConnectionFailed;
+        default:
+            return kUrlErrorUnknown;
+    }
+}
+
+/// One request on its way, owned by the worker thread once handed over.
+struct Transfer {
+    std::uint64_t id = 0;
+    std::string method;
+    std::string url;
+    std::string postBody;
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::vector<std::string> acceptableContentTypes;
+    double idleSeconds = 20;
+
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    double lastActivity = 0;
+    curl_off_t lastUploaded = 0;
+    HttpResponse response;
+    std::string contentType;
+
+    ~Transfer() {
+        if (headerList != nullptr) {
+            curl_slist_free_all(headerList);
+        }
+        if (easy != nullptr) {
+            curl_easy_cleanup(easy);
+        }
+    }
+};
+
+struct Outcome {
+    std::uint64_t id = 0;
+    HttpResponse response;
+    std::optional<Error> error;
+};
+
+std::string trimmed(std::string_view text) {
+    while (!text.empty() &&
+           (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    return std::string(text);
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    std::size_t length = size * count;
+    std::string_view line(data, length);
+    transfer->lastActivity = steadyNow();
+    if (line.rfind("HTTP/", 0) == 0) {
+        // A new response begins (after a redirect or an interim 1xx): only the last one's headers count.
+        transfer->response.headers.clear();
+        transfer->contentType.clear();
+        return length;
+    }
+    std::size_t colon = line.find(':');
+    if (colon == std::string_view::npos) {
+        return length;
+    }
+    std::string name = trimmed(line.substr(0, colon));
+    std::string value = trimmed(line.substr(colon + 1));
+    if (equalsIgnoringCase(name, "Content-Type")) {
+        transfer->contentType = value;
+    }
+    if (equalsIgnoringCase(name, "Set-Cookie")) {
+        char* effective = nullptr;
+        curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective);
+        CookieStore::shared().setCookiesFromResponse(effective != nullptr ? effective : transfer->url,
+                                                     {value});
+    }
+    transfer->response.headers.emplace_back(std::move(name), std::move(value));
+    return length;
+}
+
+size_t onBody(char* data, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    transfer->lastActivity = steadyNow();
+    transfer->response.body.append(data, size * count);
+    return size * count;
+}
+
+int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
+    auto* transfer = static_cast<Transfer*>(user);
+    if (uploaded != transfer->lastUploaded) {
+        transfer->lastUploaded = uploaded;
+        transfer->lastActivity = steadyNow();
+    }
+    return 0;
+}
+
+/// Runs one libcurl multi handle on a thread of its own. Transfers come in through `add`, leave through
+/// `cancel` (silently: the client has already answered them) or when they end, reported to `deliver` on
+/// the worker thread. Destroying the worker abandons every transfer without reporting it.
+class Worker {
+  public:
+    explicit Worker(std::function<void(Outcome)> deliver) : deliver_(std::move(deliver)) {
+        initCurlOnce();
+        multi_ = curl_multi_init();
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        for (auto& [id, transfer] : running_) {
+            curl_multi_remove_handle(multi_, transfer->easy);
+        }
+        running_.clear();
+        curl_multi_cleanup(multi_);
+    }
+
+    void add(std::unique_ptr<Transfer> transfer) {
+        {
+            std::lock_guard lock(mutex_);
+            incoming_.push_back(std::move(transfer));
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+    void cancel(std::vector<std::uint64_t> ids) {
+        {
+            std::lock_guard lock(mutex_);
+            cancelled_.insert(cancelled_.end(), ids.begin(), ids.end());
+        }
+        curl_multi_wakeup(multi_);
+    }
+
+  private:
+    void run() {
+        while (true) {
+            std::vector<std::unique_ptr<Transfer>> incoming;
+            std::vector<std::uint64_t> cancelled;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) {
+                    return;
+                }
+                incoming.swap(incoming_);
+                cancelled.swap(cancelled_);
+            }
+            for (auto& transfer : incoming) {
+                start(std::move(transfer));
+            }
+            for (std::uint64_t id : cancelled) {
+                auto it = running_.find(id);
+                if (it != running_.end()) {
+                    curl_multi_remove_handle(multi_, it->second->easy);
+                    running_.erase(it);
+                }
+            }
+            int stillRunning = 0;
+            curl_multi_perform(multi_, &stillRunning);
+            int queued = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+                if (message->msg != CURLMSG_DONE) {
+                    continue;
+                }
+                Transfer* done = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
+                if (done != nullptr) {
+                    finish(done->id, message->data.result);
+                }
+            }
+            expireIdle();
+            curl_multi_poll(multi_, nullptr, 0, pollTimeoutMs(), nullptr);
+        }
+    }
+
+    void start(std::unique_ptr<Transfer> transfer) {
+        CURL* easy = curl_easy_init();
+        transfer->easy = easy;
+        curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                         static_cast<long>(std::ceil(transfer->idleSeconds * 1000)));
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        if (transfer->method == "POST") {
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer->postBody.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->postBody.c_str());
+        } else if (transfer->method != "GET") {
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, transfer->method.c_str());
+        }
+        for (const auto& [name, value] : transfer->headers) {
+            transfer->headerList = curl_slist_append(transfer->headerList, (name + ": " + value).c_str());
+        }
+        // No "Expect: 100-continue" round trip before a form body.
+        transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+        transfer->lastActivity = steadyNow();
+        std::uint64_t id = transfer->id;
+        curl_multi_add_handle(multi_, easy);
+        running_.emplace(id, std::move(transfer));
+    }
+
+    void finish(std::uint64_t id, CURLcode result) {
+        auto it = running_.find(id);
+        if (it == running_.end()) {
+            return;
+        }
+        std::unique_ptr<Transfer> transfer = std::move(it->second);
+        running_.erase(it);
+        curl_multi_remove_handle(multi_, transfer->easy);
+
+        Outcome outcome;
+        outcome.id = id;
+        outcome.response = std::move(transfer->response);
+        outcome.response.url = transfer->url;
+        if (result != CURLE_OK) {
+            outcome.response.headers.clear();
+            outcome.response.body.clear();
+            outcome.error = makeUrlError(errorCodeFor(result));
+            deliver_(std::move(outcome));
+            return;
+        }
+        char* effective = nullptr;
+        if (curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) {
+            outcome.response.url = effective;
+        }
+        long status = 0;
+        curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+        HttpResponse& response = outcome.response;
+        response.statusCode = status;
+        response.reasonPhrase = HttpStatus::reasonPhrase(status);
+        response.text = TextDecoding::decode(response.body, transfer->contentType);
+        if (!HttpStatus::isSuccess(status)) {
+            outcome.error =
+                Error{kUrlErrorDomain, kUrlErrorBadServerResponse, HttpStatus::failureText(status)};
+        } else if (!transfer->acceptableContentTypes.empty()) {
+            std::string mime = TextDecoding::mimeType(transfer->contentType);
+            bool unnamedAndEmpty = mime.empty() && response.body.empty();
+            bool accepted =
+                std::find(transfer->acceptableContentTypes.begin(), transfer->acceptableContentTypes.end(),
+                          mime) != transfer->acceptableContentTypes.end();
+            if (!accepted && !unnamedAndEmpty) {
+                outcome.error = Error{kUrlErrorDomain, kUrlErrorCannotDecodeContentData,
+                                      "Request failed: unacceptable content-type: " + mime};
+            }
+        }
+        deliver_(std::move(outcome));
+    }
+
+    void expireIdle() {
+        double now = steadyNow();
+        std::vector<std::uint64_t> expired;
+        for (const auto& [id, transfer] : running_) {
+            if (now - transfer->lastActivity >= transfer->idleSeconds) {
+                expired.push_back(id);
+            }
+        }
+        for (std::uint64_t id : expired) {
+            finish(id, CURLE_OPERATION_TIMEDOUT);
+        }
+    }
+
+    int pollTimeoutMs() const {
+        double wait = 1.0;
+        double now = steadyNow();
+        for (const auto& [id, transfer] : running_) {
+            wait = std::min(wait, transfer->lastActivity + transfer->idleSeconds - now);
+        }
+        return std::max(1, static_cast<int>(std::ceil(wait * 1000)));
+    }
+
+    std::function<void(Outcome)> deliver_;
+    CURLM* multi_ = nullptr;
+    std::thread thread_;
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> running_;  // worker thread only
+
+    std::mutex mutex_;
+    bool stopping_ = false;
+    std::vector<std::unique_ptr<Transfer>> incoming_;
+    std::vector<std::uint64_t> cancelled_;
+};
+
+}  // namespace
+
+std::string HttpResponse::header(std::string_view name) const {
+    for (const auto& [key, value] : headers) {
+        if (equalsIgnoringCase(key, name)) {
+            return value;
+        }
+    }
+    return {};
+}
+
+/// The client's state on the main loop's thread: its settings and the completions still owed. The worker
+/// only ever sees copies of a request and reports back by id through the main loop.
+struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
+    struct Pending {
+        std::string url;
+        HttpCompletion completion;
+    };
+
+    std::vector<std::pair<std::string, std::string>> headers = {
+        {"Accept-Language", kDefaultAcceptLanguage},
+        {"User-Agent", kDefaultUserAgent},
+    };
+    std::vector<std::string> acceptableContentTypes;
+    double timeout = gDefaultTimeout.load();
+    std::uint64_t nextId = 1;
+    std::map<std::uint64_t, Pending> pending;
+    std::unique_ptr<Worker> worker;
+
+    Worker& ensureWorker() {
+        if (!worker) {
+            std::weak_ptr<Impl> weak = weak_from_this();
+            worker = std::make_unique<Worker>([weak](Outcome outcome) {
+                foundation::MainLoop::main().postFromAnyThread(
+                    [weak, outcome = std::move(outcome)]() mutable {
+                        if (auto self = weak.lock()) {
+                            self->complete(outcome.id, outcome.response, outcome.error);
+                        }
+                    });
+            });
+        }
+        return *worker;
+    }
+
+    void complete(std::uint64_t id, const HttpResponse& response, const std::optional<Error>& error) {
+        auto it = pending.find(id);
+        if (it == pending.end()) {
+            return;  // cancelled meanwhile: it has had its answer
+        }
+        HttpCompletion completion = std::move(it->second.completion);
+        pending.erase(it);
+        if (completion) {
+            completion(response, error);
+        }
+    }
+};
+
+HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {}
+
+HttpClient::~HttpClient() {
+    impl_->pending.clear();
+    impl_->worker.reset();
+}
+
+void HttpClient::setHeader(const std::string& name, const std::string& value) {
+    auto& headers = impl_->headers;
+    auto it = std::find_if(headers.begin(), headers.end(),
+                           [&](const auto& entry) { return equalsIgnoringCase(entry.first, name); });
+    if (value.empty()) {
+        if (it != headers.end()) {
+            headers.erase(it);
+        }
+    } else if (it != headers.end()) {
+        it->second = value;
+    } else {
+        headers.emplace_back(name, value);
+    }
+}
+
+std::string HttpClient::header(const std::string& name) const {
+    for (const auto& [key, value] : impl_->headers) {
+        if (equalsIgnoringCase(key, name)) {
+            return value;
+        }
+    }
+    return {};
+}
+
+void HttpClient::setAcceptableContentTypes(std::vector<std::string> types) {
+    for (auto& type : types) {
+        type = TextDecoding::mimeType(type);
+    }
+    impl_->acceptableContentTypes = std::move(types);
+}
+
+void HttpClient::setTimeout(double seconds) {
+    impl_->timeout = seconds;
+}
+
+void HttpClient::setDefaultTimeout(double seconds) {
+    gDefaultTimeout = seconds;
+}
+
+double HttpClient::defaultTimeout() {
+    return gDefaultTimeout.load();
+}
+
+std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
+    std::uint64_t id = impl_->nextId++;
+    impl_->pending.emplace(id, Impl::Pending{request.url, std::move(completion)});
+
+    if (auto invalid = UrlSyntax::checkForSending(request.url)) {
+        HttpResponse response;
+        response.url = request.url;
+        std::weak_ptr<Impl> weak = impl_;
+        foundation::MainLoop::main().post([weak, id, response, error = *invalid] {
+            if (auto self = weak.lock()) {
+                self->complete(id, response, error);
+            }
+        });
+        return id;
+    }
+
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = id;
+    transfer->method = request.method;
+    transfer->url = request.url;
+    transfer->acceptableContentTypes = impl_->acceptableContentTypes;
+    transfer->idleSeconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : impl_->timeout;
+
+    // Request headers replace the client's headers of the same name.
+    auto headers = impl_->headers;
+    for (const auto& [name, value] : request.headers) {
+        auto it = std::find_if(headers.begin(), headers.end(),
+                               [&](const auto& entry) { return equalsIgnoringCase(entry.first, name); });
+        if (it != headers.end()) {
+            it->second = value;
+        } else {
+            headers.emplace_back(name, value);
+        }
+    }
+    if (request.method == "POST") {
+        transfer->postBody = FormEncoding::encode(request.form);
+        bool hasType = std::any_of(headers.begin(), headers.end(), [](const auto& entry) {
+            return equalsIgnoringCase(entry.first, "Content-Type");
+        });
+        if (!hasType) {
+            headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
+        }
+    }
+    // The shared store's cookies go with every request. A "Cookie" header set by hand on this client or
+    // request is sent first; stored cookies of the same name do not repeat it.
+    std::string stored = CookieStore::shared().cookieHeaderForUrl(request.url);
+    if (!stored.empty()) {
+        auto manual = std::find_if(headers.begin(), headers.end(), [](const auto& entry) {
+            return equalsIgnoringCase(entry.first, "Cookie");
+        });
+        if (manual == headers.end()) {
+            headers.emplace_back("Cookie", stored);
+        } else {
+            manual->second = CookieStore::mergeCookieHeaders(manual->second, stored);
+        }
+    }
+    transfer->headers = std::move(headers);
+    impl_->ensureWorker().add(std::move(transfer));
+    return id;
+}
+
+void HttpClient::cancel() {
+    if (impl_->pending.empty()) {
+        return;
+    }
+    std::map<std::uint64_t, Impl::Pending> cancelled;
+    cancelled.swap(impl_->pending);
+    std::vector<std::uint64_t> ids;
+    for (auto& [id, entry] : cancelled) {
+        ids.push_back(id);
+        HttpResponse response;
+        response.url = entry.url;
+        // The answer is owed to the caller even if it drops this client right after cancelling.
+        foundation::MainLoop::main().post([completion = std::move(entry.completion), response] {
+            if (completion) {
+                completion(response, makeUrlError(kUrlErrorCancelled));
+            }
+        });
+    }
+    if (impl_->worker) {
+        impl_->worker->cancel(std::move(ids));
+    }
+}
+
+}  // namespace platform::net

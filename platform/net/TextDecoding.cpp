@@ -1,0 +1,151 @@
+#include "platform/net/TextDecoding.h"
+
+#include <iconv.h>
+
+#include <cctype>
+#include <cerrno>
+#include <vector>
+
+namespace platform::net {
+namespace {
+
+std::string_view trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return out;
+}
+
+enum class Conversion { Done, Undecodable, UnknownCharset };
+
+Conversion convert(std::string_view body, const std::string& from, std::string& out) {
+    iconv_t cd = iconv_open("UTF-8", from.c_str());
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        return Conversion::UnknownCharset;
+    }
+    std::vector<char> input(body.begin(), body.end());
+    char* in = input.data();
+    std::size_t inLeft = input.size();
+    std::string result;
+    char buffer[4096];
+    Conversion outcome = Conversion::Done;
+    while (inLeft > 0) {
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof(buffer);
+        std::size_t rc = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
+        result.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+        if (rc == static_cast<std::size_t>(-1) && errno != E2BIG) {
+            outcome = Conversion::Undecodable;
+            break;
+        }
+    }
+    if (outcome == Conversion::Done) {
+        char* outPtr = buffer;
+        std::size_t outLeft = sizeof(buffer);
+        iconv(cd, nullptr, nullptr, &outPtr, &outLeft);
+        result.append(buffer, static_cast<std::size_t>(outPtr - buffer));
+    }
+    iconv_close(cd);
+    out = std::move(result);
+    return outcome;
+}
+
+}  // namespace
+
+std::string TextDecoding::mimeType(std::string_view contentType) {
+    return lower(trim(contentType.substr(0, contentType.find(';'))));
+}
+
+std::string TextDecoding::charset(std::string_view contentType) {
+    std::size_t pos = contentType.find(';');
+    while (pos != std::string_view::npos) {
+        std::string_view rest = contentType.substr(pos + 1);
+        std::size_t next = rest.find(';');
+        std::string_view param = trim(rest.substr(0, next));
+        std::size_t equals = param.find('=');
+        if (equals != std::string_view::npos && lower(trim(param.substr(0, equals))) == "charset") {
+            std::string_view value = trim(param.substr(equals + 1));
+            if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+                value = value.substr(1, value.size() - 2);
+            }
+            return lower(trim(value));
+        }
+        pos = next == std::string_view::npos ? next : pos + 1 + next;
+    }
+    return {};
+}
+
+bool TextDecoding::isValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length;
+        std::uint32_t code;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            length = 2;
+            code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3;
+            code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4;
+            code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) {
+            return false;
+        }
+        for (std::size_t k = 1; k < length; ++k) {
+            auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            code = (code << 6) | (next & 0x3F);
+        }
+        bool overlong =
+            (length == 2 && code < 0x80) || (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+            return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+std::optional<std::string> TextDecoding::decode(std::string_view body, std::string_view contentType) {
+    if (body.empty()) {
+        return std::nullopt;
+    }
+    std::string name = charset(contentType);
+    if (name.empty() || name == "utf-8" || name == "utf8") {
+        return isValidUtf8(body) ? std::optional<std::string>(std::string(body)) : std::nullopt;
+    }
+    std::string out;
+    switch (convert(body, name, out)) {
+        case Conversion::Done:
+            return out;
+        case Conversion::Undecodable:
+            return std::nullopt;
+        case Conversion::UnknownCharset:
+            break;
+    }
+    // A charset name we cannot convert from is read as UTF-8, the platform's fallback.
+    return isValidUtf8(body) ? std::optional<std::string>(std::string(body)) : std::nullopt;
+}
+
+}  // namespace platform::net

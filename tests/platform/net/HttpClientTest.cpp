@@ -1,0 +1,426 @@
+#include "platform/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/net/CookieStore.h"
+#include "platform/net/UrlError.h"
+#include "tests/support/LoopTest.h"
+#include "tests/support/TestServer.h"
+
+namespace platform::net {
+namespace {
+
+using foundation::Error;
+using vomo::test::TestServer;
+
+/// What one completion call handed over.
+struct Result {
+    int calls = 0;
+    HttpResponse response;
+    std::optional<Error> error;
+    std::thread::id thread;
+};
+
+class HttpClientTest : public vomo::test::LoopTest {
+  protected:
+    void SetUp() override {
+        LoopTest::SetUp();
+        CookieStore::shared().deleteAllCookies();
+    }
+    void TearDown() override {
+        CookieStore::shared().deleteAllCookies();
+        LoopTest::TearDown();
+    }
+
+    std::shared_ptr<Result> send(HttpClient& client, HttpRequest request) {
+        auto result = std::make_shared<Result>();
+        client.send(std::move(request),
+                    [result](const HttpResponse& response, const std::optional<Error>& error) {
+                        ++result->calls;
+                        result->response = response;
+                        result->error = error;
+                        result->thread = std::this_thread::get_id();
+                    });
+        return result;
+    }
+
+    std::shared_ptr<Result> get(HttpClient& client, const std::string& url) {
+        HttpRequest request;
+        request.url = url;
+        return send(client, std::move(request));
+    }
+
+    bool waitFor(const std::shared_ptr<Result>& result) {
+        return runUntil([&] { return result->calls > 0; });
+    }
+
+    TestServer server;
+    HttpClient client;
+};
+
+TEST_F(HttpClientTest, SuccessHandsOverBodyHeadersAndTextOnTheMainThread) {
+    TestServer::Reply reply = TestServer::Reply::json("0({\"code\":\"0\"})");
+    reply.headers = {{"X-Trace", "abc"}};
+    server.reply("/deziMall/home.ihtml", reply);
+
+    auto result = get(client, server.url("/deziMall/home.ihtml?data=%7B%22a%22:1%7D&tavikCode=x"));
+    ASSERT_TRUE(waitFor(result));
+
+    EXPECT_EQ(result->calls, 1);
+    EXPECT_EQ(result->thread, std::this_thread::get_id());
+    EXPECT_FALSE(result->error.has_value());
+    EXPECT_EQ(result->response.statusCode, 200);
+    EXPECT_EQ(result->response.body, "0({\"code\":\"0\"})");
+    EXPECT_EQ(result->response.text, std::optional<std::string>("0({\"code\":\"0\"})"));
+    EXPECT_EQ(result->response.header("x-trace"), "abc");
+    EXPECT_EQ(result->response.header("Content-Type"), "application/json; charset=utf-8");
+
+    ASSERT_EQ(server.requestCount(), 1u);
+    TestServer::Request seen = server.lastRequest();
+    EXPECT_EQ(seen.method, "GET");
+    EXPECT_EQ(seen.target, "/deziMall/home.ihtml?data=%7B%22a%22:1%7D&tavikCode=x");
+    EXPECT_EQ(seen.header("User-Agent"), client.header("User-Agent"));
+    EXPECT_FALSE(seen.header("User-Agent").empty());
+    EXPECT_FALSE(seen.header("Accept-Language").empty());
+}
+
+TEST_F(HttpClientTest, HeadersSetOnTheClientHoldForEveryLaterRequest) {
+    std::string userAgent = client.header("User-Agent") + ",BrowserMatch \"^iOS/8\\.\" nokeepalive";
+    client.setHeader("User-Agent", userAgent);
+    client.setHeader("X-Token", "t1");
+
+    for (int i = 0; i < 2; ++i) {
+        auto result = get(client, server.url("/a"));
+        ASSERT_TRUE(waitFor(result));
+        EXPECT_EQ(server.lastRequest().header("User-Agent"), userAgent);
+        EXPECT_EQ(server.lastRequest().header("X-Token"), "t1");
+    }
+
+    client.setHeader("X-Token", "");
+    auto result = get(client, server.url("/a"));
+    ASSERT_TRUE(waitFor(result));
+    EXPECT_FALSE(server.lastRequest().hasHeader("X-Token"));
+
+    HttpClient other;
+    auto fromOther = get(other, server.url("/a"));
+    ASSERT_TRUE(waitFor(fromOther));
+    EXPECT_NE(server.lastRequest().header("User-Agent"), userAgent);
+}
+
+TEST_F(HttpClientTest, StatusOutsideTwoHundredsFailsWithReasonAndNumber) {
+    struct Case {
+        int status;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {500, "Request failed: internal server error (500)"},
+        {603, "Request failed: server error (603)"},
+        {404, "Request failed: not found (404)"},
+        {302, "Request failed: found (302)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        server.replyOnce("/fail", TestServer::Reply::text("busy", c.status));
+        auto result = get(client, server.url("/fail"));
+        ASSERT_TRUE(waitFor(result));
+        ASSERT_TRUE(result->error.has_value());
+        EXPECT_EQ(result->error->description, c.text);
+        EXPECT_EQ(result->error->domain, kUrlErrorDomain);
+        EXPECT_EQ(result->error->code, kUrlErrorBadServerResponse);
+        EXPECT_EQ(result->response.statusCode, c.status);
+        EXPECT_EQ(result->response.body, "busy");
+    }
+}
+
+TEST_F(HttpClientTest, TwoHundredRangeIsSuccessWhateverTheContentType) {
+    for (int status : {200, 201, 204, 299}) {
+        SCOPED_TRACE(status);
+        server.replyOnce("/ok", TestServer::Reply::bytes(status == 204 ? "" : "x", "image/png", status));
+        auto result = get(client, server.url("/ok"));
+        ASSERT_TRUE(waitFor(result));
+        EXPECT_FALSE(result->error.has_value());
+        EXPECT_EQ(result->response.statusCode, status);
+    }
+}
+
+TEST_F(HttpClientTest, ReplyThatStaysSilentFailsWithTheIdleTimeout) {
+    client.setTimeout(0.3);
+    server.reply("/silent", TestServer::Reply::silence());
+
+    auto result = get(client, server.url("/silent"));
+    ASSERT_TRUE(waitFor(result));
+
+    ASSERT_TRUE(result->error.has_value());
+    EXPECT_EQ(result->error->code, kUrlErrorTimedOut);
+    EXPECT_EQ(result->error->domain, kUrlErrorDomain);
+    EXPECT_FALSE(result->error->description.empty());
+    EXPECT_EQ(server.requestCount(), 1u);
+}
+
+TEST_F(HttpClientTest, SlowReplyWithinTheIdleTimeoutSucceeds) {
+    client.setTimeout(2);
+    TestServer::Reply slow = TestServer::Reply::text("late");
+    slow.delaySeconds = 0.3;
+    server.reply("/slow", slow);
+
+    auto result = get(client, server.url("/slow"));
+    ASSERT_TRUE(waitFor(result));
+    EXPECT_FALSE(result->error.has_value());
+    EXPECT_EQ(result->response.body, "late");
+}
+
+TEST_F(HttpClientTest, RequestTimeoutOverridesTheClients) {
+    client.setTimeout(30);
+    server.reply("/silent", TestServer::Reply::silence());
+    HttpRequest request;
+    request.url = server.url("/silent");
+    request.timeoutSeconds = 0.3;
+
+    auto result = send(client, request);
+    ASSERT_TRUE(runUntil([&] { return result->calls > 0; }, 5));
+    ASSERT_TRUE(result->error.has_value());
+    EXPECT_EQ(result->error->code, kUrlErrorTimedOut);
+}
+
+TEST_F(HttpClientTest, DefaultTimeoutAppliesToClientsMadeAfterwards) {
+    double saved = HttpClient::defaultTimeout();
+    EXPECT_EQ(saved, 20);
+    HttpClient::setDefaultTimeout(0.3);
+    HttpClient shortened;
+    HttpClient::setDefaultTimeout(saved);
+    server.reply("/silent", TestServer::Reply::silence());
+
+    auto result = get(shortened, server.url("/silent"));
+    ASSERT_TRUE(runUntil([&] { return result->calls > 0; }, 5));
+    ASSERT_TRUE(result->error.has_value());
+    EXPECT_EQ(result->error->code, kUrlErrorTimedOut);
+}
+
+TEST_F(HttpClientTest, CancelEndsEveryRunningRequestOnceWithCancelled) {
+    server.reply("/silent", TestServer::Reply::silence());
+    auto first = get(client, server.url("/silent"));
+    auto second = get(client, server.url("/silent"));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 2; }));
+
+    client.cancel();
+    ASSERT_TRUE(runUntil([&] { return first->calls > 0 && second->calls > 0; }));
+    for (const auto& result : {first, second}) {
+        ASSERT_TRUE(result->error.has_value());
+        EXPECT_EQ(result->error->code, kUrlErrorCancelled);
+        EXPECT_EQ(result->error->domain, kUrlErrorDomain);
+    }
+
+    // The client still works, and nothing more arrives for the cancelled requests.
+    server.releaseSilent();
+    server.reply("/after", TestServer::Reply::text("fine"));
+    auto after = get(client, server.url("/after"));
+    ASSERT_TRUE(waitFor(after));
+    EXPECT_FALSE(after->error.has_value());
+    EXPECT_EQ(first->calls, 1);
+    EXPECT_EQ(second->calls, 1);
+}
+
+TEST_F(HttpClientTest, CancelReachesRequestsNotYetStartedAndOnlyThisClients) {
+    HttpClient other;
+    server.reply("/silent", TestServer::Reply::silence());
+    server.reply("/quick", TestServer::Reply::text("quick"));
+    auto queued = get(client, server.url("/quick"));
+    auto others = get(other, server.url("/quick"));
+    client.cancel();
+
+    ASSERT_TRUE(runUntil([&] { return queued->calls > 0 && others->calls > 0; }));
+    ASSERT_TRUE(queued->error.has_value());
+    EXPECT_EQ(queued->error->code, kUrlErrorCancelled);
+    EXPECT_FALSE(others->error.has_value());
+    EXPECT_EQ(others->response.body, "quick");
+}
+
+TEST_F(HttpClientTest, DestroyingTheClientCallsNoneOfItsCompletions) {
+    server.reply("/silent", TestServer::Reply::silence());
+    std::shared_ptr<Result> abandoned;
+    {
+        HttpClient shortLived;
+        abandoned = get(shortLived, server.url("/silent"));
+        ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+    }
+    server.releaseSilent();
+    auto later = get(client, server.url("/other"));
+    ASSERT_TRUE(waitFor(later));
+    EXPECT_EQ(abandoned->calls, 0);
+}
+
+TEST_F(HttpClientTest, RefusedConnectionFailsWithCannotConnect) {
+    std::string url;
+    {
+        TestServer gone;
+        url = gone.url("/nobody");
+    }
+    auto result = get(client, url);
+    ASSERT_TRUE(waitFor(result));
+    ASSERT_TRUE(result->error.has_value());
+    EXPECT_EQ(result->error->code, kUrlErrorCannotConnectToHost);
+    EXPECT_EQ(result->error->domain, kUrlErrorDomain);
+}
+
+TEST_F(HttpClientTest, ConnectionClosedWithoutAReplyFailsAsLost) {
+    server.reply("/drop", TestServer::Reply::closed());
+    auto result = get(client, server.url("/drop"));
+    ASSERT_TRUE(waitFor(result));
+    ASSERT_TRUE(result->error.has_value());
+    EXPECT_EQ(result->error->code, kUrlErrorNetworkConnectionLost);
+}
+
+TEST_F(HttpClientTest, InvalidAddressFailsWithoutSendingAnything) {
+    struct Case {
+        std::string url;
+        long code;
+    };
+    const std::string base = server.baseUrl();
+    const std::vector<Case> cases = {
+        {base + "/search?city=上海", kUrlErrorBadURL},
+        {base + "/search?q=a b", kUrlErrorBadURL},
+        {base + "/search?q=\"x\"", kUrlErrorBadURL},
+        {base + "/search?q=<x>", kUrlErrorBadURL},
+        {base + "/search?q=%zz", kUrlErrorBadURL},
+        {base + "/search?q={x}|y", kUrlErrorBadURL},
+        {"", kUrlErrorBadURL},
+        {"/relative/path", kUrlErrorBadURL},
+        {"http:///nohost", kUrlErrorBadURL},
+        {"ftp://127.0.0.1/file", kUrlErrorUnsupportedURL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.url);
+        auto result = get(client, c.url);
+        EXPECT_EQ(result->calls, 0) << "the completion waits for the main loop";
+        ASSERT_TRUE(waitFor(result));
+        EXPECT_EQ(result->calls, 1);
+        ASSERT_TRUE(result->error.has_value());
+        EXPECT_EQ(result->error->code, c.code);
+        EXPECT_EQ(result->error->domain, kUrlErrorDomain);
+        EXPECT_FALSE(result->error->description.empty());
+    }
+    EXPECT_EQ(server.requestCount(), 0u);
+}
+
+TEST_F(HttpClientTest, BodyIsDecodedInTheCharsetTheReplyNames) {
+    struct Case {
+        std::string name;
+        std::string body;
+        std::string contentType;
+        std::optional<std::string> text;
+    };
+    const std::vector<Case> cases = {
+        {"gbk", "\xC4\xE3\xBA\xC3", "text/html; charset=GBK", "你好"},
+        {"quoted latin-1", "caf\xE9", "text/plain; charset=\"ISO-8859-1\"", "café"},
+        {"utf-8 when none is named", "你好", "text/plain", "你好"},
+        {"bytes that are not utf-8", "\xC4\xE3\xBA", "text/plain", std::nullopt},
+        {"bytes that are not gbk", "\xC4", "text/plain; charset=gbk", std::nullopt},
+        {"empty body", "", "text/plain; charset=utf-8", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.replyOnce("/text", TestServer::Reply::bytes(c.body, c.contentType));
+        auto result = get(client, server.url("/text"));
+        ASSERT_TRUE(waitFor(result));
+        EXPECT_FALSE(result->error.has_value());
+        EXPECT_EQ(result->response.body, c.body);
+        EXPECT_EQ(result->response.text, c.text);
+    }
+}
+
+TEST_F(HttpClientTest, PostSendsTheFormUrlEncodedInKeyOrder) {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = server.url("/deziMall/outlet/index/shopHome.ihtml");
+    request.form = {{"outletId", "12 3"}, {"callback", "0"}, {"data", "{\"name\":\"粥&饭\"}"}};
+
+    auto result = send(client, request);
+    ASSERT_TRUE(waitFor(result));
+
+    TestServer::Request seen = server.lastRequest();
+    EXPECT_EQ(seen.method, "POST");
+    EXPECT_EQ(seen.target, "/deziMall/outlet/index/shopHome.ihtml");
+    EXPECT_EQ(seen.header("Content-Type"), "application/x-www-form-urlencoded");
+    std::map<std::string, std::string> expected = {
+        {"outletId", "12 3"}, {"callback", "0"}, {"data", "{\"name\":\"粥&饭\"}"}};
+    EXPECT_EQ(seen.form(), expected);
+    EXPECT_EQ(seen.body, "callback=0&data=%7B%22name%22%3A%22%E7%B2%A5%26%E9%A5%AD%22%7D&outletId=12%203");
+}
+
+TEST_F(HttpClientTest, PostWithAnEmptyFormSendsAnEmptyBody) {
+    HttpRequest request;
+    request.method = "POST";
+    request.url = server.url("/empty");
+    auto result = send(client, request);
+    ASSERT_TRUE(waitFor(result));
+    EXPECT_EQ(server.lastRequest().method, "POST");
+    EXPECT_EQ(server.lastRequest().body, "");
+}
+
+TEST_F(HttpClientTest, OnlyAcceptedContentTypesSucceedOnceTheClientNamesThem) {
+    client.setAcceptableContentTypes({"text/html"});
+    server.replyOnce("/feedback", TestServer::Reply::html("<p>ok</p>"));
+    server.replyOnce("/feedback", TestServer::Reply::json("{}"));
+
+    auto html = get(client, server.url("/feedback"));
+    ASSERT_TRUE(waitFor(html));
+    EXPECT_FALSE(html->error.has_value());
+
+    auto json = get(client, server.url("/feedback"));
+    ASSERT_TRUE(waitFor(json));
+    ASSERT_TRUE(json->error.has_value());
+    EXPECT_EQ(json->error->code, kUrlErrorCannotDecodeContentData);
+    EXPECT_NE(json->error->description.find("application/json"), std::string::npos);
+    EXPECT_EQ(json->response.body, "{}");
+}
+
+TEST_F(HttpClientTest, CookieSetByOneReplyIsSentByAnotherClientsNextRequest) {
+    TestServer::Reply login = TestServer::Reply::text("ok");
+    login.headers = {{"Set-Cookie", "JSESSIONID=abc123; Path=/; HttpOnly"},
+                     {"Set-Cookie", "city=sh; Path=/deziMall"}};
+    server.replyOnce("/sso/login", login);
+
+    auto first = get(client, server.url("/sso/login"));
+    ASSERT_TRUE(waitFor(first));
+    EXPECT_FALSE(server.lastRequest().hasHeader("Cookie"));
+
+    HttpClient other;
+    auto mall = get(other, server.url("/deziMall/home.ihtml"));
+    ASSERT_TRUE(waitFor(mall));
+    EXPECT_EQ(server.lastRequest().header("Cookie"), "city=sh; JSESSIONID=abc123");
+
+    auto elsewhere = get(other, server.url("/dezi/list"));
+    ASSERT_TRUE(waitFor(elsewhere));
+    EXPECT_EQ(server.lastRequest().header("Cookie"), "JSESSIONID=abc123");
+}
+
+TEST_F(HttpClientTest, HandSetCookieHeaderGoesFirstAndOnlyFromItsClient) {
+    Cookie stored;
+    stored.name = "JSESSIONID";
+    stored.value = "fromStore";
+    stored.domain = "127.0.0.1";
+    CookieStore::shared().setCookie(stored);
+    Cookie extra = stored;
+    extra.name = "lang";
+    extra.value = "zh";
+    CookieStore::shared().setCookie(extra);
+
+    client.setHeader("Cookie", "JSESSIONID=manual");
+    auto withManual = get(client, server.url("/mall"));
+    ASSERT_TRUE(waitFor(withManual));
+    EXPECT_EQ(server.lastRequest().header("Cookie"), "JSESSIONID=manual; lang=zh");
+
+    HttpClient other;
+    auto plain = get(other, server.url("/mall"));
+    ASSERT_TRUE(waitFor(plain));
+    EXPECT_EQ(server.lastRequest().header("Cookie"), "JSESSIONID=fromStore; lang=zh");
+}
+
+}  // namespace
+}  // namespace platform::net

@@ -1,0 +1,319 @@
+#include "tests/support/TestServer.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace vomo::test {
+namespace {
+
+bool equalsIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int localPort(int fd, bool peer) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof(address);
+    int rc = peer ? getpeername(fd, reinterpret_cast<sockaddr*>(&address), &length)
+                  : getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    if (rc != 0 || address.ss_family != AF_INET) {
+        return -1;
+    }
+    return ntohs(reinterpret_cast<sockaddr_in*>(&address)->sin_port);
+}
+
+/// cpp-httplib gives a handler no way to drop its connection, so find the server-side socket of that
+/// connection among the process's descriptors (local port = ours, peer port = the client's) and shut it
+/// down; the server then fails to write its answer and closes it.
+void dropConnection(int serverPort, int clientPort) {
+    DIR* dir = opendir("/proc/self/fd");
+    if (dir == nullptr) {
+        return;
+    }
+    while (dirent* entry = readdir(dir)) {
+        char* end = nullptr;
+        long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd == dirfd(dir)) {
+            continue;
+        }
+        if (localPort(static_cast<int>(fd), false) == serverPort &&
+            localPort(static_cast<int>(fd), true) == clientPort) {
+            shutdown(static_cast<int>(fd), SHUT_RDWR);
+        }
+    }
+    closedir(dir);
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::string formDecode(const std::string& text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c == '+') {
+            out += ' ';
+        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
+                   hexValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+            i += 2;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string TestServer::Request::header(const std::string& name) const {
+    for (const auto& [key, value] : headers) {
+        if (equalsIgnoringCase(key, name)) {
+            return value;
+        }
+    }
+    return {};
+}
+
+bool TestServer::Request::hasHeader(const std::string& name) const {
+    for (const auto& entry : headers) {
+        if (equalsIgnoringCase(entry.first, name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::map<std::string, std::string> TestServer::Request::form() const {
+    std::map<std::string, std::string> fields;
+    const std::string& source = method == "GET" ? query : body;
+    std::size_t start = 0;
+    while (start <= source.size() && !source.empty()) {
+        std::size_t end = source.find('&', start);
+        if (end == std::string::npos) {
+            end = source.size();
+        }
+        std::string pair = source.substr(start, end - start);
+        if (!pair.empty()) {
+            std::size_t equals = pair.find('=');
+            std::string key = formDecode(pair.substr(0, equals));
+            std::string value = equals == std::string::npos ? "" : formDecode(pair.substr(equals + 1));
+            fields[key] = value;
+        }
+        start = end + 1;
+    }
+    return fields;
+}
+
+TestServer::Reply TestServer::Reply::text(std::string body, int status) {
+    Reply r;
+    r.body = std::move(body);
+    r.status = status;
+    return r;
+}
+
+TestServer::Reply TestServer::Reply::json(std::string body, int status) {
+    return bytes(std::move(body), "application/json; charset=utf-8", status);
+}
+
+TestServer::Reply TestServer::Reply::html(std::string body, int status) {
+    return bytes(std::move(body), "text/html; charset=utf-8", status);
+}
+
+TestServer::Reply TestServer::Reply::bytes(std::string body, std::string contentType, int status) {
+    Reply r;
+    r.body = std::move(body);
+    r.contentType = std::move(contentType);
+    r.status = status;
+    return r;
+}
+
+TestServer::Reply TestServer::Reply::silence() {
+    Reply r;
+    r.silent = true;
+    return r;
+}
+
+TestServer::Reply TestServer::Reply::closed() {
+    Reply r;
+    r.closeConnection = true;
+    return r;
+}
+
+struct TestServer::Impl {
+    httplib::Server server;
+    std::thread thread;
+    std::atomic<bool> listenEnded{false};
+
+    mutable std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    bool released = false;
+    std::vector<Request> received;
+    std::map<std::string, Reply> standing;
+    std::map<std::string, std::deque<Reply>> once;
+    Reply fallback = Reply::text("not found", 404);
+
+    Reply choose(const std::string& path) {
+        auto queued = once.find(path);
+        if (queued != once.end() && !queued->second.empty()) {
+            Reply r = std::move(queued->second.front());
+            queued->second.pop_front();
+            return r;
+        }
+        auto it = standing.find(path);
+        return it != standing.end() ? it->second : fallback;
+    }
+
+    void handle(const httplib::Request& req, httplib::Response& res, int serverPort) {
+        Request record;
+        record.method = req.method;
+        record.target = req.target;
+        std::size_t question = req.target.find('?');
+        record.path = req.target.substr(0, question);
+        record.query = question == std::string::npos ? "" : req.target.substr(question + 1);
+        for (const auto& [name, value] : req.headers) {
+            record.headers.emplace_back(name, value);
+        }
+        record.body = req.body;
+
+        Reply r;
+        {
+            std::unique_lock lock(mutex);
+            received.push_back(record);
+            r = choose(record.path);
+            if (r.delaySeconds > 0) {
+                wake.wait_for(lock, std::chrono::duration<double>(r.delaySeconds), [&] { return stopping; });
+            }
+            if (r.silent) {
+                wake.wait(lock, [&] { return stopping || released; });
+            }
+        }
+        if (r.silent || r.closeConnection) {
+            dropConnection(serverPort, req.remote_port);
+            res.status = 500;
+            return;
+        }
+        res.status = r.status;
+        for (const auto& [name, value] : r.headers) {
+            res.headers.emplace(name, value);
+        }
+        res.set_content(r.body, r.contentType.c_str());
+    }
+};
+
+TestServer::TestServer() : impl_(std::make_unique<Impl>()) {
+    impl_->server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    impl_->server.set_keep_alive_timeout(1);
+    port_ = impl_->server.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) {
+        throw std::runtime_error("the test server cannot bind a port on 127.0.0.1");
+    }
+    auto handler = [this](const httplib::Request& req, httplib::Response& res) {
+        impl_->handle(req, res, port_);
+    };
+    const char* anything = ".*";
+    impl_->server.Get(anything, handler);
+    impl_->server.Post(anything, handler);
+    impl_->server.Put(anything, handler);
+    impl_->server.Delete(anything, handler);
+    impl_->server.Patch(anything, handler);
+    impl_->server.Options(anything, handler);
+    impl_->thread = std::thread([this] {
+        impl_->server.listen_after_bind();
+        impl_->listenEnded = true;
+    });
+    // stop() does nothing to a server whose accept loop has not begun, so wait for it to begin.
+    while (!impl_->server.is_running() && !impl_->listenEnded) {
+        std::this_thread::yield();
+    }
+}
+
+TestServer::~TestServer() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->stopping = true;
+    }
+    impl_->wake.notify_all();
+    impl_->server.stop();
+    if (impl_->thread.joinable()) {
+        impl_->thread.join();
+    }
+}
+
+std::string TestServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
+
+std::string TestServer::url(const std::string& target) const {
+    return baseUrl() + target;
+}
+
+void TestServer::reply(const std::string& path, Reply reply) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->standing[path] = std::move(reply);
+}
+
+void TestServer::replyOnce(const std::string& path, Reply reply) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->once[path].push_back(std::move(reply));
+}
+
+void TestServer::setDefaultReply(Reply reply) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->fallback = std::move(reply);
+}
+
+std::vector<TestServer::Request> TestServer::requests() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->received;
+}
+
+std::size_t TestServer::requestCount() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->received.size();
+}
+
+TestServer::Request TestServer::lastRequest() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->received.empty() ? Request{} : impl_->received.back();
+}
+
+void TestServer::clearRequests() {
+    std::lock_guard lock(impl_->mutex);
+    impl_->received.clear();
+}
+
+void TestServer::releaseSilent() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->released = true;
+    }
+    impl_->wake.notify_all();
+}
+
+}  // namespace vomo::test
