@@ -21,8 +21,9 @@ struct LogState {
 };
 
 LogState& state() {
-    static LogState s;
-    return s;
+    // Never destroyed: objects torn down at exit may still log.
+    static LogState* s = new LogState;
+    return *s;
 }
 
 std::string timestamp() {

@@ -164,6 +164,17 @@ std::size_t utf16Length(std::string_view text) {
     return units;
 }
 
+bool isValidUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        Decoded d = decodeAt(text, i);
+        if (d.cp == 0xFFFD && d.length == 1 && static_cast<unsigned char>(text[i]) >= 0x80) {
+            return false;
+        }
+        i += d.length;
+    }
+    return true;
+}
+
 std::string trimWhitespaceAndNewlines(std::string_view text) {
     std::size_t begin = 0;
     while (begin < text.size()) {

@@ -19,6 +19,9 @@ std::string percentEscapeStrict(std::string_view text);
 /// Plane count 2). A malformed byte counts as one unit.
 std::size_t utf16Length(std::string_view text);
 
+/// True when the bytes are well-formed UTF-8 (no overlong forms, surrogates or values beyond U+10FFFF).
+bool isValidUtf8(std::string_view text);
+
 /// Removes Unicode white space and line ends (including U+00A0, U+2028 and the ideographic space U+3000)
 /// from both ends.
 std::string trimWhitespaceAndNewlines(std::string_view text);
