@@ -1,0 +1,141 @@
+#include "platform/ui/DropDownMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace platform::ui {
+namespace {
+
+/// Column 0: categories, "水果" with two items; column 1: four sort orders, no items.
+struct Menu : DropDownMenuDataSource, DropDownMenuDelegate {
+    std::vector<std::string> categories{"全部", "水果", "饮料"};
+    std::vector<std::string> fruit{"苹果", "香蕉"};
+    std::vector<std::string> sorts{"默认排序", "销量优先", "价格从高到低", "价格从低到高"};
+    std::vector<DropDownIndexPath> chosen;
+
+    long numberOfColumnsInMenu(DropDownMenu&) override { return 2; }
+    long numberOfRowsInColumn(DropDownMenu&, long column) override {
+        return static_cast<long>(column == 0 ? categories.size() : sorts.size());
+    }
+    std::string titleForRowAtIndexPath(DropDownMenu&, const DropDownIndexPath& p) override {
+        return (p.column == 0 ? categories : sorts).at(static_cast<std::size_t>(p.row));
+    }
+    std::string imageNameForRowAtIndexPath(DropDownMenu&, const DropDownIndexPath& p) override {
+        return "ic_filter_category_" + std::to_string(p.row);
+    }
+    long numberOfItemsInRow(DropDownMenu&, long row, long column) override {
+        return column == 0 && row == 1 ? static_cast<long>(fruit.size()) : 0;
+    }
+    std::string titleForItemsInRowAtIndexPath(DropDownMenu&, const DropDownIndexPath& p) override {
+        return fruit.at(static_cast<std::size_t>(p.item));
+    }
+    void didSelectRowAtIndexPath(DropDownMenu&, const DropDownIndexPath& p) override { chosen.push_back(p); }
+};
+
+enum class Act { Column, Row, Item, Hide };
+
+TEST(DropDownMenuTest, ChoicesReachTheDelegateIncludingRowOnlyTaps) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Act, long>> acts;
+        std::vector<DropDownIndexPath> chosen;
+        std::optional<long> open;
+        std::string title0, title1;
+    };
+    const Case cases[] = {
+        {"a row without items",
+         {{Act::Column, 0}, {Act::Row, 2}},
+         {{0, 2, -1}},
+         std::nullopt,
+         "饮料",
+         "默认排序"},
+        {"a row with items stays open",
+         {{Act::Column, 0}, {Act::Row, 1}},
+         {{0, 1, -1}},
+         0,
+         "全部",
+         "默认排序"},
+        {"then an item",
+         {{Act::Column, 0}, {Act::Row, 1}, {Act::Item, 1}},
+         {{0, 1, -1}, {0, 1, 1}},
+         std::nullopt,
+         "香蕉",
+         "默认排序"},
+        {"a sort order",
+         {{Act::Column, 1}, {Act::Row, 3}},
+         {{1, 3, -1}},
+         std::nullopt,
+         "全部",
+         "价格从低到高"},
+        {"the same column twice closes",
+         {{Act::Column, 0}, {Act::Column, 0}},
+         {},
+         std::nullopt,
+         "全部",
+         "默认排序"},
+        {"another column switches", {{Act::Column, 0}, {Act::Column, 1}}, {}, 1, "全部", "默认排序"},
+        {"hidden by code",
+         {{Act::Column, 1}, {Act::Hide, 0}, {Act::Row, 2}},
+         {},
+         std::nullopt,
+         "全部",
+         "默认排序"},
+        {"out of range", {{Act::Column, 0}, {Act::Row, 9}, {Act::Item, 0}}, {}, 0, "全部", "默认排序"},
+    };
+    for (const auto& c : cases) {
+        Menu data;
+        DropDownMenu menu(Point{0, 64}, 320, 44);
+        menu.setDataSource(&data);
+        menu.setDelegate(&data);
+        for (const auto& [act, n] : c.acts) {
+            switch (act) {
+                case Act::Column:
+                    menu.tapColumn(n);
+                    break;
+                case Act::Row:
+                    menu.tapRow(n);
+                    break;
+                case Act::Item:
+                    menu.tapItem(n);
+                    break;
+                case Act::Hide:
+                    menu.hideMenu();
+                    break;
+            }
+        }
+        EXPECT_EQ(data.chosen, c.chosen) << c.what;
+        EXPECT_EQ(menu.openColumn(), c.open) << c.what;
+        EXPECT_EQ(menu.columnButtons()[0]->currentTitle(), c.title0) << c.what;
+        EXPECT_EQ(menu.columnButtons()[1]->currentTitle(), c.title1) << c.what;
+    }
+}
+
+TEST(DropDownMenuTest, ListsAreButtonsWithTitlesAndImages) {
+    Menu data;
+    auto menu = std::make_shared<DropDownMenu>(Point{0, 64}, 320, 44);
+    menu->setDataSource(&data);
+    menu->setDelegate(&data);
+    EXPECT_EQ(menu->frame(), Rect(0, 64, 320, 44));
+    EXPECT_TRUE(menu->rowButtons().empty());
+    ASSERT_TRUE(menu->columnButtons()[0]->tap());
+    ASSERT_EQ(menu->rowButtons().size(), 3u);
+    EXPECT_EQ(menu->rowButtons()[2]->currentTitle(), "饮料");
+    EXPECT_EQ(menu->rowButtons()[2]->currentImage()->name(), "ic_filter_category_2");
+    EXPECT_EQ(menu->rowButtons()[0]->frame(), Rect(0, 44, 160, 44)) << "two levels share the width";
+    ASSERT_TRUE(menu->rowButtons()[1]->tap());
+    ASSERT_EQ(menu->itemButtons().size(), 2u);
+    EXPECT_EQ(menu->itemButtons()[0]->currentTitle(), "苹果");
+    ASSERT_TRUE(menu->itemButtons()[0]->tap());
+    EXPECT_TRUE(menu->rowButtons().empty());
+    EXPECT_TRUE(menu->itemButtons().empty());
+    EXPECT_EQ(menu->selectedIndexPath(0), (DropDownIndexPath{0, 1, 0}));
+    // Opening the column again shows the chosen row's items.
+    menu->tapColumn(0);
+    ASSERT_EQ(menu->itemButtons().size(), 2u);
+    EXPECT_TRUE(menu->itemButtons()[0]->isSelected());
+}
+
+}  // namespace
+}  // namespace platform::ui
