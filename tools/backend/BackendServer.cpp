@@ -1,0 +1,145 @@
+#include "tools/backend/BackendServer.h"
+
+#include <httplib.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "platform/foundation/Log.h"
+#include "tools/backend/AddressRequests.h"
+#include "tools/backend/Database.h"
+#include "tools/backend/Envelope.h"
+#include "tools/backend/MemberRequests.h"
+#include "tools/backend/RegionRequests.h"
+#include "tools/backend/Router.h"
+#include "tools/backend/SessionStore.h"
+#include "tools/backend/SignOnPages.h"
+#include "tools/backend/StartupRequests.h"
+
+namespace vomo::tools {
+
+using platform::foundation::Error;
+using platform::foundation::logLine;
+
+struct BackendServer::Impl {
+    Database db;
+    SessionStore sessions{db};
+    Router router{sessions};
+    httplib::Server server;
+    std::thread thread;
+    int port = 0;
+    bool running = false;
+
+    void handle(const httplib::Request& req, httplib::Response& res) {
+        BackendRequest request;
+        request.method = req.method;
+        request.cookieHeader = req.get_header_value("Cookie");
+        request.userAgent = req.get_header_value("User-Agent");
+        request.host = req.get_header_value("Host");
+        BackendReply reply;
+        const bool isForm =
+            req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+        if (!Router::parseTarget(req.target, request) || (isForm && !Router::parseForm(req.body, request))) {
+            logLine("vomo-backend: malformed escaping in " + req.method + " " + req.target);
+            reply = BackendReply::jsonp(Envelope::fail("请求地址编码错误"));
+        } else {
+            reply = router.dispatch(request);
+        }
+        res.status = reply.status;
+        for (const auto& [name, value] : reply.headers)
+            res.set_header(name, value);
+        res.set_content(reply.body, reply.contentType);
+    }
+};
+
+BackendServer::BackendServer() : impl_(std::make_unique<Impl>()) {}
+
+BackendServer::~BackendServer() {
+    stop();
+}
+
+std::string BackendServer::defaultSeedFile() {
+    return (std::filesystem::path(__FILE__).parent_path() / "seed.sql").string();
+}
+
+std::optional<Error> BackendServer::start(int port, const std::string& dataDir) {
+    Options options;
+    options.port = port;
+    options.dataDir = dataDir;
+    return start(options);
+}
+
+std::optional<Error> BackendServer::start(const Options& options) {
+    if (impl_->running)
+        return Error{"VomoBackend", 1, "already running"};
+    if (options.port < 0 || options.port > 65535)
+        return Error{"VomoBackend", 2, "bad port"};
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec || options.dataDir.empty())
+        return Error{"VomoBackend", 3, "cannot create the data folder " + options.dataDir};
+    const auto file = (std::filesystem::path(options.dataDir) / kDatabaseFileName).string();
+    if (auto error = impl_->db.open(file, options.seedFile.empty() ? defaultSeedFile() : options.seedFile))
+        return error;
+
+    auto& router = impl_->router;
+    SignOnPages::install(router, impl_->db, impl_->sessions);
+    MemberRequests::install(router, impl_->db);
+    RegionRequests::install(router, impl_->db);
+    AddressRequests::install(router, impl_->db);
+    StartupRequests::install(router, impl_->db);
+
+    auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
+        impl->handle(req, res);
+    };
+    impl_->server.Get(".*", handler);
+    impl_->server.Post(".*", handler);
+    impl_->server.set_payload_max_length(1024 * 1024);
+
+    if (options.port == 0) {
+        impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
+    } else {
+        impl_->port = impl_->server.bind_to_port("127.0.0.1", options.port) ? options.port : -1;
+    }
+    if (impl_->port <= 0) {
+        impl_->db.close();
+        return Error{"VomoBackend", 4, "cannot listen on 127.0.0.1:" + std::to_string(options.port)};
+    }
+    impl_->running = true;
+    impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
+    logLine("vomo-backend: listening on " + baseUrl());
+    return std::nullopt;
+}
+
+void BackendServer::stop() {
+    if (!impl_->running)
+        return;
+    impl_->server.stop();
+    if (impl_->thread.joinable())
+        impl_->thread.join();
+    // A fresh state, so that the same object can start again (on the same data folder or another).
+    impl_ = std::make_unique<Impl>();
+}
+
+bool BackendServer::running() const {
+    return impl_->running;
+}
+
+int BackendServer::port() const {
+    return impl_->port;
+}
+
+std::string BackendServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(impl_->port) + "/";
+}
+
+std::string BackendServer::imageBaseUrl() const {
+    return baseUrl() + "o2o_img/";
+}
+
+std::string BackendServer::versionCheckUrl() const {
+    return baseUrl() + "QK_AppVersion/system/appUpgradedVersion/checkVersion.do?";
+}
+
+}  // namespace vomo::tools

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Error.h"
+
+namespace vomo::tools {
+
+/// The sample back end: an HTTP server on 127.0.0.1 that answers the app's requests (JSONP replies,
+/// form posts, sign-on and information pages, pictures, the version service) from a SQLite database in
+/// a data folder. The terminal driver and tests start it in-process; `vomo-backend` runs it alone.
+/// Requests are served on the server's own threads; `stop` (or destruction) waits for them to end.
+class BackendServer {
+  public:
+    struct Options {
+        /// Folder of the database file; created when missing.
+        std::string dataDir;
+        /// 0 picks a free port.
+        int port = 0;
+        /// The SQL that fills a new database; empty: the seed file of the repository.
+        std::string seedFile;
+    };
+
+    static constexpr const char* kDatabaseFileName = "vomo-backend.sqlite";
+
+    BackendServer();
+    ~BackendServer();
+    BackendServer(const BackendServer&) = delete;
+    BackendServer& operator=(const BackendServer&) = delete;
+
+    std::optional<platform::foundation::Error> start(const Options& options);
+    std::optional<platform::foundation::Error> start(int port, const std::string& dataDir);
+    void stop();
+
+    bool running() const;
+    int port() const;
+    /// "http://127.0.0.1:<port>/": the back end's base address, also that of the sign-on pages and of
+    /// the information pages.
+    std::string baseUrl() const;
+    /// The image CDN base: `baseUrl()` + "o2o_img/".
+    std::string imageBaseUrl() const;
+    /// The version service's check address, ending in "?".
+    std::string versionCheckUrl() const;
+
+    /// The seed file that ships with the back end's sources.
+    static std::string defaultSeedFile();
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vomo::tools

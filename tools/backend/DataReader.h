@@ -1,0 +1,46 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vomo::tools {
+
+/// Reads the fields of a request's data JSON (or of a form) the way the handlers need them, keeping the
+/// first problem found: a missing field, a value of the wrong type, a number that does not parse. Reads
+/// after a problem return empty values; the handler checks `problem()` before acting on what it read.
+class DataReader {
+  public:
+    /// `data` must be a JSON object; anything else is itself a problem ("请求数据格式错误").
+    explicit DataReader(const nlohmann::json& data);
+    ~DataReader();
+
+    /// A required text. A JSON number is taken as its decimal text; any other type is a problem.
+    std::string text(const std::string& key);
+    /// An optional text: `fallback` when the field is missing or null.
+    std::string text(const std::string& key, const std::string& fallback);
+    /// A required text that the app escaped once before forming the JSON; it is unescaped here.
+    std::string escapedText(const std::string& key);
+    /// A required text that must not be empty (after trimming blanks).
+    std::string nonEmptyText(const std::string& key);
+    /// A required decimal number, written as text ("20.020000") or as a JSON number.
+    double number(const std::string& key);
+    /// A required whole number, as text or as a JSON number.
+    std::int64_t integer(const std::string& key);
+    /// An optional whole number: `fallback` when missing or empty.
+    std::int64_t integer(const std::string& key, std::int64_t fallback);
+
+    const std::optional<std::string>& problem() const { return problem_; }
+
+  private:
+    const nlohmann::json* value(const std::string& key);
+    void fail(const std::string& message);
+
+    std::unique_ptr<nlohmann::json> data_;
+    std::optional<std::string> problem_;
+};
+
+}  // namespace vomo::tools

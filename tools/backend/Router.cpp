@@ -1,0 +1,176 @@
+#include "tools/backend/Router.h"
+
+#include <exception>
+#include <nlohmann/json.hpp>
+
+#include "platform/foundation/Log.h"
+#include "tools/backend/DataReader.h"
+#include "tools/backend/Envelope.h"
+#include "tools/backend/PercentCoding.h"
+#include "tools/backend/SessionStore.h"
+
+namespace vomo::tools {
+
+using platform::foundation::logLine;
+
+namespace {
+
+bool splitPairs(std::string_view text, char separator, bool plusIsSpace,
+                std::vector<std::pair<std::string, std::string>>& out) {
+    while (!text.empty()) {
+        const auto end = text.find(separator);
+        const auto piece = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        if (piece.empty())
+            continue;
+        const auto eq = piece.find('=');
+        auto key = PercentCoding::decode(piece.substr(0, eq), plusIsSpace);
+        auto value = PercentCoding::decode(
+            eq == std::string_view::npos ? std::string_view{} : piece.substr(eq + 1), plusIsSpace);
+        if (!key || !value)
+            return false;
+        out.emplace_back(std::move(*key), std::move(*value));
+    }
+    return true;
+}
+
+std::optional<nlohmann::json> parseObject(const std::optional<std::string>& text) {
+    if (!text || text->empty())
+        return nlohmann::json::object();
+    auto value = nlohmann::json::parse(*text, nullptr, false);
+    if (value.is_discarded() || !value.is_object())
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void Router::json(const std::string& method, const std::string& path, Access access, Source source,
+                  JsonHandler handler) {
+    Route route;
+    route.method = method;
+    route.access = access;
+    route.source = source;
+    route.json = std::move(handler);
+    routes_[path].push_back(std::move(route));
+}
+
+void Router::raw(const std::string& method, const std::string& path, RawHandler handler) {
+    Route route;
+    route.method = method;
+    route.raw = std::move(handler);
+    routes_[path].push_back(std::move(route));
+}
+
+void Router::rawPrefix(const std::string& method, const std::string& prefix, RawHandler handler) {
+    Route route;
+    route.method = method;
+    route.raw = std::move(handler);
+    prefixes_.emplace_back(prefix, std::move(route));
+}
+
+bool Router::parseTarget(const std::string& target, BackendRequest& request) {
+    const auto question = target.find('?');
+    auto path = PercentCoding::decode(std::string_view(target).substr(0, question));
+    if (!path)
+        return false;
+    std::string collapsed;
+    for (const char c : *path) {
+        if (c == '/' && (collapsed.empty() || collapsed.back() == '/'))
+            continue;
+        collapsed.push_back(c);
+    }
+    request.path = std::move(collapsed);
+    if (question == std::string::npos)
+        return true;
+    return splitPairs(std::string_view(target).substr(question + 1), '&', false, request.query);
+}
+
+bool Router::parseForm(const std::string& body, BackendRequest& request) {
+    return splitPairs(body, '&', true, request.form);
+}
+
+BackendReply Router::badInput(const BackendRequest& request, const std::string& problem) {
+    logLine("vomo-backend: bad request " + request.method + " /" + request.path + ": " + problem);
+    return BackendReply::jsonp(Envelope::fail(problem));
+}
+
+BackendReply Router::dispatch(BackendRequest& request) {
+    std::lock_guard lock(mutex_);
+    try {
+        request.sessionToken = request.cookie(SessionStore::kCookieName);
+        request.memberId = sessions_.member(request.sessionToken);
+
+        const Route* found = nullptr;
+        bool pathKnown = false;
+        if (auto it = routes_.find(request.path); it != routes_.end()) {
+            pathKnown = true;
+            for (const auto& route : it->second) {
+                if (route.method.empty() || route.method == request.method) {
+                    found = &route;
+                    break;
+                }
+            }
+        } else {
+            for (const auto& [prefix, route] : prefixes_) {
+                if (request.path.size() > prefix.size() &&
+                    request.path.compare(0, prefix.size(), prefix) == 0 &&
+                    (route.method.empty() || route.method == request.method)) {
+                    found = &route;
+                    break;
+                }
+            }
+        }
+        if (!found) {
+            const auto what = pathKnown ? "unsupported method " + request.method + " for /" + request.path
+                                        : "unknown request: /" + request.path;
+            logLine("vomo-backend: " + what);
+            return BackendReply::jsonp(Envelope::fail(what));
+        }
+        if (found->raw)
+            return found->raw(request);
+        return runJson(*found, request);
+    } catch (const std::exception& e) {
+        logLine("vomo-backend: request /" + request.path + " failed: " + e.what());
+        return BackendReply::jsonp(Envelope::fail("服务器内部错误: /" + request.path));
+    }
+}
+
+BackendReply Router::runJson(const Route& route, BackendRequest& request) {
+    if (route.access == Access::Member && !request.memberId)
+        return BackendReply::jsonp(Envelope::notLoggedIn());
+
+    std::optional<nlohmann::json> data = nlohmann::json::object();
+    switch (route.source) {
+        case Source::QueryData: {
+            std::optional<std::string> text;
+            for (const auto& [key, value] : request.query) {
+                if (key == "data") {
+                    text = value;
+                    break;
+                }
+            }
+            data = parseObject(text);
+            break;
+        }
+        case Source::FormData:
+            data = parseObject(request.formValue("data"));
+            break;
+        case Source::Form:
+            for (const auto& [key, value] : request.form)
+                (*data)[key] = value;
+            break;
+        case Source::None:
+            break;
+    }
+    if (!data)
+        return badInput(request, "请求数据格式错误: /" + request.path);
+
+    DataReader reader(*data);
+    auto reply = route.json(request, reader);
+    if (reader.problem())
+        return badInput(request, *reader.problem());
+    return BackendReply::jsonp(reply);
+}
+
+}  // namespace vomo::tools

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tools/backend/BackendReply.h"
+#include "tools/backend/BackendRequest.h"
+
+namespace vomo::tools {
+
+class DataReader;
+class SessionStore;
+
+/// Finds the handler of a request and turns whatever happens into a reply: an unknown path, a malformed
+/// data tail, a missing or mistyped field, a session that is not logged in, even a handler that fails
+/// unexpectedly all end in an error reply and a log line, never in a crash. Requests are handled one at a
+/// time (the handlers share one database).
+class Router {
+  public:
+    enum class Access { Public, Member };
+    /// Where a JSON handler's fields come from.
+    enum class Source {
+        QueryData,  // the JSON text of the "data" query value; no tail reads as an empty object
+        Form,       // the form fields themselves
+        FormData,   // the JSON text of the "data" form field
+        None,       // nothing; the handler reads the request itself
+    };
+    using JsonHandler = std::function<nlohmann::json(const BackendRequest&, DataReader&)>;
+    using RawHandler = std::function<BackendReply(const BackendRequest&)>;
+
+    explicit Router(SessionStore& sessions) : sessions_(sessions) {}
+
+    /// A back end request answered in JSONP. Any method when `method` is empty.
+    void json(const std::string& method, const std::string& path, Access access, Source source,
+              JsonHandler handler);
+    void raw(const std::string& method, const std::string& path, RawHandler handler);
+    /// A raw handler for every path that starts with `prefix`.
+    void rawPrefix(const std::string& method, const std::string& prefix, RawHandler handler);
+
+    BackendReply dispatch(BackendRequest& request);
+
+    /// Splits and decodes a raw request target ("/a//b.ihtml?x=1&data=%7B...") into `request`.
+    static bool parseTarget(const std::string& target, BackendRequest& request);
+    /// Decodes an application/x-www-form-urlencoded body into `request.form`.
+    static bool parseForm(const std::string& body, BackendRequest& request);
+
+  private:
+    struct Route {
+        std::string method;
+        Access access = Access::Public;
+        Source source = Source::None;
+        JsonHandler json;
+        RawHandler raw;
+    };
+
+    BackendReply runJson(const Route& route, BackendRequest& request);
+    static BackendReply badInput(const BackendRequest& request, const std::string& problem);
+
+    SessionStore& sessions_;
+    std::map<std::string, std::vector<Route>> routes_;
+    std::vector<std::pair<std::string, Route>> prefixes_;
+    std::mutex mutex_;
+};
+
+}  // namespace vomo::tools

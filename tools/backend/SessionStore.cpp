@@ -1,0 +1,45 @@
+#include "tools/backend/SessionStore.h"
+
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "tools/backend/Database.h"
+
+namespace vomo::tools {
+
+namespace {
+
+std::string randomToken() {
+    static const char* const digits = "0123456789abcdef";
+    std::random_device device;
+    std::string token;
+    for (int i = 0; i < 32; ++i)
+        token.push_back(digits[device() % 16]);
+    return token;
+}
+
+}  // namespace
+
+std::string SessionStore::create(std::int64_t memberId) {
+    const auto token = randomToken();
+    if (db_.run("INSERT INTO sessions (token, memberId, created) VALUES (?, ?, datetime('now'))",
+                {token, memberId}))
+        return {};
+    return token;
+}
+
+std::optional<std::int64_t> SessionStore::member(const std::string& token) {
+    if (token.empty())
+        return std::nullopt;
+    auto row = db_.queryOne("SELECT memberId FROM sessions WHERE token = ?", {token});
+    if (!row.is_object() || !row["memberId"].is_number_integer())
+        return std::nullopt;
+    return row["memberId"].get<std::int64_t>();
+}
+
+void SessionStore::remove(const std::string& token) {
+    if (!token.empty())
+        db_.run("DELETE FROM sessions WHERE token = ?", {token});
+}
+
+}  // namespace vomo::tools
