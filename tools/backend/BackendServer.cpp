@@ -1,7 +1,9 @@
 #include "tools/backend/BackendServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -80,8 +82,10 @@ std::optional<Error> BackendServer::start(const Options& options) {
     if (ec || options.dataDir.empty())
         return Error{"VomoBackend", 3, "cannot create the data folder " + options.dataDir};
     const auto file = (std::filesystem::path(options.dataDir) / kDatabaseFileName).string();
-    if (auto error = impl_->db.open(file, options.seedFile.empty() ? defaultSeedFile() : options.seedFile))
+    if (auto error = impl_->db.open(file, options.seedFile.empty() ? defaultSeedFile() : options.seedFile)) {
+        impl_ = std::make_unique<Impl>();
         return error;
+    }
 
     auto& router = impl_->router;
     SignOnPages::install(router, impl_->db, impl_->sessions);
@@ -96,6 +100,12 @@ std::optional<Error> BackendServer::start(const Options& options) {
     impl_->server.Get(".*", handler);
     impl_->server.Post(".*", handler);
     impl_->server.set_payload_max_length(1024 * 1024);
+    // The library's default shares the port with any other listener (SO_REUSEPORT), which would let a
+    // second back end take half of the first one's requests; quick restarts need only SO_REUSEADDR.
+    impl_->server.set_socket_options([](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    });
 
     if (options.port == 0) {
         impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
@@ -103,11 +113,14 @@ std::optional<Error> BackendServer::start(const Options& options) {
         impl_->port = impl_->server.bind_to_port("127.0.0.1", options.port) ? options.port : -1;
     }
     if (impl_->port <= 0) {
-        impl_->db.close();
+        impl_ = std::make_unique<Impl>();
         return Error{"VomoBackend", 4, "cannot listen on 127.0.0.1:" + std::to_string(options.port)};
     }
     impl_->running = true;
     impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
+    // A stop that came before the accept loop runs would be lost, so wait for the loop.
+    for (int i = 0; i < 5000 && !impl_->server.is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     logLine("vomo-backend: listening on " + baseUrl());
     return std::nullopt;
 }

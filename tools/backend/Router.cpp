@@ -83,7 +83,23 @@ bool Router::parseTarget(const std::string& target, BackendRequest& request) {
     request.path = std::move(collapsed);
     if (question == std::string::npos)
         return true;
-    return splitPairs(std::string_view(target).substr(question + 1), '&', false, request.query);
+    const std::string_view query = std::string_view(target).substr(question + 1);
+    // The app leaves '&' unescaped inside data values, so the data tail runs to the end of the address,
+    // or to the device code that some requests append after it.
+    std::size_t start = query.rfind("&data=") != query.npos ? query.find("&data=") + 1 : query.npos;
+    if (query.rfind("data=", 0) == 0)
+        start = 0;
+    if (start == query.npos)
+        return splitPairs(query, '&', false, request.query);
+    const auto device = query.rfind("&tavikCode=");
+    const auto end = device != query.npos && device > start ? device : query.size();
+    if (!splitPairs(query.substr(0, start), '&', false, request.query))
+        return false;
+    auto data = PercentCoding::decode(query.substr(start + 5, end - start - 5));
+    if (!data)
+        return false;
+    request.query.emplace_back("data", std::move(*data));
+    return splitPairs(query.substr(end), '&', false, request.query);
 }
 
 bool Router::parseForm(const std::string& body, BackendRequest& request) {

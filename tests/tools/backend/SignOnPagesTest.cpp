@@ -1,0 +1,185 @@
+#include <string>
+#include <vector>
+
+#include "tests/tools/backend/BackendTest.h"
+
+namespace vomo::test {
+namespace {
+
+class SignOnPagesTest : public BackendTest {
+  protected:
+    /// The pieces of an address split at "&", as the app's login page reads them.
+    static std::vector<std::string> pieces(const std::string& address) {
+        std::vector<std::string> out;
+        std::size_t start = 0;
+        while (true) {
+            const auto amp = address.find('&', start);
+            out.push_back(address.substr(start, amp - start));
+            if (amp == std::string::npos)
+                return out;
+            start = amp + 1;
+        }
+    }
+
+    httplib::Result postForm(const std::string& path, const httplib::Params& form) {
+        httplib::Headers headers;
+        if (!cookie_.empty())
+            headers.emplace("Cookie", cookie_);
+        return client_->Post(path.c_str(), headers, form);
+    }
+};
+
+TEST_F(SignOnPagesTest, LoginPageIsAFormTitledLogin) {
+    auto result = client_->Get("/mobi/sso-login.do?appId=9A3F&v=42");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_NE(result->body.find("<title>登录</title>"), std::string::npos);
+    EXPECT_NE(result->body.find("<form method=\"post\" action=\"/mobi/sso-login.do?appId=9A3F\">"),
+              std::string::npos);
+    EXPECT_NE(result->body.find("name=\"mobile\""), std::string::npos);
+    EXPECT_NE(result->body.find("name=\"password\""), std::string::npos);
+}
+
+TEST_F(SignOnPagesTest, RefusedLoginsStayOnTheFormWithoutSession) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"13800138000", "wrong-password"}, {"13900000000", "123456"}, {"", ""}, {"13800138000", ""}};
+    for (const auto& [mobile, password] : cases) {
+        auto result = client_->Post("/mobi/sso-login.do?appId=A",
+                                    httplib::Params{{"mobile", mobile}, {"password", password}});
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 200) << mobile;
+        EXPECT_NE(result->body.find("手机号或密码错误"), std::string::npos) << mobile;
+        EXPECT_FALSE(result->has_header("Set-Cookie")) << mobile;
+    }
+}
+
+TEST_F(SignOnPagesTest, LoginRedirectsToAppSuccessWithTheMobileAfterTheFirstPiece) {
+    auto result = client_->Post("/mobi/sso-login.do?appId=A",
+                                httplib::Params{{"mobile", "13800138000"}, {"password", "123456"}});
+    ASSERT_TRUE(result);
+    ASSERT_EQ(result->status, 302);
+    const auto location = result->get_header_value("Location");
+    EXPECT_EQ(location.rfind("http://127.0.0.1:" + std::to_string(server_->port()) + "/appSuccess?", 0), 0u)
+        << location;
+    const auto parts = pieces(location);
+    ASSERT_GE(parts.size(), 3u);
+    EXPECT_EQ(parts[0].find("mobile="), std::string::npos);
+    EXPECT_EQ(parts[1], "mobile=13800138000");
+    EXPECT_EQ(parts[2], "firstLogin=1");
+    EXPECT_NE(result->body.find("/appSuccess?from=sso&amp;mobile=13800138000&amp;firstLogin=1&amp;"),
+              std::string::npos)
+        << "the page links to the same address: " << result->body;
+
+    // Only the very first login counts as first.
+    auto again = client_->Post("/mobi/sso-login.do?appId=A",
+                               httplib::Params{{"mobile", "13800138000"}, {"password", "123456"}});
+    ASSERT_TRUE(again);
+    EXPECT_EQ(pieces(again->get_header_value("Location"))[2], "firstLogin=0");
+}
+
+TEST_F(SignOnPagesTest, SessionCookieOpensTheMemberDetails) {
+    auto before = getJsonp(page("dezi/member/getmemberdetailinfo"));
+    EXPECT_EQ(before["code"], "onlogin");
+
+    login();
+    auto after = getJsonp(page("dezi/member/getmemberdetailinfo"));
+    EXPECT_EQ(after["code"], "0");
+    EXPECT_EQ(after["obj"]["mobile"], "13800138000");
+    EXPECT_EQ(after["obj"]["id"], "1");
+
+    cookie_ = "VOMOSESSION=not-a-session";
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "onlogin");
+}
+
+TEST_F(SignOnPagesTest, LogoutRequestEndsTheSessionWithAJsonpReply) {
+    login();
+    auto result = get("wap/sso-v1/exit.ihtml?data=&callback=0");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(result->body.rfind("0({", 0), 0u) << result->body;
+    EXPECT_NE(result->get_header_value("Set-Cookie").find("Max-Age=0"), std::string::npos);
+    auto reply = nlohmann::json::parse(result->body.substr(2, result->body.size() - 3));
+    EXPECT_EQ(reply["code"], "0");
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "onlogin");
+}
+
+TEST_F(SignOnPagesTest, LogoutWebPageEndsTheSessionOnTheAppSuccessAddress) {
+    login();
+    auto result =
+        client_->Get("/wap/sso-v1/exit.ihtml?data=&callback=0", httplib::Headers{{"Cookie", cookie_}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 302);
+    EXPECT_NE(result->get_header_value("Location").find("appSuccess"), std::string::npos);
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "onlogin");
+}
+
+TEST_F(SignOnPagesTest, RegistrationCreatesAMemberWhoCanLogIn) {
+    struct Case {
+        std::string mobile, password, message;
+    };
+    const std::vector<Case> refused = {{"1380013", "secret1", "请输入11位手机号"},
+                                       {"1380013800a", "secret1", "请输入11位手机号"},
+                                       {"13911112222", "123", "密码至少6位"},
+                                       {"13800138000", "secret1", "该手机号已注册"}};
+    for (const auto& c : refused) {
+        auto result = postForm("/mobi/ssoReg.do?appId=A", {{"mobile", c.mobile}, {"password", c.password}});
+        ASSERT_TRUE(result);
+        EXPECT_NE(result->body.find(c.message), std::string::npos) << c.mobile;
+    }
+    auto ok = postForm("/mobi/ssoReg.do?appId=A", {{"mobile", "13911112222"}, {"password", "secret1"}});
+    ASSERT_TRUE(ok);
+    EXPECT_NE(ok->body.find("注册成功"), std::string::npos);
+
+    login("13911112222", "secret1");
+    auto info = getJsonp(page("dezi/member/getmemberdetailinfo"));
+    EXPECT_EQ(info["obj"]["mobile"], "13911112222");
+    EXPECT_NE(info["obj"]["id"], "1");
+}
+
+TEST_F(SignOnPagesTest, PasswordResetReplacesTheOldPassword) {
+    auto unknown = postForm("/mobi/ssoResetPwd.do", {{"mobile", "13900000000"}, {"password", "newpass"}});
+    ASSERT_TRUE(unknown);
+    EXPECT_NE(unknown->body.find("该手机号未注册"), std::string::npos);
+
+    auto reset = postForm("/mobi/ssoResetPwd.do", {{"mobile", "13800138000"}, {"password", "newpass"}});
+    ASSERT_TRUE(reset);
+    EXPECT_NE(reset->body.find("密码已重置"), std::string::npos);
+    auto old = client_->Post("/mobi/sso-login.do",
+                             httplib::Params{{"mobile", "13800138000"}, {"password", "123456"}});
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->status, 200);
+    login("13800138000", "newpass");
+}
+
+TEST_F(SignOnPagesTest, ChangePasswordNeedsTheSessionAndTheOldPassword) {
+    auto anonymous = client_->Get("/wap/sso-v1/getModifyPwd.do");
+    ASSERT_TRUE(anonymous);
+    EXPECT_NE(anonymous->body.find("未登录"), std::string::npos);
+
+    login();
+    auto form = client_->Get("/wap/sso-v1/getModifyPwd.do", httplib::Headers{{"Cookie", cookie_}});
+    ASSERT_TRUE(form);
+    EXPECT_NE(form->body.find("name=\"oldPassword\""), std::string::npos);
+
+    auto wrong =
+        postForm("/wap/sso-v1/getModifyPwd.do", {{"oldPassword", "nope"}, {"newPassword", "changed1"}});
+    ASSERT_TRUE(wrong);
+    EXPECT_NE(wrong->body.find("原密码错误"), std::string::npos);
+    auto ok =
+        postForm("/wap/sso-v1/getModifyPwd.do", {{"oldPassword", "123456"}, {"newPassword", "changed1"}});
+    ASSERT_TRUE(ok);
+    EXPECT_NE(ok->body.find("密码修改成功"), std::string::npos);
+    login("13800138000", "changed1");
+}
+
+TEST_F(SignOnPagesTest, TypedTextIsEscapedInThePage) {
+    auto result = client_->Post("/mobi/sso-login.do?appId=%22%3E%3Cb%3E",
+                                httplib::Params{{"mobile", "<script>alert(1)</script>"}, {"password", "x"}});
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->body.find("<script>"), std::string::npos);
+    EXPECT_EQ(result->body.find("<b>"), std::string::npos);
+    EXPECT_NE(result->body.find("&lt;script&gt;"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vomo::test

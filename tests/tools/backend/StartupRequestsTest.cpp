@@ -1,0 +1,79 @@
+#include <string>
+
+#include "tests/tools/backend/BackendTest.h"
+
+namespace vomo::test {
+namespace {
+
+using StartupRequestsTest = BackendTest;
+
+TEST_F(StartupRequestsTest, AdvertisementSaysWhatToShow) {
+    auto reply = getJsonp(page("dezi/appStartInfo/index", {{"appVersion", "100"},
+                                                           {"deviceType", "2"},
+                                                           {"deviceName", "iPhone"},
+                                                           {"provinceName", "海南省"},
+                                                           {"cityName", "海口市"},
+                                                           {"districtName", "龙华区"},
+                                                           {"longitude", "110.341240"},
+                                                           {"latitude", "20.030119"}}));
+    EXPECT_EQ(reply["code"], "0");
+    EXPECT_EQ(reply["obj"]["to"], "none");
+    EXPECT_TRUE(reply["obj"].contains("url"));
+}
+
+TEST_F(StartupRequestsTest, VersionServiceAnswersPlainJson) {
+    auto result =
+        get("QK_AppVersion/system/appUpgradedVersion/checkVersion.do?appKey=a123456789012&sdkVersion=1.0&"
+            "appVersion=1.0&osVersion=iOS&build=100&screen=375.0X667.0&deviceModel=iPhone6&idfa=X");
+    ASSERT_TRUE(result);
+    auto reply = nlohmann::json::parse(result->body, nullptr, false);
+    ASSERT_TRUE(reply.is_object()) << result->body;
+    EXPECT_EQ(reply["code"], "0");
+    EXPECT_EQ(reply["obj"]["updateType"], "0");
+    EXPECT_TRUE(reply["obj"]["url"].is_string());
+    EXPECT_TRUE(reply["obj"]["updateInfo"].is_string());
+
+    auto missing = get("QK_AppVersion/system/appUpgradedVersion/checkVersion.do?sdkVersion=1.0");
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(nlohmann::json::parse(missing->body, nullptr, false)["code"], "-1");
+}
+
+TEST_F(StartupRequestsTest, ServedCitiesComeAsJsonTextInObj) {
+    auto reply = getJsonp(page("dezi/panoinfo/appGetUpshopCitys"));
+    ASSERT_EQ(reply["code"], "0");
+    ASSERT_TRUE(reply["obj"].is_string());
+    auto cities = nlohmann::json::parse(reply["obj"].get<std::string>(), nullptr, false);
+    ASSERT_TRUE(cities.is_array());
+    ASSERT_EQ(cities.size(), 1u);
+    EXPECT_EQ(cities[0]["cityName"], "海口市");
+    EXPECT_FALSE(cities[0]["cityCode"].get<std::string>().empty());
+
+    auto districts = getJsonp(page("dezi/area/getdistricts", {{"parentNo", cities[0]["cityCode"]}}));
+    EXPECT_EQ(districts["obj"].size(), 4u);
+}
+
+TEST_F(StartupRequestsTest, ImagePathsServeDistinctPngPictures) {
+    auto first = get("o2o_img/goods/100101.png");
+    auto second = get("o2o_img/goods/100102.png");
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(first->status, 200);
+    EXPECT_EQ(first->get_header_value("Content-Type"), "image/png");
+    EXPECT_EQ(first->body.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    EXPECT_EQ(first->body.substr(12, 4), "IHDR");
+    EXPECT_NE(first->body, second->body);
+    EXPECT_EQ(get("o2o_img/goods/100101.png")->body, first->body) << "the same path gives the same picture";
+}
+
+TEST_F(StartupRequestsTest, InformationPagesAreHtmlWithTheirTitles) {
+    for (const auto& [path, title] :
+         {std::pair{"/wap/helpcenter.html", "帮助中心"}, {"/wap/aboutus.html", "关于我们"}}) {
+        auto result = get(path);
+        ASSERT_TRUE(result) << path;
+        EXPECT_EQ(result->status, 200);
+        EXPECT_NE(result->body.find(std::string("<title>") + title + "</title>"), std::string::npos) << path;
+    }
+}
+
+}  // namespace
+}  // namespace vomo::test
