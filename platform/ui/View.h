@@ -129,6 +129,8 @@ class View : public Responder {
     void sizeToFit();
     /// Called after the view moved to a new superview (or left one, then `superview()` is null).
     virtual void didMoveToSuperview() {}
+    /// Called once when a view file has made this view and everything else in the file (outlets are set).
+    virtual void awakeFromNib() {}
 
     // What the screen shows.
     /// The class name the screen dump and the driver show ("View", "Label", ...).

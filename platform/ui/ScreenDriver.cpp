@@ -1,0 +1,218 @@
+#include "platform/ui/ScreenDriver.h"
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace platform::ui {
+
+namespace {
+
+void collect(View& view, const ScreenDriver::Predicate& predicate, std::vector<View*>& out) {
+    if (view.isHidden() || view.alpha() <= 0.01)
+        return;
+    if (predicate(view))
+        out.push_back(&view);
+    for (auto& sub : view.subviews())
+        collect(*sub, predicate, out);
+}
+
+bool onScreen(const View* view) {
+    auto window = ScreenDriver::window();
+    return view != nullptr && window && view->isDescendantOfView(window.get()) && view->isVisible();
+}
+
+void dumpTree(const View& view, int depth, std::string& out) {
+    if (view.isHidden() || view.alpha() <= 0.01)
+        return;
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += view.describe();
+    if (auto* owner = dynamic_cast<const ViewController*>(view.owningResponder()))
+        out += " <" + owner->className() + ">";
+    if (view.tag != 0)
+        out += " #" + std::to_string(view.tag);
+    if (!view.accessibilityIdentifier.empty())
+        out += " @" + view.accessibilityIdentifier;
+    out += "\n";
+    for (auto& sub : view.subviews())
+        dumpTree(*sub, depth + 1, out);
+}
+
+}  // namespace
+
+std::shared_ptr<Window> ScreenDriver::window() {
+    return Application::sharedApplication().keyWindow();
+}
+
+std::vector<View*> ScreenDriver::findViews(const Predicate& predicate) {
+    std::vector<View*> out;
+    auto w = window();
+    if (!w || w->isHidden())
+        return out;
+    w->layoutIfNeeded();
+    for (auto& sub : w->subviews())
+        collect(*sub, predicate, out);
+    return out;
+}
+
+View* ScreenDriver::findView(const Predicate& predicate) {
+    auto all = findViews(predicate);
+    // In screen order, a later view is in front of every earlier one it overlaps.
+    return all.empty() ? nullptr : all.back();
+}
+
+std::vector<View*> ScreenDriver::findViewsByText(const std::string& text) {
+    return findViews([&](const View& v) { return v.displayText() == text; });
+}
+
+View* ScreenDriver::findViewByText(const std::string& text) {
+    return findView([&](const View& v) { return v.displayText() == text; });
+}
+
+View* ScreenDriver::findViewByTag(long tag) {
+    return findView([&](const View& v) { return v.tag == tag; });
+}
+
+View* ScreenDriver::findViewByAccessibilityName(const std::string& name) {
+    return findView(
+        [&](const View& v) { return v.accessibilityLabel == name || v.accessibilityIdentifier == name; });
+}
+
+std::vector<View*> ScreenDriver::findViewsByClass(const std::string& className) {
+    return findViews([&](const View& v) { return v.className() == className; });
+}
+
+bool ScreenDriver::alertUp() {
+    return AlertView::frontAlert() != nullptr;
+}
+
+bool ScreenDriver::tap(View* view) {
+    if (alertUp() || !onScreen(view))
+        return false;
+    for (View* v = view; v != nullptr; v = v->superview()) {
+        if (!v->userInteractionEnabled)
+            return false;
+        if (auto* control = dynamic_cast<Control*>(v))
+            return control->tap();
+    }
+    return false;
+}
+
+bool ScreenDriver::tapText(const std::string& text) {
+    return tap(findViewByText(text));
+}
+
+NavigationController* ScreenDriver::shownNavigationController() {
+    auto w = window();
+    if (!w || !w->rootViewController())
+        return nullptr;
+    ViewController* top = w->rootViewController()->topestViewController();
+    if (top == nullptr)
+        return nullptr;
+    auto* nav = dynamic_cast<NavigationController*>(top);
+    if (nav == nullptr)
+        nav = top->navigationController();
+    if (nav == nullptr || !nav->isShown() || nav->isNavigationBarHidden())
+        return nullptr;
+    return nav;
+}
+
+bool ScreenDriver::tapBarButtonItem(const std::string& title) {
+    if (alertUp())
+        return false;
+    auto* nav = shownNavigationController();
+    if (nav == nullptr || !nav->topViewController())
+        return false;
+    NavigationItem& item = nav->topViewController()->navigationItem();
+    for (const auto* items : {&item.leftBarButtonItems(), &item.rightBarButtonItems()}) {
+        for (auto& barItem : *items) {
+            if (barItem && barItem->title() == title) {
+                // Hold the item: its action may replace the bar's items.
+                auto keep = barItem;
+                return keep->tap();
+            }
+        }
+    }
+    return false;
+}
+
+bool ScreenDriver::typeInto(View* field, const std::string& text) {
+    if (alertUp() || !onScreen(field))
+        return false;
+    if (auto* f = dynamic_cast<TextField*>(field))
+        return f->tap() && f->typeText(text);
+    if (auto* t = dynamic_cast<TextView*>(field))
+        return t->tap() && t->typeText(text);
+    if (auto* s = dynamic_cast<SearchBar*>(field))
+        return s->tap() && s->typeText(text);
+    return false;
+}
+
+bool ScreenDriver::goBack() {
+    if (alertUp())
+        return false;
+    auto* nav = shownNavigationController();
+    if (nav == nullptr || !nav->topViewController())
+        return false;
+    // Hold the screen: going back may let its stack drop it.
+    auto top = nav->topViewController();
+    NavigationItem& item = top->navigationItem();
+    if (auto left = item.leftBarButtonItem()) {
+        if (left->customView())
+            return tap(left->customView().get());
+        return left->tap();
+    }
+    if (item.hidesBackButton() || nav->viewControllers().size() < 2)
+        return false;
+    return nav->popViewControllerAnimated(true) != nullptr;
+}
+
+bool ScreenDriver::switchTab(long index) {
+    if (alertUp())
+        return false;
+    auto w = window();
+    auto* tabs = w ? dynamic_cast<TabBarController*>(w->rootViewController().get()) : nullptr;
+    if (tabs == nullptr || !tabs->isShown())
+        return false;
+    if (index < 0 || index >= static_cast<long>(tabs->viewControllers().size()))
+        return false;
+    tabs->setSelectedIndex(index);
+    return true;
+}
+
+bool ScreenDriver::tapAlertButton(long index) {
+    auto alert = AlertView::frontAlert();
+    return alert && alert->tapButtonAtIndex(index);
+}
+
+bool ScreenDriver::tapAlertButton(const std::string& title) {
+    auto alert = AlertView::frontAlert();
+    return alert && alert->tapButtonWithTitle(title);
+}
+
+std::string ScreenDriver::dump() {
+    std::string out;
+    auto w = window();
+    if (!w || w->isHidden())
+        return "(no window)\n";
+    w->layoutIfNeeded();
+    for (auto& sub : w->subviews())
+        dumpTree(*sub, 0, out);
+    if (auto* tabs = dynamic_cast<TabBarController*>(w->rootViewController().get())) {
+        if (tabs->isShown())
+            out += "TabBar: " + tabs->describeTabs() + "\n";
+    }
+    for (auto& alert : AlertView::visibleAlerts())
+        out += alert->describe() + "\n";
+    return out;
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+class View;
+class Window;
+class NavigationController;
+
+/// Operates the app as a shopper would, on what the key window shows: finds views by their text, tag,
+/// accessibility name or class; taps controls, bar items, alert buttons and tabs; types into fields; goes
+/// back; and writes a readable dump of the screen. Screen tests use it, and so does the terminal driver.
+///
+/// Only what the shopper could see counts: views inside the key window that are neither hidden nor
+/// transparent (nor inside such a view). While an alert is up it is the only thing that takes taps;
+/// every other operation answers false and does nothing.
+class ScreenDriver {
+  public:
+    using Predicate = std::function<bool(const View&)>;
+
+    /// The key window, or null.
+    static std::shared_ptr<Window> window();
+
+    // Finding. Lists come in screen order (back to front, each view before the views inside it); a
+    // single find answers the front-most match, null when none.
+    static std::vector<View*> findViews(const Predicate& predicate);
+    static View* findView(const Predicate& predicate);
+    /// Views whose shown text (label text, button title, field text) is exactly `text`.
+    static std::vector<View*> findViewsByText(const std::string& text);
+    static View* findViewByText(const std::string& text);
+    static View* findViewByTag(long tag);
+    /// Views whose accessibility label or identifier is `name`.
+    static View* findViewByAccessibilityName(const std::string& name);
+    static std::vector<View*> findViewsByClass(const std::string& className);
+
+    // Acting.
+    /// A tap on `view`: the nearest control at or above it takes the tap (its touch-up-inside actions),
+    /// else the nearest view with a tap recogniser. Returns whether anything took the tap.
+    static bool tap(View* view);
+    /// Taps the front-most view showing `text`.
+    static bool tapText(const std::string& text);
+    /// Taps the plain item titled `title` on the navigation bar on screen.
+    static bool tapBarButtonItem(const std::string& title);
+    /// Types `text` into a text field, text view or search bar, beginning editing first (the delegate
+    /// hears every call in the platform's order); "\n" presses return.
+    static bool typeInto(View* field, const std::string& text);
+    /// The back button of the navigation bar on screen: a replaced back button's action, else a pop.
+    static bool goBack();
+    /// Taps tab `index` of the tab bar on screen.
+    static bool switchTab(long index);
+    /// Taps button `index` (or the button titled `title`) of the front alert.
+    static bool tapAlertButton(long index);
+    static bool tapAlertButton(const std::string& title);
+
+    /// The screen as text, one line per visible view, indented by depth (a controller's view names the
+    /// controller, "View <IndexVC>"; tags follow "#", identifiers "@"), then the tab bar and the alerts.
+    static std::string dump();
+
+  private:
+    static bool alertUp();
+    static NavigationController* shownNavigationController();
+};
+
+}  // namespace platform::ui

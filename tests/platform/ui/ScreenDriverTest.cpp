@@ -1,0 +1,176 @@
+#include "platform/ui/ScreenDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "tests/support/LoopTest.h"
+
+namespace platform::ui {
+namespace {
+
+/// A small login-like screen: a label, a phone field, a hidden hint and a button that counts taps.
+class SampleScreen : public ViewController, public TextFieldDelegate {
+  public:
+    std::shared_ptr<TextField> phone = TextField::create(Rect(20, 100, 280, 40));
+    std::shared_ptr<Button> submit = Button::create(Button::ButtonType::Custom, Rect(20, 160, 280, 44));
+    int submits = 0;
+    std::vector<std::string> fieldCalls;
+
+    ~SampleScreen() override { phone->delegate = nullptr; }
+
+    void textFieldDidBeginEditing(TextField&) override { fieldCalls.push_back("begin"); }
+    bool shouldChangeCharactersInRange(TextField&, TextRange, const std::string& s) override {
+        fieldCalls.push_back("change " + s);
+        return true;
+    }
+    bool textFieldShouldReturn(TextField& f) override {
+        fieldCalls.push_back("return");
+        f.resignFirstResponder();
+        return true;
+    }
+    void textFieldDidEndEditing(TextField&) override { fieldCalls.push_back("end"); }
+
+  protected:
+    void viewDidLoad() override {
+        setTitle("登录");
+        auto title = Label::create(Rect(20, 64, 280, 30));
+        title->setText("请输入手机号");
+        view()->addSubview(title);
+        phone->placeholder = "手机号";
+        phone->tag = 1002;
+        phone->delegate = this;
+        view()->addSubview(phone);
+        submit->setTitle("提交", Control::Normal);
+        submit->accessibilityIdentifier = "submit";
+        submit->addTarget(this, "submit:", Control::TouchUpInside, [this](Control&) { ++submits; });
+        view()->addSubview(submit);
+        auto hint = Label::create();
+        hint->setText("提交");
+        hint->setHidden(true);
+        view()->addSubview(hint);
+    }
+};
+
+class ScreenDriverTest : public vomo::test::LoopTest {
+  protected:
+    void SetUp() override {
+        LoopTest::SetUp();
+        home = std::make_shared<ViewController>();
+        home->setTitle("首页");
+        tabs = std::make_shared<TabBarController>();
+        homeNav = std::make_shared<NavigationController>(home);
+        homeNav->tabBarItem().title = "首页";
+        auto cartNav = std::make_shared<NavigationController>(std::make_shared<ViewController>());
+        cartNav->tabBarItem().title = "购物车";
+        cartNav->tabBarItem().setBadgeValue("2");
+        tabs->setViewControllers({homeNav, cartNav});
+        window = Window::create();
+        window->setRootViewController(tabs);
+        window->makeKeyAndVisible();
+        screen = std::make_shared<SampleScreen>();
+        homeNav->pushViewController(screen, false);
+    }
+    void TearDown() override {
+        ViewController::finishPendingTransitions();
+        AlertView::resetRecord();
+        Application::sharedApplication().reset();
+        LoopTest::TearDown();
+    }
+
+    std::shared_ptr<ViewController> home;
+    std::shared_ptr<TabBarController> tabs;
+    std::shared_ptr<NavigationController> homeNav;
+    std::shared_ptr<Window> window;
+    std::shared_ptr<SampleScreen> screen;
+};
+
+TEST_F(ScreenDriverTest, DumpsTheVisibleScreen) {
+    AlertView::create("温馨提示", "请正确填写收货人手机号", {}, "知道了")->show();
+    EXPECT_EQ(ScreenDriver::dump(),
+              "View <TabBarController>\n"
+              "  View <NavigationController>\n"
+              "    View <SampleScreen>\n"
+              "      Label \"请输入手机号\"\n"
+              "      TextField \"\" placeholder \"手机号\" #1002\n"
+              "      Button \"提交\" @submit\n"
+              "    NavigationBar: < 首页 | 登录 |\n"
+              "TabBar: [首页] | 购物车 (2)\n"
+              "[alert] 温馨提示 | 请正确填写收货人手机号 | (知道了)\n");
+}
+
+TEST_F(ScreenDriverTest, FindsOnlyWhatTheShopperCanSee) {
+    // The hidden hint says "提交" too; only the button is found.
+    auto found = ScreenDriver::findViewsByText("提交");
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], screen->submit.get());
+    EXPECT_EQ(ScreenDriver::findViewByTag(1002), screen->phone.get());
+    EXPECT_EQ(ScreenDriver::findViewByAccessibilityName("submit"), screen->submit.get());
+    EXPECT_EQ(ScreenDriver::findViewsByClass("TextField").size(), 1u);
+    // The home screen under the pushed one is not on screen.
+    EXPECT_EQ(ScreenDriver::findViewByText("首页"), nullptr);
+}
+
+TEST_F(ScreenDriverTest, TapsControlsThroughTheirInnerViewsButNotUnderAnAlert) {
+    EXPECT_TRUE(ScreenDriver::tapText("提交"));
+    EXPECT_EQ(screen->submits, 1);
+
+    AlertView::create("温馨提示", "msg", {}, "确定")->show();
+    EXPECT_FALSE(ScreenDriver::tap(screen->submit.get()));
+    EXPECT_FALSE(ScreenDriver::goBack());
+    EXPECT_FALSE(ScreenDriver::switchTab(1));
+    EXPECT_EQ(screen->submits, 1);
+    EXPECT_TRUE(ScreenDriver::tapAlertButton("确定"));
+    EXPECT_FALSE(ScreenDriver::tapAlertButton(0));
+    EXPECT_TRUE(ScreenDriver::tap(screen->submit.get()));
+    EXPECT_EQ(screen->submits, 2);
+}
+
+TEST_F(ScreenDriverTest, TypesIntoAFieldWithTheDelegateCallsInOrder) {
+    EXPECT_TRUE(ScreenDriver::typeInto(ScreenDriver::findViewByTag(1002), "13\n"));
+    EXPECT_EQ(screen->phone->text(), "13");
+    EXPECT_EQ(screen->fieldCalls,
+              (std::vector<std::string>{"begin", "change 1", "change 3", "return", "end"}));
+    EXPECT_FALSE(ScreenDriver::typeInto(screen->submit.get(), "x"));
+}
+
+TEST_F(ScreenDriverTest, GoesBackAndSwitchesTabs) {
+    EXPECT_TRUE(ScreenDriver::goBack());
+    loop().runUntilIdle();
+    EXPECT_EQ(homeNav->topViewController(), home);
+    EXPECT_FALSE(ScreenDriver::goBack());  // nothing behind the root
+
+    EXPECT_TRUE(ScreenDriver::switchTab(1));
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_FALSE(ScreenDriver::switchTab(2));
+    EXPECT_NE(ScreenDriver::dump().find("TabBar: 首页 | [购物车 (2)]"), std::string::npos);
+}
+
+TEST_F(ScreenDriverTest, GoingBackUsesAReplacedBackButton) {
+    int backs = 0;
+    screen->navigationItem().setLeftBarButtonItem(
+        BarButtonItem::initWithTitle("取消", BarButtonItem::Style::Plain, [&](BarButtonItem&) { ++backs; }));
+    EXPECT_TRUE(ScreenDriver::goBack());
+    EXPECT_EQ(backs, 1);
+    EXPECT_EQ(homeNav->topViewController(), screen);
+    EXPECT_TRUE(ScreenDriver::tapBarButtonItem("取消"));
+    EXPECT_FALSE(ScreenDriver::tapBarButtonItem("完成"));
+    EXPECT_EQ(backs, 2);
+}
+
+TEST_F(ScreenDriverTest, AFullScreenPresentationHidesTheTabsAndTheScreenUnderIt) {
+    auto login = std::make_shared<ViewController>();
+    screen->presentViewController(std::make_shared<NavigationController>(login), false);
+    EXPECT_EQ(ScreenDriver::findViewByTag(1002), nullptr);
+    EXPECT_FALSE(ScreenDriver::switchTab(1));
+    EXPECT_EQ(ScreenDriver::dump().find("TabBar"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace platform::ui
