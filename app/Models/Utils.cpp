@@ -1,46 +1,26 @@
 #include "app/Models/Utils.h"
 
-#include <openssl/evp.h>
-
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "platform/foundation/Digest.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/LocationCoordinate.h"
 
 namespace vomo {
-namespace {
-
-// Hex digest of the text's bytes with the given algorithm.
-std::string hexDigest(const EVP_MD* algorithm, std::string_view text, bool upper) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, algorithm, nullptr) != 1) {
-        return "";
-    }
-    const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(digits[digest[i] >> 4]);
-        hex.push_back(digits[digest[i] & 0xF]);
-    }
-    return hex;
-}
-
-}  // namespace
 
 std::string Utils::convertNumberToString(std::optional<double> number) {
     return number ? platform::foundation::priceText(*number) : std::string();
 }
 
 std::string Utils::md5(std::string_view text) {
-    return hexDigest(EVP_md5(), text, true);
+    return platform::foundation::Digest::md5HexUpper(text);
 }
 
 std::string Utils::sha1(std::string_view text) {
-    return hexDigest(EVP_sha1(), text, false);
+    return platform::foundation::Digest::sha1Hex(text);
 }
 
 std::int32_t Utils::distanceBetweenOrderByLat1(double lat1, double lat2, double lng1, double lng2) {
