@@ -1,0 +1,305 @@
+#include "platform/net/ImageCache.h"
+
+#include <openssl/evp.h>
+
+#include <chrono>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/foundation/Container.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/UrlError.h"
+#include "platform/net/UrlSyntax.h"
+
+namespace platform::net {
+namespace {
+
+namespace fs = std::filesystem;
+using foundation::Error;
+
+constexpr double kDefaultMaxCacheAge = 7 * 24 * 3600;
+constexpr double kDefaultDownloadTimeout = 15;
+
+std::string md5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out += hex[digest[i] >> 4];
+        out += hex[digest[i] & 0x0F];
+    }
+    return out;
+}
+
+/// The entries directly in `folder`; empty when it is missing. Never throws.
+std::vector<fs::directory_entry> entriesOf(const fs::path& folder) {
+    std::vector<fs::directory_entry> entries;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        entries.push_back(*it);
+    }
+    return entries;
+}
+
+Error notAnImageError() {
+    return Error{kUrlErrorDomain, kUrlErrorCannotDecodeContentData, "图片数据无效"};
+}
+
+}  // namespace
+
+struct ImageCache::Impl : std::enable_shared_from_this<ImageCache::Impl> {
+    struct Waiting {
+        std::string url;
+        ImageCompletion completion;
+    };
+
+    fs::path folder;
+    double maxAge = kDefaultMaxCacheAge;
+    std::unordered_map<std::string, std::shared_ptr<const WebImage>> memory;
+    LoadId nextId = 1;
+    std::map<LoadId, Waiting> live;
+    std::map<std::string, std::vector<LoadId>> downloads;
+    std::unique_ptr<HttpClient> client;
+    double downloadTimeout = kDefaultDownloadTimeout;
+
+    fs::path diskPath() const {
+        return folder.empty() ? foundation::Container::cachesDirectory() / "WebImageCache" : folder;
+    }
+
+    void finish(LoadId id, std::shared_ptr<const WebImage> image, const std::optional<Error>& error,
+                ImageCacheType type) {
+        auto it = live.find(id);
+        if (it == live.end()) {
+            return;
+        }
+        Waiting waiting = std::move(it->second);
+        live.erase(it);
+        if (waiting.completion) {
+            waiting.completion(std::move(image), error, type, waiting.url);
+        }
+    }
+
+    void finishLater(LoadId id, std::shared_ptr<const WebImage> image, std::optional<Error> error,
+                     ImageCacheType type) {
+        std::weak_ptr<Impl> weak = weak_from_this();
+        foundation::MainLoop::main().post(
+            [weak, id, image = std::move(image), error = std::move(error), type] {
+                if (auto self = weak.lock()) {
+                    self->finish(id, image, error, type);
+                }
+            });
+    }
+
+    std::shared_ptr<const WebImage> fromDisk(const std::string& url) {
+        fs::path file = diskPath() / md5Hex(url);
+        std::optional<std::string> bytes = foundation::Files::read(file);
+        if (!bytes) {
+            return nullptr;
+        }
+        std::optional<WebImage> image = WebImage::decode(std::move(*bytes));
+        if (!image) {
+            std::error_code ec;
+            fs::remove(file, ec);  // a damaged file would fail every later load too
+            return nullptr;
+        }
+        auto shared = std::make_shared<const WebImage>(std::move(*image));
+        memory[url] = shared;
+        return shared;
+    }
+
+    void store(std::shared_ptr<const WebImage> image, const std::string& url, bool toDisk) {
+        if (!image) {
+            return;
+        }
+        memory[url] = image;
+        if (toDisk) {
+            foundation::Files::writeAtomically(diskPath() / md5Hex(url), image->data);
+        }
+    }
+
+    void download(const std::string& url) {
+        if (!client) {
+            client = std::make_unique<HttpClient>();
+        }
+        client->setTimeout(downloadTimeout);
+        HttpRequest request;
+        request.url = url;
+        std::weak_ptr<Impl> weak = weak_from_this();
+        client->send(std::move(request),
+                     [weak, url](const HttpResponse& response, const std::optional<Error>& error) {
+                         if (auto self = weak.lock()) {
+                             self->downloaded(url, response, error);
+                         }
+                     });
+    }
+
+    void downloaded(const std::string& url, const HttpResponse& response, const std::optional<Error>& error) {
+        auto it = downloads.find(url);
+        if (it == downloads.end()) {
+            return;
+        }
+        std::vector<LoadId> ids = std::move(it->second);
+        downloads.erase(it);
+        std::shared_ptr<const WebImage> image;
+        std::optional<Error> failure = error;
+        if (!failure) {
+            std::optional<WebImage> decoded = WebImage::decode(response.body);
+            if (decoded) {
+                image = std::make_shared<const WebImage>(std::move(*decoded));
+                store(image, url, true);
+            } else {
+                failure = notAnImageError();
+            }
+        }
+        for (LoadId id : ids) {
+            finish(id, image, failure, ImageCacheType::None);
+        }
+    }
+};
+
+ImageCache& ImageCache::shared() {
+    static ImageCache cache;
+    return cache;
+}
+
+ImageCache::ImageCache(std::filesystem::path folder) : impl_(std::make_shared<Impl>()) {
+    impl_->folder = std::move(folder);
+}
+
+ImageCache::~ImageCache() {
+    impl_->live.clear();
+    impl_->client.reset();
+}
+
+ImageCache::LoadId ImageCache::load(const std::string& url, ImageCompletion completion) {
+    LoadId id = impl_->nextId++;
+    impl_->live.emplace(id, Impl::Waiting{url, std::move(completion)});
+    if (auto invalid = UrlSyntax::checkForSending(url)) {
+        impl_->finishLater(id, nullptr, *invalid, ImageCacheType::None);
+        return id;
+    }
+    if (auto inMemory = imageFromMemoryCache(url)) {
+        impl_->finish(id, inMemory, std::nullopt, ImageCacheType::Memory);
+        return id;
+    }
+    if (auto onDisk = impl_->fromDisk(url)) {
+        impl_->finishLater(id, onDisk, std::nullopt, ImageCacheType::Disk);
+        return id;
+    }
+    auto& waiting = impl_->downloads[url];
+    waiting.push_back(id);
+    if (waiting.size() == 1) {
+        impl_->download(url);
+    }
+    return id;
+}
+
+void ImageCache::cancelLoad(LoadId id) {
+    impl_->live.erase(id);
+}
+
+std::shared_ptr<const WebImage> ImageCache::imageFromMemoryCache(const std::string& url) const {
+    auto it = impl_->memory.find(url);
+    return it != impl_->memory.end() ? it->second : nullptr;
+}
+
+std::shared_ptr<const WebImage> ImageCache::imageFromDiskCache(const std::string& url) {
+    return impl_->fromDisk(url);
+}
+
+void ImageCache::storeImage(std::shared_ptr<const WebImage> image, const std::string& url, bool toDisk) {
+    impl_->store(std::move(image), url, toDisk);
+}
+
+void ImageCache::removeImage(const std::string& url) {
+    impl_->memory.erase(url);
+    std::error_code ec;
+    fs::remove(cachePathForKey(url), ec);
+}
+
+void ImageCache::clearMemory() {
+    impl_->memory.clear();
+}
+
+void ImageCache::clearDisk(std::function<void()> completion) {
+    for (const auto& entry : entriesOf(diskCachePath())) {
+        std::error_code removeError;
+        fs::remove_all(entry.path(), removeError);
+    }
+    if (completion) {
+        foundation::MainLoop::main().post(std::move(completion));
+    }
+}
+
+void ImageCache::cleanDisk(std::function<void()> completion) {
+    auto oldest = fs::file_time_type::clock::now() - std::chrono::duration_cast<fs::file_time_type::duration>(
+                                                         std::chrono::duration<double>(impl_->maxAge));
+    std::vector<fs::path> expired;
+    for (const auto& entry : entriesOf(diskCachePath())) {
+        std::error_code fileError;
+        if (entry.is_regular_file(fileError) && entry.last_write_time(fileError) < oldest && !fileError) {
+            expired.push_back(entry.path());
+        }
+    }
+    for (const auto& path : expired) {
+        std::error_code removeError;
+        fs::remove(path, removeError);
+    }
+    if (completion) {
+        foundation::MainLoop::main().post(std::move(completion));
+    }
+}
+
+std::filesystem::path ImageCache::diskCachePath() const {
+    return impl_->diskPath();
+}
+
+std::filesystem::path ImageCache::cachePathForKey(const std::string& url) const {
+    return impl_->diskPath() / md5Hex(url);
+}
+
+std::uintmax_t ImageCache::getSize() const {
+    std::uintmax_t total = 0;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(diskCachePath(), ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code fileError;
+        if (it->is_regular_file(fileError)) {
+            std::uintmax_t size = it->file_size(fileError);
+            if (!fileError) {
+                total += size;
+            }
+        }
+    }
+    return total;
+}
+
+std::size_t ImageCache::getDiskCount() const {
+    std::size_t count = 0;
+    for (const auto& entry : entriesOf(diskCachePath())) {
+        std::error_code fileError;
+        if (entry.is_regular_file(fileError)) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+void ImageCache::setMaxCacheAge(double seconds) {
+    impl_->maxAge = seconds;
+}
+
+double ImageCache::maxCacheAge() const {
+    return impl_->maxAge;
+}
+
+void ImageCache::setDownloadTimeout(double seconds) {
+    impl_->downloadTimeout = seconds;
+}
+
+}  // namespace platform::net
