@@ -16,6 +16,7 @@
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HttpStatus.h"
 #include "platform/net/TextDecoding.h"
+#include "platform/net/UrlCache.h"
 #include "platform/net/UrlError.h"
 #include "platform/net/UrlSyntax.h"
 
@@ -111,7 +112,30 @@ struct Outcome {
     std::uint64_t id = 0;
     HttpResponse response;
     std::optional<Error> error;
+    /// For a GET, the address the URL cache may keep the reply under (decided on the main loop).
+    std::string cacheKey;
 };
+
+/// Status first, then the content type: a reply outside 200-299 fails with "Request failed: ..."; with
+/// acceptable types named, a reply of another type fails too, unless it names none and has no body.
+std::optional<Error> validate(const HttpResponse& response, const std::vector<std::string>& acceptable) {
+    if (!HttpStatus::isSuccess(response.statusCode)) {
+        return Error{kUrlErrorDomain, kUrlErrorBadServerResponse,
+                     HttpStatus::failureText(response.statusCode)};
+    }
+    if (acceptable.empty()) {
+        return std::nullopt;
+    }
+    std::string mime = TextDecoding::mimeType(response.header("Content-Type"));
+    if (mime.empty() && response.body.empty()) {
+        return std::nullopt;
+    }
+    if (std::find(acceptable.begin(), acceptable.end(), mime) == acceptable.end()) {
+        return Error{kUrlErrorDomain, kUrlErrorCannotDecodeContentData,
+                     "Request failed: unacceptable content-type: " + mime};
+    }
+    return std::nullopt;
+}
 
 std::string trimmed(std::string_view text) {
     while (!text.empty() &&
@@ -322,19 +346,9 @@ class Worker {
         response.statusCode = status;
         response.reasonPhrase = HttpStatus::reasonPhrase(status);
         response.text = TextDecoding::decode(response.body, transfer->contentType);
-        if (!HttpStatus::isSuccess(status)) {
-            outcome.error =
-                Error{kUrlErrorDomain, kUrlErrorBadServerResponse, HttpStatus::failureText(status)};
-        } else if (!transfer->acceptableContentTypes.empty()) {
-            std::string mime = TextDecoding::mimeType(transfer->contentType);
-            bool unnamedAndEmpty = mime.empty() && response.body.empty();
-            bool accepted =
-                std::find(transfer->acceptableContentTypes.begin(), transfer->acceptableContentTypes.end(),
-                          mime) != transfer->acceptableContentTypes.end();
-            if (!accepted && !unnamedAndEmpty) {
-                outcome.error = Error{kUrlErrorDomain, kUrlErrorCannotDecodeContentData,
-                                      "Request failed: unacceptable content-type: " + mime};
-            }
+        outcome.error = validate(response, transfer->acceptableContentTypes);
+        if (transfer->method == "GET") {
+            outcome.cacheKey = transfer->url;
         }
         deliver_(std::move(outcome));
     }
@@ -408,6 +422,9 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
                 foundation::MainLoop::main().postFromAnyThread(
                     [weak, outcome = std::move(outcome)]() mutable {
                         if (auto self = weak.lock()) {
+                            if (!outcome.cacheKey.empty() && !outcome.error) {
+                                UrlCache::shared().storeCachedResponse(outcome.cacheKey, outcome.response);
+                            }
                             self->complete(outcome.id, outcome.response, outcome.error);
                         }
                     });
@@ -493,6 +510,21 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
             }
         });
         return id;
+    }
+
+    if (request.method == "GET" && !request.ignoreLocalCache) {
+        if (std::optional<HttpResponse> cached = UrlCache::shared().cachedResponseForUrl(request.url)) {
+            cached->reasonPhrase = HttpStatus::reasonPhrase(cached->statusCode);
+            cached->text = TextDecoding::decode(cached->body, cached->header("Content-Type"));
+            std::optional<Error> error = validate(*cached, impl_->acceptableContentTypes);
+            std::weak_ptr<Impl> weak = impl_;
+            foundation::MainLoop::main().post([weak, id, response = std::move(*cached), error] {
+                if (auto self = weak.lock()) {
+                    self->complete(id, response, error);
+                }
+            });
+            return id;
+        }
     }
 
     auto transfer = std::make_unique<Transfer>();

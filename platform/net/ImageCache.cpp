@@ -1,7 +1,5 @@
 #include "platform/net/ImageCache.h"
 
-#include <openssl/evp.h>
-
 #include <chrono>
 #include <map>
 #include <unordered_map>
@@ -10,6 +8,7 @@
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/net/CacheFileName.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlError.h"
 #include "platform/net/UrlSyntax.h"
@@ -22,19 +21,6 @@ using foundation::Error;
 
 constexpr double kDefaultMaxCacheAge = 7 * 24 * 3600;
 constexpr double kDefaultDownloadTimeout = 15;
-
-std::string md5Hex(const std::string& text) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (unsigned int i = 0; i < length; ++i) {
-        out += hex[digest[i] >> 4];
-        out += hex[digest[i] & 0x0F];
-    }
-    return out;
-}
 
 /// The entries directly in `folder`; empty when it is missing. Never throws.
 std::vector<fs::directory_entry> entriesOf(const fs::path& folder) {
@@ -96,7 +82,7 @@ struct ImageCache::Impl : std::enable_shared_from_this<ImageCache::Impl> {
     }
 
     std::shared_ptr<const WebImage> fromDisk(const std::string& url) {
-        fs::path file = diskPath() / md5Hex(url);
+        fs::path file = diskPath() / CacheFileName::forKey(url);
         std::optional<std::string> bytes = foundation::Files::read(file);
         if (!bytes) {
             return nullptr;
@@ -118,7 +104,7 @@ struct ImageCache::Impl : std::enable_shared_from_this<ImageCache::Impl> {
         }
         memory[url] = image;
         if (toDisk) {
-            foundation::Files::writeAtomically(diskPath() / md5Hex(url), image->data);
+            foundation::Files::writeAtomically(diskPath() / CacheFileName::forKey(url), image->data);
         }
     }
 
@@ -260,7 +246,7 @@ std::filesystem::path ImageCache::diskCachePath() const {
 }
 
 std::filesystem::path ImageCache::cachePathForKey(const std::string& url) const {
-    return impl_->diskPath() / md5Hex(url);
+    return impl_->diskPath() / CacheFileName::forKey(url);
 }
 
 std::uintmax_t ImageCache::getSize() const {
