@@ -1,6 +1,8 @@
 #include "platform/foundation/MainLoop.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -61,21 +63,61 @@ void MainLoop::postFromAnyThread(Task task) {
 std::shared_ptr<Timer> MainLoop::scheduleTimer(double interval, bool repeats, Timer::Fire fire) {
     auto timer =
         std::make_shared<Timer>(interval, repeats, std::move(fire), std::weak_ptr<const void>{}, false);
-    timer->due_ = now() + interval;
-    enqueue(timer->due_, nullptr, timer);
+    addTimer(timer, RunLoopMode::Default);
     return timer;
 }
 
 std::shared_ptr<Timer> MainLoop::scheduleTimer(double interval, bool repeats, std::weak_ptr<const void> owner,
                                                Timer::Fire fire) {
     auto timer = std::make_shared<Timer>(interval, repeats, std::move(fire), std::move(owner), true);
-    timer->due_ = now() + interval;
-    enqueue(timer->due_, nullptr, timer);
+    addTimer(timer, RunLoopMode::Default);
     return timer;
 }
 
 std::shared_ptr<Timer> MainLoop::addFrameCallback(std::function<void()> perFrame) {
-    return scheduleTimer(kFrameInterval, true, [perFrame = std::move(perFrame)](Timer&) { perFrame(); });
+    auto timer = std::make_shared<Timer>(
+        kFrameInterval, true, [perFrame = std::move(perFrame)](Timer&) { perFrame(); },
+        std::weak_ptr<const void>{}, false);
+    addTimer(timer, RunLoopMode::Common);
+    return timer;
+}
+
+void MainLoop::addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode) {
+    if (!timer || !timer->isValid()) {
+        return;
+    }
+    timer->modes_ |= static_cast<int>(mode);
+    if (!timer->scheduled_) {
+        timer->scheduled_ = true;
+        timer->due_ = now() + (timer->interval_ > 0 ? timer->interval_ : 0);
+        enqueue(timer->due_, nullptr, timer);
+    } else if (timer->parked_ && timer->runsIn(mode_)) {
+        unpark(timer);
+    }
+}
+
+void MainLoop::setMode(RunLoopMode mode) {
+    mode_ = mode == RunLoopMode::Tracking ? RunLoopMode::Tracking : RunLoopMode::Default;
+    std::erase_if(parked_, [](const std::shared_ptr<Timer>& timer) {
+        if (!timer->isValid()) {
+            timer->invalidate();
+            timer->parked_ = false;
+            return true;
+        }
+        return false;
+    });
+    auto parked = parked_;
+    for (const auto& timer : parked) {
+        if (timer->runsIn(mode_)) {
+            unpark(timer);
+        }
+    }
+}
+
+void MainLoop::unpark(const std::shared_ptr<Timer>& timer) {
+    std::erase(parked_, timer);
+    timer->parked_ = false;
+    enqueue(now(), nullptr, timer);
 }
 
 void MainLoop::drainForeign() {
@@ -101,12 +143,23 @@ void MainLoop::runEntry(Entry entry) {
         timer->invalidate();
         return;
     }
+    if (!timer->runsIn(mode_)) {
+        // Not in this mode: wait, and fire once the loop is back in one of the timer's modes.
+        timer->parked_ = true;
+        parked_.push_back(timer);
+        return;
+    }
     timer->fire();
     if (timer->repeats_ && timer->isValid()) {
-        double next = timer->due_ + (timer->interval_ > 0 ? timer->interval_ : kFrameInterval);
-        // A late repeating timer skips the firings it missed rather than running them in a burst.
+        const double interval = timer->interval_ > 0 ? timer->interval_ : kFrameInterval;
+        double next = timer->due_ + interval;
+        // A late repeating timer skips the firings it missed rather than running them in a burst, and
+        // keeps to its original grid of fire times.
         if (next <= now()) {
-            next = now() + (timer->interval_ > 0 ? timer->interval_ : kFrameInterval);
+            next += std::floor((now() - next) / interval + 1) * interval;
+            if (next <= now()) {
+                next += interval;
+            }
         }
         timer->due_ = next;
         enqueue(next, nullptr, timer);
@@ -222,13 +275,18 @@ void MainLoop::discardAll() {
         }
     }
     queue_.clear();
+    for (const auto& timer : parked_) {
+        timer->invalidate();
+    }
+    parked_.clear();
+    mode_ = RunLoopMode::Default;
     std::lock_guard lock(foreignMutex_);
     foreign_.clear();
 }
 
 std::size_t MainLoop::pendingCount() const {
     std::lock_guard lock(foreignMutex_);
-    return queue_.size() + foreign_.size();
+    return queue_.size() + parked_.size() + foreign_.size();
 }
 
 }  // namespace platform::foundation

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoopMode.h"
 #include "platform/foundation/Timer.h"
 
 namespace platform::foundation {
@@ -45,13 +46,21 @@ class MainLoop {
     /// Thread-safe: runs `task` on the main loop's next turn.
     void postFromAnyThread(Task task);
 
-    /// Schedules a timer that first fires after `interval` seconds.
+    /// Schedules a timer in the default mode that first fires after `interval` seconds.
     std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, Timer::Fire fire);
     /// As above, but the timer stops by itself (without firing) once `owner` is gone.
     std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, std::weak_ptr<const void> owner,
                                          Timer::Fire fire);
-    /// A per-frame callback (60 per second) until the returned timer is invalidated.
+    /// A per-frame callback (60 per second, in the common modes) until the returned timer is invalidated.
     std::shared_ptr<Timer> addFrameCallback(std::function<void()> perFrame);
+    /// Adds `timer` to `mode`. A timer not yet scheduled first fires `interval` seconds from now; adding
+    /// a scheduled timer to a mode it already has changes nothing.
+    void addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode);
+
+    /// The mode the loop runs in: `Tracking` while a scroll view is dragged, else `Default`. Timers that
+    /// waited for the default mode fire on the next turn after it returns.
+    void setMode(RunLoopMode mode);
+    RunLoopMode mode() const { return mode_; }
 
     /// Runs every task that is due now, including tasks posted from worker threads. Tasks posted while
     /// this runs wait for the next turn. Returns whether anything ran.
@@ -68,7 +77,7 @@ class MainLoop {
     void run();
     void quit();
 
-    /// Drops every pending task and timer (tests, between cases).
+    /// Drops every pending task and timer and returns to the default mode (tests, between cases).
     void discardAll();
     /// The number of tasks and live timers waiting.
     std::size_t pendingCount() const;
@@ -89,11 +98,14 @@ class MainLoop {
     void drainForeign();
     bool runDue(double upTo);
     void runEntry(Entry entry);
+    void unpark(const std::shared_ptr<Timer>& timer);
     double nextDue() const;
     void waitForForeign(double realSeconds);
 
     std::shared_ptr<Clock> clock_;
     std::multiset<Entry> queue_;
+    std::vector<std::shared_ptr<Timer>> parked_;
+    RunLoopMode mode_ = RunLoopMode::Default;
     std::uint64_t seq_ = 0;
     TaskId nextId_ = 1;
     bool quit_ = false;

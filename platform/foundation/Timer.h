@@ -3,14 +3,18 @@
 #include <functional>
 #include <memory>
 
+#include "platform/foundation/RunLoopMode.h"
+
 namespace platform::foundation {
 
 class MainLoop;
 
-/// A one-shot or repeating timer on the main loop, made by `MainLoop::scheduleTimer`. The loop keeps a
-/// scheduled timer alive until it is invalidated (or, for a one-shot timer, has fired), as the platform's
-/// run loop does; a timer made with an owner also stops by itself once that owner is gone, so it never
-/// calls an object that no longer exists.
+/// A one-shot or repeating timer on the main loop, made by `MainLoop::scheduleTimer` (default mode), or
+/// made directly and handed to `MainLoop::addTimer` with its modes. The loop keeps a scheduled timer
+/// alive until it is invalidated (or, for a one-shot timer, has fired), as the platform's run loop does;
+/// a timer made with an owner also stops by itself once that owner is gone, so it never calls an object
+/// that no longer exists. A timer that falls due while the loop runs in none of its modes waits, and
+/// fires once the loop is back in one of them.
 class Timer : public std::enable_shared_from_this<Timer> {
   public:
     using Fire = std::function<void(Timer&)>;
@@ -21,6 +25,8 @@ class Timer : public std::enable_shared_from_this<Timer> {
     bool isValid() const;
     double timeInterval() const { return interval_; }
     bool repeats() const { return repeats_; }
+    /// Whether the timer fires while the loop runs in `mode`.
+    bool runsIn(RunLoopMode mode) const { return (modes_ & static_cast<int>(mode)) != 0; }
     /// Runs the action now, as if it fell due; a one-shot timer is then spent.
     void fire();
 
@@ -35,6 +41,9 @@ class Timer : public std::enable_shared_from_this<Timer> {
     bool hasOwner_;
     bool valid_ = true;
     double due_ = 0;
+    int modes_ = 0;
+    bool scheduled_ = false;
+    bool parked_ = false;
 };
 
 }  // namespace platform::foundation

@@ -105,3 +105,73 @@ TEST_F(MainLoopTest, FrameCallbackRunsSixtyTimesASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+using platform::foundation::RunLoopMode;
+
+class RunLoopModeTest : public vomo::test::LoopTest {};
+
+TEST_F(RunLoopModeTest, OnlyCommonModeTimersFireWhileTracking) {
+    std::vector<std::string> fired;
+    auto defaultTimer = loop().scheduleTimer(1, true, [&](Timer&) {
+        fired.push_back("default@" + std::to_string(static_cast<int>(clock().now() * 10 + 0.5)));
+    });
+    auto commonTimer = loop().scheduleTimer(1, true, [&](Timer&) {
+        fired.push_back("common@" + std::to_string(static_cast<int>(clock().now() * 10 + 0.5)));
+    });
+    loop().addTimer(commonTimer, RunLoopMode::Common);
+    loop().addTimer(commonTimer, RunLoopMode::Common);  // adding twice is harmless
+
+    advance(1.5);
+    loop().setMode(RunLoopMode::Tracking);  // the shopper starts dragging
+    advance(1.7);                           // to 3.2
+    EXPECT_EQ(fired, (std::vector<std::string>{"default@10", "common@10", "common@20", "common@30"}));
+
+    fired.clear();
+    loop().setMode(RunLoopMode::Default);  // the drag ends: the waiting timer fires once, late
+    loop().runUntilIdle();
+    EXPECT_EQ(fired, std::vector<std::string>{"default@32"});
+
+    fired.clear();
+    advance(1);  // both back on their one-second grid
+    EXPECT_EQ(fired, (std::vector<std::string>{"common@40", "default@40"}));
+    defaultTimer->invalidate();
+    commonTimer->invalidate();
+}
+
+TEST_F(RunLoopModeTest, TimerMadeByHandStartsWhenAdded) {
+    int fired = 0;
+    auto timer = std::make_shared<Timer>(
+        1, false, [&](Timer&) { ++fired; }, std::weak_ptr<const void>{}, false);
+    advance(5);
+    EXPECT_EQ(fired, 0);
+    loop().setMode(RunLoopMode::Tracking);
+    loop().addTimer(timer, RunLoopMode::Common);
+    advance(1);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(RunLoopModeTest, WaitingTimerWhoseOwnerGoesNeverFires) {
+    int fired = 0;
+    auto owner = std::make_shared<int>(0);
+    loop().scheduleTimer(1, true, owner, [&](Timer&) { ++fired; });
+    loop().setMode(RunLoopMode::Tracking);
+    advance(3);
+    owner.reset();
+    loop().setMode(RunLoopMode::Default);
+    advance(3);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(loop().pendingCount(), 0u);
+}
+
+TEST_F(RunLoopModeTest, FrameCallbacksRunWhileTracking) {
+    int frames = 0;
+    loop().setMode(RunLoopMode::Tracking);
+    auto link = loop().addFrameCallback([&] { ++frames; });
+    advance(0.5 + 1e-9);
+    EXPECT_EQ(frames, 30);
+    link->invalidate();
+}
+
+}  // namespace
