@@ -1,0 +1,217 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/Network/RequestEncoder.h"
+#include "app/Network/RequestRow.h"
+#include "platform/foundation/Error.h"
+
+namespace platform::net {
+class HttpClient;
+struct HttpRequest;
+}  // namespace platform::net
+
+namespace vomo {
+
+/// A text argument of a request; nil (absent) is sent as "(null)" unless the request says otherwise.
+using Text = std::optional<std::string>;
+
+/// The reply (a JSON object, or null for none) and the error (none on success).
+using Completion =
+    std::function<void(const nlohmann::json& reply, const std::optional<platform::foundation::Error>& error)>;
+/// The same two values, the error first (the category collection).
+using ErrorFirstCompletion =
+    std::function<void(const std::optional<platform::foundation::Error>& error, const nlohmann::json& reply)>;
+
+/// The client of the local-delivery back end. Every screen that talks to the back end owns one (made with
+/// `manager()`); it owns its own HTTP client, whose requests run on the client's worker thread.
+///
+/// A request method forms one HTTP request from its row of the request table and its arguments, sends it
+/// and calls its completion once, on the main loop: (reply, nil) for any parsed JSON object whatever its
+/// "code" says, (nil, nil) when there is no reply text or (for rows so marked) the reply is "null",
+/// (nil, error) for a transport failure, a timeout, a status outside 200-299 or a reply that does not parse.
+///
+/// `cancel()` ends every request still running: their completions are not called (except for rows marked
+/// cancel reported, which get the cancel error). Destroying the manager cancels its requests and calls
+/// none of their completions.
+class RequestManager {
+  public:
+    /// A new manager; nothing is shared between screens.
+    static std::shared_ptr<RequestManager> manager();
+
+    RequestManager();
+    ~RequestManager();
+    RequestManager(const RequestManager&) = delete;
+    RequestManager& operator=(const RequestManager&) = delete;
+
+    /// Cancels every queued or running request of this manager.
+    void cancel();
+
+    /// The HTTP client this manager sends through.
+    platform::net::HttpClient& httpClient() { return *manager_; }
+
+    /// The text appended to every request's User-Agent.
+    static constexpr const char* kUserAgentSuffix = "BrowserMatch \"^iOS/8\\.\" nokeepalive";
+
+    // Account, cities, shops, goods and cart.
+    void requestGetUserInfoCompletion(Completion completion);
+    void requestGetSupportCitiesCompletion(Completion completion);
+    void requestMerchantsByCity(const Text& city, float latitude, float longitude, const Text& pageNo,
+                                const Text& pageSize, Completion completion);
+    void requestMerchantsCateByOutletId(const Text& outletId, Completion completion);
+    /// The goods of one category (log name "requestMerchantsSearchGoodsBycateNo").
+    void requestMerchantsSearchGoodsByOutletIdPageNoPageSizeCateNo(
+        const Text& outletId, const Text& pageNo, const Text& pageSize, const Text& cateNo,
+        const Text& queryWord, const Text& sortFieldName, const Text& sortType, Completion completion);
+    /// The goods matching a search word (log name "requestMerchantsSearchGoodsBykeyword").
+    void requestMerchantsSearchGoodsByOutletIdPageNoPageSizeKeyword(const Text& outletId, const Text& pageNo,
+                                                                    const Text& pageSize, const Text& keyword,
+                                                                    const Text& sortFieldName,
+                                                                    const Text& sortType,
+                                                                    Completion completion);
+    void requestMerchantsGoodsByOutletId(const Text& outletId, const Text& pageNo, const Text& pageSize,
+                                         const Text& queryWord, const Text& sortFieldName,
+                                         const Text& sortType, Completion completion);
+    void requestGoodsDetailBySkuNo(const Text& skuNo, Completion completion);
+    void requestAddToCartByProdNo(const Text& prodNo, const Text& picUrl, const Text& number,
+                                  const Text& sellType, Completion completion);
+    void requestCartCompletionByLatitude(float latitude, float longitude, Completion completion);
+    void requestSelectCartGoodsByProdsNo(const Text& prodsNo, const Text& outletNo, Completion completion);
+    void requestReviseCartGoodsNumByCheckProdsNo(const Text& checkProdsNo, const Text& prodNo, long number,
+                                                 const Text& outletNo, const Text& sellType,
+                                                 Completion completion);
+    void requestDeleteCartOneGoodsByProdsNo(const Text& prodsNo, const Text& selectedProdNo,
+                                            const Text& outletNo, Completion completion);
+    void requestDeleteCartMultipleGoodsByProdsNo(const Text& prodsNo, Completion completion);
+    /// Reports every failure, a cancel included.
+    void requestSetDeliveryTypeByDeliveryType(const Text& deliveryType, const Text& orderNo,
+                                              Completion completion);
+
+    // Addresses, checkout, coupons and orders.
+    void requestUserAddressListsCompletion(Completion completion);
+    void requestUserAddressListsWithShopId(const Text& shopId, Completion completion);
+    void requestProvinceCompletion(Completion completion);
+    void requestCitiesWithprovinceNo(const Text& provinceNo, Completion completion);
+    void requestDistrictWithCityNo(const Text& cityNo, Completion completion);
+    void requestAddNewAddressByProvince(const Text& province, const Text& city, const Text& district,
+                                        const Text& address, const Text& name, const Text& phone,
+                                        float latitude, float longitude, Completion completion);
+    void requestDeleteAddressWithAddressNo(const Text& addressNo, Completion completion);
+    /// `isDefault` is not sent.
+    void requestEditAddressByAddressNo(const Text& addressNo, const Text& province, const Text& city,
+                                       const Text& district, const Text& address, const Text& name,
+                                       const Text& phone, const Text& isDefault, float latitude,
+                                       float longitude, Completion completion);
+    void requestSetDefaultAddressWithAddressNo(const Text& addressNo, Completion completion);
+    void requestOrderConfirmWithOutletId(const Text& outletId, Completion completion);
+    void requestCouponsForOrderWithCouponType(const Text& couponType, const Text& orderAmount,
+                                              Completion completion);
+    void requestUseCouponByCouponNo(const Text& couponNo, const Text& couponName, const Text& couponsType,
+                                    const Text& faceValue, const Text& schemeNo, const Text& couponValue,
+                                    Completion completion);
+    void requestCancelUseCouponByCouponNo(const Text& couponNo, Completion completion);
+    void requestCouponsWithCouponState(const Text& couponState, const Text& page, const Text& size,
+                                       Completion completion);
+    /// Posts the form "data" (22 members; absent texts empty) and "tavikCode". `streetName` and
+    /// `detailAddress` are not sent.
+    void requestCommitOrderByCouponNo(const Text& couponNo, const Text& outletId, const Text& organId,
+                                      const Text& addressNo, const Text& deliveryType,
+                                      const Text& deliveryTime, const Text& contactName,
+                                      const Text& cellphone, const Text& paymentType,
+                                      const Text& buyerMessage, const Text& address, const Text& isDefault,
+                                      const Text& province, const Text& provinceName, const Text& city,
+                                      const Text& cityName, const Text& district, const Text& districtName,
+                                      const Text& streetName, const Text& detailAddress, float latitude,
+                                      float longitude, const Text& serviceTimeText, const Text& isLifeService,
+                                      Completion completion);
+    /// The data's first key is the text of `paramName`.
+    void requestOrdersWithParamName(const Text& paramName, const Text& paramValue, const Text& page,
+                                    const Text& size, Completion completion);
+    void requestCancelOrdersWithOrderNo(const Text& orderNo, const Text& cancelReason, const Text& remark,
+                                        Completion completion);
+    void requestOrdersDetailWithOrderNo(const Text& orderNo, Completion completion);
+
+    // Payment, logout, coupon activation and refunds.
+    void requestConfirmReceiptWithOrderNo(const Text& orderNo, Completion completion);
+    void requestMelaWXPayWith(const Text& orderNo, Completion completion);
+    void requestMelaAlipayWith(const Text& orderNo, Completion completion);
+    void requestUnionPayWith(const Text& orderNo, Completion completion);
+    void requestLogoutCompletion(Completion completion);
+    /// `paramName` "distributeNo" claims a nearby coupon, "couponsNo" activates a code. Any other name sends
+    /// nothing and reports an unsupported-address error.
+    void requestActivateCouponWithDistributeNoOrCouponNo(const Text& distributeNoOrCouponNo,
+                                                         const Text& schemeNo, const Text& paramName,
+                                                         Completion completion);
+    /// Posts `fields` as they are.
+    void requestApplyToRefundWithDic(const std::map<std::string, std::string>& fields, Completion completion);
+    void requestRefundOrdersWithType(const Text& type, const Text& pageNo, const Text& pageSize,
+                                     Completion completion);
+    void requestShareCouponInfoCompletion(Completion completion);
+
+    // Home, channels, shop home, promotions and customer-service records.
+    void requestHomeFloorLatitude(float latitude, float longitude, Completion completion);
+    void requestRecommendLatitude(float latitude, float longitude, const Text& pageNo, const Text& pageSize,
+                                  Completion completion);
+    void requestChannelLatitude(float latitude, float longitude, const Text& pageNo, const Text& pageSize,
+                                const Text& channelId, Completion completion);
+    void requestPromotionLatitude(float latitude, float longitude, const Text& pageNo, const Text& pageSize,
+                                  const Text& promotionId, Completion completion);
+    void requestSearchNearbyPruductLatitude(float latitude, float longitude, const Text& pageNo,
+                                            const Text& pageSize, const Text& keyword,
+                                            const Text& sortFieldName, const Text& sortType,
+                                            Completion completion);
+    void requestMerchantsHomeByOutletId(const Text& outletId, Completion completion);
+    void requestMerchantsHomeMoreByOutletId(const Text& outletId, const Text& pageNo, const Text& pageSize,
+                                            Completion completion);
+    void requestMerchantsHomePromotionByOutletId(const Text& outletId, const Text& pageNo,
+                                                 const Text& pageSize, Completion completion);
+    /// Sends longitude before latitude, as its arguments come.
+    void requestAdvImageWithAppVersion(const Text& appVersion, const Text& deviceType, const Text& deviceName,
+                                       const Text& provinceName, const Text& cityName,
+                                       const Text& districtName, float longitude, float latitude,
+                                       Completion completion);
+    void requestChannelFloorLatitude(float latitude, float longitude, const Text& channelId,
+                                     Completion completion);
+    void requestChannelOutletPageLatitude(float latitude, float longitude, const Text& channelId,
+                                          const Text& pageNo, const Text& pageSize, Completion completion);
+    void requestConfirmCompleteWithOrderNo(const Text& orderNo, const Text& outletId, Completion completion);
+    void requestSeckillCompleteWithLatitude(float latitude, float longitude, const Text& pageNo,
+                                            const Text& pageSize, const Text& timeId, Completion completion);
+    /// Coordinates are double-precision numbers in a form.
+    void requestO2ONearbyCouponsWithLatitude(double latitude, double longitude, const Text& pageNo,
+                                             const Text& pageSize, Completion completion);
+    void requestO2ONearbyShopsByCouponNo(const Text& couponNo, double latitude, double longitude,
+                                         const Text& pageNo, const Text& pageSize, Completion completion);
+    void requestIfMerchantsHomeExistByOutletId(const Text& outletId, Completion completion);
+    void requestXnKeFuMessageByPageNo(const Text& pageNo, const Text& pageSize, Completion completion);
+    void delRecordXnKeFuMessageByMessageId(const Text& messageId, Completion completion);
+    void addRecordXnKeFuMessageByShopId(const Text& shopId, const Text& xnSettingId, Completion completion);
+    void requestNearbyLimitBuyProductByLatitude(float latitude, float longitude, const Text& pageNo,
+                                                const Text& pageSize, Completion completion);
+    void requestShopLimitBuyProductByShopId(const Text& shopId, const Text& pageNo, const Text& pageSize,
+                                            Completion completion);
+    /// The completion takes the error first.
+    void requestSellerCollectionByLatitude(float latitude, float longitude, const Text& collectNo,
+                                           const Text& currentCollectNo, ErrorFirstCompletion completion);
+
+  private:
+    /// Forms the request of `row` from `arguments` (the address with its tail and the device code where
+    /// the row says, or the form of a form post), logs it and sends it.
+    void sendRow(const RequestRow& row, const std::vector<RequestArgument>& arguments, Completion completion);
+    void sendRow(const std::string& selector, const std::vector<RequestArgument>& arguments,
+                 Completion completion);
+    /// Sends a GET of `row` whose escaped tail is written out by the caller.
+    void sendTail(const RequestRow& row, const std::string& escapedTail, Completion completion);
+    /// Sends an already formed request of `row` and handles its reply by the row's markers.
+    void send(const RequestRow& row, platform::net::HttpRequest request, Completion completion);
+
+    std::unique_ptr<platform::net::HttpClient> manager_;
+};
+
+}  // namespace vomo
