@@ -25,6 +25,14 @@ class ThreeDESEncryption {
     /// Appends the time to `text` and returns the Base64 text of its triple-DES (ECB, PKCS #7) ciphertext
     /// under the 24 bytes of `key`.
     static std::string tavik_encryptWithStrKey(std::string_view text, std::string_view key);
+
+    /// Deciphering (triple DES in CBC mode, Base64 input) under the shared key and a zero vector. It does
+    /// not undo the ECB enciphering above; nothing in the app needs to undo a device code.
+    static std::string tavik_decryptStr(std::string_view text);
+    static std::string tavik_decryptStrKey(std::string_view text, std::string_view key);
+    /// The plaintext, or one of the cipher's failure texts ("PARAM ERROR", "ALIGNMENT", "DECODE ERROR", ...).
+    static std::string getDecryptWithStringKeyStringIvString(std::string_view text, std::string_view key,
+                                                             std::string_view iv);
 };
 
 }  // namespace vomo

@@ -7,7 +7,10 @@
 #include <memory>
 
 #include "app/Network/AppConfig.h"
+#include "app/Network/StringMD5.h"
 #include "platform/foundation/Base64.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/RandomSource.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/support/TempHome.h"
 
@@ -44,8 +47,23 @@ bool allOf(const std::string& text, const char* alphabet) {
 
 class ThreeDESEncryptionTest : public ::testing::Test {
   protected:
-    void SetUp() override { UserDefaults::resetStandard(); }
-    void TearDown() override { UserDefaults::resetStandard(); }
+    void SetUp() override {
+        UserDefaults::resetStandard();
+        setVendorIdentifier(kVendor);
+    }
+    void TearDown() override {
+        UserDefaults::resetStandard();
+        platform::foundation::Device::reset();
+        platform::foundation::RandomSource::setSource(nullptr);
+    }
+
+    static void setVendorIdentifier(std::optional<std::string> identifier) {
+        platform::foundation::DeviceInfo info = platform::foundation::Device::current();
+        info.identifierForVendor = std::move(identifier);
+        platform::foundation::Device::setCurrent(info);
+    }
+
+    static constexpr const char* kVendor = "E621E1F8-C36C-495A-93FC-0C247A3E6E5F";
 
     test::TempHome home;
 };
@@ -60,7 +78,7 @@ TEST_F(ThreeDESEncryptionTest, FreshCodeDeciphersToADigestFollowedByTheTimeTwice
     EXPECT_NE(code[code.size() - 2], '=');
     std::string plain = decipher(code);
     ASSERT_EQ(plain.size(), 52u) << plain;
-    EXPECT_TRUE(allOf(plain.substr(0, 32), "0123456789abcdef")) << plain;
+    EXPECT_EQ(plain.substr(0, 32), MD5(kVendor)) << plain;
     std::string first = plain.substr(32, 10);
     std::string second = plain.substr(42, 10);
     ASSERT_TRUE(allOf(first, "0123456789") && allOf(second, "0123456789")) << plain;
@@ -72,9 +90,24 @@ TEST_F(ThreeDESEncryptionTest, FreshCodeDeciphersToADigestFollowedByTheTimeTwice
     EXPECT_EQ(UserDefaults::standard().stringForKey("ImeiKey"), code);
 }
 
+TEST_F(ThreeDESEncryptionTest, WithoutAVendorIdentifierTheDigestIsOfTheTimeAndARandomNumber) {
+    setVendorIdentifier(std::nullopt);
+    platform::foundation::RandomSource::setSource([] { return 4000000042u; });
+    long before = static_cast<long>(std::time(nullptr));
+    std::string plain = decipher(ThreeDESEncryption::getTavik_imei());
+    long after = static_cast<long>(std::time(nullptr));
+    ASSERT_EQ(plain.size(), 52u);
+    bool matched = false;
+    for (long t = before; t <= after + 1; ++t) {
+        matched = matched || plain.substr(0, 32) == MD5(std::to_string(t) + "42");
+    }
+    EXPECT_TRUE(matched) << plain;
+}
+
 TEST_F(ThreeDESEncryptionTest, StoredCodeIsReusedAndAnEmptyOneCountsAsAbsent) {
     UserDefaults::standard().setString("stored-code", "ImeiKey");
     EXPECT_EQ(ThreeDESEncryption::getTavik_imei(), "stored-code");
+    setVendorIdentifier("00000000-0000-0000-0000-000000000000");  // not read again
     EXPECT_EQ(ThreeDESEncryption::getTavik_imei(), "stored-code");
 
     UserDefaults::standard().setString("", "ImeiKey");
