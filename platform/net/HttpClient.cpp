@@ -90,6 +90,7 @@ struct Transfer {
     std::vector<std::pair<std::string, std::string>> headers;
     std::vector<std::string> acceptableContentTypes;
     double idleSeconds = 20;
+    bool followRedirects = true;
 
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
@@ -284,7 +285,7 @@ class Worker {
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, transfer->followRedirects ? 1L : 0L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
@@ -531,6 +532,7 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
     transfer->id = id;
     transfer->method = request.method;
     transfer->url = request.url;
+    transfer->followRedirects = request.followRedirects;
     transfer->acceptableContentTypes = impl_->acceptableContentTypes;
     transfer->idleSeconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : impl_->timeout;
 

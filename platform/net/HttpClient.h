@@ -25,6 +25,9 @@ struct HttpRequest {
     /// 0: the client's idle timeout.
     double timeoutSeconds = 0;
     bool ignoreLocalCache = false;
+    /// False: a redirect comes back as it is (status 3xx with its Location header, reported as a bad
+    /// server response) instead of being followed; the web view asks its delegate before each hop.
+    bool followRedirects = true;
 };
 
 /// What came back. On a transport failure only `url` is set.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::ui {
+
+/// What the web view reads from a loaded page for the app and the terminal driver: the document title,
+/// the links and the form fields. A forgiving scan, not a browser: tags are found by name without case,
+/// attribute values may be quoted with ' or " or bare, character references are decoded, and malformed
+/// markup yields whatever could be read, never an error.
+struct HtmlPage {
+    struct Link {
+        std::string text;  // the link's visible text, tags removed, blanks collapsed
+        std::string href;  // as written in the page (not resolved)
+    };
+    struct Field {
+        std::string tag;  // "input", "select" or "textarea"
+        std::string type;
+        std::string name;
+        std::string value;
+    };
+
+    std::string title;
+    std::vector<Link> links;
+    std::vector<Field> fields;
+
+    static HtmlPage parse(std::string_view html);
+    /// Decodes the common named references and numeric ones (&#38; &#x26;) to UTF-8.
+    static std::string decodeEntities(std::string_view text);
+};
+
+}  // namespace platform::ui

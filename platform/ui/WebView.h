@@ -1,0 +1,115 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Error.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/HtmlPage.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WebViewDelegate.h"
+
+namespace platform::ui {
+
+/// A headless web view: it loads pages through its own HTTP client, so the shared cookie store's cookies
+/// go with every request and cookies the pages set are kept. It follows redirects itself, asking the
+/// delegate before each hop. Of a loaded page it keeps the text, the document title, the links and the
+/// form fields; it runs no script ("document.title" is the one expression it answers).
+///
+/// A driver for tests and the terminal driver acts as the page would: `navigate` to an address (as a link
+/// does), `finish` the load under way, `fail` it, set the document title. With loading from the network
+/// off, a load stays under way until the driver finishes or fails it.
+///
+/// The delegate is not owned and must be cleared (set to null) before it goes. Destroying the view
+/// cancels its load and calls nothing; a newer load ends an older one with -999.
+class WebView : public View {
+  public:
+    /// One load the view was asked for, in order: a request or an HTML text.
+    struct Load {
+        bool isHtml = false;
+        std::string url;  // the request's address, or the HTML's base address
+        std::string html;
+        bool ignoreLocalCache = false;
+        double timeoutSeconds = 0;
+    };
+
+    static std::shared_ptr<WebView> create(const Rect& frame = {});
+    explicit WebView(const Rect& frame = {});
+    ~WebView() override;
+
+    void setDelegate(WebViewDelegate* delegate) { delegate_ = delegate; }
+    WebViewDelegate* delegate() const { return delegate_; }
+
+    /// Starts loading on a later turn of the main loop (navigation type "other").
+    void loadRequest(net::HttpRequest request);
+    /// Shows `html` as if loaded from `baseUrl`, on a later turn; the delegate is not asked.
+    void loadHTMLString(std::string html, std::string baseUrl);
+    void stopLoading();
+    void reload();
+    bool canGoBack() const { return history_.size() > 1; }
+    void goBack();
+    bool isLoading() const { return loading_.has_value(); }
+
+    /// "document.title" gives the page's title; any other script gives "".
+    std::string stringByEvaluatingJavaScriptFromString(const std::string& script) const;
+    /// The address of the page shown (empty before the first).
+    std::string currentUrl() const;
+    const std::string& pageText() const { return pageText_; }
+    const std::vector<HtmlPage::Link>& links() const { return page_.links; }
+    const std::vector<HtmlPage::Field>& formFields() const { return page_.fields; }
+    const std::vector<Load>& loads() const { return loads_; }
+    /// `href` made absolute against the page shown.
+    std::string resolve(const std::string& href) const;
+
+    bool opaque = true;
+    bool scalesPageToFit = false;
+
+    // Driver.
+    /// The page goes to `url` (resolved against the page shown): asks the delegate, then loads.
+    void navigate(const std::string& url, WebViewNavigationType type = WebViewNavigationType::LinkClicked);
+    /// Ends the load under way as if its page had arrived (with `title` as its document title when given);
+    /// with no load under way, the page reports finishing once more.
+    void finish(std::optional<std::string> title = std::nullopt);
+    /// Ends the load under way with a failure: `code` 102 in the WebKit domain, others in the URL domain.
+    void fail(long code, const std::string& description);
+    void setDocumentTitle(std::string title) { page_.title = std::move(title); }
+    /// Off: loads are not sent; the driver completes them with `finish` or `fail`.
+    void setLoadsFromNetwork(bool on) { network_ = on; }
+
+    std::string className() const override { return "WebView"; }
+    std::string displayText() const override { return page_.title; }
+    std::string describe() const override;
+
+  private:
+    struct Entry {
+        net::HttpRequest request;
+        bool isHtml = false;
+        std::string html;
+    };
+
+    void begin(net::HttpRequest request, WebViewNavigationType type, bool redirect);
+    void send(const net::HttpRequest& request);
+    void received(std::uint64_t generation, const net::HttpResponse& response,
+                  const std::optional<foundation::Error>& error);
+    void showPage(const std::string& url, std::string text, bool isHtml,
+                  std::optional<std::string> title = std::nullopt);
+    void endWithFailure(const foundation::Error& error);
+    void interruptCurrent();
+
+    WebViewDelegate* delegate_ = nullptr;
+    std::unique_ptr<net::HttpClient> client_;
+    bool network_ = true;
+    std::optional<net::HttpRequest> loading_;
+    WebViewNavigationType loadingType_ = WebViewNavigationType::Other;
+    std::uint64_t generation_ = 0;
+    std::vector<Entry> history_;
+    std::string pageText_;
+    HtmlPage page_;
+    std::vector<Load> loads_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};
+
+}  // namespace platform::ui

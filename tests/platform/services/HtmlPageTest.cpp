@@ -1,0 +1,89 @@
+#include "platform/ui/HtmlPage.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace platform::ui {
+namespace {
+
+const char* kLoginPage = R"(<!DOCTYPE html><HTML><head><TITLE>
+  用户登录 &lt;青禾&gt;</TITLE></head>
+<body><form action="/sso/login" method=post>
+<input name="mobile" type="tel" value="">
+<INPUT name=password type='password'>
+<input type="hidden" name="appId" value="9A3F&amp;6C">
+<select name="city"><option>上海</option></select>
+<textarea name="note">a &#x26; b</textarea>
+<input name=remember type=checkbox value=1 />
+</form>
+<a href="/sso/register.html">注册</a> <a class="x" href='forget.html'><span>忘记</span>
+ 密码</a><a name="anchor">no link</a><a href=https://www.example.com/help>&#24110;&#21161;</a>
+</body></HTML>)";
+
+TEST(HtmlPageTest, ReadsTitleLinksAndFieldsInPageOrder) {
+    auto page = HtmlPage::parse(kLoginPage);
+    EXPECT_EQ(page.title, "用户登录 <青禾>");
+    struct LinkCase {
+        const char* text;
+        const char* href;
+    };
+    const LinkCase links[] = {{"注册", "/sso/register.html"},
+                              {"忘记 密码", "forget.html"},
+                              {"帮助", "https://www.example.com/help"}};
+    ASSERT_EQ(page.links.size(), std::size(links));
+    for (std::size_t i = 0; i < std::size(links); ++i) {
+        EXPECT_EQ(page.links[i].text, links[i].text);
+        EXPECT_EQ(page.links[i].href, links[i].href);
+    }
+    struct FieldCase {
+        const char* tag;
+        const char* type;
+        const char* name;
+        const char* value;
+    };
+    const FieldCase fields[] = {
+        {"input", "tel", "mobile", ""},          {"input", "password", "password", ""},
+        {"input", "hidden", "appId", "9A3F&6C"}, {"select", "", "city", ""},
+        {"textarea", "", "note", "a & b"},       {"input", "checkbox", "remember", "1"},
+    };
+    ASSERT_EQ(page.fields.size(), std::size(fields));
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        EXPECT_EQ(page.fields[i].tag, fields[i].tag) << i;
+        EXPECT_EQ(page.fields[i].type, fields[i].type) << i;
+        EXPECT_EQ(page.fields[i].name, fields[i].name) << i;
+        EXPECT_EQ(page.fields[i].value, fields[i].value) << i;
+    }
+}
+
+TEST(HtmlPageTest, DecodesReferencesAndKeepsWhatItCannotRead) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"a&amp;b", "a&b"},     {"&#20013;&#x6587;", "中文"},   {"&unknown; &", "&unknown; &"},
+        {"&#xZZ;", "&#xZZ;"},   {"&#1114112;", "\xEF\xBF\xBD"}, {"&#0;", "\xEF\xBF\xBD"},
+        {"no refs", "no refs"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(HtmlPage::decodeEntities(c.in), c.out) << c.in;
+    }
+}
+
+TEST(HtmlPageTest, AnyPrefixOfAPageParsesWithoutHarm) {
+    const std::string page = kLoginPage;
+    std::mt19937 random(20141215);
+    std::uniform_int_distribution<std::size_t> cut(0, page.size());
+    for (int i = 0; i < 200; ++i) {
+        const std::size_t at = i < 40 ? static_cast<std::size_t>(i) : cut(random);
+        auto partial = HtmlPage::parse(page.substr(0, at));
+        EXPECT_LE(partial.links.size(), 3u);
+        EXPECT_LE(partial.fields.size(), 6u);
+    }
+    EXPECT_EQ(HtmlPage::parse("<title>unterminated").title, "unterminated");
+}
+
+}  // namespace
+}  // namespace platform::ui
