@@ -10,12 +10,16 @@
 
 #include "platform/foundation/Log.h"
 #include "tools/backend/AddressRequests.h"
+#include "tools/backend/CartRequests.h"
 #include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
+#include "tools/backend/HomeRequests.h"
+#include "tools/backend/KefuRecordRequests.h"
 #include "tools/backend/MemberRequests.h"
 #include "tools/backend/RegionRequests.h"
 #include "tools/backend/Router.h"
 #include "tools/backend/SessionStore.h"
+#include "tools/backend/ShopRequests.h"
 #include "tools/backend/SignOnPages.h"
 #include "tools/backend/StartupRequests.h"
 
@@ -93,6 +97,10 @@ std::optional<Error> BackendServer::start(const Options& options) {
     RegionRequests::install(router, impl_->db);
     AddressRequests::install(router, impl_->db);
     StartupRequests::install(router, impl_->db);
+    ShopRequests::install(router, impl_->db);
+    HomeRequests::install(router, impl_->db);
+    CartRequests::install(router, impl_->db);
+    KefuRecordRequests::install(router, impl_->db);
 
     auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
         impl->handle(req, res);

@@ -1,0 +1,104 @@
+#include <string>
+#include <vector>
+
+#include "tests/tools/backend/BackendTest.h"
+
+namespace vomo::test {
+namespace {
+
+class CartRequestsTest : public BackendTest {
+  protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        login();
+    }
+
+    nlohmann::json addToCart(const std::string& number, const std::string& num) {
+        return getJsonp(page("dezi/cart2/addprotocart",
+                             {{"proNo", number}, {"picUrl", "(null)"}, {"num", num}, {"sellType", "1"}}));
+    }
+
+    nlohmann::json cart() {
+        return getJsonp(page("dezi/cart2/myAllcart", {{"lat", "20.030000"}, {"lng", "110.340000"}}));
+    }
+};
+
+TEST_F(CartRequestsTest, AddingGoodsKeepsThemInTheCartGroupedByShop) {
+    auto added = addToCart("P100101", "2");
+    ASSERT_EQ(added["code"], "0");
+    EXPECT_EQ(added["obj"]["priceTotalApp"], "25.00");
+    EXPECT_EQ(added["obj"]["prodQuantityApp"], "2");
+    // The shop goods list sends the commodity number; it names the same goods.
+    EXPECT_EQ(addToCart("CN100101", "1")["obj"]["prodQuantityApp"], "3");
+    addToCart("P100201", "1");
+
+    auto reply = cart();
+    ASSERT_EQ(reply["code"], "0");
+    ASSERT_EQ(reply["obj"].size(), 2u);
+    const auto& first = reply["obj"][0];
+    EXPECT_EQ(first["outletInfo"]["outletId"], "1001");
+    ASSERT_EQ(first["cartItems"].size(), 1u);
+    EXPECT_EQ(first["cartItems"][0]["quantity"], 3);
+    EXPECT_EQ(first["cartItems"][0]["buyState"], 1);
+    EXPECT_EQ(first["cartItems"][0]["priceTotalApp"], "37.50");
+    EXPECT_EQ(first["priceTotalApp"], "37.50");
+    EXPECT_EQ(first["hasDelivery"], 1);
+
+    restart();
+    EXPECT_EQ(cart()["obj"].size(), 2u) << "the cart survives a restart";
+}
+
+TEST_F(CartRequestsTest, RefusedAdditionsChangeNothing) {
+    struct Case {
+        const char* what;
+        std::string number, num, code;
+    };
+    const std::vector<Case> cases = {
+        {"sold out", "P100104", "1", "-6"},
+        {"more than the stock", "P100202", "13", "-6"},
+        {"no such goods", "P999", "1", "-1"},
+        {"zero pieces", "P100101", "0", "-1"},
+        {"pieces not a number", "P100101", "two", "-1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(addToCart(c.number, c.num)["code"], c.code) << c.what;
+    EXPECT_EQ(cart()["obj"], nlohmann::json::array());
+
+    cookie_.clear();
+    EXPECT_EQ(addToCart("P100101", "1")["code"], "onlogin");
+}
+
+TEST_F(CartRequestsTest, ChecksQuantitiesAndDeletionsChangeTheShopTotal) {
+    addToCart("P100101", "1");
+    addToCart("P100103", "2");
+
+    auto checked = getJsonp(page("dezi/cart2/checkcartprod", {{"prodNos", "P100103,"}, {"outlet", "1001"}}));
+    ASSERT_EQ(checked["code"], "0");
+    EXPECT_EQ(checked["obj"]["priceTotalApp"], "19.80");
+    EXPECT_EQ(checked["obj"]["cartItems"][0]["buyState"], 0);
+
+    auto revised = getJsonp(page("dezi/cart2/updatecartprodByNew", {{"checkprods", "P100101,P100103,"},
+                                                                    {"proNo", "P100101"},
+                                                                    {"num", "4"},
+                                                                    {"outlet", "1001"},
+                                                                    {"sellType", "1"}}));
+    ASSERT_EQ(revised["code"], "0");
+    EXPECT_EQ(revised["obj"]["priceTotalApp"], "69.80");
+    EXPECT_EQ(getJsonp(page("dezi/cart2/updatecartprodByNew", {{"checkprods", ""},
+                                                               {"proNo", "P100101"},
+                                                               {"num", "41"},
+                                                               {"outlet", "1001"},
+                                                               {"sellType", "1"}}))["code"],
+              "-6");
+
+    auto deleted = getJsonp(page("dezi/cart2/delcartpro",
+                                 {{"prods", "P100101,P100103,"}, {"prod", "P100101"}, {"outlet", "1001"}}));
+    ASSERT_EQ(deleted["code"], "0");
+    EXPECT_EQ(deleted["obj"]["priceTotalApp"], "19.80");
+
+    EXPECT_EQ(getJsonp(page("dezi/cart/delpro", {{"prod", "P100103,"}}))["code"], "0");
+    EXPECT_EQ(cart()["obj"], nlohmann::json::array());
+}
+
+}  // namespace
+}  // namespace vomo::test

@@ -1,0 +1,63 @@
+#include "tools/backend/KefuRecordRequests.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "tools/backend/DataReader.h"
+#include "tools/backend/Database.h"
+#include "tools/backend/Envelope.h"
+#include "tools/backend/Router.h"
+
+namespace vomo::tools {
+
+void KefuRecordRequests::install(Router& router, Database& db) {
+    using Access = Router::Access;
+    using Source = Router::Source;
+
+    router.json("GET", "xn/record/getRecord.ihtml", Access::Member, Source::QueryData,
+                [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
+                    const auto pageNo = data.integer("pageNo", 1);
+                    const auto pageSize = std::clamp<std::int64_t>(data.integer("pageSize", 10), 1, 1000);
+                    if (data.problem())
+                        return {};
+                    auto rows = db.query(
+                        "SELECT CAST(r.id AS TEXT) AS id, s.outletName AS title, s.url AS imgUrl, "
+                        "'1' AS type, r.xnSettingId, r.createDate, r.shopId "
+                        "FROM kefu_records r JOIN shops s ON s.outletId = r.shopId "
+                        "WHERE r.memberId = ? ORDER BY r.id DESC",
+                        {*request.memberId});
+                    for (auto& row : rows)
+                        row["clearable"] = true;
+                    return Envelope::ok(Envelope::page(rows, pageNo, pageSize));
+                });
+
+    router.json("GET", "xn/record/addRecord.ihtml", Access::Member, Source::QueryData,
+                [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
+                    const auto shopId = data.text("shopId");
+                    const auto settingId = data.text("xnSettingId");
+                    if (data.problem())
+                        return {};
+                    if (!db.queryOne("SELECT outletId FROM shops WHERE outletId = ?", {shopId}).is_object())
+                        return Envelope::fail("店铺不存在");
+                    db.run(
+                        "INSERT INTO kefu_records (memberId, shopId, xnSettingId, createDate) "
+                        "VALUES (?, ?, ?, datetime('now'))",
+                        {*request.memberId, shopId, settingId});
+                    return Envelope::ok(nlohmann::json::object(), "记录成功");
+                });
+
+    router.json("GET", "xn/record/delRecord.ihtml", Access::Member, Source::QueryData,
+                [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
+                    const auto id = data.text("id");
+                    if (data.problem())
+                        return {};
+                    int changed = 0;
+                    db.run("DELETE FROM kefu_records WHERE id = ? AND memberId = ?", {id, *request.memberId},
+                           &changed);
+                    if (changed == 0)
+                        return Envelope::fail("记录不存在");
+                    return Envelope::ok(nlohmann::json::object(), "删除成功");
+                });
+}
+
+}  // namespace vomo::tools
