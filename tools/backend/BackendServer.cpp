@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "tools/backend/AddressRequests.h"
 #include "tools/backend/CartRequests.h"
+#include "tools/backend/CouponRequests.h"
 #include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
 #include "tools/backend/HomeRequests.h"
@@ -101,6 +102,7 @@ std::optional<Error> BackendServer::start(const Options& options) {
     HomeRequests::install(router, impl_->db);
     CartRequests::install(router, impl_->db);
     KefuRecordRequests::install(router, impl_->db);
+    CouponRequests::install(router, impl_->db);
 
     auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
         impl->handle(req, res);

@@ -70,6 +70,8 @@ void StartupRequests::install(Router& router, Database& db) {
 
     router.raw("GET", "wap/helpcenter.html",
                [&db](const BackendRequest&) { return infoPage(db, "help", "帮助中心"); });
+    router.raw("GET", "wap/daro_app_download.html",
+               [&db](const BackendRequest&) { return infoPage(db, "download", "青禾到家"); });
     router.raw("GET", "wap/aboutus.html",
                [&db](const BackendRequest&) { return infoPage(db, "about", "关于我们"); });
 }

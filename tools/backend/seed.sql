@@ -133,6 +133,52 @@ CREATE TABLE cart_items (
     PRIMARY KEY (memberId, prodNo)
 );
 
+-- An order is a draft from the order confirmation until it is committed.
+CREATE TABLE orders (
+    orderNo TEXT PRIMARY KEY,
+    memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    outletId TEXT NOT NULL REFERENCES shops(outletId),
+    committed INTEGER NOT NULL DEFAULT 0,
+    basicState INTEGER NOT NULL DEFAULT 0,     -- 0 in progress, 1 done, 2 cancelled, 3 after-sales
+    paymentState INTEGER NOT NULL DEFAULT 0,   -- 0 unpaid, 1 paid
+    deliveryState INTEGER NOT NULL DEFAULT 0,
+    auditState INTEGER NOT NULL DEFAULT 0,
+    serviceState INTEGER NOT NULL DEFAULT 0,
+    paymentType INTEGER NOT NULL DEFAULT 4,    -- 2 cash on delivery, 4 online
+    deliveryType INTEGER NOT NULL DEFAULT 0,   -- 0 the shop delivers, 1 pick-up
+    couponNo TEXT,
+    couponValue REAL NOT NULL DEFAULT 0,
+    priceTotal REAL NOT NULL DEFAULT 0,
+    deliveryFee REAL NOT NULL DEFAULT 0,
+    addressNo TEXT,
+    contactName TEXT,
+    cellphone TEXT,
+    address TEXT,
+    buyerMessage TEXT,
+    serviceTimeText TEXT,
+    cancelReason TEXT,
+    createTime TEXT
+);
+
+CREATE TABLE order_items (
+    orderNo TEXT NOT NULL REFERENCES orders(orderNo) ON DELETE CASCADE,
+    productId TEXT NOT NULL,
+    quantity INTEGER NOT NULL,
+    price REAL NOT NULL
+);
+
+CREATE TABLE refunds (
+    id INTEGER PRIMARY KEY,
+    memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    orderNo TEXT NOT NULL REFERENCES orders(orderNo),
+    operateType TEXT,
+    problemType TEXT,
+    problemName TEXT,
+    problemDescribe TEXT,
+    refundAmount REAL NOT NULL DEFAULT 0,
+    applyTime TEXT
+);
+
 CREATE TABLE kefu_records (
     id INTEGER PRIMARY KEY,
     memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
@@ -221,12 +267,13 @@ INSERT INTO info_pages (page, sort, text) VALUES
     ('help', 1, '下单后商家将在营业时间内尽快配送，订单满起送价免配送费。'),
     ('help', 2, '如需退货退款，请在“我的”中进入“退货退款”提交申请。'),
     ('about', 1, '青禾到家：身边商家的商品，半小时送到家。'),
-    ('about', 2, '客服电话 0898-66000000');
+    ('about', 2, '客服电话 0898-66000000'),
+    ('download', 1, '青禾到家：身边商家的商品，半小时送到家。下载应用，注册就送现金券。');
 
 INSERT INTO coupons (couponNo, schemeNo, distributeNo, couponName, couponsType, faceValue, useCondition, outletId,
                      startDate, endDate) VALUES
-    ('CP0001', 'SCH01', 'DS0001', '新人5元券', '1', 5, 20, NULL, '2026-01-01', '2027-12-31'),
-    ('CP0002', 'SCH02', 'DS0002', '鲜果园满50减10', '1', 10, 50, '1002', '2026-01-01', '2027-12-31'),
-    ('CP0003', 'SCH03', 'DS0003', '便利店3元券', '1', 3, 15, '1001', '2026-01-01', '2027-12-31');
+    ('CP0001', 'SCH01', 'DS0001', '新人5元券', 'ts', 5, 20, NULL, '2026-01-01', '2027-12-31'),
+    ('CP0002', 'SCH02', 'DS0002', '鲜果园满50减10', 'dc', 10, 50, '1002', '2026-01-01', '2027-12-31'),
+    ('CP0003', 'SCH03', 'DS0003', '便利店3元券', 'dc', 3, 15, '1001', '2026-01-01', '2027-12-31');
 
 INSERT INTO member_coupons (memberId, couponNo, state) VALUES (1, 'CP0003', '0');

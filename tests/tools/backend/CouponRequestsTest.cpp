@@ -1,0 +1,105 @@
+#include <string>
+#include <vector>
+
+#include "tests/tools/backend/BackendTest.h"
+
+namespace vomo::test {
+namespace {
+
+class CouponRequestsTest : public BackendTest {
+  protected:
+    void SetUp() override {
+        BackendTest::SetUp();
+        login();
+    }
+
+    std::vector<std::string> couponNames(const std::string& state) {
+        auto reply = getJsonp(
+            page("panomall/coupon/searchCouponV2", {{"couponsState", state}, {"page", "1"}, {"size", "10"}}));
+        EXPECT_EQ(reply["code"], "0");
+        std::vector<std::string> names;
+        for (const auto& c : reply["obj"]["rows"])
+            names.push_back(c["couponsName"]);
+        return names;
+    }
+
+    static httplib::Params near() {
+        return {{"latitude", "20.03"},
+                {"longitude", "110.34"},
+                {"pageNo", "1"},
+                {"pageSize", "10"},
+                {"callback", "0"}};
+    }
+};
+
+TEST_F(CouponRequestsTest, ActivatingByCodeAddsTheCouponOnce) {
+    EXPECT_EQ(couponNames("0"), (std::vector<std::string>{"便利店3元券"}));
+    auto activated =
+        getJsonp("dezi/order/trade/bindUserCouponsV3.ihtml?callback=0&couponsNo=CP0001&tavikCode=ab+c=");
+    EXPECT_EQ(activated["code"], "0") << activated;
+    EXPECT_EQ(couponNames("0"), (std::vector<std::string>{"便利店3元券", "新人5元券"}));
+
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"CP0001", "您已领取过该优惠券"}, {"NOPE", "优惠码无效"}, {"", "请输入优惠码"}};
+    for (const auto& [code, msg] : refused) {
+        auto reply = getJsonp("dezi/order/trade/bindUserCouponsV3.ihtml?callback=0&couponsNo=" + code +
+                              "&tavikCode=x");
+        EXPECT_EQ(reply["code"], "-1") << code;
+        EXPECT_EQ(reply["msg"], msg) << code;
+    }
+    EXPECT_EQ(couponNames("1"), std::vector<std::string>{});
+}
+
+TEST_F(CouponRequestsTest, NearbyCouponsSayWhichTheMemberHoldsAndCanBeClaimed) {
+    auto list = postJsonp("/dezi/outlet/coupons/findCouponsByOutlet.ihtml", near());
+    ASSERT_EQ(list["code"], "0");
+    const auto& rows = list["obj"]["rows"];
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[2]["couponsNo"], "CP0003");
+    EXPECT_EQ(rows[2]["fetchState"], 1);
+    EXPECT_EQ(rows[0]["fetchState"], 0);
+    EXPECT_EQ(rows[1]["limitSingleShopId"], "1002");
+
+    auto claimed = getJsonp("dezi/outlet/coupons/getCouponsByDistributeNoV3.ihtml?callback=0&distributeNo=" +
+                            rows[1]["distributeNo"].get<std::string>() +
+                            "&schemeNo=" + rows[1]["schemeNo"].get<std::string>() + "&tavikCode=x");
+    EXPECT_EQ(claimed["code"], "0") << claimed;
+    auto again = postJsonp("/dezi/outlet/coupons/findCouponsByOutlet.ihtml", near());
+    EXPECT_EQ(again["obj"]["rows"][1]["fetchState"], 1);
+
+    httplib::Params far = near();
+    far.erase("latitude");
+    far.emplace("latitude", "0.5");
+    EXPECT_EQ(postJsonp("/dezi/outlet/coupons/findCouponsByOutlet.ihtml", far)["obj"]["rows"].size(), 0u);
+}
+
+TEST_F(CouponRequestsTest, ShopsAcceptingACouponAreThoseItNames) {
+    auto params = near();
+    params.emplace("couponsNo", "CP0002");
+    auto one = postJsonp("/dezi/outlet/coupons/queryOutletByCouponsNo.ihtml", params);
+    ASSERT_EQ(one["obj"]["rows"].size(), 1u);
+    EXPECT_EQ(one["obj"]["rows"][0]["shopId"], "1002");
+    EXPECT_TRUE(one["obj"]["rows"][0]["distance"].is_number());
+
+    params.erase("couponsNo");
+    params.emplace("couponsNo", "CP0001");
+    EXPECT_EQ(postJsonp("/dezi/outlet/coupons/queryOutletByCouponsNo.ihtml", params)["obj"]["rows"].size(),
+              3u);
+}
+
+TEST_F(CouponRequestsTest, ShareInfoIsAnEmptyPostThatNeedsTheSession) {
+    auto reply = postJsonp("dezi/app/coupons/getShareCouponInfo.ihtml?callback=0", {});
+    ASSERT_EQ(reply["code"], "0");
+    EXPECT_EQ(reply["obj"]["numOfCoupons"], "1");
+    EXPECT_EQ(reply["obj"]["activityRules"].size(), 2u);
+    auto link = get(reply["obj"]["linkAddress"].get<std::string>().substr(
+        ("http://127.0.0.1:" + std::to_string(server_->port()) + "/").size()));
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->status, 200);
+
+    cookie_.clear();
+    EXPECT_EQ(postJsonp("dezi/app/coupons/getShareCouponInfo.ihtml?callback=0", {})["code"], "onlogin");
+}
+
+}  // namespace
+}  // namespace vomo::test

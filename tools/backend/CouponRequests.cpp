@@ -1,0 +1,188 @@
+#include "tools/backend/CouponRequests.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "tools/backend/CatalogueRecords.h"
+#include "tools/backend/DataReader.h"
+#include "tools/backend/Database.h"
+#include "tools/backend/Envelope.h"
+#include "tools/backend/Router.h"
+
+namespace vomo::tools {
+
+namespace {
+
+using Access = Router::Access;
+using Source = Router::Source;
+
+constexpr const char* kCouponColumns =
+    "SELECT c.couponNo, c.schemeNo, c.distributeNo, c.couponName, c.couponsType, c.faceValue, "
+    "c.useCondition, "
+    "c.outletId, c.startDate, c.endDate, s.outletName FROM coupons c LEFT JOIN shops s ON s.outletId = "
+    "c.outletId ";
+
+nlohmann::json couponRecord(const nlohmann::json& row) {
+    const bool oneShop = row["outletId"].is_string();
+    const auto start = row["startDate"].is_string() ? row["startDate"].get<std::string>() : "";
+    const auto end = row["endDate"].is_string() ? row["endDate"].get<std::string>() : "";
+    return {
+        {"couponsNo", row["couponNo"]},
+        {"couponNo", row["couponNo"]},
+        {"couponsName", row["couponName"]},
+        {"schemeNo", row["schemeNo"]},
+        {"distributeNo", row["distributeNo"]},
+        {"couponsType", row["couponsType"]},
+        {"faceValue", row["faceValue"]},
+        {"lowestConsume", row["useCondition"]},
+        {"discountText", "满" + CatalogueRecords::money(row["useCondition"].get<double>()) + "元可用"},
+        {"limitShopText", oneShop ? "限" + row["outletName"].get<std::string>() + "使用" : "全部门店可用"},
+        {"limitCategoryText", "全部品类"},
+        {"limitSingleShopId", oneShop ? row["outletId"].get<std::string>() : ""},
+        {"difference", oneShop ? 2 : 1},
+        {"startTime", start},
+        {"endTime", end},
+        {"startTimeStr", start},
+        {"endTimeStr", end},
+        {"limitDateText", "有效期至" + end},
+        {"schemeCanUsed", "1"}};
+}
+
+/// Adds the coupon to the member's coupons unless the member holds it already.
+nlohmann::json grant(Database& db, std::int64_t memberId, const nlohmann::json& coupon,
+                     const std::string& done) {
+    if (!coupon.is_object())
+        return Envelope::fail("优惠券不存在");
+    const auto couponNo = coupon["couponNo"].get<std::string>();
+    if (db.queryOne("SELECT id FROM member_coupons WHERE memberId = ? AND couponNo = ?", {memberId, couponNo})
+            .is_object())
+        return Envelope::fail("您已领取过该优惠券");
+    if (db.run("INSERT INTO member_coupons (memberId, couponNo, state) VALUES (?, ?, '0')",
+               {memberId, couponNo}))
+        return Envelope::fail("领取失败，请重试");
+    return Envelope::ok(couponRecord(coupon), done);
+}
+
+/// The coupons usable at a point: those of shops serving it, and those of every shop.
+nlohmann::json couponsNear(Database& db, double lat, double lng) {
+    auto served = CatalogueRecords::shopsServing(db, lat, lng);
+    auto out = nlohmann::json::array();
+    for (const auto& row : db.query(std::string(kCouponColumns) + "ORDER BY c.couponNo")) {
+        const bool anywhere = !row["outletId"].is_string();
+        const bool near = std::any_of(served.begin(), served.end(),
+                                      [&](const auto& shop) { return shop["outletId"] == row["outletId"]; });
+        if ((anywhere && !served.empty()) || near)
+            out.push_back(row);
+    }
+    return out;
+}
+
+}  // namespace
+
+void CouponRequests::install(Router& router, Database& db) {
+    router.json("GET", "panomall/coupon/searchCouponV2.ihtml", Access::Member, Source::QueryData,
+                [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
+                    const auto state = data.integer("couponsState");
+                    const auto page = data.integer("page", 1);
+                    const auto size = std::clamp<std::int64_t>(data.integer("size", 10), 1, 1000);
+                    if (data.problem())
+                        return {};
+                    auto rows = nlohmann::json::array();
+                    for (const auto& row : db.query(std::string(kCouponColumns) +
+                                                        "JOIN member_coupons m ON m.couponNo = c.couponNo "
+                                                        "WHERE m.memberId = ? AND m.state = ? ORDER BY m.id",
+                                                    {*request.memberId, std::to_string(state)})) {
+                        auto coupon = couponRecord(row);
+                        coupon["couponsState"] = state;
+                        rows.push_back(std::move(coupon));
+                    }
+                    return Envelope::ok(Envelope::page(rows, page, size));
+                });
+
+    // Activation by a code the shopper typed: the code is the coupon's number.
+    router.json("GET", "dezi/order/trade/bindUserCouponsV3.ihtml", Access::Member, Source::None,
+                [&db](const BackendRequest& request, DataReader&) -> nlohmann::json {
+                    const auto code = request.param("couponsNo").value_or("");
+                    if (code.empty())
+                        return Envelope::fail("请输入优惠码");
+                    auto coupon = db.queryOne(std::string(kCouponColumns) + "WHERE c.couponNo = ?", {code});
+                    if (!coupon.is_object())
+                        return Envelope::fail("优惠码无效");
+                    return grant(db, *request.memberId, coupon, "激活成功");
+                });
+
+    router.json("GET", "dezi/outlet/coupons/getCouponsByDistributeNoV3.ihtml", Access::Member, Source::None,
+                [&db](const BackendRequest& request, DataReader&) -> nlohmann::json {
+                    const auto distributeNo = request.param("distributeNo").value_or("");
+                    const auto schemeNo = request.param("schemeNo").value_or("");
+                    auto coupon = db.queryOne(std::string(kCouponColumns) +
+                                                  "WHERE c.distributeNo = ? AND "
+                                                  "(? = '' OR c.schemeNo = ?)",
+                                              {distributeNo, schemeNo, schemeNo});
+                    return grant(db, *request.memberId, coupon, "领取成功");
+                });
+
+    router.json("POST", "dezi/outlet/coupons/findCouponsByOutlet.ihtml", Access::Public, Source::Form,
+                [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
+                    const double lat = data.number("latitude");
+                    const double lng = data.number("longitude");
+                    const auto pageNo = data.integer("pageNo", 1);
+                    const auto pageSize = std::clamp<std::int64_t>(data.integer("pageSize", 10), 1, 1000);
+                    if (data.problem())
+                        return {};
+                    auto rows = nlohmann::json::array();
+                    for (const auto& row : couponsNear(db, lat, lng)) {
+                        auto coupon = couponRecord(row);
+                        const bool held =
+                            request.memberId && db.queryOne(
+                                                      "SELECT id FROM member_coupons WHERE memberId = ? AND "
+                                                      "couponNo = ?",
+                                                      {*request.memberId, row["couponNo"].get<std::string>()})
+                                                    .is_object();
+                        coupon["fetchState"] = held ? 1 : 0;
+                        rows.push_back(std::move(coupon));
+                    }
+                    return Envelope::ok(Envelope::page(rows, pageNo, pageSize));
+                });
+
+    router.json("POST", "dezi/outlet/coupons/queryOutletByCouponsNo.ihtml", Access::Public, Source::Form,
+                [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
+                    const auto couponNo = data.text("couponsNo");
+                    const double lat = data.number("latitude");
+                    const double lng = data.number("longitude");
+                    const auto pageNo = data.integer("pageNo", 1);
+                    const auto pageSize = std::clamp<std::int64_t>(data.integer("pageSize", 10), 1, 1000);
+                    if (data.problem())
+                        return {};
+                    auto coupon = db.queryOne("SELECT outletId FROM coupons WHERE couponNo = ?", {couponNo});
+                    if (!coupon.is_object())
+                        return Envelope::fail("优惠券不存在");
+                    auto rows = nlohmann::json::array();
+                    for (const auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
+                        if (coupon["outletId"].is_string() && coupon["outletId"] != shop["outletId"])
+                            continue;
+                        rows.push_back({{"shopId", shop["outletId"]},
+                                        {"shopName", shop["outletName"]},
+                                        {"distance", shop["distance"]},
+                                        {"imgUrl", shop["url"]}});
+                    }
+                    return Envelope::ok(Envelope::page(rows, pageNo, pageSize));
+                });
+
+    router.json("POST", "dezi/app/coupons/getShareCouponInfo.ihtml", Access::Member, Source::None,
+                [&db](const BackendRequest& request, DataReader&) -> nlohmann::json {
+                    auto held = db.queryOne("SELECT COUNT(*) AS n FROM member_coupons WHERE memberId = ?",
+                                            {*request.memberId});
+                    const auto host = request.host.empty() ? std::string("127.0.0.1") : request.host;
+                    return Envelope::ok(
+                        {{"numOfFrendsShared", "0"},
+                         {"numOfCoupons", std::to_string(held["n"].get<std::int64_t>())},
+                         {"activityRules",
+                          {"好友通过您的链接注册，您和好友各得一张优惠券", "优惠券在有效期内下单时使用"}},
+                         {"linkAddress", "http://" + host + "/wap/daro_app_download.html"},
+                         {"title", "青禾到家，注册就送，现金券等你来领"},
+                         {"content", "身边商家的商品，半小时送到家"}});
+                });
+}
+
+}  // namespace vomo::tools
