@@ -17,6 +17,7 @@
 #include "tools/backend/HomeRequests.h"
 #include "tools/backend/KefuRecordRequests.h"
 #include "tools/backend/MemberRequests.h"
+#include "tools/backend/OrderRequests.h"
 #include "tools/backend/RegionRequests.h"
 #include "tools/backend/Router.h"
 #include "tools/backend/SessionStore.h"
@@ -103,6 +104,7 @@ std::optional<Error> BackendServer::start(const Options& options) {
     CartRequests::install(router, impl_->db);
     KefuRecordRequests::install(router, impl_->db);
     CouponRequests::install(router, impl_->db);
+    OrderRequests::install(router, impl_->db);
 
     auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
         impl->handle(req, res);

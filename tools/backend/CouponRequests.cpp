@@ -16,13 +16,9 @@ namespace {
 using Access = Router::Access;
 using Source = Router::Source;
 
-constexpr const char* kCouponColumns =
-    "SELECT c.couponNo, c.schemeNo, c.distributeNo, c.couponName, c.couponsType, c.faceValue, "
-    "c.useCondition, "
-    "c.outletId, c.startDate, c.endDate, s.outletName FROM coupons c LEFT JOIN shops s ON s.outletId = "
-    "c.outletId ";
+}  // namespace
 
-nlohmann::json couponRecord(const nlohmann::json& row) {
+nlohmann::json CouponRequests::record(const nlohmann::json& row) {
     const bool oneShop = row["outletId"].is_string();
     const auto start = row["startDate"].is_string() ? row["startDate"].get<std::string>() : "";
     const auto end = row["endDate"].is_string() ? row["endDate"].get<std::string>() : "";
@@ -48,6 +44,8 @@ nlohmann::json couponRecord(const nlohmann::json& row) {
         {"schemeCanUsed", "1"}};
 }
 
+namespace {
+
 /// Adds the coupon to the member's coupons unless the member holds it already.
 nlohmann::json grant(Database& db, std::int64_t memberId, const nlohmann::json& coupon,
                      const std::string& done) {
@@ -60,14 +58,14 @@ nlohmann::json grant(Database& db, std::int64_t memberId, const nlohmann::json& 
     if (db.run("INSERT INTO member_coupons (memberId, couponNo, state) VALUES (?, ?, '0')",
                {memberId, couponNo}))
         return Envelope::fail("领取失败，请重试");
-    return Envelope::ok(couponRecord(coupon), done);
+    return Envelope::ok(CouponRequests::record(coupon), done);
 }
 
 /// The coupons usable at a point: those of shops serving it, and those of every shop.
 nlohmann::json couponsNear(Database& db, double lat, double lng) {
     auto served = CatalogueRecords::shopsServing(db, lat, lng);
     auto out = nlohmann::json::array();
-    for (const auto& row : db.query(std::string(kCouponColumns) + "ORDER BY c.couponNo")) {
+    for (const auto& row : db.query(std::string(CouponRequests::kColumns) + "ORDER BY c.couponNo")) {
         const bool anywhere = !row["outletId"].is_string();
         const bool near = std::any_of(served.begin(), served.end(),
                                       [&](const auto& shop) { return shop["outletId"] == row["outletId"]; });
@@ -88,11 +86,11 @@ void CouponRequests::install(Router& router, Database& db) {
                     if (data.problem())
                         return {};
                     auto rows = nlohmann::json::array();
-                    for (const auto& row : db.query(std::string(kCouponColumns) +
+                    for (const auto& row : db.query(std::string(CouponRequests::kColumns) +
                                                         "JOIN member_coupons m ON m.couponNo = c.couponNo "
                                                         "WHERE m.memberId = ? AND m.state = ? ORDER BY m.id",
                                                     {*request.memberId, std::to_string(state)})) {
-                        auto coupon = couponRecord(row);
+                        auto coupon = CouponRequests::record(row);
                         coupon["couponsState"] = state;
                         rows.push_back(std::move(coupon));
                     }
@@ -105,7 +103,8 @@ void CouponRequests::install(Router& router, Database& db) {
                     const auto code = request.param("couponsNo").value_or("");
                     if (code.empty())
                         return Envelope::fail("请输入优惠码");
-                    auto coupon = db.queryOne(std::string(kCouponColumns) + "WHERE c.couponNo = ?", {code});
+                    auto coupon =
+                        db.queryOne(std::string(CouponRequests::kColumns) + "WHERE c.couponNo = ?", {code});
                     if (!coupon.is_object())
                         return Envelope::fail("优惠码无效");
                     return grant(db, *request.memberId, coupon, "激活成功");
@@ -115,7 +114,7 @@ void CouponRequests::install(Router& router, Database& db) {
                 [&db](const BackendRequest& request, DataReader&) -> nlohmann::json {
                     const auto distributeNo = request.param("distributeNo").value_or("");
                     const auto schemeNo = request.param("schemeNo").value_or("");
-                    auto coupon = db.queryOne(std::string(kCouponColumns) +
+                    auto coupon = db.queryOne(std::string(CouponRequests::kColumns) +
                                                   "WHERE c.distributeNo = ? AND "
                                                   "(? = '' OR c.schemeNo = ?)",
                                               {distributeNo, schemeNo, schemeNo});
@@ -132,7 +131,7 @@ void CouponRequests::install(Router& router, Database& db) {
                         return {};
                     auto rows = nlohmann::json::array();
                     for (const auto& row : couponsNear(db, lat, lng)) {
-                        auto coupon = couponRecord(row);
+                        auto coupon = CouponRequests::record(row);
                         const bool held =
                             request.memberId && db.queryOne(
                                                       "SELECT id FROM member_coupons WHERE memberId = ? AND "
