@@ -15,7 +15,8 @@ bool GestureRecognizer::admitTouch(View& touched) {
         return false;
     if (delegate != nullptr && !delegate->shouldReceiveTouch(*this, touched))
         return false;
-    if (delegate != nullptr && !delegate->gestureRecognizerShouldBegin(*this)) {
+    if (!view_->gestureRecognizerShouldBegin(*this) ||
+        (delegate != nullptr && !delegate->gestureRecognizerShouldBegin(*this))) {
         state_ = State::Failed;
         return false;
     }

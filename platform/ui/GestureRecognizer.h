@@ -25,7 +25,8 @@ class GestureRecognizerDelegate {
 
 /// A recogniser attached to a view, with its target-actions. Touches are fed in by tests and the driver
 /// (`simulateTap` on a tap recogniser, the pan steps on a pan recogniser); the recogniser asks its
-/// delegate, moves through its states and calls every action with itself.
+/// delegate, moves through its states and calls every action with itself on every state but possible
+/// and failed.
 ///
 /// The view holds its recognisers; a recogniser's `view()` is a plain back-reference the view clears
 /// when the recogniser is removed or the view goes.
@@ -48,7 +49,8 @@ class GestureRecognizer {
     Point locationInView(const View* view) const;
 
   protected:
-    /// Asks the delegate about a touch on `touched` and whether to begin; false means the gesture fails.
+    /// Asks the delegate about a touch on `touched`, then the view and the delegate whether to begin;
+    /// false means the gesture does not happen.
     bool admitTouch(View& touched);
     void setState(State state);
     void setLocation(Point inOwnView) { location_ = inOwnView; }

@@ -147,6 +147,8 @@ class View : public Responder {
     void addGestureRecognizer(std::shared_ptr<GestureRecognizer> recognizer);
     void removeGestureRecognizer(const GestureRecognizer* recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return gestures_; }
+    /// Asked by a recogniser attached to this view before it begins; false makes it fail.
+    virtual bool gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
 
   private:
     void adopt(const std::shared_ptr<View>& view);

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+
+/// A view whose content is larger than itself; the content offset is the origin of its bounds.
+///
+/// `drag` is a shopper's drag, with the platform's calls in order: the pan recogniser begins (the view
+/// and the recogniser's delegate may refuse, then nothing scrolls), `scrollViewWillBeginDragging`, the
+/// content follows the finger one to one (`scrollViewDidScroll`; past the edges only when it bounces),
+/// `scrollViewWillEndDragging` with the resting offset (the nearest page when paging, else the
+/// offset brought back within the content), `scrollViewDidEndDragging` (decelerating when the content
+/// still has to move) and, when it does, `scrollViewWillBeginDecelerating`, the move, and
+/// `scrollViewDidEndDecelerating`. The deceleration completes within the call.
+///
+/// The delegate is not owned; whoever sets it clears it before it goes. The pan recogniser has no
+/// delegate of its own; a subclass that wants a say sets itself.
+class ScrollView : public View {
+  public:
+    static std::shared_ptr<ScrollView> create(const Rect& frame = {});
+    explicit ScrollView(const Rect& frame = {});
+    ~ScrollView() override;
+
+    Size contentSize;
+    EdgeInsets contentInset;
+    EdgeInsets scrollIndicatorInsets;
+    bool pagingEnabled = false;
+    bool scrollEnabled = true;
+    bool bounces = true;
+    bool alwaysBounceVertical = false;
+    bool alwaysBounceHorizontal = false;
+    bool showsHorizontalScrollIndicator = true;
+    bool showsVerticalScrollIndicator = true;
+    bool scrollsToTop = true;
+
+    ScrollViewDelegate* delegate() const { return delegate_; }
+    void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
+
+    Point contentOffset() const { return bounds().origin; }
+    /// Moves the content; `scrollViewDidScroll` follows when the offset changed. An animated move ends
+    /// with `scrollViewDidEndScrollingAnimation` on a later turn of the main loop.
+    void setContentOffset(Point offset, bool animated = false);
+    /// The smallest and largest offsets that keep the content (with its insets) in view.
+    Point minimumContentOffset() const;
+    Point maximumContentOffset() const;
+    /// Scrolls the least needed to show `rect` (in content coordinates).
+    void scrollRectToVisible(const Rect& rect, bool animated);
+
+    PanGestureRecognizer& panGestureRecognizer() { return *pan_; }
+    bool isDragging() const { return dragging_; }
+    bool isDecelerating() const { return decelerating_; }
+
+    /// A drag by `translation` (a finger moving down gives a positive y and shows content above),
+    /// released with the finger's `velocity`, in `steps` equal moves. The delegate's will-end-dragging
+    /// gets the content's velocity (the opposite sign: positive when the offset grows). Returns false when
+    /// nothing scrolled because the view cannot scroll or the pan did not begin.
+    bool drag(Point translation, Point velocity = {}, int steps = 1);
+
+    std::string className() const override { return "ScrollView"; }
+
+  protected:
+    /// Where a drag released at `offset` with the content moving at `velocity` comes to rest.
+    virtual Point restingOffset(Point offset, Point velocity) const;
+
+  private:
+    ScrollViewDelegate* delegate_ = nullptr;
+    std::shared_ptr<PanGestureRecognizer> pan_;
+    bool dragging_ = false;
+    bool decelerating_ = false;
+    std::shared_ptr<bool> alive_;
+};
+
+}  // namespace platform::ui
