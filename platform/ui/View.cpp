@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/MainLoop.h"
 #include "platform/ui/GestureRecognizer.h"
 
 namespace platform::ui {
@@ -282,6 +283,39 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer) {
             g->view_ = nullptr;
         return true;
     });
+}
+
+namespace {
+
+std::vector<View::AnimationRecord>& animationRecords() {
+    static std::vector<View::AnimationRecord> records;
+    return records;
+}
+
+}  // namespace
+
+void View::animateWithDuration(double duration, const std::function<void()>& animations,
+                               std::function<void(bool)> completion) {
+    animateWithDuration(duration, 0, 0, animations, std::move(completion));
+}
+
+void View::animateWithDuration(double duration, double delay, unsigned options,
+                               const std::function<void()>& animations,
+                               std::function<void(bool)> completion) {
+    animationRecords().push_back(AnimationRecord{duration, delay, options});
+    if (animations)
+        animations();
+    if (completion) {
+        foundation::MainLoop::main().post([completion = std::move(completion)] { completion(true); });
+    }
+}
+
+const std::vector<View::AnimationRecord>& View::recordedAnimations() {
+    return animationRecords();
+}
+
+void View::clearRecordedAnimations() {
+    animationRecords().clear();
 }
 
 }  // namespace platform::ui

@@ -150,6 +150,23 @@ class View : public Responder {
     /// Asked by a recogniser attached to this view before it begins; false makes it fail.
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer&) { return true; }
 
+    // Animations. The headless platform shows no frames in between: the animation block runs at once,
+    // so the end state is what everyone sees, and the completion runs (with `finished` true) on a later
+    // turn of the main loop, never inside the call. Each call is recorded for tests.
+    struct AnimationRecord {
+        double duration = 0;
+        double delay = 0;
+        unsigned options = 0;
+    };
+    static void animateWithDuration(double duration, const std::function<void()>& animations,
+                                    std::function<void(bool finished)> completion = {});
+    static void animateWithDuration(double duration, double delay, unsigned options,
+                                    const std::function<void()>& animations,
+                                    std::function<void(bool finished)> completion = {});
+    /// Every animation started since the last `clearRecordedAnimations`, in order.
+    static const std::vector<AnimationRecord>& recordedAnimations();
+    static void clearRecordedAnimations();
+
   private:
     void adopt(const std::shared_ptr<View>& view);
     std::ptrdiff_t indexOf(const View* view) const;
