@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
+#include "app/Models/DatePattern.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Text.h"
@@ -75,6 +76,12 @@ std::string Utils::parseURLParamsWithParamName(std::string_view name, std::strin
 
 std::string Utils::dictionaryToJson(const nlohmann::json& dictionary) {
     return dictionary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::optional<std::string> Utils::getDateWithDateString(std::string_view date, std::string_view inputFormat,
+                                                        std::string_view outFormat) {
+    const auto parsed = DatePattern::parse(date, inputFormat);
+    return parsed ? DatePattern::format(*parsed, outFormat) : std::nullopt;
 }
 
 std::string Utils::getImageTypeWithImageName(std::string_view imageName) {

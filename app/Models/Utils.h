@@ -36,6 +36,11 @@ class Utils {
     static std::string parseURLParamsWithParamName(std::string_view name, std::string_view url);
     /// The value as pretty-printed JSON text.
     static std::string dictionaryToJson(const nlohmann::json& dictionary);
+    /// The date `date` spelled in pattern `inputFormat`, written in pattern `outFormat` (see `DatePattern`);
+    /// nil when the text does not match the input pattern or either pattern is unusable.
+    static std::optional<std::string> getDateWithDateString(std::string_view date,
+                                                            std::string_view inputFormat,
+                                                            std::string_view outFormat);
     /// The part of a file name from its first "." on ("" when it has none).
     static std::string getImageTypeWithImageName(std::string_view imageName);
 };
