@@ -22,3 +22,9 @@ endfunction()
 vomo_fuzzer(ReplyPipelineFuzzer
   SOURCES app/Network/ReplyDecoder.cpp
   LINKS platform_foundation nlohmann_json::nlohmann_json)
+
+# Stored data and reply values: archives, number, boolean and price readings, Base64.
+vomo_fuzzer(StoredDataFuzzer
+  SOURCES platform/foundation/Values.cpp platform/foundation/Text.cpp platform/foundation/NumberText.cpp
+    platform/foundation/Base64.cpp platform/foundation/KeyedArchiver.cpp platform/foundation/KeyedUnarchiver.cpp
+  LINKS platform_foundation nlohmann_json::nlohmann_json)

@@ -20,7 +20,7 @@ namespace platform::foundation {
 class UserDefaults {
   public:
     /// The standard domain under the current container. A test that changes VOMO_HOME gets defaults of the
-    /// new folder on its next call.
+    /// new folder on its next call; a reference kept across such a change (or `resetStandard`) dangles.
     static UserDefaults& standard();
     /// Forgets the in-memory standard defaults, so the next `standard()` reads the file again, as a
     /// relaunched app would.
