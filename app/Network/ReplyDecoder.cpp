@@ -33,8 +33,25 @@ std::size_t skipCharacters(std::string_view text, int count) {
     return i;
 }
 
-/// The deepest nesting of arrays and objects in `text`, counting only brackets outside strings.
-int nestingDepth(std::string_view text) {
+std::string errorText(const Error& error) {
+    return "Error Domain=" + error.domain + " Code=" + std::to_string(error.code) + " \"" +
+           error.description + "\"";
+}
+
+ReplyDecoder::Outcome parseFailure() {
+    Error error = ReplyDecoder::parseError();
+    logLine("json解析失败：" + errorText(error));
+    return {nullptr, error};
+}
+
+}  // namespace
+
+Error ReplyDecoder::parseError() {
+    return Error{"NSCocoaErrorDomain", 3840,
+                 "The data couldn't be read because it isn't in the correct format."};
+}
+
+int ReplyDecoder::nestingDepth(std::string_view text) {
     int depth = 0;
     int deepest = 0;
     bool inString = false;
@@ -55,24 +72,6 @@ int nestingDepth(std::string_view text) {
         }
     }
     return deepest;
-}
-
-std::string errorText(const Error& error) {
-    return "Error Domain=" + error.domain + " Code=" + std::to_string(error.code) + " \"" +
-           error.description + "\"";
-}
-
-ReplyDecoder::Outcome parseFailure() {
-    Error error = ReplyDecoder::parseError();
-    logLine("json解析失败：" + errorText(error));
-    return {nullptr, error};
-}
-
-}  // namespace
-
-Error ReplyDecoder::parseError() {
-    return Error{"NSCocoaErrorDomain", 3840,
-                 "The data couldn't be read because it isn't in the correct format."};
 }
 
 std::string ReplyDecoder::unwrap(std::string_view text) {

@@ -38,6 +38,9 @@ class ReplyDecoder {
     /// The error a reply that does not parse is reported with.
     static platform::foundation::Error parseError();
 
+    /// The deepest nesting of arrays and objects in a JSON text (brackets inside strings do not count).
+    static int nestingDepth(std::string_view text);
+
     /// The deepest nesting of JSON containers accepted; deeper replies are parse failures.
     static constexpr int kMaxDepth = 512;
 };
