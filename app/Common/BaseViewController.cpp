@@ -45,7 +45,8 @@ void BaseViewController::createErrorView() {
     errorTipView->setBackgroundColor(Color::whiteColor());
     errorTipView->setHidden(true);
 
-    errorBtn = platform::ui::Button::create(platform::ui::ButtonType::Custom, Rect{{0, 0}, {160, 35}});
+    errorBtn =
+        platform::ui::Button::create(platform::ui::Button::ButtonType::Custom, Rect{{0, 0}, {160, 35}});
     errorBtn->setTitle("重新加载", Control::Normal);
     errorBtn->setTitleColor(Color::lightGrayColor(), Control::Normal);
     errorBtn->layer().cornerRadius = 4;
