@@ -18,6 +18,7 @@
 #include "tools/backend/KefuRecordRequests.h"
 #include "tools/backend/MemberRequests.h"
 #include "tools/backend/OrderRequests.h"
+#include "tools/backend/PromotionRequests.h"
 #include "tools/backend/RegionRequests.h"
 #include "tools/backend/Router.h"
 #include "tools/backend/SessionStore.h"
@@ -105,6 +106,7 @@ std::optional<Error> BackendServer::start(const Options& options) {
     KefuRecordRequests::install(router, impl_->db);
     CouponRequests::install(router, impl_->db);
     OrderRequests::install(router, impl_->db);
+    PromotionRequests::install(router, impl_->db);
 
     auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
         impl->handle(req, res);

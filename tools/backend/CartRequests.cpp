@@ -44,7 +44,7 @@ nlohmann::json shopCart(Database& db, std::int64_t memberId, const std::string& 
     for (const auto& row :
          db.query(std::string("SELECT g.commoSkuNo, g.commoNo, g.productId, g.outletId, g.catNo, "
                               "g.commoName, g.description, g.adword, g.defaultPic, g.price, "
-                              "g.marketPrice, g.stock, g.saleNum, g.isLifeService, c.num, "
+                              "g.marketPrice, g.stock, g.saleNum, g.isLifeService, g.limitBuyNum, c.num, "
                               "c.checked FROM cart_items c JOIN goods g ON g.productId = c.prodNo "
                               "WHERE c.memberId = ? AND g.outletId = ? ORDER BY c.rowid"),
                   {memberId, outletId})) {
@@ -113,6 +113,9 @@ void CartRequests::install(Router& router, Database& db) {
             const auto total = num + (existing.is_object() ? existing["num"].get<std::int64_t>() : 0);
             if (total > goods["stock"].get<std::int64_t>())
                 return refused("-6", "库存不足");
+            const auto limit = goods["limitBuyNum"].get<std::int64_t>();
+            if (limit > 0 && total > limit)
+                return refused("-7", "该商品每人限购" + std::to_string(limit) + "件");
             db.run(
                 "INSERT INTO cart_items (memberId, prodNo, num, sellType, picUrl, checked) "
                 "VALUES (?, ?, ?, ?, ?, 1) ON CONFLICT (memberId, prodNo) DO UPDATE SET num = excluded.num",
@@ -171,6 +174,9 @@ void CartRequests::install(Router& router, Database& db) {
                         return Envelope::fail("数量错误");
                     if (num > goods["stock"].get<std::int64_t>())
                         return refused("-6", "库存不足");
+                    const auto limit = goods["limitBuyNum"].get<std::int64_t>();
+                    if (limit > 0 && num > limit)
+                        return refused("-7", "该商品每人限购" + std::to_string(limit) + "件");
                     int changed = 0;
                     db.run("UPDATE cart_items SET num = ? WHERE memberId = ? AND prodNo = ?",
                            {num, *request.memberId, goods["productId"].get<std::string>()}, &changed);

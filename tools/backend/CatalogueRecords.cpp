@@ -127,6 +127,7 @@ nlohmann::json CatalogueRecords::goods(const nlohmann::json& row) {
         {"saleNum", row["saleNum"]},
         {"showBuyState", stock > 0 ? "1" : "0"},
         {"showBuyStateName", stock > 0 ? "加入购物车" : "已售罄"},
+        {"limitBuyNum", std::to_string(row.value("limitBuyNum", std::int64_t{0}))},
     };
     if (!text(row["adword"]).empty())
         goods["tag"] = {{"type", "1"}, {"typeName", text(row["adword"])}};

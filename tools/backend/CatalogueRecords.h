@@ -24,7 +24,7 @@ class CatalogueRecords {
     static constexpr const char* kGoodsColumns =
         "SELECT commoSkuNo, commoNo, productId, outletId, catNo, commoName, description, adword, defaultPic, "
         "price, "
-        "marketPrice, stock, saleNum, isLifeService FROM goods ";
+        "marketPrice, stock, saleNum, isLifeService, limitBuyNum FROM goods ";
     /// Finds goods by any of its numbers (product id, commodity number or SKU number); null when none.
     static nlohmann::json findGoods(Database& db, const std::string& number);
 

@@ -61,7 +61,7 @@ nlohmann::json items(Database& db, const std::string& orderNo) {
     for (const auto& row :
          db.query(std::string("SELECT g.commoSkuNo, g.commoNo, g.productId, g.outletId, g.catNo, "
                               "g.commoName, g.description, g.adword, g.defaultPic, i.price, "
-                              "g.marketPrice, g.stock, g.saleNum, g.isLifeService, i.quantity "
+                              "g.marketPrice, g.stock, g.saleNum, g.isLifeService, g.limitBuyNum, i.quantity "
                               "FROM order_items i JOIN goods g ON g.productId = i.productId "
                               "WHERE i.orderNo = ? ORDER BY i.rowid"),
                   {orderNo})) {

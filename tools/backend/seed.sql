@@ -91,7 +91,8 @@ CREATE TABLE goods (
     marketPrice REAL NOT NULL,
     stock INTEGER NOT NULL,
     saleNum INTEGER NOT NULL DEFAULT 0,
-    isLifeService INTEGER NOT NULL DEFAULT 0
+    isLifeService INTEGER NOT NULL DEFAULT 0,
+    limitBuyNum INTEGER NOT NULL DEFAULT 0  -- most pieces one member may have in the cart; 0 no limit
 );
 
 CREATE TABLE goods_images (commoSkuNo TEXT NOT NULL REFERENCES goods(commoSkuNo), sort INTEGER, path TEXT);
@@ -194,7 +195,11 @@ INSERT INTO members (id, memberNo, mobile, salt, passwordHash, cnName, loginCoun
 INSERT INTO settings (key, value) VALUES
     ('version.updateType', '0'),
     ('version.url', ''),
-    ('version.updateInfo', '当前已是最新版本');
+    ('version.updateInfo', '当前已是最新版本'),
+    ('promotion.PR01.title', '本周特惠'),
+    ('channel.CH01.title', '生活服务'),
+    ('channel.CH01.lifeService', '1'),
+    ('collection.PC01.title', '精选分类');
 
 INSERT INTO regions (treeNo, parentNo, name, level, sort, served) VALUES
     ('460000', 'root', '海南省', 1, 1, 0),
@@ -237,6 +242,9 @@ INSERT INTO goods (commoSkuNo, commoNo, productId, outletId, catNo, commoName, d
     ('SKU100202', 'CN100202', 'P100202', '1002', 'C1002A', '菠萝蜜 1kg', '', '', 'goods/100202.png', 22, 28, 12, 66, 0),
     ('SKU100301', 'CN100301', 'P100301', '1003', 'C1003A', '日常保洁 2小时', '两名保洁员上门服务', '预约', 'goods/100301.png', 88, 120, 99, 35, 1);
 
+UPDATE goods SET limitBuyNum = 2 WHERE commoSkuNo = 'SKU100102';
+UPDATE goods SET limitBuyNum = 1 WHERE commoSkuNo = 'SKU100201';
+
 INSERT INTO goods_images (commoSkuNo, sort, path)
     SELECT commoSkuNo, 1, defaultPic FROM goods;
 INSERT INTO goods_images (commoSkuNo, sort, path)
@@ -252,7 +260,8 @@ INSERT INTO floors (sort, body) VALUES
           {"imgUrl":"channel/1.png","title":"生活服务","to":"channelPage","params":{"channelId":"CH01"},"state":"1"},
           {"imgUrl":"channel/2.png","title":"限时秒杀","to":"secKillPage","params":{}},
           {"imgUrl":"channel/3.png","title":"附近优惠券","to":"nearbyCouponPage","params":{}},
-          {"imgUrl":"channel/4.png","title":"附近限购","to":"nearbyLimitBuy","params":{}}]}'),
+          {"imgUrl":"channel/4.png","title":"附近限购","to":"nearbyLimitBuy","params":{}},
+          {"imgUrl":"channel/5.png","title":"精选分类","to":"productCategoryCollect","params":{"productCategoryCollectNo":"PC01"}}]}'),
     (3, '{"floorStyle":"promotion","index":"3","floorTitle":"本周特惠","floorIcon":"floor/hot.png","to":"promotionPage",
           "params":{"promotionId":"PR01"},
           "bannerData":[{"imgUrl":"banner/3.png","title":"本周特惠","to":"promotionPage","params":{"promotionId":"PR01"}}],
