@@ -90,6 +90,15 @@ TEST_F(HttpClientTest, SuccessHandsOverBodyHeadersAndTextOnTheMainThread) {
     EXPECT_FALSE(seen.header("Accept-Language").empty());
 }
 
+TEST_F(HttpClientTest, AddressesAreSentAsWritten) {
+    for (const std::string target :
+         {"//deziMall/shop//list.ihtml?a=1&&b=", "/dezi/./x/../y?q=%2F%20", "/p?d=%E4%B8%8A!$'()*+,;=:@"}) {
+        auto result = get(client, server.url(target));
+        ASSERT_TRUE(waitFor(result));
+        EXPECT_EQ(server.lastRequest().target, target);
+    }
+}
+
 TEST_F(HttpClientTest, HeadersSetOnTheClientHoldForEveryLaterRequest) {
     std::string userAgent = client.header("User-Agent") + ",BrowserMatch \"^iOS/8\\.\" nokeepalive";
     client.setHeader("User-Agent", userAgent);
