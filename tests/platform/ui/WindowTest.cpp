@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Screen.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/View.h"
 #include "tests/platform/ui/LifecycleProbe.h"
 
 namespace platform::ui {
@@ -55,6 +57,16 @@ TEST_F(WindowTest, ANewKeyWindowTakesOverAndTheOldOneCanGo) {
     }
     EXPECT_TRUE(old.expired());
     EXPECT_EQ(Application::sharedApplication().keyWindow(), nullptr);
+}
+
+TEST_F(WindowTest, AWindowAndADefaultViewTakeTheSizeOfThePhone) {
+    foundation::Screen::setMain(foundation::Screen::iPhone5());
+    auto window = Window::create();
+    ViewController screen;
+    EXPECT_EQ(window->frame(), Rect(0, 0, 320, 568));
+    EXPECT_EQ(screen.view()->frame(), Rect(0, 0, 320, 568));
+    EXPECT_EQ(Application::sharedApplication().statusBarFrame(), Rect(0, 0, 320, 20));
+    foundation::Screen::reset();
 }
 
 }  // namespace
