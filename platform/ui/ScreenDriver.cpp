@@ -1,11 +1,15 @@
 #include "platform/ui/ScreenDriver.h"
 
+#include <algorithm>
+
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
@@ -97,13 +101,37 @@ bool ScreenDriver::alertUp() {
 bool ScreenDriver::tap(View* view) {
     if (alertUp() || !onScreen(view))
         return false;
+    const Rect tapped = view->convertRectToView(view->bounds(), nullptr);
     for (View* v = view; v != nullptr; v = v->superview()) {
         if (!v->userInteractionEnabled)
             return false;
         if (auto* control = dynamic_cast<Control*>(v))
             return control->tap();
+        for (auto& recognizer : v->gestureRecognizers()) {
+            auto* tap = dynamic_cast<TapGestureRecognizer*>(recognizer.get());
+            if (tap == nullptr || !tap->enabled)
+                continue;
+            // The touch lands on the middle of the tapped view, given in the recogniser's view.
+            Point centre{tapped.midX(), tapped.midY()};
+            return tap->simulateTap(v->convertPointFromView(centre, nullptr));
+        }
     }
     return false;
+}
+
+bool ScreenDriver::pullDown(ScrollView* list, double distance) {
+    if (alertUp() || !onScreen(list))
+        return false;
+    // From the resting top, so the whole distance shows above the content.
+    list->setContentOffset(Point{list->contentOffset().x, -list->contentInset.top});
+    return list->drag(Point{0, distance});
+}
+
+bool ScreenDriver::showFooter(ScrollView* list, double overscroll) {
+    if (alertUp() || !onScreen(list))
+        return false;
+    const double toEnd = list->maximumContentOffset().y - list->contentOffset().y;
+    return list->drag(Point{0, -(std::max(0.0, toEnd) + overscroll)});
 }
 
 bool ScreenDriver::tapText(const std::string& text) {

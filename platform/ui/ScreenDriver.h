@@ -10,6 +10,7 @@ namespace platform::ui {
 class View;
 class Window;
 class NavigationController;
+class ScrollView;
 
 /// Operates the app as a shopper would, on what the key window shows: finds views by their text, tag,
 /// accessibility name or class; taps controls, bar items, alert buttons and tabs; types into fields; goes
@@ -38,9 +39,16 @@ class ScreenDriver {
     static std::vector<View*> findViewsByClass(const std::string& className);
 
     // Acting.
-    /// A tap on `view`: the nearest control at or above it takes the tap (its touch-up-inside actions),
-    /// else the nearest view with a tap recogniser. Returns whether anything took the tap.
+    /// A tap on `view`: the nearest control at or above it takes the tap (its touch-up-inside actions), or
+    /// the nearest view with an enabled tap recogniser (its delegate sees `view` as the touched view).
+    /// Returns whether anything took the tap.
     static bool tap(View* view);
+    /// Pulls `list` down from its top by `distance` points and lets go (a pull-to-refresh header above the
+    /// content sees the whole drag).
+    static bool pullDown(ScrollView* list, double distance = 100);
+    /// Drags `list` up until its end is in view and `overscroll` points beyond (a load-more footer below the
+    /// content comes into view).
+    static bool showFooter(ScrollView* list, double overscroll = 60);
     /// Taps the front-most view showing `text`.
     static bool tapText(const std::string& text);
     /// Taps the plain item titled `title` on the navigation bar on screen.

@@ -7,7 +7,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/support/LoopTest.h"
@@ -170,6 +172,67 @@ TEST_F(ScreenDriverTest, AFullScreenPresentationHidesTheTabsAndTheScreenUnderIt)
     EXPECT_EQ(ScreenDriver::findViewByTag(1002), nullptr);
     EXPECT_FALSE(ScreenDriver::switchTab(1));
     EXPECT_EQ(ScreenDriver::dump().find("TabBar"), std::string::npos);
+}
+
+TEST_F(ScreenDriverTest, ATapRecogniserTakesTapsAndItsDelegateSeesTheTouchedView) {
+    // A pop-up menu: a backdrop that closes it, except for touches inside the panel.
+    struct OutsidePanel : GestureRecognizerDelegate {
+        View* panel = nullptr;
+        bool shouldReceiveTouch(GestureRecognizer&, View& touched) override {
+            return !touched.isDescendantOfView(panel);
+        }
+    } filter;
+    auto backdrop = View::create(Rect(0, 0, 375, 667));
+    auto panel = View::create(Rect(235, 64, 130, 125));
+    auto row = Label::create(Rect(0, 5, 130, 40));
+    row->userInteractionEnabled = true;
+    panel->addSubview(row);
+    auto spot = View::create(Rect(10, 300, 50, 50));
+    backdrop->addSubview(panel);
+    backdrop->addSubview(spot);
+    filter.panel = panel.get();
+    int closes = 0;
+    auto recognizer = std::make_shared<TapGestureRecognizer>();
+    recognizer->delegate = &filter;
+    recognizer->addTarget([&](GestureRecognizer&) { ++closes; });
+    backdrop->addGestureRecognizer(recognizer);
+    screen->view()->addSubview(backdrop);
+
+    EXPECT_FALSE(ScreenDriver::tap(row.get()));
+    EXPECT_EQ(closes, 0);
+    EXPECT_TRUE(ScreenDriver::tap(spot.get()));
+    EXPECT_EQ(closes, 1);
+    recognizer->delegate = nullptr;
+}
+
+TEST_F(ScreenDriverTest, PullsAListDownAndBringsItsEndIntoView) {
+    struct Offsets : ScrollViewDelegate {
+        std::vector<double> released;
+        double lowest = 0;
+        double highest = 0;
+        void scrollViewDidScroll(ScrollView& s) override {
+            lowest = std::min(lowest, s.contentOffset().y);
+            highest = std::max(highest, s.contentOffset().y);
+        }
+        void scrollViewDidEndDragging(ScrollView& s, bool) override {
+            released.push_back(s.contentOffset().y);
+        }
+    } offsets;
+    auto list = ScrollView::create(Rect(0, 64, 375, 554));
+    list->contentSize = Size{375, 1000};
+    list->setDelegate(&offsets);
+    screen->view()->addSubview(list);
+
+    EXPECT_TRUE(ScreenDriver::pullDown(list.get(), 100));
+    EXPECT_EQ(offsets.lowest, -100);
+    EXPECT_TRUE(ScreenDriver::showFooter(list.get(), 60));
+    // The end of the content (1000 - 554) and 60 more came into view.
+    EXPECT_EQ(offsets.highest, 1000 - 554 + 60);
+    EXPECT_EQ(offsets.released, (std::vector<double>{-100, 506}));
+
+    list->setHidden(true);
+    EXPECT_FALSE(ScreenDriver::pullDown(list.get()));
+    list->setDelegate(nullptr);
 }
 
 }  // namespace
