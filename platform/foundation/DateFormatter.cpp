@@ -16,6 +16,8 @@ constexpr std::array<const char*, 12> kMonths = {"January",   "February", "March
 constexpr std::array<const char*, 7> kWeekdays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                   "Thursday", "Friday", "Saturday"};
 
+constexpr double kMaxSeconds = 1e15;
+
 std::optional<int>& defaultOffset() {
     static std::optional<int> offset;
     return offset;
@@ -213,7 +215,8 @@ std::optional<int> DateFormatter::zoneOffset() const {
 }
 
 std::string DateFormatter::stringFromDate(double secondsSince1970) const {
-    if (!std::isfinite(secondsSince1970)) {
+    // Beyond about 30 million years the calendar arithmetic would overflow; such a date is not real.
+    if (!std::isfinite(secondsSince1970) || std::fabs(secondsSince1970) > kMaxSeconds) {
         return {};
     }
     const Fields f = breakDown(secondsSince1970, zoneOffset());

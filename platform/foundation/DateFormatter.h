@@ -32,6 +32,7 @@ class DateFormatter {
     /// default zone.
     void setTimeZoneOffset(std::optional<int> secondsFromGMT) { offset_ = secondsFromGMT; }
 
+    /// The empty text for a date that is not finite or lies beyond about 30 million years.
     std::string stringFromDate(double secondsSince1970) const;
     /// Nil when the text does not match the pattern.
     std::optional<double> dateFromString(std::string_view text) const;

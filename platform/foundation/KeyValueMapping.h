@@ -93,7 +93,8 @@ class KeyValueTable {
         return *this;
     }
 
-    /// Renames reply keys: each entry maps a field name to the reply key that fills it.
+    /// Renames reply keys: each entry maps a field name to the reply key that fills it. Applies to the
+    /// fields declared so far, so it comes after them.
     KeyValueTable& replacedKeys(const std::map<std::string, std::string>& fieldToReplyKey) {
         for (auto& f : fields_) {
             if (auto it = fieldToReplyKey.find(f.name); it != fieldToReplyKey.end()) {

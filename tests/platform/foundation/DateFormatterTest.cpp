@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -52,6 +53,8 @@ TEST_F(DateFormatterTest, WritesPatternsInTheDevicesZone) {
     gmt.setTimeZoneOffset(0);
     EXPECT_EQ(gmt.stringFromDate(date), "2016-03-05 06:07");
     EXPECT_EQ(gmt.stringFromDate(-1), "1969-12-31 23:59");
+    EXPECT_EQ(gmt.stringFromDate(1e30), "");
+    EXPECT_EQ(gmt.stringFromDate(std::numeric_limits<double>::quiet_NaN()), "");
 }
 
 TEST_F(DateFormatterTest, ReadsWhatMatchesAndRejectsTheRest) {
