@@ -28,3 +28,8 @@ vomo_fuzzer(StoredDataFuzzer
   SOURCES platform/foundation/Values.cpp platform/foundation/Text.cpp platform/foundation/NumberText.cpp
     platform/foundation/Base64.cpp platform/foundation/KeyedArchiver.cpp platform/foundation/KeyedUnarchiver.cpp
   LINKS platform_foundation nlohmann_json::nlohmann_json)
+
+# Request values: whatever is typed, the query keeps its parameters and the values read back exactly.
+vomo_fuzzer(RequestEncodingFuzzer
+  SOURCES app/Network/RequestEncoder.cpp
+  LINKS platform_foundation nlohmann_json::nlohmann_json)
