@@ -1,0 +1,51 @@
+#include "platform/services/ChatService.h"
+
+namespace platform::services {
+
+void ChatViewController::viewDidLoad() {
+    setTitle(pageTitle);
+}
+
+ChatService& ChatService::shared() {
+    static ChatService service;
+    return service;
+}
+
+int ChatService::initSDKWithSiteId(const std::string& siteId, const std::string& sdkKey) {
+    if (siteId.empty() || sdkKey.empty()) {
+        return 1;
+    }
+    siteId_ = siteId;
+    sdkKey_ = sdkKey;
+    return 0;
+}
+
+int ChatService::loginWithUserId(const std::string& userId, const std::string& userName,
+                                 const std::string& userLevel) {
+    if (siteId_.empty() || userId.empty()) {
+        return 1;
+    }
+    login_ = Login{userId, userName, userLevel};
+    return 0;
+}
+
+std::shared_ptr<ChatViewController> ChatService::chatViewController(const std::string& settingId,
+                                                                    const std::string& pageTitle,
+                                                                    const ChatGoodsInfo& goodsInfo,
+                                                                    const std::string& erpParam,
+                                                                    bool pushOrPresent) {
+    auto chat = std::make_shared<ChatViewController>();
+    chat->settingId = settingId;
+    chat->pageTitle = pageTitle;
+    chat->goodsInfo = goodsInfo;
+    chat->erpParam = erpParam;
+    chat->pushOrPresent = pushOrPresent;
+    chats_.push_back(chat);
+    return chat;
+}
+
+void ChatService::reset() {
+    *this = ChatService();
+}
+
+}  // namespace platform::services
