@@ -39,6 +39,11 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     setBounds(b);
     if (before != offset && delegate_ != nullptr)
         delegate_->scrollViewDidScroll(*this);
+    if (before != offset && !offsetObservers_.empty()) {
+        const auto observers = offsetObservers_;  // an observer may add or remove observers
+        for (const auto& [owner, observer] : observers)
+            observer(*this);
+    }
     if (animated) {
         std::weak_ptr<bool> alive = alive_;
         foundation::MainLoop::main().post([this, alive] {
@@ -48,6 +53,14 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
                 delegate_->scrollViewDidEndScrollingAnimation(*this);
         });
     }
+}
+
+void ScrollView::addContentOffsetObserver(const void* owner, std::function<void(ScrollView&)> observer) {
+    offsetObservers_.emplace_back(owner, std::move(observer));
+}
+
+void ScrollView::removeContentOffsetObservers(const void* owner) {
+    std::erase_if(offsetObservers_, [owner](const auto& entry) { return entry.first == owner; });
 }
 
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/ScrollViewDelegate.h"
@@ -61,6 +64,11 @@ class ScrollView : public View {
     /// nothing scrolled because the view cannot scroll or the pan did not begin.
     bool drag(Point translation, Point velocity = {}, int steps = 1);
 
+    /// Calls `observer` after every change of the content offset, whoever made it (the pull-to-refresh
+    /// header and footer follow drags this way). `owner` names the observer for removal.
+    void addContentOffsetObserver(const void* owner, std::function<void(ScrollView&)> observer);
+    void removeContentOffsetObservers(const void* owner);
+
     std::string className() const override { return "ScrollView"; }
 
   protected:
@@ -68,6 +76,7 @@ class ScrollView : public View {
     virtual Point restingOffset(Point offset, Point velocity) const;
 
   private:
+    std::vector<std::pair<const void*, std::function<void(ScrollView&)>>> offsetObservers_;
     ScrollViewDelegate* delegate_ = nullptr;
     std::shared_ptr<PanGestureRecognizer> pan_;
     bool dragging_ = false;

@@ -1,0 +1,88 @@
+#include "platform/ui/RefreshComponent.h"
+
+#include <algorithm>
+
+#include "platform/foundation/MainLoop.h"
+
+namespace platform::ui {
+
+RefreshComponent::RefreshComponent(const void* target, std::string actionName, Action action, double height)
+    : View(Rect(0, 0, 0, height)),
+      target_(target),
+      actionName_(std::move(actionName)),
+      action_(std::move(action)) {}
+
+RefreshComponent::~RefreshComponent() {
+    detach();
+}
+
+void RefreshComponent::setState(RefreshState state) {
+    state_ = state;
+}
+
+void RefreshComponent::beginRefreshing() {
+    if (state_ == RefreshState::Refreshing) {
+        return;
+    }
+    // The state changes first, so that offset changes made while settling in do not begin it again.
+    setState(RefreshState::Refreshing);
+    willBeginRefreshing();
+    setPullingPercent(1);
+    foundation::MainLoop::main().post([weak = std::weak_ptr<bool>(alive_), this] {
+        if (weak.lock() && state_ == RefreshState::Refreshing && action_) {
+            auto keep = sharedView();
+            action_();
+        }
+    });
+}
+
+void RefreshComponent::endRefreshing() {
+    if (state_ != RefreshState::Refreshing) {
+        return;
+    }
+    setState(RefreshState::Idle);
+    didEndRefreshing();
+    setPullingPercent(0);
+}
+
+void RefreshComponent::setPullingPercent(double percent) {
+    pullingPercent_ = percent;
+    if (automaticallyChangeAlpha && alphaFollowsPull() && state_ != RefreshState::Refreshing) {
+        setAlpha(std::clamp(percent, 0.0, 1.0));
+    }
+}
+
+void RefreshComponent::didMoveToSuperview() {
+    detach();
+    if (auto* scroll = dynamic_cast<ScrollView*>(superview())) {
+        attach(*scroll);
+    }
+}
+
+void RefreshComponent::attach(ScrollView& scrollView) {
+    scrollView_ = &scrollView;
+    scrollWeak_ = scrollView.sharedView();
+    Rect f = frame();
+    f.size.width = scrollView.bounds().width();
+    setFrame(f);
+    if (!prepared_) {
+        prepared_ = true;
+        prepare();
+    }
+    placeSubviews();
+    scrollView.addContentOffsetObserver(this, [weak = std::weak_ptr<bool>(alive_), this](ScrollView& view) {
+        if (weak.lock() && this->scrollView() == &view) {
+            scrollViewContentOffsetDidChange(view);
+        }
+    });
+}
+
+void RefreshComponent::detach() {
+    if (ScrollView* scroll = scrollView()) {
+        scroll->removeContentOffsetObservers(this);
+    }
+    scrollView_ = nullptr;
+    scrollWeak_.reset();
+}
+
+}  // namespace platform::ui
