@@ -1,9 +1,26 @@
 #include "app/Models/LocationModel.h"
 
+#include <limits>
+
 #include "platform/foundation/KeyedArchiver.h"
 #include "platform/foundation/KeyedUnarchiver.h"
 
 namespace vomo {
+namespace {
+
+// Single precision of a coordinate. A value beyond the float range (only a broken reply gives one) becomes
+// an infinity explicitly, never by an undefined narrowing.
+float singlePrecision(double value) {
+    if (value > std::numeric_limits<float>::max()) {
+        return std::numeric_limits<float>::infinity();
+    }
+    if (value < -std::numeric_limits<float>::max()) {
+        return -std::numeric_limits<float>::infinity();
+    }
+    return static_cast<float>(value);
+}
+
+}  // namespace
 
 const platform::foundation::KeyValueTable<LocationModel>& LocationModel::keyValueTable() {
     using M = LocationModel;
@@ -53,8 +70,8 @@ void LocationModel::encodeWithCoder(platform::foundation::KeyedArchiver& coder) 
     coder.encodeString(isdefault, "isdefault");
     coder.encodeString(districtName, "districtName");
     // Stored archives hold the coordinates in single precision; readers expect exactly that.
-    coder.encodeFloat(static_cast<float>(latitude), "latitude");
-    coder.encodeFloat(static_cast<float>(longitude), "longitude");
+    coder.encodeFloat(singlePrecision(latitude), "latitude");
+    coder.encodeFloat(singlePrecision(longitude), "longitude");
 }
 
 void LocationModel::initWithCoder(const platform::foundation::KeyedUnarchiver& coder) {

@@ -1,10 +1,11 @@
 #include "app/Models/Utils.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <nlohmann/json.hpp>
-#include <regex>
 
-#include "app/Models/DatePattern.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Text.h"
@@ -61,15 +62,31 @@ std::string Utils::flattenHTML(std::string html, bool trimWhiteSpace) {
 }
 
 std::string Utils::parseURLParamsWithParamName(std::string_view name, std::string_view url) {
-    // The name goes into the pattern as it is; a name that makes the pattern invalid finds nothing.
-    const std::string pattern = "(^|&|\\?)+" + std::string(name) + "=+([^&|#]*)";
-    try {
-        const std::regex re(pattern, std::regex::ECMAScript | std::regex::icase);
-        std::match_results<std::string_view::const_iterator> match;
-        if (std::regex_search(url.begin(), url.end(), match, re)) {
-            return match[2].str();
+    // The search the pattern (^|&|\?)+name=+([^&|#]*) describes, written out: the first place where the
+    // name (ignoring ASCII case) starts the text or follows "&" or "?", and is followed by at least one
+    // "="; the value runs to the next "&", "|" or "#". A regular-expression engine would recurse once per
+    // character of the value and overflow the stack on a long address.
+    auto equalsIgnoringCase = [](char a, char b) {
+        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    };
+    for (std::size_t at = 0; at + name.size() < url.size(); ++at) {
+        if (at != 0 && url[at - 1] != '&' && url[at - 1] != '?') {
+            continue;
         }
-    } catch (const std::regex_error&) {
+        if (!std::equal(name.begin(), name.end(), url.begin() + static_cast<std::ptrdiff_t>(at),
+                        equalsIgnoringCase)) {
+            continue;
+        }
+        std::size_t value = at + name.size();
+        if (url[value] != '=') {
+            continue;
+        }
+        while (value < url.size() && url[value] == '=') {
+            ++value;
+        }
+        const std::size_t end = url.find_first_of("&|#", value);
+        return std::string(
+            url.substr(value, end == std::string_view::npos ? std::string_view::npos : end - value));
     }
     return "";
 }
@@ -80,8 +97,11 @@ std::string Utils::dictionaryToJson(const nlohmann::json& dictionary) {
 
 std::optional<std::string> Utils::getDateWithDateString(std::string_view date, std::string_view inputFormat,
                                                         std::string_view outFormat) {
-    const auto parsed = DatePattern::parse(date, inputFormat);
-    return parsed ? DatePattern::format(*parsed, outFormat) : std::nullopt;
+    const auto seconds = platform::foundation::DateFormatter(std::string(inputFormat)).dateFromString(date);
+    if (!seconds) {
+        return std::nullopt;
+    }
+    return platform::foundation::DateFormatter(std::string(outFormat)).stringFromDate(*seconds);
 }
 
 std::string Utils::getImageTypeWithImageName(std::string_view imageName) {

@@ -8,8 +8,8 @@
 
 namespace vomo {
 
-/// Helpers the screens share: price texts, digests, distances, stripping markup. Class operations only;
-/// nothing makes an instance.
+/// Helpers the screens share: price texts, the table row of a tapped control, digests, distances, stripping
+/// markup and two small view animations. Class operations only; nothing makes an instance.
 class Utils {
   public:
     Utils() = delete;
@@ -32,12 +32,13 @@ class Utils {
     /// trimmed from both ends.
     static std::string flattenHTML(std::string html, bool trimWhiteSpace);
 
-    /// The value of the query parameter `name` in `url` (first match, case-insensitive), "" when absent.
+    /// The value of the query parameter `name` in `url`: the first "name=" (ASCII case ignored) at the start
+    /// or after "&" or "?", up to the next "&", "|" or "#"; "" when there is none.
     static std::string parseURLParamsWithParamName(std::string_view name, std::string_view url);
     /// The value as pretty-printed JSON text.
     static std::string dictionaryToJson(const nlohmann::json& dictionary);
-    /// The date `date` spelled in pattern `inputFormat`, written in pattern `outFormat` (see `DatePattern`);
-    /// nil when the text does not match the input pattern or either pattern is unusable.
+    /// The date `date` spelled in pattern `inputFormat`, written in pattern `outFormat` (the platform's date
+    /// patterns, in the device's time zone); nil when the text does not match the input pattern.
     static std::optional<std::string> getDateWithDateString(std::string_view date,
                                                             std::string_view inputFormat,
                                                             std::string_view outFormat);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/KeyValueMapping.h"
@@ -114,6 +116,17 @@ TEST(LocationModelTest, ArchiveKeepsNilApartFromEmpty) {
     EXPECT_FALSE(back.districtName.has_value());
     EXPECT_FALSE(back.province.has_value());
     EXPECT_EQ(back.latitude, 0.0);
+}
+
+TEST(LocationModelTest, CoordinatesOutsideSinglePrecisionDoNotBreakTheArchive) {
+    LocationModel m;
+    m.city = "海口市";
+    m.latitude = 1e300;
+    m.longitude = std::numeric_limits<double>::quiet_NaN();
+    const LocationModel back = roundTrip(m);
+    EXPECT_EQ(back.city, "海口市");
+    EXPECT_FALSE(std::isnan(back.latitude));
+    EXPECT_FALSE(std::isnan(back.longitude));
 }
 
 TEST(LocationModelTest, ArchiveMissingKeysReadAsNilAndZero) {

@@ -102,11 +102,21 @@ TEST(UtilsTest, QueryParameter) {
         {"a", "http://h/p?a=1#frag", "1"},
         {"a", "http://h/p?a=1|2", "1"},
         {"missing", "http://h/p?a=1", ""},
-        {"(", "http://h/p?(=1", ""},
+        {"a", "http://h/p?a==5&b=2", "5"},
+        {"b", "http://h/p?a=1&&b=2", "2"},
+        {"a", "http://h/p?a&a=9", "9"},
+        {"a", "http://h/p?a=", ""},
+        {"a", "http://h/p?a", ""},
+        {"", "http://h/p?=7", "7"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Utils::parseURLParamsWithParamName(c.name, c.url), c.value) << c.name << " in " << c.url;
     }
+}
+
+TEST(UtilsTest, QueryParameterOfAVeryLongAddress) {
+    const std::string value(200000, 'x');
+    EXPECT_EQ(Utils::parseURLParamsWithParamName("a", "http://h/p?a=" + value + "&b=1"), value);
 }
 
 TEST(UtilsTest, DictionaryToJsonReadsBack) {
@@ -115,6 +125,28 @@ TEST(UtilsTest, DictionaryToJsonReadsBack) {
     EXPECT_NE(text.find('\n'), std::string::npos);
     EXPECT_NE(text.find("青禾"), std::string::npos);
     EXPECT_EQ(nlohmann::json::parse(text, nullptr, false), dict);
+}
+
+TEST(UtilsTest, DateFromOnePatternToAnother) {
+    struct Case {
+        const char* date;
+        const char* in;
+        const char* out;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {"2016-03-05 14:07:09", "yyyy-MM-dd HH:mm:ss", "yyyy年M月d日 HH:mm", "2016年3月5日 14:07"},
+        {"20160305", "yyyyMMdd", "yyyy-MM-dd", "2016-03-05"},
+        {"2016-3-5", "yyyy-MM-dd", "MM/dd", "03/05"},
+        {"2016-03-05 02:07 PM", "yyyy-MM-dd hh:mm a", "HH:mm", "14:07"},
+        {"2016-02-30", "yyyy-MM-dd", "yyyy", std::nullopt},
+        {"2016-03-05x", "yyyy-MM-dd", "yyyy", std::nullopt},
+        {"", "yyyy-MM-dd", "yyyy", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utils::getDateWithDateString(c.date, c.in, c.out), c.expected)
+            << c.date << " | " << c.in << " -> " << c.out;
+    }
 }
 
 TEST(UtilsTest, ImageType) {
