@@ -189,6 +189,10 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
             to->beginAppearanceTransition(true, animated);
     } else if (shown) {
         syncViews();
+    } else {
+        // Off screen the views wait for the next appearance, but the bar must never keep the item of a
+        // controller that left the stack.
+        syncBar();
     }
     // Null while this controller is being made (its constructor sets the root); then nothing is shown and
     // the step runs at once.
@@ -234,6 +238,11 @@ void NavigationController::syncViews() {
             host->insertSubview(topView, 0);
         }
     }
+    syncBar();
+}
+
+void NavigationController::syncBar() {
+    auto top = topViewController();
     std::string backTitle;
     if (stack_.size() >= 2) {
         auto& below = stack_[stack_.size() - 2];

@@ -68,6 +68,8 @@ class NavigationController : public ViewController {
     void transition(const std::shared_ptr<ViewController>& from, bool animated);
     /// Puts the top's view under the bar and shows its item on the bar.
     void syncViews();
+    /// Shows the top's item on the bar.
+    void syncBar();
     void notifyDidShow(bool animated);
 
     std::vector<std::shared_ptr<ViewController>> stack_;

@@ -173,5 +173,18 @@ TEST_F(NavigationControllerTest, SwipeBackFollowsThePopGestureDelegate) {
     EXPECT_EQ(nav->topViewController(), screens[0]);
 }
 
+TEST_F(NavigationControllerTest, AStackOffScreenNeverShowsTheItemOfAControllerThatLeft) {
+    window->setRootViewController(std::make_shared<ViewController>());
+    {
+        auto gone = std::make_shared<ViewController>();
+        gone->setTitle("gone");
+        nav->pushViewController(gone, false);
+        nav->popViewControllerAnimated(false);
+    }
+    EXPECT_EQ(nav->navigationBar()->topItem(), &screens[0]->navigationItem());
+    screens[0]->setTitle("首页");
+    EXPECT_EQ(nav->navigationBar()->describe(), "NavigationBar: 首页 |");
+}
+
 }  // namespace
 }  // namespace platform::ui
