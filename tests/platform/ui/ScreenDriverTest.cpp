@@ -7,6 +7,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshAutoFooter.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TapGestureRecognizer.h"
@@ -233,6 +235,27 @@ TEST_F(ScreenDriverTest, PullsAListDownAndBringsItsEndIntoView) {
     list->setHidden(true);
     EXPECT_FALSE(ScreenDriver::pullDown(list.get()));
     list->setDelegate(nullptr);
+}
+
+TEST_F(ScreenDriverTest, APullRefreshesAndTheEndOfTheListLoadsMore) {
+    auto list = ScrollView::create(Rect(0, 64, 375, 554));
+    list->contentSize = Size{375, 1000};
+    screen->view()->addSubview(list);
+    int refreshes = 0;
+    int loads = 0;
+    RefreshHeader::install(
+        *list, RefreshHeader::headerWithRefreshingTarget(this, "refreshData", [&] { ++refreshes; }));
+    RefreshAutoFooter::install(
+        *list, RefreshAutoFooter::footerWithRefreshingTarget(this, "loadMore", [&] { ++loads; }));
+
+    EXPECT_TRUE(ScreenDriver::pullDown(list.get()));
+    loop().runUntilIdle();
+    EXPECT_EQ(refreshes, 1);
+    RefreshHeader::headerOf(*list)->endRefreshing();
+    loop().runUntilIdle();
+    EXPECT_TRUE(ScreenDriver::showFooter(list.get()));
+    loop().runUntilIdle();
+    EXPECT_EQ(loads, 1);
 }
 
 }  // namespace
