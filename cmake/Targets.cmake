@@ -40,6 +40,9 @@ vomo_library(vomo_backend_lib GLOBS ${S}/tools/backend/*.cpp
 vomo_library(vomo_driver_lib GLOBS ${S}/tools/vomo/*.cpp
   LINKS vomo_app vomo_backend_lib)
 
+if(TARGET vomo_backend_lib)
+  target_compile_definitions(vomo_backend_lib PRIVATE VOMO_BACKEND_SEED_FILE="${S}/tools/backend/seed.sql")
+endif()
 if(EXISTS ${S}/tools/backend/main.cpp AND TARGET vomo_backend_lib)
   add_executable(vomo-backend ${S}/tools/backend/main.cpp)
   target_link_libraries(vomo-backend PRIVATE vomo_backend_lib)

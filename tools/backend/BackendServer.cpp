@@ -69,7 +69,8 @@ BackendServer::~BackendServer() {
 }
 
 std::string BackendServer::defaultSeedFile() {
-    return (std::filesystem::path(__FILE__).parent_path() / "seed.sql").string();
+    // An absolute path set by the build, so that the program finds its seed from any working folder.
+    return VOMO_BACKEND_SEED_FILE;
 }
 
 std::optional<Error> BackendServer::start(int port, const std::string& dataDir) {

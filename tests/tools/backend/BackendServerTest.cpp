@@ -16,6 +16,17 @@ TEST_F(BackendServerTest, ListensOnLoopbackAtThePortItPicked) {
         std::filesystem::exists(home_->path() + "/backend/" + tools::BackendServer::kDatabaseFileName));
 }
 
+TEST_F(BackendServerTest, FindsItsSeedFromAnyWorkingFolder) {
+    EXPECT_TRUE(std::filesystem::path(tools::BackendServer::defaultSeedFile()).is_absolute());
+    const auto before = std::filesystem::current_path();
+    TempHome elsewhere;
+    std::filesystem::current_path(elsewhere.path());
+    tools::BackendServer other;
+    auto error = other.start(0, elsewhere.path() + "/data");
+    std::filesystem::current_path(before);
+    EXPECT_FALSE(error) << error->description;
+}
+
 TEST_F(BackendServerTest, SessionAndAddressesSurviveARestart) {
     login();
     auto added = getJsonp(page("dezi/member/savememberaddress", {{"province", "P"},
