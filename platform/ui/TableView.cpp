@@ -1,0 +1,743 @@
+#include "platform/ui/TableView.h"
+
+#include <algorithm>
+
+#include "platform/foundation/Log.h"
+
+namespace platform::ui {
+
+std::shared_ptr<TableView> TableView::create(const Rect& frame, Style style) {
+    return std::make_shared<TableView>(frame, style);
+}
+
+TableView::TableView(const Rect& frame, Style style) : ScrollView(frame), style_(style) {
+    if (style == Style::Grouped) {
+        sectionHeaderHeight = 18;
+        sectionFooterHeight = 18;
+    }
+    alwaysBounceVertical = true;
+}
+
+TableView::~TableView() = default;
+
+void TableView::setDataSource(TableViewDataSource* dataSource) {
+    dataSource_ = dataSource;
+    needsReload_ = true;
+    setNeedsLayout();
+}
+
+void TableView::setDelegate(TableViewDelegate* delegate) {
+    delegate_ = delegate;
+    ScrollView::setDelegate(delegate);
+    if (dataSource_ != nullptr) {
+        needsReload_ = true;
+        setNeedsLayout();
+    }
+}
+
+void TableView::setTableHeaderView(std::shared_ptr<View> view) {
+    if (tableHeaderView_ && tableHeaderView_ != view && tableHeaderView_->superview() == this) {
+        tableHeaderView_->removeFromSuperview();
+    }
+    tableHeaderView_ = std::move(view);
+    computePositions();
+    arrange();
+}
+
+void TableView::setTableFooterView(std::shared_ptr<View> view) {
+    if (tableFooterView_ && tableFooterView_ != view && tableFooterView_->superview() == this) {
+        tableFooterView_->removeFromSuperview();
+    }
+    tableFooterView_ = std::move(view);
+    computePositions();
+    arrange();
+}
+
+void TableView::registerClassForCellReuseIdentifier(CellFactory factory, const std::string& identifier) {
+    classes_[identifier] = std::move(factory);
+}
+
+void TableView::registerPrototype(const std::string& identifier, CellFactory factory) {
+    prototypes_[identifier] = std::move(factory);
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
+    std::shared_ptr<TableViewCell> cell;
+    if (filling_) {
+        // The row being refilled gets the cell it showed, as the platform's reload hands it back.
+        auto it = before_.find(*filling_);
+        if (it != before_.end() && it->second->reuseIdentifier() == identifier) {
+            cell = it->second;
+            before_.erase(it);
+        }
+    }
+    if (!cell) {
+        auto pooled = pool_.find(identifier);
+        if (pooled != pool_.end() && !pooled->second.empty()) {
+            cell = pooled->second.back();
+            pooled->second.pop_back();
+        }
+    }
+    if (cell) {
+        cell->prepareForReuse();
+        return cell;
+    }
+    if (auto it = prototypes_.find(identifier); it != prototypes_.end() && it->second) {
+        cell = it->second(identifier);
+        if (cell) {
+            cell->setReuseIdentifier(identifier);
+            cell->awakeFromNib();
+        }
+        return cell;
+    }
+    if (auto it = classes_.find(identifier); it != classes_.end() && it->second) {
+        cell = it->second(identifier);
+        if (cell)
+            cell->setReuseIdentifier(identifier);
+        return cell;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier,
+                                                                            IndexPath indexPath) {
+    auto cell = dequeueReusableCellWithIdentifier(identifier);
+    if (!cell) {
+        foundation::logLine("TableView: no cell registered for identifier \"" + identifier + "\" at " +
+                            indexPath.describe());
+    }
+    return cell;
+}
+
+long TableView::numberOfRowsInSection(long section) const {
+    if (section < 0 || section >= numberOfSections())
+        return 0;
+    return sections_[static_cast<std::size_t>(section)].rows;
+}
+
+bool TableView::hasRow(IndexPath p) const {
+    return p.section >= 0 && p.section < numberOfSections() && p.row >= 0 &&
+           p.row < numberOfRowsInSection(p.section);
+}
+
+namespace {
+
+// Heights below this are what screens return for "none" (the smallest positive double); they take no
+// room, so frames below them stay exact.
+constexpr double kNoHeight = 1e-6;
+
+double shownHeight(double h) {
+    return h >= kNoHeight ? h : 0;
+}
+
+}  // namespace
+
+double TableView::effectiveHeaderHeight(const Section& s) const {
+    double h = s.headerHeight;
+    if (h == kAutomaticDimension) {
+        return style_ == Style::Grouped || s.headerTitle || s.headerView ? sectionHeaderHeight : 0;
+    }
+    if (style_ == Style::Grouped && h == 0)
+        return sectionHeaderHeight;
+    return shownHeight(h);
+}
+
+double TableView::effectiveFooterHeight(const Section& s) const {
+    double h = s.footerHeight;
+    if (h == kAutomaticDimension) {
+        return style_ == Style::Grouped || s.footerTitle || s.footerView ? sectionFooterHeight : 0;
+    }
+    if (style_ == Style::Grouped && h == 0)
+        return sectionFooterHeight;
+    return shownHeight(h);
+}
+
+void TableView::queryStructure() {
+    sections_.clear();
+    if (dataSource_ == nullptr) {
+        computePositions();
+        return;
+    }
+    const long count = std::max(0L, dataSource_->numberOfSectionsInTableView(*this));
+    sections_.resize(static_cast<std::size_t>(count));
+    for (long s = 0; s < count; ++s) {
+        sections_[static_cast<std::size_t>(s)].rows =
+            std::max(0L, dataSource_->numberOfRowsInSection(*this, s));
+    }
+    for (long s = 0; s < count; ++s) {
+        Section& sec = sections_[static_cast<std::size_t>(s)];
+        sec.headerTitle = dataSource_->titleForHeaderInSection(*this, s);
+        sec.footerTitle = dataSource_->titleForFooterInSection(*this, s);
+        if (delegate_ != nullptr) {
+            sec.headerHeight = delegate_->heightForHeaderInSection(*this, s);
+            sec.footerHeight = delegate_->heightForFooterInSection(*this, s);
+            sec.headerView = delegate_->viewForHeaderInSection(*this, s);
+            sec.footerView = delegate_->viewForFooterInSection(*this, s);
+        }
+        sec.rowHeights.assign(static_cast<std::size_t>(sec.rows), rowHeight);
+        for (long r = 0; r < sec.rows; ++r) {
+            if (delegate_ != nullptr) {
+                sec.rowHeights[static_cast<std::size_t>(r)] =
+                    delegate_->heightForRowAtIndexPath(*this, IndexPath{s, r});
+            }
+        }
+    }
+    computePositions();
+}
+
+void TableView::computePositions() {
+    double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
+    for (Section& sec : sections_) {
+        sec.top = y;
+        y += effectiveHeaderHeight(sec);
+        sec.rowTops.assign(sec.rowHeights.size(), 0);
+        for (std::size_t r = 0; r < sec.rowHeights.size(); ++r) {
+            sec.rowTops[r] = y;
+            y += shownHeight(sec.rowHeights[r]);
+        }
+        sec.footerTop = y;
+        y += effectiveFooterHeight(sec);
+        sec.bottom = y;
+    }
+    if (tableFooterView_)
+        y += tableFooterView_->frame().height();
+    contentSize = Size{bounds().width(), y};
+}
+
+void TableView::fill(const std::set<IndexPath>& rows, CellMap before) {
+    before_ = std::move(before);
+    auto keep = sharedView();
+    for (const IndexPath& p : rows) {
+        if (!hasRow(p) || offScreen_.count(p) != 0 || dataSource_ == nullptr)
+            continue;
+        filling_ = p;
+        auto cell = dataSource_->cellForRowAtIndexPath(*this, p);
+        filling_.reset();
+        if (!cell) {
+            foundation::logLine("TableView: the data source gave no cell for " + p.describe());
+            cell = TableViewCell::create(TableViewCell::Style::Default, std::string());
+        }
+        // The cell is shown here now, whichever row showed it before.
+        std::erase_if(before_, [&](const auto& entry) { return entry.second == cell; });
+        for (auto it = shown_.begin(); it != shown_.end(); ++it) {
+            if (it->second == cell && it->first != p) {
+                shown_.erase(it);
+                break;
+            }
+        }
+        shown_[p] = cell;
+        cell->setSelected(selected_.count(p) != 0);
+        cell->setFrame(rectForRowAtIndexPath(p));
+        if (cell->superview() != this)
+            addSubview(cell);
+        cell->layoutIfNeeded();
+        if (delegate_ != nullptr)
+            delegate_->willDisplayCell(*this, *cell, p);
+    }
+    // Cells shown before and not shown again wait for reuse.
+    CellMap left = std::move(before_);
+    before_.clear();
+    for (auto& [p, cell] : left)
+        recycle(cell, p);
+}
+
+void TableView::recycle(const std::shared_ptr<TableViewCell>& cell, IndexPath shownAt) {
+    for (const auto& [p, c] : shown_) {
+        if (c == cell)
+            return;  // still shown at another row
+    }
+    cell->setSelected(false);
+    cell->setHighlighted(false);
+    if (delegate_ != nullptr)
+        delegate_->didEndDisplayingCell(*this, *cell, shownAt);
+    if (cell->superview() == this)
+        cell->removeFromSuperview();
+    if (!cell->reuseIdentifier().empty())
+        pool_[cell->reuseIdentifier()].push_back(cell);
+}
+
+void TableView::arrange() {
+    const double width = bounds().width();
+    std::vector<std::shared_ptr<View>> wanted;
+    if (backgroundView) {
+        backgroundView->setFrame(Rect(Point{}, bounds().size));
+        wanted.push_back(backgroundView);
+    }
+    if (tableHeaderView_) {
+        tableHeaderView_->setFrame(Rect(0, 0, width, tableHeaderView_->frame().height()));
+        wanted.push_back(tableHeaderView_);
+    }
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const Section& sec = sections_[s];
+        if (sec.headerView) {
+            sec.headerView->setFrame(Rect(0, sec.top, width, effectiveHeaderHeight(sec)));
+            wanted.push_back(sec.headerView);
+        }
+        for (long r = 0; r < sec.rows; ++r) {
+            auto it = shown_.find(IndexPath{static_cast<long>(s), r});
+            if (it == shown_.end())
+                continue;
+            it->second->setFrame(rectForRowAtIndexPath(it->first));
+            wanted.push_back(it->second);
+        }
+        if (sec.footerView) {
+            sec.footerView->setFrame(Rect(0, sec.footerTop, width, effectiveFooterHeight(sec)));
+            wanted.push_back(sec.footerView);
+        }
+    }
+    if (tableFooterView_) {
+        const double top = sections_.empty() ? (tableHeaderView_ ? tableHeaderView_->frame().height() : 0)
+                                             : sections_.back().bottom;
+        tableFooterView_->setFrame(Rect(0, top, width, tableFooterView_->frame().height()));
+        wanted.push_back(tableFooterView_);
+    }
+    // Views the table placed before and no longer wants leave; views others added stay on top.
+    for (auto& old : managed_) {
+        if (old->superview() == this && std::find(wanted.begin(), wanted.end(), old) == wanted.end()) {
+            old->removeFromSuperview();
+        }
+    }
+    for (std::size_t i = 0; i < wanted.size(); ++i)
+        insertSubview(wanted[i], i);
+    managed_ = std::move(wanted);
+}
+
+void TableView::reloadData() {
+    auto keep = sharedView();
+    needsReload_ = false;
+    pendingRows_.clear();
+    pendingSections_.clear();
+    for (const IndexPath& p : selected_) {
+        if (auto it = shown_.find(p); it != shown_.end())
+            it->second->setSelected(false);
+    }
+    selected_.clear();
+    CellMap before = std::move(shown_);
+    shown_.clear();
+    queryStructure();
+    std::erase_if(offScreen_, [this](const IndexPath& p) { return !hasRow(p); });
+    std::set<IndexPath> rows;
+    for (long s = 0; s < numberOfSections(); ++s) {
+        for (long r = 0; r < numberOfRowsInSection(s); ++r)
+            rows.insert(IndexPath{s, r});
+    }
+    fill(rows, std::move(before));
+    arrange();
+}
+
+void TableView::applyUpdate(const Remap& remap, const std::set<IndexPath>& refill,
+                            const std::set<long>& refillSections) {
+    needsReload_ = false;
+    CellMap moved;
+    std::vector<std::pair<IndexPath, std::shared_ptr<TableViewCell>>> dropped;
+    for (auto& [p, cell] : shown_) {
+        if (auto to = remap(p)) {
+            moved[*to] = cell;
+        } else {
+            dropped.emplace_back(p, cell);
+        }
+    }
+    shown_ = std::move(moved);
+    for (auto& [p, cell] : dropped)
+        recycle(cell, p);
+    auto remapSet = [&remap](const std::set<IndexPath>& in) {
+        std::set<IndexPath> out;
+        for (const IndexPath& p : in) {
+            if (auto to = remap(p))
+                out.insert(*to);
+        }
+        return out;
+    };
+    selected_ = remapSet(selected_);
+    offScreen_ = remapSet(offScreen_);
+    pendingRows_ = remapSet(pendingRows_);
+    std::set<long> sections;
+    for (long s : pendingSections_) {
+        if (auto to = remap(IndexPath{s, -1}))
+            sections.insert(to->section);
+    }
+    pendingSections_ = std::move(sections);
+    pendingRows_.insert(refill.begin(), refill.end());
+    pendingSections_.insert(refillSections.begin(), refillSections.end());
+    if (updateDepth_ == 0)
+        finishUpdate();
+}
+
+void TableView::finishUpdate() {
+    auto keep = sharedView();
+    queryStructure();
+    // Rows that were asked to be refilled give up their cells (kept as "before" for the data source).
+    CellMap before;
+    for (auto it = shown_.begin(); it != shown_.end();) {
+        const bool refill =
+            pendingRows_.count(it->first) != 0 || pendingSections_.count(it->first.section) != 0;
+        if (refill || !hasRow(it->first)) {
+            before[it->first] = it->second;
+            it = shown_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(offScreen_, [this](const IndexPath& p) { return !hasRow(p); });
+    std::erase_if(selected_, [this](const IndexPath& p) { return !hasRow(p); });
+    std::set<IndexPath> rows;
+    for (long s = 0; s < numberOfSections(); ++s) {
+        for (long r = 0; r < numberOfRowsInSection(s); ++r) {
+            if (shown_.count(IndexPath{s, r}) == 0)
+                rows.insert(IndexPath{s, r});
+        }
+    }
+    pendingRows_.clear();
+    pendingSections_.clear();
+    fill(rows, std::move(before));
+    arrange();
+}
+
+void TableView::beginUpdates() {
+    ++updateDepth_;
+}
+
+void TableView::endUpdates() {
+    if (updateDepth_ == 0)
+        return;
+    if (--updateDepth_ == 0)
+        finishUpdate();
+}
+
+void TableView::reloadSections(const std::vector<long>& sections, RowAnimation) {
+    applyUpdate([](IndexPath p) { return std::optional<IndexPath>(p); }, {},
+                std::set<long>(sections.begin(), sections.end()));
+}
+
+void TableView::insertSections(const std::vector<long>& sections, RowAnimation) {
+    std::vector<long> sorted(sections);
+    std::sort(sorted.begin(), sorted.end());
+    std::set<long> fresh(sorted.begin(), sorted.end());
+    applyUpdate(
+        [sorted](IndexPath p) {
+            long s = p.section;
+            for (long inserted : sorted) {
+                if (inserted <= s)
+                    ++s;
+            }
+            return std::optional<IndexPath>(IndexPath{s, p.row});
+        },
+        {}, fresh);
+}
+
+void TableView::deleteSections(const std::vector<long>& sections, RowAnimation) {
+    std::set<long> gone(sections.begin(), sections.end());
+    applyUpdate(
+        [gone](IndexPath p) -> std::optional<IndexPath> {
+            if (gone.count(p.section) != 0)
+                return std::nullopt;
+            long below = 0;
+            for (long g : gone) {
+                if (g < p.section)
+                    ++below;
+            }
+            return IndexPath{p.section - below, p.row};
+        },
+        {}, {});
+}
+
+void TableView::reloadRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, RowAnimation) {
+    applyUpdate([](IndexPath p) { return std::optional<IndexPath>(p); },
+                std::set<IndexPath>(indexPaths.begin(), indexPaths.end()), {});
+}
+
+void TableView::insertRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, RowAnimation) {
+    std::vector<IndexPath> sorted(indexPaths);
+    std::sort(sorted.begin(), sorted.end());
+    applyUpdate(
+        [sorted](IndexPath p) {
+            if (p.row < 0)
+                return std::optional<IndexPath>(p);
+            long r = p.row;
+            for (const IndexPath& inserted : sorted) {
+                if (inserted.section == p.section && inserted.row <= r)
+                    ++r;
+            }
+            return std::optional<IndexPath>(IndexPath{p.section, r});
+        },
+        std::set<IndexPath>(sorted.begin(), sorted.end()), {});
+}
+
+void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths, RowAnimation) {
+    std::set<IndexPath> gone(indexPaths.begin(), indexPaths.end());
+    applyUpdate(
+        [gone](IndexPath p) -> std::optional<IndexPath> {
+            if (p.row < 0)
+                return p;
+            if (gone.count(p) != 0)
+                return std::nullopt;
+            long below = 0;
+            for (const IndexPath& g : gone) {
+                if (g.section == p.section && g.row < p.row)
+                    ++below;
+            }
+            return IndexPath{p.section, p.row - below};
+        },
+        {}, {});
+}
+
+std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath indexPath) const {
+    if (auto it = shown_.find(indexPath); it != shown_.end())
+        return it->second;
+    if (filling_) {
+        if (auto it = before_.find(indexPath); it != before_.end())
+            return it->second;
+    }
+    return nullptr;
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const {
+    for (const auto& [p, c] : shown_) {
+        if (c.get() == cell)
+            return p;
+    }
+    return std::nullopt;
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const {
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const Section& sec = sections_[s];
+        for (std::size_t r = 0; r < sec.rowTops.size(); ++r) {
+            const IndexPath p{static_cast<long>(s), static_cast<long>(r)};
+            if (rectForRowAtIndexPath(p).contains(point))
+                return p;
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const {
+    std::vector<std::shared_ptr<TableViewCell>> cells;
+    for (const auto& [p, c] : shown_)
+        cells.push_back(c);
+    return cells;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
+    std::vector<IndexPath> paths;
+    for (const auto& [p, c] : shown_)
+        paths.push_back(p);
+    return paths;
+}
+
+Rect TableView::rectForRowAtIndexPath(IndexPath p) const {
+    if (!hasRow(p))
+        return Rect();
+    const Section& sec = sections_[static_cast<std::size_t>(p.section)];
+    const auto r = static_cast<std::size_t>(p.row);
+    if (r >= sec.rowTops.size())
+        return Rect();
+    return Rect(0, sec.rowTops[r], bounds().width(), shownHeight(sec.rowHeights[r]));
+}
+
+Rect TableView::rectForHeaderInSection(long section) const {
+    if (section < 0 || section >= numberOfSections())
+        return Rect();
+    const Section& sec = sections_[static_cast<std::size_t>(section)];
+    return Rect(0, sec.top, bounds().width(), effectiveHeaderHeight(sec));
+}
+
+Rect TableView::rectForFooterInSection(long section) const {
+    if (section < 0 || section >= numberOfSections())
+        return Rect();
+    const Section& sec = sections_[static_cast<std::size_t>(section)];
+    return Rect(0, sec.footerTop, bounds().width(), effectiveFooterHeight(sec));
+}
+
+Rect TableView::rectForSection(long section) const {
+    if (section < 0 || section >= numberOfSections())
+        return Rect();
+    const Section& sec = sections_[static_cast<std::size_t>(section)];
+    return Rect(0, sec.top, bounds().width(), sec.bottom - sec.top);
+}
+
+double TableView::heightForRow(IndexPath p) const {
+    if (!hasRow(p))
+        return 0;
+    return sections_[static_cast<std::size_t>(p.section)].rowHeights[static_cast<std::size_t>(p.row)];
+}
+
+double TableView::heightForHeader(long section) const {
+    if (section < 0 || section >= numberOfSections())
+        return 0;
+    return sections_[static_cast<std::size_t>(section)].headerHeight;
+}
+
+double TableView::heightForFooter(long section) const {
+    if (section < 0 || section >= numberOfSections())
+        return 0;
+    return sections_[static_cast<std::size_t>(section)].footerHeight;
+}
+
+std::optional<std::string> TableView::headerTitle(long section) const {
+    if (section < 0 || section >= numberOfSections())
+        return std::nullopt;
+    return sections_[static_cast<std::size_t>(section)].headerTitle;
+}
+
+std::optional<std::string> TableView::footerTitle(long section) const {
+    if (section < 0 || section >= numberOfSections())
+        return std::nullopt;
+    return sections_[static_cast<std::size_t>(section)].footerTitle;
+}
+
+std::shared_ptr<View> TableView::headerView(long section) const {
+    if (section < 0 || section >= numberOfSections())
+        return nullptr;
+    return sections_[static_cast<std::size_t>(section)].headerView;
+}
+
+std::shared_ptr<View> TableView::footerView(long section) const {
+    if (section < 0 || section >= numberOfSections())
+        return nullptr;
+    return sections_[static_cast<std::size_t>(section)].footerView;
+}
+
+bool TableView::tapRowAtIndexPath(IndexPath p) {
+    if (!allowsSelection || !userInteractionEnabled || !isVisible() || !hasRow(p))
+        return false;
+    auto keep = sharedView();
+    auto cell = cellForRowAtIndexPath(p);
+    if (cell && !cell->userInteractionEnabled)
+        return false;
+    if (delegate_ != nullptr && !delegate_->shouldHighlightRowAtIndexPath(*this, p))
+        return false;
+    if (cell) {
+        cell->setHighlighted(true);
+        cell->setHighlighted(false);
+    }
+    if (allowsMultipleSelection && selected_.count(p) != 0) {
+        deselectRowAtIndexPath(p, false);
+        if (delegate_ != nullptr)
+            delegate_->didDeselectRowAtIndexPath(*this, p);
+        return true;
+    }
+    std::optional<IndexPath> target = p;
+    if (delegate_ != nullptr)
+        target = delegate_->willSelectRowAtIndexPath(*this, p);
+    if (!target || !hasRow(*target))
+        return true;
+    if (!allowsMultipleSelection) {
+        const auto previous = selected_;
+        for (const IndexPath& old : previous) {
+            if (old == *target)
+                continue;
+            deselectRowAtIndexPath(old, false);
+            if (delegate_ != nullptr)
+                delegate_->didDeselectRowAtIndexPath(*this, old);
+        }
+    }
+    selected_.insert(*target);
+    if (auto c = cellForRowAtIndexPath(*target))
+        c->setSelected(true);
+    if (delegate_ != nullptr)
+        delegate_->didSelectRowAtIndexPath(*this, *target);
+    return true;
+}
+
+void TableView::selectRowAtIndexPath(std::optional<IndexPath> indexPath, bool animated,
+                                     ScrollPosition position) {
+    if (!allowsMultipleSelection || !indexPath) {
+        for (const IndexPath& old : std::set<IndexPath>(selected_))
+            deselectRowAtIndexPath(old, false);
+    }
+    if (!indexPath || !hasRow(*indexPath))
+        return;
+    selected_.insert(*indexPath);
+    if (auto c = cellForRowAtIndexPath(*indexPath))
+        c->setSelected(true, animated);
+    if (position != ScrollPosition::None)
+        scrollToRowAtIndexPath(*indexPath, position, animated);
+}
+
+void TableView::deselectRowAtIndexPath(IndexPath indexPath, bool animated) {
+    selected_.erase(indexPath);
+    if (auto c = cellForRowAtIndexPath(indexPath))
+        c->setSelected(false, animated);
+}
+
+std::optional<IndexPath> TableView::indexPathForSelectedRow() const {
+    if (selected_.empty())
+        return std::nullopt;
+    return *selected_.begin();
+}
+
+std::vector<IndexPath> TableView::indexPathsForSelectedRows() const {
+    return std::vector<IndexPath>(selected_.begin(), selected_.end());
+}
+
+bool TableView::swipeToDeleteRowAtIndexPath(IndexPath indexPath) {
+    if (dataSource_ == nullptr || !hasRow(indexPath) || !isVisible())
+        return false;
+    if (!dataSource_->canEditRowAtIndexPath(*this, indexPath))
+        return false;
+    auto keep = sharedView();
+    dataSource_->commitEditingStyle(*this, TableViewDataSource::EditingStyle::Delete, indexPath);
+    return true;
+}
+
+void TableView::scrollToRowAtIndexPath(IndexPath indexPath, ScrollPosition position, bool animated) {
+    if (!hasRow(indexPath))
+        return;
+    const Rect row = rectForRowAtIndexPath(indexPath);
+    const double visible = bounds().height();
+    double y = contentOffset().y;
+    switch (position) {
+        case ScrollPosition::Top:
+            y = row.y();
+            break;
+        case ScrollPosition::Middle:
+            y = row.midY() - visible / 2;
+            break;
+        case ScrollPosition::Bottom:
+            y = row.maxY() - visible;
+            break;
+        case ScrollPosition::None:
+            scrollRectToVisible(row, animated);
+            return;
+    }
+    y = std::clamp(y, minimumContentOffset().y, maximumContentOffset().y);
+    setContentOffset(Point{contentOffset().x, y}, animated);
+}
+
+void TableView::scrollRowOutOfView(IndexPath indexPath) {
+    if (!hasRow(indexPath))
+        return;
+    offScreen_.insert(indexPath);
+    auto it = shown_.find(indexPath);
+    if (it == shown_.end())
+        return;
+    auto cell = it->second;
+    shown_.erase(it);
+    recycle(cell, indexPath);
+    arrange();
+}
+
+void TableView::scrollRowIntoView(IndexPath indexPath) {
+    if (!hasRow(indexPath) || offScreen_.erase(indexPath) == 0)
+        return;
+    fill({indexPath}, {});
+    arrange();
+}
+
+void TableView::layoutSubviews() {
+    if (needsReload_ && dataSource_ != nullptr) {
+        reloadData();
+        return;
+    }
+    computePositions();
+    arrange();
+}
+
+std::string TableView::describe() const {
+    std::string out = className();
+    out += " sections=" + std::to_string(numberOfSections());
+    return out;
+}
+
+}  // namespace platform::ui

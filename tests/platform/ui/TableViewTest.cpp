@@ -1,0 +1,425 @@
+#include "platform/ui/TableView.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+
+#include "platform/foundation/LogCapture.h"
+#include "platform/ui/Button.h"
+
+namespace platform::ui {
+namespace {
+
+/// A cell that counts how often it was handed out again.
+class CountingCell : public TableViewCell {
+  public:
+    using TableViewCell::TableViewCell;
+    int reuses = 0;
+    int awakened = 0;
+    void prepareForReuse() override { ++reuses; }
+    void awakeFromNib() override { ++awakened; }
+};
+
+/// Rows are texts; a row whose text starts with "code:" is built in code the way screens keep timers in
+/// their cells: the cell the table shows at that row, else a new one.
+class Rows : public TableViewDataSource, public TableViewDelegate {
+  public:
+    std::vector<std::vector<std::string>> sections;
+    std::vector<std::string> log;
+    std::map<long, double> headerHeights;
+    int made = 0;
+    bool nullCell = false;
+    std::optional<IndexPath> redirect;
+    bool redirectToNone = false;
+
+    long numberOfSectionsInTableView(TableView&) override {
+        log.push_back("sections");
+        return static_cast<long>(sections.size());
+    }
+    long numberOfRowsInSection(TableView&, long s) override {
+        log.push_back("rows " + std::to_string(s));
+        return static_cast<long>(sections[static_cast<std::size_t>(s)].size());
+    }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t, IndexPath p) override {
+        log.push_back("cell " + p.describe());
+        if (nullCell)
+            return nullptr;
+        const std::string& text =
+            sections[static_cast<std::size_t>(p.section)][static_cast<std::size_t>(p.row)];
+        std::shared_ptr<TableViewCell> cell;
+        if (text.rfind("code:", 0) == 0) {
+            cell = t.cellForRowAtIndexPath(p);
+            if (!cell) {
+                cell = std::make_shared<CountingCell>(TableViewCell::Style::Default, "");
+                ++made;
+            }
+        } else {
+            cell = t.dequeueReusableCellWithIdentifier("Cell");
+        }
+        cell->textLabel().setText(text);
+        return cell;
+    }
+    std::optional<std::string> titleForHeaderInSection(TableView&, long s) override {
+        if (s == 1)
+            return std::string("搜索历史");
+        return std::nullopt;
+    }
+    double heightForRowAtIndexPath(TableView&, IndexPath p) override {
+        log.push_back("height " + p.describe());
+        return 44 + static_cast<double>(p.row);
+    }
+    double heightForHeaderInSection(TableView& t, long s) override {
+        log.push_back("header " + std::to_string(s));
+        auto it = headerHeights.find(s);
+        return it == headerHeights.end() ? TableViewDelegate::heightForHeaderInSection(t, s) : it->second;
+    }
+    void willDisplayCell(TableView&, TableViewCell&, IndexPath p) override {
+        log.push_back("display " + p.describe());
+    }
+    void didEndDisplayingCell(TableView&, TableViewCell&, IndexPath p) override {
+        log.push_back("endDisplay " + p.describe());
+    }
+    std::optional<IndexPath> willSelectRowAtIndexPath(TableView&, IndexPath p) override {
+        log.push_back("willSelect " + p.describe());
+        if (redirectToNone)
+            return std::nullopt;
+        return redirect ? *redirect : p;
+    }
+    void didSelectRowAtIndexPath(TableView& t, IndexPath p) override {
+        log.push_back("didSelect " + p.describe());
+        t.deselectRowAtIndexPath(p, true);
+    }
+    void didDeselectRowAtIndexPath(TableView&, IndexPath p) override {
+        log.push_back("didDeselect " + p.describe());
+    }
+    bool canEditRowAtIndexPath(TableView&, IndexPath p) override { return p.row != 0; }
+    void commitEditingStyle(TableView& t, EditingStyle, IndexPath p) override {
+        auto& rows = sections[static_cast<std::size_t>(p.section)];
+        rows.erase(rows.begin() + p.row);
+        t.deleteRowsAtIndexPaths({p}, TableView::RowAnimation::Top);
+    }
+
+    /// The entries of the log that start with `prefix`.
+    std::vector<std::string> only(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& l : log) {
+            if (l.rfind(prefix, 0) == 0)
+                out.push_back(l);
+        }
+        return out;
+    }
+};
+
+class TableViewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        table = TableView::create(Rect(0, 0, 320, 480));
+        table->registerPrototype("Cell", [this](const std::string& id) {
+            ++prototypesMade;
+            return std::make_shared<CountingCell>(TableViewCell::Style::Default, id);
+        });
+        rows.sections = {{"a", "code:b", "c"}, {"d"}};
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+    }
+    void TearDown() override {
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+    }
+    std::vector<TableViewCell*> cells() {
+        std::vector<TableViewCell*> out;
+        for (auto& c : table->visibleCells())
+            out.push_back(c.get());
+        return out;
+    }
+    std::shared_ptr<TableView> table;
+    Rows rows;
+    int prototypesMade = 0;
+};
+
+TEST_F(TableViewTest, ReloadAsksForEveryRowAsIfAllWereOnScreen) {
+    table->reloadData();
+    EXPECT_EQ(rows.log.front(), "sections");
+    EXPECT_EQ(rows.only("height"),
+              (std::vector<std::string>{"height (0,0)", "height (0,1)", "height (0,2)", "height (1,0)"}));
+    // Each cell is asked for, then displayed, in index path order; every height comes first.
+    std::vector<std::string> cellCalls;
+    for (const auto& l : rows.log) {
+        if (l.rfind("cell", 0) == 0 || l.rfind("display", 0) == 0)
+            cellCalls.push_back(l);
+    }
+    EXPECT_EQ(cellCalls,
+              (std::vector<std::string>{"cell (0,0)", "display (0,0)", "cell (0,1)", "display (0,1)",
+                                        "cell (0,2)", "display (0,2)", "cell (1,0)", "display (1,0)"}));
+    const auto lastHeight = std::find(rows.log.begin(), rows.log.end(), "height (1,0)");
+    const auto firstCell = std::find(rows.log.begin(), rows.log.end(), "cell (0,0)");
+    EXPECT_LT(lastHeight, firstCell);
+
+    EXPECT_EQ(table->numberOfSections(), 2);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 1})->textLabel().text(), "code:b");
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{5, 0}), nullptr);
+}
+
+TEST_F(TableViewTest, ReloadKeepsTheShownCellsAndHandsThemBack) {
+    table->reloadData();
+    const auto first = cells();
+    EXPECT_EQ(prototypesMade, 3);
+    EXPECT_EQ(rows.made, 1);
+
+    rows.sections[0][0] = "a2";
+    table->reloadData();
+    EXPECT_EQ(cells(), first);  // the same cell at every row
+    EXPECT_EQ(prototypesMade, 3);
+    EXPECT_EQ(rows.made, 1);
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 0})->textLabel().text(), "a2");
+    EXPECT_EQ(static_cast<CountingCell&>(*table->cellForRowAtIndexPath(IndexPath{0, 0})).reuses, 1);
+    EXPECT_EQ(static_cast<CountingCell&>(*table->cellForRowAtIndexPath(IndexPath{0, 0})).awakened, 1);
+
+    // A row that goes away gives its cell to the pool, and a new row takes it from there.
+    rows.sections[1].clear();
+    table->reloadData();
+    EXPECT_EQ(rows.only("endDisplay"), (std::vector<std::string>{"endDisplay (1,0)"}));
+    EXPECT_EQ(first[3]->superview(), nullptr);
+    rows.sections[1] = {"e"};
+    table->reloadData();
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{1, 0}).get(), first[3]);
+    EXPECT_EQ(prototypesMade, 3);
+}
+
+TEST_F(TableViewTest, RowsScrolledOutOfViewHaveNoShownCellUntilTheyComeBack) {
+    table->reloadData();
+    auto codeCell = table->cellForRowAtIndexPath(IndexPath{0, 1});
+    rows.log.clear();
+    table->scrollRowOutOfView(IndexPath{0, 1});
+    EXPECT_EQ(rows.log, (std::vector<std::string>{"endDisplay (0,1)"}));
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 1}), nullptr);
+
+    // A reload does not ask for the row that is off screen.
+    rows.log.clear();
+    table->reloadData();
+    EXPECT_TRUE(std::find(rows.log.begin(), rows.log.end(), "cell (0,1)") == rows.log.end());
+
+    rows.log.clear();
+    table->scrollRowIntoView(IndexPath{0, 1});
+    EXPECT_EQ(rows.log, (std::vector<std::string>{"cell (0,1)", "display (0,1)"}));
+    EXPECT_NE(table->cellForRowAtIndexPath(IndexPath{0, 1}),
+              codeCell);  // built anew: nothing was shown there
+    EXPECT_EQ(rows.made, 2);
+}
+
+TEST_F(TableViewTest, UpdatesMoveCellsAndAskOnlyForChangedRows) {
+    table->reloadData();
+    auto a = table->cellForRowAtIndexPath(IndexPath{0, 0});
+    auto b = table->cellForRowAtIndexPath(IndexPath{0, 1});
+    auto c = table->cellForRowAtIndexPath(IndexPath{0, 2});
+
+    rows.sections[0].insert(rows.sections[0].begin() + 1, "new");
+    rows.log.clear();
+    table->insertRowsAtIndexPaths({IndexPath{0, 1}}, TableView::RowAnimation::Top);
+    EXPECT_EQ(rows.only("cell"), (std::vector<std::string>{"cell (0,1)"}));
+    EXPECT_EQ(rows.only("height").size(), 5u);  // every height again
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 2}), b);
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 3}), c);
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath{0, 3}), Rect(0, 44 + 45 + 46, 320, 47));
+    EXPECT_EQ(c->frame(), Rect(0, 44 + 45 + 46, 320, 47));
+
+    rows.sections[0].erase(rows.sections[0].begin());
+    rows.log.clear();
+    table->deleteRowsAtIndexPaths({IndexPath{0, 0}}, TableView::RowAnimation::Top);
+    EXPECT_TRUE(rows.only("cell").empty());
+    EXPECT_EQ(rows.only("endDisplay"), (std::vector<std::string>{"endDisplay (0,0)"}));
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 1}), b);
+    EXPECT_EQ(a->superview(), nullptr);
+
+    // A reloaded row is asked again and still finds its shown cell.
+    rows.log.clear();
+    table->reloadRowsAtIndexPaths({IndexPath{0, 1}}, TableView::RowAnimation::Automatic);
+    EXPECT_EQ(rows.only("cell"), (std::vector<std::string>{"cell (0,1)"}));
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 1}), b);
+    EXPECT_EQ(rows.made, 1);
+}
+
+TEST_F(TableViewTest, SectionUpdatesAndBatches) {
+    table->reloadData();
+    auto d = table->cellForRowAtIndexPath(IndexPath{1, 0});
+    rows.sections.insert(rows.sections.begin(), std::vector<std::string>{"x", "y"});
+    rows.log.clear();
+    table->insertSections({0}, TableView::RowAnimation::None);
+    EXPECT_EQ(rows.only("cell"), (std::vector<std::string>{"cell (0,0)", "cell (0,1)"}));
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{2, 0}), d);
+
+    rows.sections.erase(rows.sections.begin() + 1);
+    rows.sections[1].push_back("f");
+    rows.log.clear();
+    table->beginUpdates();
+    table->deleteSections({1}, TableView::RowAnimation::None);
+    table->insertRowsAtIndexPaths({IndexPath{1, 1}}, TableView::RowAnimation::None);
+    // Nothing is asked before the batch ends; only the deleted section's cell has left.
+    EXPECT_EQ(rows.log,
+              (std::vector<std::string>{"endDisplay (1,0)", "endDisplay (1,1)", "endDisplay (1,2)"}));
+    table->endUpdates();
+    EXPECT_EQ(rows.only("cell"), (std::vector<std::string>{"cell (1,1)"}));
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{1, 0}), d);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 2);
+
+    rows.log.clear();
+    table->reloadSections({0}, TableView::RowAnimation::None);
+    EXPECT_EQ(rows.only("cell"), (std::vector<std::string>{"cell (0,0)", "cell (0,1)"}));
+}
+
+TEST_F(TableViewTest, AnUpdateTheDataSourceDisagreesWithDoesNotBreakTheTable) {
+    table->reloadData();
+    foundation::LogCapture capture;
+    // Claims a new row that the data source does not have, and deletes one it still has.
+    table->insertRowsAtIndexPaths({IndexPath{0, 3}}, TableView::RowAnimation::None);
+    table->deleteRowsAtIndexPaths({IndexPath{1, 0}}, TableView::RowAnimation::None);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(1), 1);
+    EXPECT_EQ(table->visibleCells().size(), 4u);
+    EXPECT_NE(table->cellForRowAtIndexPath(IndexPath{1, 0}), nullptr);
+}
+
+TEST_F(TableViewTest, HeightsAreKeptExactlyAndTheSmallestPositiveTakesNoRoom) {
+    rows.headerHeights = {{0, DBL_MIN}};
+    table->reloadData();
+    EXPECT_EQ(table->heightForHeader(0), DBL_MIN);
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath{0, 0}), Rect(0, 0, 320, 44));
+    // Section 1 has a title and no height of its own: the table's section height.
+    EXPECT_EQ(table->heightForHeader(1), TableView::kAutomaticDimension);
+    EXPECT_EQ(table->rectForHeaderInSection(1), Rect(0, 44 + 45 + 46, 320, 22));
+    EXPECT_EQ(table->headerTitle(1), std::optional<std::string>("搜索历史"));
+    EXPECT_EQ(table->contentSize.height, 44 + 45 + 46 + 22 + 44);
+
+    rows.headerHeights = {{0, 0}, {1, 5}};
+    table->reloadData();
+    EXPECT_EQ(table->heightForHeader(0), 0);
+    EXPECT_EQ(table->rectForHeaderInSection(1).height(), 5);
+
+    auto grouped = TableView::create(Rect(0, 0, 320, 480), TableView::Style::Grouped);
+    grouped->registerPrototype("Cell", [](const std::string& id) {
+        return TableViewCell::create(TableViewCell::Style::Default, id);
+    });
+    grouped->setDataSource(&rows);
+    grouped->setDelegate(&rows);
+    grouped->reloadData();
+    EXPECT_EQ(grouped->rectForHeaderInSection(0).height(), grouped->sectionHeaderHeight);  // 0: the default
+    grouped->setDataSource(nullptr);
+    grouped->setDelegate(nullptr);
+}
+
+TEST_F(TableViewTest, HeaderAndFooterViewsFrameTheRows) {
+    auto header = View::create(Rect(0, 0, 1, 100));
+    table->setTableHeaderView(header);
+    auto footer = View::create(Rect(0, 0, 1, 0));
+    table->setTableFooterView(footer);
+    auto overlay = View::create(Rect(0, 0, 320, 480));  // a view a screen adds over its table
+    table->addSubview(overlay);
+    table->reloadData();
+    EXPECT_EQ(header->frame(), Rect(0, 0, 320, 100));
+    EXPECT_EQ(table->rectForRowAtIndexPath(IndexPath{0, 0}).y(), 100);
+    EXPECT_EQ(footer->frame(), Rect(0, table->rectForSection(1).maxY(), 320, 0));
+    EXPECT_EQ(table->subviews().back(), overlay);
+    EXPECT_EQ(table->subviews().front(), header);
+}
+
+TEST_F(TableViewTest, TappingARowGoesThroughTheDelegate) {
+    table->reloadData();
+    rows.log.clear();
+    EXPECT_TRUE(table->tapRowAtIndexPath(IndexPath{0, 2}));
+    EXPECT_EQ(rows.log, (std::vector<std::string>{"willSelect (0,2)", "didSelect (0,2)"}));
+    EXPECT_FALSE(table->indexPathForSelectedRow().has_value());  // the delegate deselected it
+
+    // A row that stays selected is deselected, with the delegate told, when another is tapped.
+    table->selectRowAtIndexPath(IndexPath{0, 0}, false, TableView::ScrollPosition::None);
+    EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath{0, 0})->isSelected());
+    rows.redirect = IndexPath{1, 0};
+    rows.log.clear();
+    table->tapRowAtIndexPath(IndexPath{0, 1});
+    EXPECT_EQ(rows.log,
+              (std::vector<std::string>{"willSelect (0,1)", "didDeselect (0,0)", "didSelect (1,0)"}));
+    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath{0, 0})->isSelected());
+
+    rows.redirectToNone = true;
+    rows.log.clear();
+    table->tapRowAtIndexPath(IndexPath{0, 1});
+    EXPECT_EQ(rows.log, (std::vector<std::string>{"willSelect (0,1)"}));
+
+    rows.log.clear();
+    table->cellForRowAtIndexPath(IndexPath{0, 1})->userInteractionEnabled = false;
+    EXPECT_FALSE(table->tapRowAtIndexPath(IndexPath{0, 1}));
+    table->allowsSelection = false;
+    EXPECT_FALSE(table->tapRowAtIndexPath(IndexPath{0, 0}));
+    EXPECT_FALSE(table->tapRowAtIndexPath(IndexPath{7, 0}));
+    EXPECT_TRUE(rows.log.empty());
+}
+
+TEST_F(TableViewTest, IndexPathsOfCellsControlsAndPoints) {
+    table->reloadData();
+    auto cell = table->cellForRowAtIndexPath(IndexPath{0, 2});
+    auto button = Button::create(Button::ButtonType::Custom, Rect(200, 5, 60, 30));
+    cell->contentView().addSubview(button);
+    // control -> content view -> cell
+    auto* found = dynamic_cast<TableViewCell*>(button->superview()->superview());
+    ASSERT_EQ(found, cell.get());
+    EXPECT_EQ(table->indexPathForCell(found), (IndexPath{0, 2}));
+
+    // The row under a touch on the button, found through the touch location.
+    std::optional<IndexPath> touched;
+    button->addTarget(nullptr, "btnClick:event:", Control::TouchUpInside, [&](Control&, const TouchEvent& e) {
+        touched = table->indexPathForRowAtPoint(e.locationInView(table.get()));
+    });
+    table->setContentOffset(Point{0, 50});
+    button->tap();
+    EXPECT_EQ(touched, (IndexPath{0, 2}));
+
+    EXPECT_EQ(table->indexPathForRowAtPoint(Point{10, 44}), (IndexPath{0, 1}));
+    EXPECT_FALSE(table->indexPathForRowAtPoint(Point{10, 44 + 45 + 46 + 5}).has_value());  // the header
+    EXPECT_FALSE(table->indexPathForRowAtPoint(Point{10, 2000}).has_value());
+    auto stranger = TableViewCell::create(TableViewCell::Style::Default, "Cell");
+    EXPECT_FALSE(table->indexPathForCell(stranger.get()).has_value());
+}
+
+TEST_F(TableViewTest, SwipeToDeleteAsksFirstThenCommits) {
+    table->reloadData();
+    EXPECT_FALSE(table->swipeToDeleteRowAtIndexPath(IndexPath{0, 0}));
+    EXPECT_TRUE(table->swipeToDeleteRowAtIndexPath(IndexPath{0, 2}));
+    EXPECT_EQ(table->numberOfRowsInSection(0), 2);
+    EXPECT_EQ(rows.sections[0], (std::vector<std::string>{"a", "code:b"}));
+}
+
+TEST_F(TableViewTest, CellStylesAndMissingCells) {
+    auto subtitle = TableViewCell::create(TableViewCell::Style::Subtitle, "SearchResultsCell");
+    subtitle->textLabel().setText("青禾到家");
+    ASSERT_NE(subtitle->detailTextLabel(), nullptr);
+    subtitle->detailTextLabel()->setText("地址");
+    EXPECT_EQ(subtitle->textLabel().superview(), &subtitle->contentView());
+    auto plain = TableViewCell::create(TableViewCell::Style::Default, "x");
+    EXPECT_EQ(plain->detailTextLabel(), nullptr);
+    EXPECT_TRUE(plain->contentView().subviews().empty());
+
+    // Without a registration nothing can be dequeued; a missing cell is logged, not a crash.
+    EXPECT_EQ(table->dequeueReusableCellWithIdentifier("Unknown"), nullptr);
+    foundation::LogCapture capture;
+    rows.nullCell = true;
+    table->reloadData();
+    EXPECT_EQ(table->visibleCells().size(), 4u);
+    EXPECT_FALSE(capture.lines().empty());
+}
+
+TEST_F(TableViewTest, TheFirstLayoutLoadsADataSourceSetLater) {
+    auto late = TableView::create(Rect(0, 0, 320, 480));
+    late->registerPrototype("Cell", [](const std::string& id) {
+        return TableViewCell::create(TableViewCell::Style::Default, id);
+    });
+    late->layoutIfNeeded();
+    EXPECT_EQ(late->numberOfSections(), 0);
+    late->setDataSource(&rows);
+    late->layoutIfNeeded();
+    EXPECT_EQ(late->numberOfSections(), 2);
+    EXPECT_EQ(late->visibleCells().size(), 4u);
+    late->setDataSource(nullptr);
+}
+
+}  // namespace
+}  // namespace platform::ui
