@@ -5,6 +5,7 @@
 
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Screen.h"
 
 namespace platform::ui {
 
@@ -14,7 +15,8 @@ Keyboard& Keyboard::shared() {
 }
 
 Rect Keyboard::frameEnd() const {
-    return Rect(screenBounds.x(), screenBounds.maxY() - height, screenBounds.width(), height);
+    const Rect screen = Screen::mainScreen().bounds();
+    return Rect(screen.x(), screen.maxY() - height, screen.width(), height);
 }
 
 void Keyboard::post(std::string_view name, bool later) {

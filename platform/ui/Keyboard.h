@@ -16,7 +16,7 @@ namespace platform::ui {
 ///   keyboard that was not up posts nothing.
 ///
 /// The user info holds "UIKeyboardFrameEndUserInfoKey" as [x, y, width, height] (the keyboard's final
-/// frame in screen coordinates, at the bottom of `screenBounds`) and
+/// frame in screen coordinates, at the bottom of the main screen) and
 /// "UIKeyboardAnimationDurationUserInfoKey" in seconds.
 class Keyboard {
   public:
@@ -31,8 +31,6 @@ class Keyboard {
 
     /// The keyboard's height in points (tests and the driver may change it).
     double height = 216;
-    /// The screen the keyboard rises on.
-    Rect screenBounds{0, 0, 320, 568};
     double animationDuration = 0.25;
 
     bool isVisible() const { return visible_; }

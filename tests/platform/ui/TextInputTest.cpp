@@ -4,6 +4,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -74,6 +75,7 @@ class TextInputTest : public vomo::test::LoopTest {
         LoopTest::SetUp();
         Keyboard::shared().reset();
         Keyboard::shared().height = 258;
+        Screen::mainScreen().setSize(Size{320, 568});
         screen = View::create(Rect(0, 0, 320, 568));
         for (int i = 0; i < 2; ++i) {
             fields[i] = TextField::create(Rect(0, 40.0 * i, 200, 30));
@@ -89,6 +91,7 @@ class TextInputTest : public vomo::test::LoopTest {
         LoopTest::TearDown();
         Keyboard::shared().reset();
         Keyboard::shared().height = 216;
+        Screen::mainScreen().setSize(Size{375, 667});
     }
     Recorder rec;
     std::shared_ptr<View> screen;
@@ -252,6 +255,7 @@ TEST_F(TextInputTest, SearchBarsAskBeforeEditingAndReportSearchAndCancel) {
     EXPECT_TRUE(bar->tapCancelButton());
     EXPECT_EQ(sr.log, (std::vector<std::string>{"shouldBegin", "shouldBegin", "didBegin", "changed 奶",
                                                 "search 奶", "cancel"}));
+    bar->delegate = nullptr;
 }
 
 }  // namespace
