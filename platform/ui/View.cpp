@@ -28,14 +28,55 @@ void View::setFrame(const Rect& frame) {
     const Size before = layer_.bounds.size;
     layer_.setFrame(frame);
     if (before != frame.size)
-        setNeedsLayout();
+        resizeSubviews(before);
 }
 
 void View::setBounds(const Rect& bounds) {
     const Size before = layer_.bounds.size;
     layer_.bounds = bounds;
     if (before != bounds.size)
-        setNeedsLayout();
+        resizeSubviews(before);
+}
+
+namespace {
+
+// Shares `change` among the flexible parts in proportion to their present values.
+void share(double change, bool flexA, double& a, bool flexB, double& b, bool flexC, double& c) {
+    const int count = int(flexA) + int(flexB) + int(flexC);
+    if (count == 0)
+        return;
+    const double total = (flexA ? a : 0) + (flexB ? b : 0) + (flexC ? c : 0);
+    auto part = [&](bool flex, double value) {
+        if (!flex)
+            return 0.0;
+        return total > 0 ? change * value / total : change / count;
+    };
+    const double da = part(flexA, a), db = part(flexB, b), dc = part(flexC, c);
+    a += da;
+    b += db;
+    c += dc;
+}
+
+}  // namespace
+
+void View::resizeSubviews(Size before) {
+    setNeedsLayout();
+    if (!autoresizesSubviews)
+        return;
+    const Size after = layer_.bounds.size;
+    for (auto& child : subviews_) {
+        const unsigned m = child->autoresizingMask;
+        if (m == FlexibleNone)
+            continue;
+        Rect f = child->frame();
+        double left = f.x(), width = f.width(), right = before.width - f.maxX();
+        share(after.width - before.width, (m & FlexibleLeftMargin) != 0, left, (m & FlexibleWidth) != 0,
+              width, (m & FlexibleRightMargin) != 0, right);
+        double top = f.y(), height = f.height(), bottom = before.height - f.maxY();
+        share(after.height - before.height, (m & FlexibleTopMargin) != 0, top, (m & FlexibleHeight) != 0,
+              height, (m & FlexibleBottomMargin) != 0, bottom);
+        child->setFrame(Rect(left, top, width, height));
+    }
 }
 
 std::shared_ptr<View> View::sharedView() {

@@ -63,7 +63,10 @@ class View : public Responder {
     void setClipsToBounds(bool clips) { layer_.masksToBounds = clips; }
     std::optional<Color> tintColor;
     ContentMode contentMode = ContentMode::ScaleToFill;
+    /// How this view follows when its superview is resized (flexible margins and sizes share the change
+    /// in proportion to their present values, equally when all are zero).
     unsigned autoresizingMask = FlexibleNone;
+    bool autoresizesSubviews = true;
 
     // Identity.
     long tag = 0;
@@ -169,6 +172,7 @@ class View : public Responder {
 
   private:
     void adopt(const std::shared_ptr<View>& view);
+    void resizeSubviews(Size before);
     std::ptrdiff_t indexOf(const View* view) const;
     Point originInRoot() const;
 

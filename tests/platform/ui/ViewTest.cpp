@@ -187,6 +187,30 @@ TEST(ViewLayout, LayoutRunsOncePerPassThatFindsTheViewInNeed) {
     EXPECT_EQ(child->layouts, 3);
 }
 
+TEST(ViewLayout, AutoresizingFollowsTheSuperview) {
+    auto bar = View::create(Rect(0, 0, 320, 49));
+    auto line = View::create(Rect(0, 0, 320, 0.5));
+    line->autoresizingMask = View::FlexibleWidth;
+    auto badge = View::create(Rect(300, 10, 10, 10));
+    badge->autoresizingMask = View::FlexibleLeftMargin;
+    auto both = View::create(Rect(10, 0, 100, 49));
+    both->autoresizingMask = View::FlexibleLeftMargin | View::FlexibleRightMargin | View::FlexibleHeight;
+    auto fixed = View::create(Rect(5, 5, 10, 10));
+    for (auto& v : {line, badge, both, fixed})
+        bar->addSubview(v);
+
+    bar->setFrame(Rect(0, 0, 375, 98));
+    EXPECT_EQ(line->frame(), Rect(0, 0, 375, 0.5));
+    EXPECT_EQ(badge->frame(), Rect(355, 10, 10, 10));
+    // 55 more points shared by margins of 10 and 210, in proportion; the height takes all 49.
+    EXPECT_EQ(both->frame(), Rect(12.5, 0, 100, 98));
+    EXPECT_EQ(fixed->frame(), Rect(5, 5, 10, 10));
+
+    bar->autoresizesSubviews = false;
+    bar->setFrame(Rect(0, 0, 320, 49));
+    EXPECT_EQ(line->frame().width(), 375);
+}
+
 TEST(ViewVisibility, HiddenOrTransparentAncestorsHideTheView) {
     auto root = View::create();
     auto child = View::create();
