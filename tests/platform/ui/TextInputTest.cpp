@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -75,7 +75,7 @@ class TextInputTest : public vomo::test::LoopTest {
         LoopTest::SetUp();
         Keyboard::shared().reset();
         Keyboard::shared().height = 258;
-        Screen::mainScreen().setSize(Size{320, 568});
+        foundation::Screen::setMain(foundation::Screen::iPhone5());
         screen = View::create(Rect(0, 0, 320, 568));
         for (int i = 0; i < 2; ++i) {
             fields[i] = TextField::create(Rect(0, 40.0 * i, 200, 30));
@@ -91,7 +91,7 @@ class TextInputTest : public vomo::test::LoopTest {
         LoopTest::TearDown();
         Keyboard::shared().reset();
         Keyboard::shared().height = 216;
-        Screen::mainScreen().setSize(Size{375, 667});
+        foundation::Screen::reset();
     }
     Recorder rec;
     std::shared_ptr<View> screen;
