@@ -33,3 +33,8 @@ vomo_fuzzer(StoredDataFuzzer
 vomo_fuzzer(RequestEncodingFuzzer
   SOURCES app/Network/RequestEncoder.cpp
   LINKS platform_foundation nlohmann_json::nlohmann_json)
+
+# Outside input of the platform services: web pages, addresses handed over by outside apps, places files.
+vomo_fuzzer(ServicesInputFuzzer
+  SOURCES platform/ui/HtmlPage.cpp platform/services/AppUrl.cpp
+  LINKS platform_services platform_ui platform_net platform_foundation nlohmann_json::nlohmann_json)

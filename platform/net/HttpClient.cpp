@@ -540,13 +540,14 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
 
     // Request headers replace the client's headers of the same name.
     auto headers = impl_->headers;
-    for (const auto& [name, value] : request.headers) {
+    for (const auto& header : request.headers) {
+        const std::string& name = header.first;  // a plain reference: clang 14 cannot capture a binding
         auto it = std::find_if(headers.begin(), headers.end(),
                                [&](const auto& entry) { return equalsIgnoringCase(entry.first, name); });
         if (it != headers.end()) {
-            it->second = value;
+            it->second = header.second;
         } else {
-            headers.emplace_back(name, value);
+            headers.emplace_back(name, header.second);
         }
     }
     if (request.method == "POST") {

@@ -1,6 +1,7 @@
 #include "platform/ui/BannerCarousel.h"
 
 #include "platform/foundation/MainLoop.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 namespace platform::ui {
 
@@ -38,6 +39,15 @@ void BannerCarousel::reloadData(std::function<void()> completion) {
         page->contentMode = dataSource_->contentModeOfPage(*this, i);
         page->setImage(dataSource_->placeholderImageOfPage(*this, i));
         page->tag = i;
+        // A tap on the picture is a tap on its page, as the driver and the shopper make it.
+        page->userInteractionEnabled = true;
+        auto tap = std::make_shared<TapGestureRecognizer>();
+        tap->addTarget([weak = std::weak_ptr<bool>(alive_), this, i](GestureRecognizer&) {
+            if (weak.lock()) {
+                tapPage(i);
+            }
+        });
+        page->addGestureRecognizer(tap);
         addSubview(page);
         pages_.push_back(page);
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/TapGestureRecognizer.h"
 #include "tests/support/LoopTest.h"
 
 namespace platform::ui {
@@ -82,6 +83,11 @@ TEST_F(BannerCarouselTest, PagesShowTheirAddressAndPlaceholderAndTapsGiveTheirIn
     EXPECT_TRUE(carousel->tapCurrentPage());
     carousel->tapPage(3);
     EXPECT_EQ(banners.selected, (std::vector<long>{2, 1}));
+    auto* recogniser =
+        dynamic_cast<TapGestureRecognizer*>(carousel->pageViews()[0]->gestureRecognizers().at(0).get());
+    ASSERT_NE(recogniser, nullptr);
+    EXPECT_TRUE(recogniser->simulateTap());
+    EXPECT_EQ(banners.selected, (std::vector<long>{2, 1, 0})) << "a tap on the picture itself";
 }
 
 TEST_F(BannerCarouselTest, ReloadGoesBackToTheFirstPageAndRestartsTheClock) {

@@ -7,6 +7,8 @@
 #include "platform/services/LocationSystem.h"
 #include "platform/services/MapManager.h"
 #include "platform/services/MapScript.h"
+#include "platform/services/ShareService.h"
+#include "platform/services/Statistics.h"
 #include "platform/services/UnionPayService.h"
 #include "platform/services/WechatApi.h"
 #include "tests/support/LoopTest.h"
@@ -38,6 +40,8 @@ class ServicesTest : public LoopTest {
         platform::services::AlipayService::defaultService().reset();
         platform::services::WechatApi::shared().reset();
         platform::services::UnionPayService::shared().reset();
+        platform::services::ShareService::shared().reset();
+        platform::services::Statistics::shared().reset();
     }
 };
 
