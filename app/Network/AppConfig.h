@@ -33,6 +33,21 @@ class AppConfig {
     static constexpr std::string_view kDeviceCodeKey = "VomoTavik2015O2OClientKy";
     /// The application key the version service issued for this app.
     static constexpr std::string_view kVersionAppKey = "v201506180001";
+
+    // Keys and ids the outside services issued for this app.
+    static constexpr std::string_view kStatisticsAppId = "5a3f09c1d2";
+    static constexpr std::string_view kAMapApiKey = "3f1c9a7e5b2d4068a1e9c7b5d3f10246";
+    /// The map service key for the second bundle identifier, and for the app's own.
+    static constexpr std::string_view kSecondBundleIdentifier = "com.vomo.app.enterprise";
+    static constexpr std::string_view kBaiduMapKeySecond = "Qx7LmN2pRt5VwY8zA3bC6dEf";
+    static constexpr std::string_view kBaiduMapKeyApp = "Hk4JmP9sTu2XyZ5aB8cD1eFg";
+    static constexpr std::string_view kWechatAppId = "wx5e8c2a9f1d3b7046";
+    static constexpr std::string_view kWechatAppDescription = "rorerezoda";
+    static constexpr std::string_view kWechatAppSecret = "9c4e1a7f3b8d2e6a0f5c9b3d7e1a4f8c";
+    static constexpr std::string_view kShareAppKey = "56f2a9c8e1b7d3a4c6e8f0b2";
+    static constexpr std::string_view kShareDefaultUrl = "http://www.vomo.example/";
+    static constexpr std::string_view kChatSiteId = "vm_1000";
+    static constexpr std::string_view kChatServiceKey = "4F2A9C1E-7B3D-4E8A-9C5F-1D2B3A4C5E6F";
 };
 
 }  // namespace vomo

@@ -1,0 +1,231 @@
+#include "app/App/AppDelegate.h"
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "app/App/AdWebVC.h"
+#include "app/App/InterfaceFiles.h"
+#include "app/App/TipVC.h"
+#include "app/Network/AppConfig.h"
+#include "app/Network/RequestManager.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/foundation/ManualClock.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/CookieArchive.h"
+#include "platform/net/CookieStore.h"
+#include "platform/services/AMapServices.h"
+#include "platform/services/ChatService.h"
+#include "platform/services/ShareService.h"
+#include "platform/services/Statistics.h"
+#include "platform/services/WechatApi.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace vomo {
+
+namespace foundation = platform::foundation;
+namespace services = platform::services;
+using platform::ui::Storyboard;
+
+namespace {
+constexpr const char* kSessionCookiesKey = "UserSessionCookies";
+constexpr const char* kCurrentAppVersionKey = "currentAppVersion";
+
+// The map service's manager lives from launch to exit.
+std::unique_ptr<services::MapManager>& mapManager() {
+    static std::unique_ptr<services::MapManager> manager;
+    return manager;
+}
+
+std::string text(std::string_view view) {
+    return std::string(view);
+}
+}  // namespace
+
+AppDelegate::~AppDelegate() {
+    // The map manager reports to this delegate; it must not outlive it.
+    mapManager().reset();
+    if (adWebVC) {
+        adWebVC->delegate = nullptr;
+    }
+    if (startView) {
+        startView->delegate = nullptr;
+    }
+}
+
+AppDelegate* AppDelegate::shared() {
+    return dynamic_cast<AppDelegate*>(platform::ui::Application::sharedApplication().delegate().get());
+}
+
+void AppDelegate::waitAtLaunch() {
+    auto& loop = foundation::MainLoop::main();
+    // The main thread is held: nothing runs meanwhile. A manual clock just moves on.
+    if (auto* manual = dynamic_cast<foundation::ManualClock*>(&loop.clock())) {
+        manual->set(manual->now() + kLaunchWaitSeconds);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(kLaunchWaitSeconds));
+}
+
+bool AppDelegate::didFinishLaunchingWithOptions(platform::ui::Application& application, const Options&) {
+    waitAtLaunch();
+    application.setStatusBarStyle(platform::ui::Application::StatusBarStyle::LightContent, false);
+    window = platform::ui::Window::create();
+    window->setFrame(platform::ui::Screen::mainScreen().bounds());
+
+    auto& statistics = services::Statistics::shared();
+    statistics.setAppVersion(foundation::Bundle::current().shortVersion);
+    statistics.setLogEnabled(true);
+    statistics.startWithAppkey(text(AppConfig::kStatisticsAppId));
+
+    loadAndSetCookiesWithCookieStorage();
+
+    services::AMapServices::sharedServices().setApiKey(text(AppConfig::kAMapApiKey));
+
+    mapManager() = std::make_unique<services::MapManager>();
+    const std::string& bundleIdentifier = foundation::Bundle::current().bundleIdentifier;
+    std::string mapKey;
+    if (bundleIdentifier == AppConfig::kSecondBundleIdentifier) {
+        mapKey = text(AppConfig::kBaiduMapKeySecond);
+    } else if (bundleIdentifier == foundation::BundleInfo{}.bundleIdentifier) {
+        mapKey = text(AppConfig::kBaiduMapKeyApp);
+    }
+    if (!mapManager()->start(mapKey, this)) {
+        foundation::logLine("manager start failed!");
+    }
+
+    services::WechatApi::shared().registerApp(text(AppConfig::kWechatAppId),
+                                              text(AppConfig::kWechatAppDescription));
+    auto& share = services::ShareService::shared();
+    share.setAppKey(text(AppConfig::kShareAppKey));
+    share.setWXAppId(text(AppConfig::kWechatAppId), text(AppConfig::kWechatAppSecret),
+                     text(AppConfig::kShareDefaultUrl));
+    auto& chat = services::ChatService::shared();
+    chat.setLinkCardsEnabled(false);
+    chat.initSDKWithSiteId(text(AppConfig::kChatSiteId), text(AppConfig::kChatServiceKey));
+
+    requestManager = RequestManager::manager();
+    InterfaceFiles::registerAll();
+
+    auto& defaults = foundation::UserDefaults::standard();
+    const std::string& build = foundation::Bundle::current().build;
+    const auto saved = defaults.stringForKey(kCurrentAppVersionKey);
+    if (saved && *saved == build) {
+        initAdvView();
+    } else {
+        firstViewController();
+        defaults.setString(build, kCurrentAppVersionKey);
+        defaults.synchronize();
+    }
+    return true;
+}
+
+void AppDelegate::initAdvView() {
+    adWebVC = std::make_shared<AdWebVC>();
+    adWebVC->delegate = this;
+    window->setRootViewController(adWebVC);
+    window->makeKeyAndVisible();
+}
+
+void AppDelegate::firstViewController() {
+    window = platform::ui::Window::create();
+    window->setFrame(platform::ui::Screen::mainScreen().bounds());
+    startView = std::make_shared<TipVC>();
+    startView->delegate = this;
+    window->setRootViewController(startView);
+    window->makeKeyAndVisible();
+}
+
+void AppDelegate::selectWebView() {
+    if (adWebVC) {
+        adWebVC->view()->removeFromSuperview();
+        adWebVC->delegate = nullptr;
+        adWebVC.reset();
+    }
+    setRootTabBarVC();
+}
+
+void AppDelegate::onDoneButtonPressed() {
+    if (startView) {
+        startView->view()->removeFromSuperview();
+        startView->delegate = nullptr;
+        startView.reset();
+    }
+    setRootTabBarVC();
+}
+
+void AppDelegate::setRootTabBarVC() {
+    auto mainFile = Storyboard::storyboardWithName("Main");
+    auto tabs = mainFile ? std::dynamic_pointer_cast<platform::ui::TabBarController>(
+                               mainFile->instantiateInitialViewController())
+                         : nullptr;
+    if (!tabs) {
+        foundation::logLine("setRootTabBarVC: no tab bar controller in \"Main\"");
+        return;
+    }
+    std::vector<std::shared_ptr<platform::ui::ViewController>> roots;
+    for (const char* name : {"First", "Third", "Second", "Fourth"}) {
+        auto file = Storyboard::storyboardWithName(name);
+        auto root = file ? file->instantiateInitialViewController() : nullptr;
+        if (root) {
+            roots.push_back(std::move(root));
+        }
+    }
+    tabs->setViewControllers(std::move(roots));
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+}
+
+void AppDelegate::saveCookiesWithUserDefaults() {
+    auto& defaults = foundation::UserDefaults::standard();
+    defaults.setData(platform::net::CookieArchive::archive(platform::net::CookieStore::shared().cookies()),
+                     kSessionCookiesKey);
+    defaults.synchronize();
+}
+
+void AppDelegate::loadAndSetCookiesWithCookieStorage() {
+    const auto data = foundation::UserDefaults::standard().dataForKey(kSessionCookiesKey);
+    if (!data) {
+        return;
+    }
+    const auto cookies = platform::net::CookieArchive::unarchive(*data);
+    if (!cookies) {
+        return;
+    }
+    for (const auto& cookie : *cookies) {
+        platform::net::CookieStore::shared().setCookie(cookie);
+    }
+}
+
+void AppDelegate::deleteCookies() {
+    const auto data = foundation::UserDefaults::standard().dataForKey(kSessionCookiesKey);
+    if (!data) {
+        return;
+    }
+    const auto cookies = platform::net::CookieArchive::unarchive(*data);
+    if (!cookies) {
+        return;
+    }
+    for (const auto& cookie : *cookies) {
+        platform::net::CookieStore::shared().deleteCookie(cookie);
+    }
+}
+
+void AppDelegate::onGetNetworkState(int state) {
+    foundation::logLine(state == 0 ? std::string("百度地图联网成功")
+                                   : "百度地图onGetNetworkState " + std::to_string(state));
+}
+
+void AppDelegate::onGetPermissionState(int state) {
+    foundation::logLine(state == 0 ? std::string("百度地图授权成功")
+                                   : "百度地图onGetPermissionState " + std::to_string(state));
+}
+
+}  // namespace vomo

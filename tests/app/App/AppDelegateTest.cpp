@@ -1,0 +1,150 @@
+#include "app/App/AppDelegate.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/App/AdWebVC.h"
+#include "app/App/TipVC.h"
+#include "platform/foundation/LogCapture.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/CookieStore.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "tests/app/App/LaunchFixture.h"
+
+namespace {
+
+using platform::foundation::UserDefaults;
+using platform::net::Cookie;
+using platform::net::CookieStore;
+using platform::ui::Application;
+
+Cookie cookie(const char* name, const char* value) {
+    Cookie c;
+    c.name = name;
+    c.value = value;
+    c.domain = "127.0.0.1";
+    return c;
+}
+
+class AppDelegateTest : public vomo::test::LaunchFixture {
+  protected:
+    std::shared_ptr<vomo::AppDelegate> launch() {
+        auto delegate = std::make_shared<vomo::AppDelegate>();
+        Application::sharedApplication().setDelegate(delegate);
+        EXPECT_TRUE(Application::sharedApplication().launch());
+        return delegate;
+    }
+    platform::ui::TabBarController* tabs(vomo::AppDelegate& delegate) {
+        return dynamic_cast<platform::ui::TabBarController*>(delegate.window->rootViewController().get());
+    }
+};
+
+TEST_F(AppDelegateTest, FirstLaunchShowsTheGuideAndSavesTheBuildAtOnce) {
+    auto delegate = launch();
+    ASSERT_NE(delegate->startView, nullptr);
+    EXPECT_EQ(delegate->window->rootViewController(), delegate->startView);
+    EXPECT_EQ(UserDefaults::standard().stringForKey("currentAppVersion"), "10");
+    UserDefaults::resetStandard();
+    EXPECT_EQ(UserDefaults::standard().stringForKey("currentAppVersion"), "10");
+}
+
+TEST_F(AppDelegateTest, LaunchPageDependsOnTheSavedBuild) {
+    struct Case {
+        const char* saved;  // null: nothing saved
+        bool advertisement;
+    } cases[] = {{nullptr, false}, {"10", true}, {"9", false}, {"10.0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved ? c.saved : "(none)");
+        if (c.saved) {
+            UserDefaults::standard().setString(c.saved, "currentAppVersion");
+        } else {
+            UserDefaults::standard().removeObjectForKey("currentAppVersion");
+        }
+        auto delegate = launch();
+        EXPECT_EQ(delegate->adWebVC != nullptr, c.advertisement);
+        EXPECT_EQ(delegate->startView != nullptr, !c.advertisement);
+        loop().runUntilIdle();
+    }
+}
+
+TEST_F(AppDelegateTest, EndingTheGuideShowsTheFourTabsWithHomeSelected) {
+    auto delegate = launch();
+    ASSERT_TRUE(platform::ui::ScreenDriver::tapText("跳过"));
+    loop().runUntilIdle();
+    EXPECT_EQ(delegate->startView, nullptr);
+    auto* tabBar = tabs(*delegate);
+    ASSERT_NE(tabBar, nullptr);
+    std::vector<std::string> titles;
+    for (const auto& controller : tabBar->viewControllers()) {
+        titles.push_back(controller->tabBarItem().title);
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"首页", "购物车", "附近", "我的"}));
+    EXPECT_EQ(tabBar->selectedIndex(), 0);
+}
+
+TEST_F(AppDelegateTest, AdvertisementEndsInTheTabBarThreeSecondsAfterAFailedRequest) {
+    UserDefaults::standard().setString("10", "currentAppVersion");
+    platform::foundation::LogCapture log;
+    auto delegate = launch();
+    ASSERT_TRUE(runUntil([&] { return log.contains("requestAdvImageWithAppVersion dic"); }));
+    advance(2.9);
+    EXPECT_EQ(tabs(*delegate), nullptr);
+    advance(0.2);
+    EXPECT_NE(tabs(*delegate), nullptr);
+    EXPECT_EQ(delegate->adWebVC, nullptr);
+}
+
+TEST_F(AppDelegateTest, LaunchHoldsTheMainThreadForOneSecond) {
+    const double before = clock().now();
+    launch();
+    EXPECT_DOUBLE_EQ(clock().now() - before, 1.0);
+}
+
+TEST_F(AppDelegateTest, CookiesArchivedBeforeARelaunchAreInTheStoreAfterIt) {
+    Cookie session = cookie("JSESSIONID", "abc");
+    CookieStore::shared().setCookie(session);
+    vomo::AppDelegate::saveCookiesWithUserDefaults();
+    CookieStore::shared().deleteAllCookies();
+    UserDefaults::resetStandard();
+
+    launch();
+    const auto cookies = CookieStore::shared().cookies();
+    ASSERT_EQ(cookies.size(), 1u);
+    EXPECT_EQ(cookies[0].value, "abc");
+}
+
+TEST_F(AppDelegateTest, DeleteCookiesRemovesOnlyTheArchivedOnesAndKeepsTheArchive) {
+    Cookie archived = cookie("sid", "1");
+    Cookie other = cookie("pref", "2");
+    CookieStore::shared().setCookie(archived);
+    vomo::AppDelegate::saveCookiesWithUserDefaults();
+    CookieStore::shared().setCookie(other);
+
+    vomo::AppDelegate::deleteCookies();
+    const auto cookies = CookieStore::shared().cookies();
+    ASSERT_EQ(cookies.size(), 1u);
+    EXPECT_EQ(cookies[0].name, "pref");
+    EXPECT_TRUE(UserDefaults::standard().dataForKey("UserSessionCookies").has_value());
+}
+
+TEST_F(AppDelegateTest, NothingArchivedMeansNoCookiesAreSet) {
+    vomo::AppDelegate::loadAndSetCookiesWithCookieStorage();
+    EXPECT_TRUE(CookieStore::shared().cookies().empty());
+}
+
+TEST_F(AppDelegateTest, UnknownBundleIdentifierLogsTheRefusedMapStartAndStillLaunches) {
+    platform::foundation::BundleInfo bundle;
+    bundle.build = "10";
+    bundle.bundleIdentifier = "org.example.other";
+    platform::foundation::Bundle::setCurrent(bundle);
+    platform::foundation::LogCapture log;
+    auto delegate = launch();
+    EXPECT_TRUE(log.contains("manager start failed!"));
+    EXPECT_NE(delegate->startView, nullptr);
+}
+
+}  // namespace
