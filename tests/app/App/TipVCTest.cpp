@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/App/FirstLoginDelegate.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -25,7 +26,7 @@ struct CountingDelegate : vomo::FirstLoginDelegate {
 class TipVCTest : public vomo::test::LoopTest {
   protected:
     void TearDown() override {
-        platform::ui::Screen::mainScreen().setSize({375, 667});
+        platform::foundation::Screen::reset();
         LoopTest::TearDown();
     }
     std::shared_ptr<TipVC> show() {
@@ -80,16 +81,18 @@ TEST_F(TipVCTest, EitherButtonEndsTheGuide) {
 }
 
 TEST_F(TipVCTest, PicturesForTheScreenSize) {
-    for (const auto& [size, suffix] :
-         {std::pair{platform::ui::Size{320, 480}, "_ip4"}, std::pair{platform::ui::Size{375, 667}, ""}}) {
-        platform::ui::Screen::mainScreen().setSize(size);
+    using platform::foundation::Screen;
+    for (const auto& [phone, suffix] : {std::pair{Screen::iPhone4(), "_ip4"},
+                                        std::pair{Screen::iPhone5(), ""}, std::pair{Screen::iPhone6(), ""}}) {
+        Screen::setMain(phone);
+        const double width = platform::ui::Screen::mainScreen().bounds().size.width;
         auto page = show();
         const auto& pictures = page->pageScroll->subviews();
         ASSERT_GE(pictures.size(), 5u);
         auto* last = dynamic_cast<platform::ui::ImageView*>(pictures[4].get());
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(last->image()->name(), std::string("引导页5") + suffix);
-        EXPECT_EQ(last->frame().origin.x, 4 * size.width);
+        EXPECT_EQ(last->frame().origin.x, 4 * width);
     }
 }
 
