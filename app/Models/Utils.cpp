@@ -10,6 +10,7 @@
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Text.h"
 #include "platform/services/LocationCoordinate.h"
+#include "platform/ui/View.h"
 
 namespace vomo {
 
@@ -59,6 +60,23 @@ std::string Utils::flattenHTML(std::string html, bool trimWhiteSpace) {
         html = platform::foundation::trimWhitespaceAndNewlines(html);
     }
     return html;
+}
+
+void Utils::showViewSlowly(platform::ui::View& view, double duration) {
+    view.setAlpha(0);
+    platform::ui::View::animateWithDuration(duration, [&view] { view.setAlpha(1); });
+}
+
+void Utils::imitateIOS7AlertViewAnimationWithView(platform::ui::View& view, double dur) {
+    platform::ui::LayerAnimation pop;
+    pop.keyPath = "transform";
+    pop.duration = dur;
+    pop.values = {1.2, 1.05, 1.0};
+    pop.keyTimes = {0, 0.5, 1};
+    pop.fillMode = platform::ui::LayerAnimation::FillMode::Forwards;
+    pop.removedOnCompletion = false;
+    // Added without a key, as a pop nobody needs to find again; "" stands for that.
+    view.layer().addAnimation(pop, "");
 }
 
 std::string Utils::parseURLParamsWithParamName(std::string_view name, std::string_view url) {

@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace platform::ui {
+class View;
+}  // namespace platform::ui
+
 namespace vomo {
 
 /// Helpers the screens share: price texts, the table row of a tapped control, digests, distances, stripping
@@ -31,6 +35,12 @@ class Utils {
     /// a "<" that no ">" follows removes nothing. With `trimWhiteSpace`, white space and line ends are then
     /// trimmed from both ends.
     static std::string flattenHTML(std::string html, bool trimWhiteSpace);
+
+    /// Sets the view's alpha to 0, then animates it to 1 over `duration` seconds.
+    static void showViewSlowly(platform::ui::View& view, double duration);
+    /// Adds to the view's layer the pop of an alert: a key-frame animation of its transform, scale 1.2, 1.05
+    /// then 1.0 at key times 0, 0.5 and 1 over `duration`, kept at its end.
+    static void imitateIOS7AlertViewAnimationWithView(platform::ui::View& view, double dur);
 
     /// The value of the query parameter `name` in `url`: the first "name=" (ASCII case ignored) at the start
     /// or after "&" or "?", up to the next "&", "|" or "#"; "" when there is none.

@@ -6,6 +6,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/ui/View.h"
+
 namespace {
 
 using vomo::Utils;
@@ -153,6 +155,29 @@ TEST(UtilsTest, ImageType) {
     EXPECT_EQ(Utils::getImageTypeWithImageName("banner.png"), ".png");
     EXPECT_EQ(Utils::getImageTypeWithImageName("a.b.jpg"), ".b.jpg");
     EXPECT_EQ(Utils::getImageTypeWithImageName("noextension"), "");
+}
+
+TEST(UtilsAnimationTest, ShowViewSlowlyFadesIn) {
+    auto view = platform::ui::View::create();
+    view->setAlpha(0.4);
+    platform::ui::View::clearRecordedAnimations();
+    Utils::showViewSlowly(*view, 0.3);
+    EXPECT_EQ(view->alpha(), 1.0);
+    ASSERT_EQ(platform::ui::View::recordedAnimations().size(), 1u);
+    EXPECT_EQ(platform::ui::View::recordedAnimations()[0].duration, 0.3);
+}
+
+TEST(UtilsAnimationTest, AlertPopIsAKeyFrameScaleKeptAtItsEnd) {
+    auto view = platform::ui::View::create();
+    Utils::imitateIOS7AlertViewAnimationWithView(*view, 0.2);
+    const platform::ui::LayerAnimation* pop = view->layer().animationForKey("");
+    ASSERT_NE(pop, nullptr);
+    EXPECT_EQ(pop->keyPath, "transform");
+    EXPECT_EQ(pop->duration, 0.2);
+    EXPECT_EQ(pop->values, (std::vector<double>{1.2, 1.05, 1.0}));
+    EXPECT_EQ(pop->keyTimes, (std::vector<double>{0, 0.5, 1}));
+    EXPECT_EQ(pop->fillMode, platform::ui::LayerAnimation::FillMode::Forwards);
+    EXPECT_FALSE(pop->removedOnCompletion);
 }
 
 }  // namespace
