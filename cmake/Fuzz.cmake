@@ -18,6 +18,14 @@ function(vomo_fuzzer name)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
 endfunction()
 
+# What the network and the disk hand the networking layer: Set-Cookie values, cookie archives, reply bodies
+# and their charsets, image bytes, addresses.
+vomo_fuzzer(NetworkInputFuzzer
+  SOURCES platform/net/Cookie.cpp platform/net/CookieStore.cpp platform/net/CookieArchive.cpp
+    platform/net/TextDecoding.cpp platform/net/WebImage.cpp platform/net/UrlSyntax.cpp platform/net/UrlError.cpp
+    platform/net/FormEncoding.cpp
+  LINKS platform_foundation CURL::libcurl nlohmann_json::nlohmann_json)
+
 # The reply pipeline: unwrap, parse, the envelope readings.
 vomo_fuzzer(ReplyPipelineFuzzer
   SOURCES app/Network/ReplyDecoder.cpp

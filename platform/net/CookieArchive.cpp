@@ -1,5 +1,6 @@
 #include "platform/net/CookieArchive.h"
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 namespace platform::net {
@@ -29,7 +30,10 @@ std::string CookieArchive::archive(const std::vector<Cookie>& cookies) {
         entry["expiresDate"] = cookie.expiresDate ? nlohmann::json(*cookie.expiresDate) : nlohmann::json();
         list.push_back(std::move(entry));
     }
-    return nlohmann::json{{"version", kArchiveVersion}, {"cookies", std::move(list)}}.dump();
+    // Cookie bytes come from servers and need not be UTF-8: replace what JSON cannot hold instead of
+    // failing the whole archive.
+    return nlohmann::json{{"version", kArchiveVersion}, {"cookies", std::move(list)}}.dump(
+        -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::optional<std::vector<Cookie>> CookieArchive::unarchive(std::string_view bytes) {
@@ -57,7 +61,7 @@ std::optional<std::vector<Cookie>> CookieArchive::unarchive(std::string_view byt
             cookie.path = "/";
         }
         auto expires = entry.find("expiresDate");
-        if (expires != entry.end() && expires->is_number()) {
+        if (expires != entry.end() && expires->is_number() && std::isfinite(expires->get<double>())) {
             cookie.expiresDate = expires->get<double>();
         }
         cookie.secure = flagOf(entry, "secure");

@@ -48,5 +48,17 @@ TEST(CookieArchiveTest, UnreadableBytesGiveNothingAndOddEntriesAreSkipped) {
     EXPECT_FALSE((*partial)[0].secure);
 }
 
+TEST(CookieArchiveTest, BytesThatAreNotUtf8StillArchive) {
+    Cookie odd;
+    odd.name = "k";
+    odd.value = "caf\xE9";
+    odd.domain = "a.b";
+    auto back = CookieArchive::unarchive(CookieArchive::archive({odd}));
+    ASSERT_TRUE(back.has_value());
+    ASSERT_EQ(back->size(), 1u);
+    EXPECT_EQ((*back)[0].name, "k");
+    EXPECT_EQ((*back)[0].value, "caf\xEF\xBF\xBD");
+}
+
 }  // namespace
 }  // namespace platform::net
