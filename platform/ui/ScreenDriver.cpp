@@ -1,14 +1,19 @@
 #include "platform/ui/ScreenDriver.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
@@ -34,6 +39,56 @@ bool onScreen(const View* view) {
     return view != nullptr && window && view->isDescendantOfView(window.get()) && view->isVisible();
 }
 
+void dumpTree(const View& view, int depth, std::string& out);
+
+void dumpLine(int depth, const std::string& text, std::string& out) {
+    out.append(static_cast<std::size_t>(depth) * 2, ' ');
+    out += text;
+    out += "\n";
+}
+
+void dumpTable(const TableView& table, int depth, std::string& out) {
+    std::set<const View*> listed;
+    auto list = [&](const std::shared_ptr<View>& v, int d) {
+        if (!v)
+            return;
+        listed.insert(v.get());
+        dumpTree(*v, d, out);
+    };
+    list(table.tableHeaderView(), depth);
+    for (long section = 0; section < table.numberOfSections(); ++section) {
+        std::string head = "section " + std::to_string(section);
+        if (auto title = table.headerTitle(section); title && !title->empty())
+            head += " \"" + *title + "\"";
+        dumpLine(depth, head, out);
+        list(table.headerView(section), depth + 1);
+        for (long row = 0; row < table.numberOfRowsInSection(section); ++row) {
+            IndexPath p{section, row};
+            auto cell = table.cellForRowAtIndexPath(p);
+            if (!cell) {
+                dumpLine(depth + 1, p.describe() + " (off screen)", out);
+                continue;
+            }
+            listed.insert(cell.get());
+            if (cell->isHidden() || cell->alpha() <= 0.01)
+                continue;
+            std::string cellOut;
+            dumpTree(*cell, depth + 1, cellOut);
+            // The first line is the cell's own: put its index path in front.
+            cellOut.insert(static_cast<std::size_t>(depth + 1) * 2, p.describe() + " ");
+            out += cellOut;
+        }
+        if (auto title = table.footerTitle(section); title && !title->empty())
+            dumpLine(depth + 1, "footer \"" + *title + "\"", out);
+        list(table.footerView(section), depth + 1);
+    }
+    list(table.tableFooterView(), depth);
+    for (auto& sub : table.subviews()) {
+        if (listed.count(sub.get()) == 0 && dynamic_cast<const TableViewCell*>(sub.get()) == nullptr)
+            dumpTree(*sub, depth, out);
+    }
+}
+
 void dumpTree(const View& view, int depth, std::string& out) {
     if (view.isHidden() || view.alpha() <= 0.01)
         return;
@@ -46,6 +101,10 @@ void dumpTree(const View& view, int depth, std::string& out) {
     if (!view.accessibilityIdentifier.empty())
         out += " @" + view.accessibilityIdentifier;
     out += "\n";
+    if (auto* table = dynamic_cast<const TableView*>(&view)) {
+        dumpTable(*table, depth + 1, out);
+        return;
+    }
     for (auto& sub : view.subviews())
         dumpTree(*sub, depth + 1, out);
 }
@@ -103,10 +162,27 @@ bool ScreenDriver::tap(View* view) {
         return false;
     const Rect tapped = view->convertRectToView(view->bounds(), nullptr);
     for (View* v = view; v != nullptr; v = v->superview()) {
-        if (!v->userInteractionEnabled)
-            return false;
+        // A view that takes no touches lets them through to its superview; above the tapped view, it
+        // keeps them from everything inside it.
+        if (!v->userInteractionEnabled) {
+            if (v != view)
+                return false;
+            continue;
+        }
         if (auto* control = dynamic_cast<Control*>(v))
             return control->tap();
+        if (auto* cell = dynamic_cast<TableViewCell*>(v)) {
+            auto* table = dynamic_cast<TableView*>(cell->superview());
+            auto indexPath = table ? table->indexPathForCell(cell) : std::nullopt;
+            if (indexPath)
+                return table->tapRowAtIndexPath(*indexPath);
+        }
+        if (auto* cell = dynamic_cast<CollectionViewCell*>(v)) {
+            auto* collection = dynamic_cast<CollectionView*>(cell->superview());
+            auto indexPath = collection ? collection->indexPathForCell(cell) : std::nullopt;
+            if (indexPath)
+                return collection->tapItemAtIndexPath(*indexPath);
+        }
         for (auto& recognizer : v->gestureRecognizers()) {
             auto* tap = dynamic_cast<TapGestureRecognizer*>(recognizer.get());
             if (tap == nullptr || !tap->enabled)
@@ -117,6 +193,18 @@ bool ScreenDriver::tap(View* view) {
         }
     }
     return false;
+}
+
+bool ScreenDriver::tapRow(TableView* table, const IndexPath& indexPath) {
+    if (alertUp() || !onScreen(table))
+        return false;
+    return table->tapRowAtIndexPath(indexPath);
+}
+
+bool ScreenDriver::tapItem(CollectionView* collection, const IndexPath& indexPath) {
+    if (alertUp() || !onScreen(collection))
+        return false;
+    return collection->tapItemAtIndexPath(indexPath);
 }
 
 bool ScreenDriver::pullDown(ScrollView* list, double distance) {

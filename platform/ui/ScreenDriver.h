@@ -11,6 +11,9 @@ class View;
 class Window;
 class NavigationController;
 class ScrollView;
+class TableView;
+class CollectionView;
+struct IndexPath;
 
 /// Operates the app as a shopper would, on what the key window shows: finds views by their text, tag,
 /// accessibility name or class; taps controls, bar items, alert buttons and tabs; types into fields; goes
@@ -40,9 +43,14 @@ class ScreenDriver {
 
     // Acting.
     /// A tap on `view`: the nearest control at or above it takes the tap (its touch-up-inside actions), or
-    /// the nearest view with an enabled tap recogniser (its delegate sees `view` as the touched view).
-    /// Returns whether anything took the tap.
+    /// the nearest view with an enabled tap recogniser (its delegate sees `view` as the touched view), or
+    /// the nearest table or collection cell (its row or item is selected). Returns whether anything took the
+    /// tap.
     static bool tap(View* view);
+    /// Taps row `indexPath` of `table` (the delegate hears the selection as from a finger).
+    static bool tapRow(TableView* table, const IndexPath& indexPath);
+    /// Taps item `indexPath` of `collection` (the delegate hears the selection as from a finger).
+    static bool tapItem(CollectionView* collection, const IndexPath& indexPath);
     /// Pulls `list` down from its top by `distance` points and lets go (a pull-to-refresh header above the
     /// content sees the whole drag).
     static bool pullDown(ScrollView* list, double distance = 100);
@@ -65,7 +73,9 @@ class ScreenDriver {
     static bool tapAlertButton(const std::string& title);
 
     /// The screen as text, one line per visible view, indented by depth (a controller's view names the
-    /// controller, "View <IndexVC>"; tags follow "#", identifiers "@"), then the tab bar and the alerts.
+    /// controller, "View <IndexVC>"; tags follow "#", identifiers "@"), then the tab bar and the alerts. A
+    /// table lists its header view, then each section (title, header view, rows in order with their index
+    /// paths, footer), then its footer view.
     static std::string dump();
 
   private:

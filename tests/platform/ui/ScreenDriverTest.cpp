@@ -5,12 +5,16 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshAutoFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
@@ -256,6 +260,99 @@ TEST_F(ScreenDriverTest, APullRefreshesAndTheEndOfTheListLoadsMore) {
     EXPECT_TRUE(ScreenDriver::showFooter(list.get()));
     loop().runUntilIdle();
     EXPECT_EQ(loads, 1);
+}
+
+/// Two sections of addresses; a row tap is recorded.
+class AddressList : public TableViewDataSource, public TableViewDelegate {
+  public:
+    std::vector<IndexPath> selected;
+    long numberOfSectionsInTableView(TableView&) override { return 2; }
+    long numberOfRowsInSection(TableView&, long section) override { return section == 0 ? 1 : 2; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& table, IndexPath p) override {
+        auto cell = table.dequeueReusableCellWithIdentifier("Cell");
+        if (!cell)
+            cell = TableViewCell::create(TableViewCell::Style::Default, "Cell");
+        cell->textLabel().setText(p.section == 0 ? "定位" : "地址" + std::to_string(p.row + 1));
+        return cell;
+    }
+    std::optional<std::string> titleForHeaderInSection(TableView&, long section) override {
+        if (section == 1)
+            return "我的收货地址";
+        return std::nullopt;
+    }
+    double heightForRowAtIndexPath(TableView&, IndexPath) override { return 44; }
+    void didSelectRowAtIndexPath(TableView& table, IndexPath p) override {
+        selected.push_back(p);
+        table.deselectRowAtIndexPath(p, true);
+    }
+};
+
+TEST_F(ScreenDriverTest, DumpsTablesBySectionAndTapsRows) {
+    AddressList rows;
+    auto table = TableView::create(Rect(0, 64, 375, 603));
+    table->setDataSource(&rows);
+    table->setDelegate(&rows);
+    auto host = std::make_shared<ViewController>();
+    host->view()->addSubview(table);
+    homeNav->pushViewController(host, false);
+
+    EXPECT_EQ(ScreenDriver::dump(),
+              "View <TabBarController>\n"
+              "  View <NavigationController>\n"
+              "    View <ViewController>\n"
+              "      TableView sections=2\n"
+              "        section 0\n"
+              "          (0,0) TableViewCell Cell \"定位\"\n"
+              "            TableViewCellContentView\n"
+              "              Label \"定位\"\n"
+              "        section 1 \"我的收货地址\"\n"
+              "          (1,0) TableViewCell Cell \"地址1\"\n"
+              "            TableViewCellContentView\n"
+              "              Label \"地址1\"\n"
+              "          (1,1) TableViewCell Cell \"地址2\"\n"
+              "            TableViewCellContentView\n"
+              "              Label \"地址2\"\n"
+              "    NavigationBar: < 登录 |  |\n"
+              "TabBar: [首页] | 购物车 (2)\n");
+
+    // A tap on a cell's label selects its row.
+    EXPECT_TRUE(ScreenDriver::tapText("地址2"));
+    EXPECT_TRUE(ScreenDriver::tapRow(table.get(), IndexPath{0, 0}));
+    EXPECT_EQ(rows.selected, (std::vector<IndexPath>{IndexPath{1, 1}, IndexPath{0, 0}}));
+    table->setDataSource(nullptr);
+    table->setDelegate(nullptr);
+}
+
+/// A grid of four items; an item tap is recorded.
+class Grid : public CollectionViewDataSource, public CollectionViewDelegate {
+  public:
+    std::vector<IndexPath> selected;
+    std::vector<std::shared_ptr<CollectionViewCell>> cells;
+    long numberOfItemsInSection(CollectionView&, long) override { return 4; }
+    std::shared_ptr<CollectionViewCell> cellForItemAtIndexPath(CollectionView&, IndexPath p) override {
+        auto cell = std::make_shared<CollectionViewCell>();
+        auto label = Label::create(Rect(0, 0, 50, 20));
+        label->setText("类目" + std::to_string(p.item()));
+        cell->contentView().addSubview(label);
+        cells.push_back(cell);
+        return cell;
+    }
+    void didSelectItemAtIndexPath(CollectionView&, IndexPath p) override { selected.push_back(p); }
+};
+
+TEST_F(ScreenDriverTest, TapsCollectionItemsDirectlyOrThroughTheirViews) {
+    Grid grid;
+    auto collection = CollectionView::create(Rect(0, 64, 375, 300), CollectionViewFlowLayout{});
+    collection->setDataSource(&grid);
+    collection->setDelegate(&grid);
+    screen->view()->addSubview(collection);
+    collection->reloadData();
+
+    EXPECT_TRUE(ScreenDriver::tapText("类目2"));
+    EXPECT_TRUE(ScreenDriver::tapItem(collection.get(), IndexPath{0, 3}));
+    EXPECT_EQ(grid.selected, (std::vector<IndexPath>{IndexPath{0, 2}, IndexPath{0, 3}}));
+    collection->setDataSource(nullptr);
+    collection->setDelegate(nullptr);
 }
 
 }  // namespace
