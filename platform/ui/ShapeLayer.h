@@ -12,6 +12,7 @@ namespace platform::ui {
 class ShapeLayer : public Layer {
   public:
     enum Corner : unsigned { TopLeft = 1, TopRight = 2, BottomLeft = 4, BottomRight = 8, AllCorners = 15 };
+    enum class LineCap { Butt, Round, Square };
 
     std::optional<Rect> pathBounds;
     double pathCornerRadius = 0;
@@ -19,6 +20,7 @@ class ShapeLayer : public Layer {
     std::optional<Color> fillColor = Color::blackColor();
     std::optional<Color> strokeColor;
     double lineWidth = 1;
+    LineCap lineCap = LineCap::Butt;
     double strokeStart = 0;
     double strokeEnd = 1;
 };
