@@ -6,16 +6,43 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/Digest.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/Text.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/LocationCoordinate.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TouchEvent.h"
 #include "platform/ui/View.h"
 
 namespace vomo {
 
 std::string Utils::convertNumberToString(std::optional<double> number) {
     return number ? platform::foundation::priceText(*number) : std::string();
+}
+
+std::optional<platform::ui::IndexPath> Utils::findIndexPathForTableView(
+    const platform::ui::TableView& tableView, const platform::ui::View* sender) {
+    const double version =
+        platform::foundation::doubleValue(platform::foundation::Device::current().systemVersion);
+    if (sender == nullptr || version < 7) {
+        return std::nullopt;
+    }
+    const platform::ui::View* ancestor = sender;
+    for (int level = version < 8 ? 3 : 2; level > 0 && ancestor != nullptr; --level) {
+        ancestor = ancestor->superview();
+    }
+    const auto* cell = dynamic_cast<const platform::ui::TableViewCell*>(ancestor);
+    if (cell == nullptr) {
+        return std::nullopt;
+    }
+    return tableView.indexPathForCell(cell);
+}
+
+std::optional<platform::ui::IndexPath> Utils::findIndexPathWithView(const platform::ui::TableView& tableView,
+                                                                    const platform::ui::TouchEvent& event) {
+    return tableView.indexPathForRowAtPoint(event.locationInView(&tableView));
 }
 
 std::string Utils::md5(std::string_view text) {

@@ -6,7 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/IndexPath.h"
+
 namespace platform::ui {
+class TableView;
+struct TouchEvent;
 class View;
 }  // namespace platform::ui
 
@@ -21,6 +25,16 @@ class Utils {
     /// The price text of a number: at least one integer digit, exactly two decimals, no grouping, ties
     /// rounded half to even on the number's shortest decimal form. No number gives "".
     static std::string convertNumberToString(std::optional<double> number);
+
+    /// The table's index path of the cell that holds `sender`, a control of that cell. The cell is the
+    /// control's second superview from system version 8 on, its third on 7.x (where the platform put a
+    /// scroll view between the content view and the cell); below 7, or when that ancestor is not a cell of
+    /// `tableView`, there is none.
+    static std::optional<platform::ui::IndexPath> findIndexPathForTableView(
+        const platform::ui::TableView& tableView, const platform::ui::View* sender);
+    /// The index path of the row under the touch of `event`.
+    static std::optional<platform::ui::IndexPath> findIndexPathWithView(
+        const platform::ui::TableView& tableView, const platform::ui::TouchEvent& event);
 
     /// MD5 of the text's UTF-8 bytes as 32 upper-case hexadecimal digits.
     static std::string md5(std::string_view text);
