@@ -113,6 +113,18 @@ TEST_F(AdWebVCTest, SkipBeforeTheReplyEndsOnceAndTheLateReplyStartsNothing) {
     EXPECT_EQ(delegate.ended, 1);
 }
 
+TEST_F(AdWebVCTest, SkipDuringTheCountdownEndsOnceAndTheCountdownEndsNothingMore) {
+    server.reply(kAdPath, Reply::text(R"(0({"code":"0","obj":{"to":"none"}}))"));
+    show();
+    ASSERT_TRUE(replied());
+    advance(1);
+    ASSERT_EQ(countdown(), "2秒");
+    ASSERT_TRUE(platform::ui::ScreenDriver::tap(page->doneButton.get()));
+    EXPECT_EQ(delegate.ended, 1);
+    advance(5);
+    EXPECT_EQ(delegate.ended, 1);
+}
+
 TEST_F(AdWebVCTest, WebPageCountsDownOnceLoadedAndKeepsOneTimer) {
     server.reply("/ad.html", Reply::html("<html><head><title>Ad</title></head><body>sale</body></html>"));
     server.reply(kAdPath, Reply::text("0({\"code\":\"0\",\"obj\":{\"to\":\"web\",\"url\":\"" +
