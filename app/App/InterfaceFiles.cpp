@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Account/AccountScreens.h"
 #include "app/App/TabPlaceholderVC.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -34,6 +35,7 @@ void InterfaceFiles::registerAll() {
     registerTabRoot("Third", "购物车");
     registerTabRoot("Second", "附近");
     registerTabRoot("Fourth", "我的");
+    AccountScreens::registerScreens();
 }
 
 }  // namespace vomo

@@ -47,6 +47,8 @@ class AppConfig {
     static constexpr std::string_view kShareAppKey = "56f2a9c8e1b7d3a4c6e8f0b2";
     static constexpr std::string_view kShareDefaultUrl = "http://www.vomo.example/";
     static constexpr std::string_view kChatSiteId = "vm_1000";
+    /// The id the single-sign-on service issued to this app.
+    static constexpr std::string_view kSsoAppId = "9A3F6C1E7B2D48E05C9B1A7F3E6D2C84";
     static constexpr std::string_view kChatServiceKey = "4F2A9C1E-7B3D-4E8A-9C5F-1D2B3A4C5E6F";
 };
 

@@ -1,0 +1,294 @@
+#include "app/Account/SignInVC.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/App/AppDelegate.h"
+#include "app/Models/AppCacheManager.h"
+#include "app/Network/AppConfig.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RandomSource.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/CookieStore.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/UrlCache.h"
+#include "platform/net/UrlError.h"
+#include "platform/ui/ActivityIndicatorView.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Color.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/WebView.h"
+
+namespace vomo {
+
+namespace foundation = platform::foundation;
+using platform::ui::AlertView;
+using platform::ui::BarButtonItem;
+using platform::ui::Color;
+
+namespace {
+constexpr const char* kSuccessMarker = "appSuccess";
+constexpr const char* kSessionCookiesKey = "UserSessionCookies";
+constexpr const char* kUserHasLoginKey = "UserHasLogin";
+constexpr const char* kUserNameKey = "UserName";
+constexpr const char* kLoginOrLogoutNotification = "UserLoginOrLogoutSuccess";
+constexpr const char* kNotLoggedInNotification = "IDonotLoginNow";
+constexpr double kLoadTimeoutSeconds = 30;
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// "%XX" escapes decoded; a "%" that starts no escape stays as it is.
+std::string percentDecoded(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
+            hexDigit(text[i + 2]) >= 0) {
+            out.push_back(static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2])));
+            i += 2;
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+}  // namespace
+
+SignInVC::~SignInVC() {
+    if (mWebView) {
+        mWebView->setDelegate(nullptr);
+    }
+}
+
+std::shared_ptr<SignInVC> SignInVC::self() {
+    return std::static_pointer_cast<SignInVC>(std::static_pointer_cast<ViewController>(shared_from_this()));
+}
+
+void SignInVC::loadView() {
+    ViewController::loadView();
+    auto& root = *view();
+    root.setBackgroundColor(Color::whiteColor());
+    mWebView = platform::ui::WebView::create(root.bounds());
+    mWebView->autoresizingMask = platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight;
+    mWebView->setDelegate(this);
+    indicator = platform::ui::ActivityIndicatorView::create(platform::ui::ActivityIndicatorView::Style::Gray);
+    indicator->setHidesWhenStopped(true);
+    indicator->setCenter(platform::ui::Point{root.bounds().midX(), root.bounds().midY()});
+    root.addSubview(mWebView);
+    root.addSubview(indicator);
+}
+
+void SignInVC::viewDidLoad() {
+    ViewController::viewDidLoad();
+    mWebView->opaque = false;
+    BarButtonItem::appearance().titleFont = platform::ui::Font::systemFontOfSize(16);
+
+    std::weak_ptr<SignInVC> weak = self();
+    auto back = BarButtonItem::initWithTitle("返回", BarButtonItem::Style::Plain, [weak](BarButtonItem&) {
+        if (auto page = weak.lock()) {
+            page->leftBtnClick();
+        }
+    });
+    back->setTintColor(Color::blackColor());
+    navigationItem().setLeftBarButtonItem(back);
+    auto cancel = BarButtonItem::initWithTitle("取消", BarButtonItem::Style::Plain, [weak](BarButtonItem&) {
+        if (auto page = weak.lock()) {
+            page->cancelSignInVC();
+        }
+    });
+    cancel->setTintColor(Color::blackColor());
+    navigationItem().setRightBarButtonItem(cancel);
+
+    platform::net::CookieStore::shared().setCookieAcceptPolicy(platform::net::CookieAcceptPolicy::Always);
+    mWebViewPrepareLoadURL();
+}
+
+void SignInVC::mWebViewPrepareLoadURL() {
+    const std::string appId(AppConfig::kSsoAppId);
+    std::string url;
+    switch (URLType) {
+        case kLogin: {
+            url = AppConfig::ssoBaseUrl() + "mobi/sso-login.do?appId=" + appId +
+                  "&v=" + std::to_string(foundation::RandomSource::next() % 100);
+            // A login page starts from no session: whatever was archived is over, even if the shopper
+            // then leaves without logging in.
+            AppDelegate::deleteCookies();
+            auto& defaults = foundation::UserDefaults::standard();
+            defaults.removeObjectForKey(kSessionCookiesKey);
+            defaults.synchronize();
+            break;
+        }
+        case kResetPassword:
+            setTitle("修改密码");
+            url = AppConfig::ssoBaseUrl() + "mobi/ssoResetPwd.do?appId=" + appId;
+            break;
+        case kRegister:
+            setTitle("注册");
+            url = AppConfig::ssoBaseUrl() + "mobi/ssoReg.do?appId=" + appId;
+            break;
+        case kLogout:
+            setTitle("退出");
+            url = AppConfig::baseUrl() + "wap/sso-v1/exit.ihtml?data=&callback=0";
+            break;
+        default:
+            foundation::logLine("mWebViewPrepareLoadURL: no page of kind " + std::to_string(URLType));
+            return;
+    }
+    foundation::logLine("mWebViewPrepareLoadURL->urlStr :" + url);
+
+    platform::net::HttpRequest request;
+    request.url = url;
+    request.ignoreLocalCache = true;
+    request.timeoutSeconds = kLoadTimeoutSeconds;
+    auto& cache = platform::net::UrlCache::shared();
+    cache.removeAllCachedResponses();
+    cache.setDiskCapacity(0);
+    cache.setMemoryCapacity(0);
+    cache.removeCachedResponseForUrl(url);
+    mWebView->loadRequest(std::move(request));
+}
+
+SignInVC::SuccessAddress SignInVC::readSuccessAddress(std::string_view url) {
+    SuccessAddress address;
+    const auto question = url.find('?');
+    if (question == std::string_view::npos) {
+        return address;
+    }
+    std::string_view query = url.substr(question + 1);
+    query = query.substr(0, query.find('#'));
+    while (!query.empty()) {
+        const auto amp = query.find('&');
+        const std::string_view piece = query.substr(0, amp);
+        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
+        const auto equals = piece.find('=');
+        if (equals == std::string_view::npos) {
+            continue;
+        }
+        const std::string key = percentDecoded(piece.substr(0, equals));
+        if (key == "mobile") {
+            address.mobile = percentDecoded(piece.substr(equals + 1));
+        } else if (key == "firstLogin") {
+            address.firstLogin = percentDecoded(piece.substr(equals + 1));
+        }
+    }
+    return address;
+}
+
+bool SignInVC::shouldStartLoadWithRequest(platform::ui::WebView&, const platform::net::HttpRequest& request,
+                                          platform::ui::WebViewNavigationType) {
+    foundation::logLine(request.url);
+    if (request.url.find(kSuccessMarker) == std::string::npos) {
+        return true;
+    }
+    if (URLType == kLogin || URLType == kLogout) {
+        handleSuccessAddress(request.url);
+    }
+    return false;
+}
+
+void SignInVC::handleSuccessAddress(const std::string& url) {
+    auto& defaults = foundation::UserDefaults::standard();
+    nlohmann::json userInfo = nlohmann::json::object();
+    if (URLType == kLogout) {
+        AppDelegate::deleteCookies();
+        userInfo["LoginOrLogout"] = "logoutsuccess";
+        defaults.setBool(false, kUserHasLoginKey);
+        defaults.removeObjectForKey(kUserNameKey);
+        defaults.synchronize();
+        AppCacheManager::clearUserLocaiton(AppCacheManager::kUserLocationFile);
+    } else {
+        userInfo["LoginOrLogout"] = "loginsuccess";
+        const SuccessAddress address = readSuccessAddress(url);
+        isFirstLogin = address.firstLogin == std::optional<std::string>("1");
+        AppDelegate::saveCookiesWithUserDefaults();
+        defaults.setBool(true, kUserHasLoginKey);
+        if (address.mobile) {
+            defaults.setString(*address.mobile, kUserNameKey);
+        } else {
+            defaults.removeObjectForKey(kUserNameKey);
+        }
+        defaults.synchronize();
+    }
+    foundation::NotificationCenter::defaultCenter().post(kLoginOrLogoutNotification, nullptr, userInfo);
+    foundation::logLine("登录或退出成功");
+    // The web view is still inside this call; the page closes once it has returned.
+    foundation::MainLoop::main().post([page = self()] { page->dismissMyVC(); });
+}
+
+void SignInVC::webViewDidStartLoad(platform::ui::WebView&) {
+    indicator->startAnimating();
+}
+
+void SignInVC::webViewDidFinishLoad(platform::ui::WebView& webView) {
+    indicator->stopAnimating();
+    const std::string title = webView.stringByEvaluatingJavaScriptFromString("document.title");
+    setTitle(title.empty() ? "登录" : title);
+}
+
+void SignInVC::didFailLoadWithError(platform::ui::WebView&, const foundation::Error& error) {
+    indicator->stopAnimating();
+    if (error.code == platform::net::kUrlErrorCancelled) {
+        return;
+    }
+    if (error.code == platform::ui::kWebKitErrorFrameLoadInterrupted) {
+        foundation::logLine("webkitError->frame load interrupted");
+        return;
+    }
+    auto alert = AlertView::create("温馨提示", error.localizedDescription(),
+                                   std::static_pointer_cast<platform::ui::AlertViewDelegate>(self()), "取消",
+                                   {"重试"});
+    alert->setTag(kLoadFailedAlertTag);
+    alert->show();
+}
+
+void SignInVC::clickedButtonAtIndex(AlertView& alertView, long buttonIndex) {
+    if (alertView.tag() != kLoadFailedAlertTag) {
+        return;
+    }
+    if (buttonIndex == 1) {
+        mWebViewPrepareLoadURL();
+    } else if (buttonIndex == 0) {
+        dismissMyVC();
+        foundation::NotificationCenter::defaultCenter().post(kNotLoggedInNotification);
+    }
+}
+
+void SignInVC::leftBtnClick() {
+    if (mWebView->canGoBack()) {
+        mWebView->goBack();
+        return;
+    }
+    foundation::NotificationCenter::defaultCenter().post(kNotLoggedInNotification);
+    dismissMyVC();
+}
+
+void SignInVC::cancelSignInVC() {
+    foundation::NotificationCenter::defaultCenter().post(kNotLoggedInNotification);
+    dismissMyVC();
+}
+
+void SignInVC::dismissMyVC() {
+    dismissViewControllerAnimated(true, [page = self()] {
+        if (page->isFirstLogin) {
+            AlertView::create("温馨提示", "您是第一次登录，获得了优惠券一张，请到个人中心查看", {}, "知道了")
+                ->show();
+        }
+    });
+}
+
+}  // namespace vomo
