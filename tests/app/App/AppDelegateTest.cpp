@@ -7,9 +7,15 @@
 
 #include "app/App/AdWebVC.h"
 #include "app/App/TipVC.h"
+#include "app/Network/AppConfig.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/CookieStore.h"
+#include "platform/services/AMapServices.h"
+#include "platform/services/ChatService.h"
+#include "platform/services/ShareService.h"
+#include "platform/services/Statistics.h"
+#include "platform/services/WechatApi.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -102,6 +108,36 @@ TEST_F(AppDelegateTest, LaunchHoldsTheMainThreadForOneSecond) {
     const double before = clock().now();
     launch();
     EXPECT_DOUBLE_EQ(clock().now() - before, 1.0);
+}
+
+TEST_F(AppDelegateTest, LaunchRegistersTheOutsideServicesWithTheAppsKeys) {
+    using namespace platform::services;
+    using vomo::AppConfig;
+    Statistics::shared().reset();
+    WechatApi::shared().reset();
+    ShareService::shared().reset();
+    ChatService::shared().reset();
+    AMapServices::sharedServices().setApiKey("");
+    platform::foundation::BundleInfo bundle = platform::foundation::Bundle::current();
+    bundle.shortVersion = "2.3.1";
+    platform::foundation::Bundle::setCurrent(bundle);
+
+    launch();
+    const Statistics& statistics = Statistics::shared();
+    EXPECT_TRUE(statistics.started());
+    EXPECT_EQ(statistics.appId(), AppConfig::kStatisticsAppId);
+    EXPECT_EQ(statistics.appVersion(), "2.3.1");
+    EXPECT_TRUE(statistics.logEnabled());
+    EXPECT_EQ(AMapServices::sharedServices().apiKey(), AppConfig::kAMapApiKey);
+    EXPECT_EQ(WechatApi::shared().appId(), AppConfig::kWechatAppId);
+    EXPECT_EQ(WechatApi::shared().appDescription(), "rorerezoda");
+    const ShareService& share = ShareService::shared();
+    EXPECT_EQ(share.appKey(), AppConfig::kShareAppKey);
+    EXPECT_EQ(share.wxAppId(), AppConfig::kWechatAppId);
+    EXPECT_EQ(share.wxAppSecret(), AppConfig::kWechatAppSecret);
+    EXPECT_EQ(share.wxDefaultUrl(), AppConfig::kShareDefaultUrl);
+    EXPECT_EQ(ChatService::shared().siteId(), AppConfig::kChatSiteId);
+    EXPECT_FALSE(ChatService::shared().linkCardsEnabled());
 }
 
 TEST_F(AppDelegateTest, CookiesArchivedBeforeARelaunchAreInTheStoreAfterIt) {
