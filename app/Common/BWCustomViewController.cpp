@@ -9,6 +9,7 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
 
 namespace vomo {
 
@@ -57,7 +58,8 @@ void BWCustomViewController::createCustomNavigationBar() {
     line_->setBackgroundColor(Color::colorWithRGB255(180, 180, 180, 1));
     navigationBarMask_->addSubview(line_);
     root.addSubview(navigationBarMask_);
-    blurView_ = platform::ui::View::create(navigationBarMask_->frame());
+    blurView_ = platform::ui::VisualEffectView::create(platform::ui::VisualEffectView::BlurStyle::Light,
+                                                       navigationBarMask_->frame());
     blurView_->accessibilityIdentifier = "blurView";
     root.addSubview(blurView_);
     root.bringSubviewToFront(navigationBarMask_.get());

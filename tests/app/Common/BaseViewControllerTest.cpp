@@ -9,13 +9,17 @@
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Common/SignInPage.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/LogCapture.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
+#include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 #include "tests/support/LoopTest.h"
 #include "tests/support/TempHome.h"
@@ -198,6 +202,55 @@ TEST_F(BaseViewControllerTest, CustomBarOnlyOnStacksRootedAtTheHomePage) {
 
     EXPECT_FALSE(onMine->needCustomNaviBar());
     EXPECT_EQ(onMine->navigationBarMask(), nullptr);
+}
+
+TEST_F(BaseViewControllerTest, CustomBarColourAndBlurOperations) {
+    platform::ui::BarButtonItem::appearance().backButtonTitlePositionAdjustment = {0, 0};
+    auto home = std::make_shared<vomo::BWCustomNavigationController>(std::make_shared<IndexVC>());
+    window->setRootViewController(home);
+    window->makeKeyAndVisible();
+    auto screen = std::make_shared<Screen>();
+    platform::foundation::LogCapture log;
+    home->pushViewController(screen, false);
+    loop().runUntilIdle();
+    ASSERT_TRUE(screen->needCustomNaviBar());
+
+    // Loading: back titles move out of sight for the whole app, the bar is white, and the system bar
+    // shows nothing of its own.
+    EXPECT_EQ(platform::ui::BarButtonItem::appearance().backButtonTitlePositionAdjustment,
+              (platform::ui::Point{0, -60}));
+    EXPECT_TRUE(log.contains("setNaviBarAlpha alpha:1.000000"));
+    auto mask = screen->navigationBarMask();
+    EXPECT_EQ(mask->backgroundColor(), platform::ui::Color::whiteColor());
+    auto* blur = dynamic_cast<platform::ui::VisualEffectView*>(screen->blurView().get());
+    ASSERT_NE(blur, nullptr);
+    EXPECT_EQ(blur->blurStyle(), platform::ui::VisualEffectView::BlurStyle::Light);
+    const auto& bar = *home->navigationBar();
+    ASSERT_TRUE(bar.overlayColor.has_value());
+    EXPECT_EQ(bar.overlayColor->alpha, 0);
+    ASSERT_NE(bar.shadowImage, nullptr);
+
+    // The background stays half transparent whatever alpha is asked; the blur and the hairline take it.
+    const auto red = platform::ui::Color::redColor();
+    screen->setNaviBarBackgroundColor(red, 0.3);
+    EXPECT_TRUE(log.contains("setNaviBarAlpha alpha:0.300000"));
+    EXPECT_EQ(mask->alpha(), 0.5);
+    EXPECT_EQ(mask->backgroundColor(), red);
+    EXPECT_EQ(screen->blurView()->alpha(), 0.3);
+    EXPECT_EQ(screen->line()->alpha(), 0.3);
+
+    // Turning the blur off makes the background opaque again.
+    screen->setNeedBarBlurEffect(true);
+    EXPECT_EQ(mask->alpha(), 0.5);
+    screen->setNeedBarBlurEffect(false);
+    EXPECT_TRUE(screen->blurView()->isHidden());
+    EXPECT_EQ(mask->alpha(), 1.0);
+
+    const auto blue = platform::ui::Color::blueColor();
+    screen->setNaviColor(blue);
+    EXPECT_EQ(screen->naviColor(), blue);
+    EXPECT_EQ(mask->backgroundColor(), blue);
+    EXPECT_EQ(screen->blurView()->alpha(), 1.0);
 }
 
 TEST_F(BaseViewControllerTest, SwipeBackPopsAPushedScreenButNotTheRoot) {
