@@ -23,6 +23,8 @@ struct LayerAnimation {
     std::vector<double> values{};
     std::vector<double> keyTimes{};
     FillMode fillMode = FillMode::Removed;
+    /// The timing curve as the cubic Bézier control points x1, y1, x2, y2; empty for the platform default.
+    std::vector<double> timingControlPoints{};
 
     bool operator==(const LayerAnimation&) const = default;
 };
