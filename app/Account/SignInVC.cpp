@@ -14,6 +14,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlCache.h"
 #include "platform/net/UrlError.h"
+#include "platform/services/AppUrl.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -38,35 +39,6 @@ constexpr const char* kUserNameKey = "UserName";
 constexpr const char* kLoginOrLogoutNotification = "UserLoginOrLogoutSuccess";
 constexpr const char* kNotLoggedInNotification = "IDonotLoginNow";
 constexpr double kLoadTimeoutSeconds = 30;
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-// "%XX" escapes decoded; a "%" that starts no escape stays as it is.
-std::string percentDecoded(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 &&
-            hexDigit(text[i + 2]) >= 0) {
-            out.push_back(static_cast<char>(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2])));
-            i += 2;
-        } else {
-            out.push_back(text[i]);
-        }
-    }
-    return out;
-}
 }  // namespace
 
 SignInVC::~SignInVC() {
@@ -165,25 +137,15 @@ void SignInVC::mWebViewPrepareLoadURL() {
 
 SignInVC::SuccessAddress SignInVC::readSuccessAddress(std::string_view url) {
     SuccessAddress address;
-    const auto question = url.find('?');
-    if (question == std::string_view::npos) {
+    const auto parsed = platform::services::AppUrl::parse(url.substr(0, url.find('#')));
+    if (!parsed) {
         return address;
     }
-    std::string_view query = url.substr(question + 1);
-    query = query.substr(0, query.find('#'));
-    while (!query.empty()) {
-        const auto amp = query.find('&');
-        const std::string_view piece = query.substr(0, amp);
-        query = amp == std::string_view::npos ? std::string_view() : query.substr(amp + 1);
-        const auto equals = piece.find('=');
-        if (equals == std::string_view::npos) {
-            continue;
-        }
-        const std::string key = percentDecoded(piece.substr(0, equals));
+    for (const auto& [key, value] : parsed->query) {
         if (key == "mobile") {
-            address.mobile = percentDecoded(piece.substr(equals + 1));
+            address.mobile = value.empty() ? std::nullopt : std::optional<std::string>(value);
         } else if (key == "firstLogin") {
-            address.firstLogin = percentDecoded(piece.substr(equals + 1));
+            address.firstLogin = value;
         }
     }
     return address;

@@ -60,7 +60,7 @@ class SignInVC : public platform::ui::ViewController,
     void dismissMyVC();
 
     /// The "mobile" and "firstLogin" values of a success address's query, wherever they stand in it
-    /// (a later value of a key wins). Values are percent-decoded.
+    /// (a later value of a key wins), decoded. An empty "mobile" is no user name.
     static SuccessAddress readSuccessAddress(std::string_view url);
 
     bool shouldStartLoadWithRequest(platform::ui::WebView& webView, const platform::net::HttpRequest& request,

@@ -1,6 +1,7 @@
 #include "app/App/AppDelegate.h"
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 
@@ -13,14 +14,19 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/ManualClock.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/CookieArchive.h"
 #include "platform/net/CookieStore.h"
 #include "platform/services/AMapServices.h"
+#include "platform/services/AlipayService.h"
+#include "platform/services/AppUrl.h"
 #include "platform/services/ChatService.h"
 #include "platform/services/ShareService.h"
 #include "platform/services/Statistics.h"
 #include "platform/services/WechatApi.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
@@ -46,6 +52,15 @@ std::unique_ptr<services::MapManager>& mapManager() {
 
 std::string text(std::string_view view) {
     return std::string(view);
+}
+
+std::string hostOf(const std::string& url) {
+    const auto parsed = services::AppUrl::parse(url);
+    return parsed ? parsed->host : std::string();
+}
+
+void logResult(const nlohmann::json& resultDic) {
+    foundation::logLine("result = " + foundation::description(resultDic));
 }
 }  // namespace
 
@@ -216,6 +231,87 @@ void AppDelegate::deleteCookies() {
     for (const auto& cookie : *cookies) {
         platform::net::CookieStore::shared().deleteCookie(cookie);
     }
+}
+
+bool AppDelegate::handleOpenURL(platform::ui::Application&, const std::string& url) {
+    foundation::logLine("AppDelegate->handleOpenURL->url.host=" + hostOf(url));
+    return services::WechatApi::shared().handleOpenURL(url, this);
+}
+
+bool AppDelegate::openURLSourceApplicationAnnotation(platform::ui::Application&, const std::string& url,
+                                                     const std::string&, const std::string&) {
+    const std::string host = hostOf(url);
+    if (host == "safepay") {
+        services::AlipayService::defaultService().processOrderWithPaymentResult(url, logResult);
+    }
+    if (host == "platformapi") {
+        services::AlipayService::defaultService().processAuthResult(url, logResult);
+    }
+    return true;
+}
+
+bool AppDelegate::openURLOptions(platform::ui::Application&, const std::string& url, const Options&) {
+    if (services::ShareService::shared().handleOpenURL(url)) {
+        return true;
+    }
+    if (hostOf(url) == "safepay") {
+        services::AlipayService::defaultService().processOrderWithPaymentResult(url, alipayPaymentResult);
+        return true;
+    }
+    return services::WechatApi::shared().handleOpenURL(url, this);
+}
+
+void AppDelegate::alipayPaymentResult(const nlohmann::json& resultDic) {
+    logResult(resultDic);
+    const std::string status = foundation::textForKey(resultDic, "resultStatus");
+    if (status.empty()) {
+        return;
+    }
+    const char* message = nullptr;
+    switch (foundation::integerValue(status)) {
+        case 9000:
+            message = "您的订单支付成功";
+            break;
+        case 6001:
+            message = "您的订单支付取消";
+            break;
+        case 6002:
+            message = "网络连接出错";
+            break;
+        case 4000:
+            message = "您的订单支付失败";
+            break;
+        default:
+            return;
+    }
+    platform::ui::AlertView::create("提示", std::string(message), {}, "确定")->show();
+    if (foundation::integerValue(status) == 9000) {
+        foundation::NotificationCenter::defaultCenter().post("AlipaySuccess");
+    }
+}
+
+void AppDelegate::onResp(const services::WechatResp& resp) {
+    if (resp.isPayResp()) {
+        if (resp.errCode == 0) {
+            foundation::logLine("支付成功－PaySuccess，retcode = " + std::to_string(resp.errCode));
+        } else {
+            foundation::logLine("错误，retcode = " + std::to_string(resp.errCode) +
+                                ", retstr = " + resp.errStr.value_or("(null)"));
+        }
+    }
+    nlohmann::json userInfo = nlohmann::json::object();
+    userInfo["WXPayStateCode"] = std::to_string(resp.errCode);
+    if (resp.errStr) {
+        userInfo["WXPayStateMsg"] = *resp.errStr;
+    }
+    foundation::NotificationCenter::defaultCenter().post("WeixinPaySuccess", nullptr, userInfo);
+}
+
+void AppDelegate::applicationWillEnterForeground(platform::ui::Application&) {
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    center.post("seckillListFuc");
+    center.post("seckillListFucForIndex");
+    center.post("seckillListFucForGoodsDetail");
 }
 
 void AppDelegate::onGetNetworkState(int state) {
