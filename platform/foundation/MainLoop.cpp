@@ -96,6 +96,24 @@ void MainLoop::addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode) {
     }
 }
 
+void MainLoop::setFireDate(const std::shared_ptr<Timer>& timer, double date) {
+    if (!timer || !timer->isValid() || !timer->scheduled_) {
+        return;
+    }
+    timer->due_ = date;
+    if (timer.get() == firing_) {
+        // The firing entry has already left the queue; runEntry queues the timer again at this date.
+        firingMoved_ = true;
+        return;
+    }
+    std::erase_if(queue_, [&](const Entry& entry) { return entry.timer == timer; });
+    if (timer->parked_) {
+        std::erase(parked_, timer);
+        timer->parked_ = false;
+    }
+    enqueue(date, nullptr, timer);
+}
+
 void MainLoop::setMode(RunLoopMode mode) {
     mode_ = mode == RunLoopMode::Tracking ? RunLoopMode::Tracking : RunLoopMode::Default;
     std::erase_if(parked_, [](const std::shared_ptr<Timer>& timer) {
@@ -149,7 +167,18 @@ void MainLoop::runEntry(Entry entry) {
         parked_.push_back(timer);
         return;
     }
+    Timer* const outerFiring = firing_;
+    const bool outerMoved = firingMoved_;
+    firing_ = timer.get();
+    firingMoved_ = false;
     timer->fire();
+    const bool moved = firingMoved_;
+    firing_ = outerFiring;
+    firingMoved_ = outerMoved;
+    if (moved && timer->isValid()) {
+        enqueue(timer->due_, nullptr, timer);
+        return;
+    }
     if (timer->repeats_ && timer->isValid()) {
         const double interval = timer->interval_ > 0 ? timer->interval_ : kFrameInterval;
         double next = timer->due_ + interval;

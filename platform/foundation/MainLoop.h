@@ -57,6 +57,11 @@ class MainLoop {
     /// a scheduled timer to a mode it already has changes nothing.
     void addTimer(const std::shared_ptr<Timer>& timer, RunLoopMode mode);
 
+    /// Moves the next firing of a scheduled timer to `date` (clock time; infinity: not until it is moved
+    /// again); a repeating timer goes on at its interval from there. Also from the timer's own action.
+    /// An invalid timer, or one not yet added to the loop, is left alone.
+    void setFireDate(const std::shared_ptr<Timer>& timer, double date);
+
     /// The mode the loop runs in: `Tracking` while a scroll view is dragged, else `Default`. Timers that
     /// waited for the default mode fire on the next turn after it returns.
     void setMode(RunLoopMode mode);
@@ -109,6 +114,9 @@ class MainLoop {
     std::uint64_t seq_ = 0;
     TaskId nextId_ = 1;
     bool quit_ = false;
+    // The timer whose action runs, and whether that action moved its next firing.
+    Timer* firing_ = nullptr;
+    bool firingMoved_ = false;
 
     mutable std::mutex foreignMutex_;
     std::condition_variable foreignReady_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -110,6 +111,51 @@ namespace {
 
 using platform::foundation::RunLoopMode;
 
+TEST_F(MainLoopTest, MovingAFireDateDelaysPausesAndResumesATimer) {
+    std::vector<int> ticks;  // tenths of a second
+    auto timer = loop().scheduleTimer(
+        1, true, [&](Timer&) { ticks.push_back(static_cast<int>(clock().now() * 10 + 0.5)); });
+    advance(1.5);
+    loop().setFireDate(timer, clock().now() + 2);  // next at 3.5, then every second from there
+    advance(3);
+    EXPECT_EQ(ticks, (std::vector<int>{10, 35, 45}));
+
+    ticks.clear();
+    loop().setFireDate(timer, std::numeric_limits<double>::infinity());
+    advance(100);
+    EXPECT_TRUE(ticks.empty());
+    loop().setFireDate(timer, clock().now());
+    loop().runUntilIdle();
+    EXPECT_EQ(ticks, (std::vector<int>{1045}));
+    advance(1);
+    EXPECT_EQ(ticks, (std::vector<int>{1045, 1055}));
+}
+
+TEST_F(MainLoopTest, ATimerMayMoveItsOwnNextFiring) {
+    std::vector<int> ticks;
+    loop().scheduleTimer(1, true, [&](Timer& t) {
+        ticks.push_back(static_cast<int>(clock().now() * 10 + 0.5));
+        if (ticks.size() == 1) {
+            loop().setFireDate(t.shared_from_this(), clock().now() + 5);
+        }
+    });
+    advance(8);
+    EXPECT_EQ(ticks, (std::vector<int>{10, 60, 70, 80}));
+}
+
+TEST_F(MainLoopTest, MovingAnInvalidOrUnscheduledTimerDoesNothing) {
+    int fired = 0;
+    auto spent = loop().scheduleTimer(1, true, [&](Timer&) { ++fired; });
+    spent->invalidate();
+    loop().setFireDate(spent, clock().now());
+    auto loose = std::make_shared<Timer>(
+        1, true, [&](Timer&) { ++fired; }, std::weak_ptr<const void>{}, false);
+    loop().setFireDate(loose, clock().now());
+    advance(3);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(loop().pendingCount(), 0u);
+}
+
 class RunLoopModeTest : public vomo::test::LoopTest {};
 
 TEST_F(RunLoopModeTest, OnlyCommonModeTimersFireWhileTracking) {
@@ -163,6 +209,20 @@ TEST_F(RunLoopModeTest, WaitingTimerWhoseOwnerGoesNeverFires) {
     advance(3);
     EXPECT_EQ(fired, 0);
     EXPECT_EQ(loop().pendingCount(), 0u);
+}
+
+TEST_F(RunLoopModeTest, AWaitingTimerMovedLaterNoLongerWaits) {
+    std::vector<int> ticks;
+    auto timer = loop().scheduleTimer(
+        1, true, [&](Timer&) { ticks.push_back(static_cast<int>(clock().now() * 10 + 0.5)); });
+    loop().setMode(RunLoopMode::Tracking);
+    advance(1.5);  // due at 1, waiting for the default mode
+    loop().setFireDate(timer, clock().now() + 2);
+    loop().setMode(RunLoopMode::Default);
+    loop().runUntilIdle();
+    EXPECT_TRUE(ticks.empty());
+    advance(2.5);
+    EXPECT_EQ(ticks, (std::vector<int>{35}));
 }
 
 TEST_F(RunLoopModeTest, FrameCallbacksRunWhileTracking) {
