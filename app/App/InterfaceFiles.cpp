@@ -6,6 +6,7 @@
 #include "app/Account/AccountScreens.h"
 #include "app/App/TabPlaceholderVC.h"
 #include "app/Common/BWCustomNavigationController.h"
+#include "app/Location/AddressScreens.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 
@@ -36,6 +37,7 @@ void InterfaceFiles::registerAll() {
     registerTabRoot("Second", "附近");
     registerTabRoot("Fourth", "我的");
     AccountScreens::registerScreens();
+    AddressScreens::registerInterfaceFiles();
 }
 
 }  // namespace vomo

@@ -63,8 +63,9 @@ void AddressRequests::install(Router& router, Database& db) {
             auto rows = db.query(std::string(kAddressColumns) + "WHERE a.memberId = ? ORDER BY a.id",
                                  {*request.memberId});
             const auto shopId = request.param("shopId");
+            // The address list shows the message of an empty list on its "nothing here" view.
             if (!shopId)
-                return Envelope::ok(rows);
+                return Envelope::ok(rows, rows.empty() ? "您还没有收货地址" : "");
             auto shop = db.queryOne(
                 "SELECT latitude, longitude, deliveryRadius FROM shops WHERE outletId = ?", {*shopId});
             if (!shop.is_object())

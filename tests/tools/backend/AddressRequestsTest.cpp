@@ -49,7 +49,9 @@ TEST_F(AddressRequestsTest, EveryAddressRequestNeedsTheSession) {
 }
 
 TEST_F(AddressRequestsTest, AddedAddressesAreListedWithTheirTextsDecoded) {
-    EXPECT_EQ(list()["obj"], nlohmann::json::array());
+    const auto empty = list();
+    EXPECT_EQ(empty["obj"], nlohmann::json::array());
+    EXPECT_EQ(empty["msg"], "您还没有收货地址") << "the address list shows it on its empty view";
 
     auto added = add("张三", "国贸大厦 18楼 \"A\"&B", "20.030119", "110.341239");
     EXPECT_EQ(added["code"], "0") << added;
