@@ -400,6 +400,11 @@ std::string HttpResponse::header(std::string_view name) const {
     return {};
 }
 
+namespace {
+/// Completions owed by every client; touched on the main loop only.
+std::size_t gInFlight = 0;
+}  // namespace
+
 /// The client's state on the main loop's thread: its settings and the completions still owed. The worker
 /// only ever sees copies of a request and reports back by id through the main loop.
 struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
@@ -443,6 +448,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
         }
         HttpCompletion completion = std::move(it->second.completion);
         pending.erase(it);
+        --gInFlight;
         if (completion) {
             completion(response, error);
         }
@@ -452,6 +458,7 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
 HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {}
 
 HttpClient::~HttpClient() {
+    gInFlight -= impl_->pending.size();
     impl_->pending.clear();
     impl_->worker.reset();
 }
@@ -502,6 +509,7 @@ double HttpClient::defaultTimeout() {
 std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
     std::uint64_t id = impl_->nextId++;
     impl_->pending.emplace(id, Impl::Pending{request.url, std::move(completion)});
+    ++gInFlight;
 
     if (auto invalid = UrlSyntax::checkForSending(request.url)) {
         HttpResponse response;
@@ -577,6 +585,10 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
     return id;
 }
 
+std::size_t HttpClient::requestsInFlight() {
+    return gInFlight;
+}
+
 void HttpClient::cancel() {
     if (impl_->pending.empty()) {
         return;
@@ -589,7 +601,9 @@ void HttpClient::cancel() {
         HttpResponse response;
         response.url = entry.url;
         // The answer is owed to the caller even if it drops this client right after cancelling.
-        foundation::MainLoop::main().post([completion = std::move(entry.completion), response] {
+        // It counts as in flight until the task has run or been dropped.
+        std::shared_ptr<void> owed(nullptr, [](void*) { --gInFlight; });
+        foundation::MainLoop::main().post([completion = std::move(entry.completion), response, owed] {
             if (completion) {
                 completion(response, makeUrlError(kUrlErrorCancelled));
             }

@@ -77,6 +77,10 @@ class HttpClient {
     std::uint64_t send(HttpRequest request, HttpCompletion completion);
     void cancel();
 
+    /// The requests of every client in the process whose completion is still owed (main loop only). A
+    /// cancelled request counts until its completion has run; a destroyed client's requests stop counting.
+    static std::size_t requestsInFlight();
+
   private:
     struct Impl;
     std::shared_ptr<Impl> impl_;

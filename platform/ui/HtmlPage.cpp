@@ -241,14 +241,38 @@ HtmlPage HtmlPage::parse(std::string_view html) {
         std::string_view inner = html.substr(end, close == std::string_view::npos ? 0 : close - end);
         page.links.push_back(Link{plainText(inner), href});
     }
+    // Forms by where they open and close; a form left open runs to the end of the page.
+    std::vector<std::pair<std::size_t, std::size_t>> formSpans;
+    for (std::size_t at = findTag(html, "form", 0); at != std::string_view::npos;
+         at = findTag(html, "form", at + 1)) {
+        std::size_t end = 0;
+        auto attrs = attributes(html, at, end);
+        std::string method;
+        for (char c : attribute(attrs, "method")) {
+            method += lower(c);
+        }
+        page.forms.push_back(Form{attribute(attrs, "action"), method == "post" ? "POST" : "GET"});
+        std::size_t close = findClose(html, "form", end);
+        formSpans.emplace_back(at, close == std::string_view::npos ? html.size() : close);
+    }
+    auto formAt = [&](std::size_t at) {
+        // The innermost (last opened) form that holds the position; nested forms are not valid HTML.
+        long form = -1;
+        for (std::size_t i = 0; i < formSpans.size(); ++i) {
+            if (formSpans[i].first < at && at < formSpans[i].second) {
+                form = static_cast<long>(i);
+            }
+        }
+        return form;
+    };
     std::vector<std::pair<std::size_t, Field>> found;
-    for (std::string_view tag : {"input", "select", "textarea"}) {
+    for (std::string_view tag : {"input", "select", "textarea", "button"}) {
         for (std::size_t at = findTag(html, tag, 0); at != std::string_view::npos;
              at = findTag(html, tag, at + 1)) {
             std::size_t end = 0;
             auto attrs = attributes(html, at, end);
             Field field{std::string(tag), attribute(attrs, "type"), attribute(attrs, "name"),
-                        attribute(attrs, "value")};
+                        attribute(attrs, "value"), -1};
             if (tag == "input" && field.type.empty()) {
                 field.type = "text";
             }
@@ -257,6 +281,17 @@ HtmlPage HtmlPage::parse(std::string_view html) {
                 field.value =
                     decodeEntities(html.substr(end, close == std::string_view::npos ? 0 : close - end));
             }
+            if (tag == "button") {
+                if (field.type.empty()) {
+                    field.type = "submit";
+                }
+                if (field.value.empty()) {
+                    std::size_t close = findClose(html, "button", end);
+                    field.value =
+                        plainText(html.substr(end, close == std::string_view::npos ? 0 : close - end));
+                }
+            }
+            field.form = formAt(at);
             found.emplace_back(at, std::move(field));
         }
     }

@@ -7,8 +7,8 @@
 namespace platform::ui {
 
 /// What the web view reads from a loaded page for the app and the terminal driver: the document title,
-/// the links and the form fields. A forgiving scan, not a browser: tags are found by name without case,
-/// attribute values may be quoted with ' or " or bare, character references are decoded, and malformed
+/// the links, the forms and their fields. A forgiving scan, not a browser: tags are found by name without
+/// case, attribute values may be quoted with ' or " or bare, character references are decoded, and malformed
 /// markup yields whatever could be read, never an error.
 struct HtmlPage {
     struct Link {
@@ -16,14 +16,20 @@ struct HtmlPage {
         std::string href;  // as written in the page (not resolved)
     };
     struct Field {
-        std::string tag;  // "input", "select" or "textarea"
+        std::string tag;  // "input", "select", "textarea" or "button"
         std::string type;
         std::string name;
-        std::string value;
+        std::string value;  // a button's value, else its text
+        long form = -1;     // the index of the form it is in, -1 when outside every form
+    };
+    struct Form {
+        std::string action;  // as written in the page (not resolved); empty means the page's own address
+        std::string method;  // "GET" or "POST" (anything but post, in any case, is GET)
     };
 
     std::string title;
     std::vector<Link> links;
+    std::vector<Form> forms;
     std::vector<Field> fields;
 
     static HtmlPage parse(std::string_view html);

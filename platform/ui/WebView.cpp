@@ -1,6 +1,9 @@
 #include "platform/ui/WebView.h"
 
+#include <algorithm>
+
 #include "platform/foundation/MainLoop.h"
+#include "platform/net/FormEncoding.h"
 #include "platform/net/UrlError.h"
 
 namespace platform::ui {
@@ -161,6 +164,43 @@ void WebView::navigate(const std::string& url, WebViewNavigationType type) {
     net::HttpRequest request;
     request.url = resolve(url);
     begin(std::move(request), type, false);
+}
+
+bool WebView::submitForm(std::size_t index, const std::vector<std::pair<std::string, std::string>>& values) {
+    if (index >= page_.forms.size()) {
+        return false;
+    }
+    const HtmlPage::Form form = page_.forms[index];
+    auto given = [&](const std::string& name) -> const std::string* {
+        auto it = std::find_if(values.begin(), values.end(), [&](const auto& v) { return v.first == name; });
+        return it == values.end() ? nullptr : &it->second;
+    };
+    std::vector<std::pair<std::string, std::string>> sent;
+    for (const auto& field : page_.fields) {
+        if (field.form != static_cast<long>(index) || field.name.empty() || field.tag == "button") {
+            continue;
+        }
+        const std::string& type = field.type;
+        if (type == "submit" || type == "button" || type == "reset" || type == "image" || type == "file") {
+            continue;
+        }
+        const std::string* value = given(field.name);
+        if ((type == "checkbox" || type == "radio") && value == nullptr) {
+            continue;
+        }
+        sent.emplace_back(field.name, value != nullptr ? *value : field.value);
+    }
+    net::HttpRequest request;
+    request.url = resolve(form.action);
+    if (form.method == "POST") {
+        request.method = "POST";
+        request.form = std::move(sent);
+    } else {
+        request.url = request.url.substr(0, request.url.find_first_of("?#")) + "?" +
+                      net::FormEncoding::encode(std::move(sent));
+    }
+    begin(std::move(request), WebViewNavigationType::FormSubmitted, false);
+    return true;
 }
 
 void WebView::finish(std::optional<std::string> title) {

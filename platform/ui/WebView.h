@@ -20,8 +20,8 @@ namespace platform::ui {
 /// form fields; it runs no script ("document.title" is the one expression it answers).
 ///
 /// A driver for tests and the terminal driver acts as the page would: `navigate` to an address (as a link
-/// does), `finish` the load under way, `fail` it, set the document title. With loading from the network
-/// off, a load stays under way until the driver finishes or fails it.
+/// does), submit a form, `finish` the load under way, `fail` it, set the document title. With loading from
+/// the network off, a load stays under way until the driver finishes or fails it.
 ///
 /// The delegate is not owned and must be cleared (set to null) before it goes. Destroying the view
 /// cancels its load and calls nothing; a newer load ends an older one with -999.
@@ -60,6 +60,7 @@ class WebView : public View {
     const std::string& pageText() const { return pageText_; }
     const std::vector<HtmlPage::Link>& links() const { return page_.links; }
     const std::vector<HtmlPage::Field>& formFields() const { return page_.fields; }
+    const std::vector<HtmlPage::Form>& forms() const { return page_.forms; }
     const std::vector<Load>& loads() const { return loads_; }
     /// `href` made absolute against the page shown.
     std::string resolve(const std::string& href) const;
@@ -76,6 +77,12 @@ class WebView : public View {
     /// Ends the load under way with a failure: `code` 102 in the WebKit domain, others in the URL domain.
     void fail(long code, const std::string& description);
     void setDocumentTitle(std::string title) { page_.title = std::move(title); }
+    /// Submits form `index` of the page shown as its submit button would: the form's named fields (not its
+    /// buttons) with the page's values, a value in `values` replacing the page's of that name (check boxes
+    /// and radio buttons go only when given one; names the form lacks are ignored), sent by the form's
+    /// method to its action resolved against the page. Asks the delegate first, as every load does.
+    /// Returns false when the page has no such form.
+    bool submitForm(std::size_t index, const std::vector<std::pair<std::string, std::string>>& values = {});
     /// Off: loads are not sent; the driver completes them with `finish` or `fail`.
     void setLoadsFromNetwork(bool on) { network_ = on; }
 

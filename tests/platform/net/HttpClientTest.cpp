@@ -250,6 +250,35 @@ TEST_F(HttpClientTest, CancelReachesRequestsNotYetStartedAndOnlyThisClients) {
     EXPECT_EQ(others->response.body, "quick");
 }
 
+TEST_F(HttpClientTest, RequestsCountAsInFlightUntilTheirCompletionHasRun) {
+    const std::size_t before = HttpClient::requestsInFlight();
+    server.reply("/silent", TestServer::Reply::silence());
+    server.reply("/quick", TestServer::Reply::text("quick"));
+    std::size_t seenInCompletion = 0;
+    HttpRequest quick;
+    quick.url = server.url("/quick");
+    client.send(quick, [&](const HttpResponse&, const std::optional<Error>&) {
+        seenInCompletion = HttpClient::requestsInFlight();
+    });
+    auto silent = get(client, server.url("/silent"));
+    EXPECT_EQ(HttpClient::requestsInFlight(), before + 2);
+    ASSERT_TRUE(runUntil([&] { return HttpClient::requestsInFlight() == before + 1; }));
+    EXPECT_EQ(seenInCompletion, before + 1) << "a running completion no longer counts itself";
+
+    client.cancel();
+    EXPECT_EQ(HttpClient::requestsInFlight(), before + 1) << "a cancelled request counts until it is told";
+    ASSERT_TRUE(waitFor(silent));
+    EXPECT_EQ(HttpClient::requestsInFlight(), before);
+
+    {
+        HttpClient shortLived;
+        get(shortLived, server.url("/silent"));
+        EXPECT_EQ(HttpClient::requestsInFlight(), before + 1);
+    }
+    EXPECT_EQ(HttpClient::requestsInFlight(), before) << "a destroyed client owes nothing";
+    server.releaseSilent();
+}
+
 TEST_F(HttpClientTest, DestroyingTheClientCallsNoneOfItsCompletions) {
     server.reply("/silent", TestServer::Reply::silence());
     std::shared_ptr<Result> abandoned;

@@ -57,6 +57,41 @@ TEST(HtmlPageTest, ReadsTitleLinksAndFieldsInPageOrder) {
     }
 }
 
+TEST(HtmlPageTest, ReadsFormsAndWhichFormEachFieldAndButtonIsIn) {
+    auto page = HtmlPage::parse(R"(<input name="q">
+<FORM method=POST action="/mobi/sso-login.do?appId=1"><input name=mobile>
+<button type="submit"> 登录 </button></form>
+<form action='find.html'><input name=word><button name=go value=1>找</button><input type=submit value=搜索>
+</form><form><textarea name=note>x</textarea>)");
+    ASSERT_EQ(page.forms.size(), 3u);
+    EXPECT_EQ(page.forms[0].action, "/mobi/sso-login.do?appId=1");
+    EXPECT_EQ(page.forms[0].method, "POST");
+    EXPECT_EQ(page.forms[1].action, "find.html");
+    EXPECT_EQ(page.forms[1].method, "GET") << "no method is GET";
+    EXPECT_EQ(page.forms[2].action, "");
+    struct FieldCase {
+        const char* tag;
+        const char* type;
+        const char* name;
+        const char* value;
+        long form;
+    };
+    const FieldCase fields[] = {
+        {"input", "text", "q", "", -1},      {"input", "text", "mobile", "", 0},
+        {"button", "submit", "", "登录", 0}, {"input", "text", "word", "", 1},
+        {"button", "submit", "go", "1", 1},  {"input", "submit", "", "搜索", 1},
+        {"textarea", "", "note", "x", 2},
+    };
+    ASSERT_EQ(page.fields.size(), std::size(fields));
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        EXPECT_EQ(page.fields[i].tag, fields[i].tag) << i;
+        EXPECT_EQ(page.fields[i].type, fields[i].type) << i;
+        EXPECT_EQ(page.fields[i].name, fields[i].name) << i;
+        EXPECT_EQ(page.fields[i].value, fields[i].value) << i;
+        EXPECT_EQ(page.fields[i].form, fields[i].form) << i;
+    }
+}
+
 TEST(HtmlPageTest, DecodesReferencesAndKeepsWhatItCannotRead) {
     struct Case {
         const char* in;

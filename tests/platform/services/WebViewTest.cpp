@@ -238,6 +238,38 @@ TEST_F(WebViewTest, ADroppedViewCallsNothing) {
     web = WebView::create();
 }
 
+TEST_F(WebViewTest, SubmittingAFormSendsItsFieldsByItsMethodAfterAskingTheDelegate) {
+    server.reply("/form", TestServer::Reply::html(R"(<form method="post" action="/login?appId=7">
+<input name="mobile" value="138"><input type="password" name="password"><input type=hidden name=t value=x>
+<input type=checkbox name=remember value=1><button type=submit name=b>登录</button></form>
+<form action="search?old=1"><input name="word" value="米"></form>)"));
+    server.reply("/login", TestServer::Reply::html("<title>done</title>"));
+    server.reply("/search", TestServer::Reply::html("<title>found</title>"));
+    web->loadRequest(request(server.url("/form")));
+    ASSERT_TRUE(waitForEnd());
+    ASSERT_EQ(web->forms().size(), 2u);
+
+    recorder.calls.clear();
+    ASSERT_TRUE(web->submitForm(0, {{"password", "12 34&"}, {"unknown", "u"}}));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(recorder.calls.front(), "should " + server.url("/login?appId=7") + " else");
+    auto posted = server.lastRequest();
+    EXPECT_EQ(posted.method, "POST");
+    EXPECT_EQ(posted.target, "/login?appId=7");
+    EXPECT_EQ(posted.body, "mobile=138&password=12%2034%26&t=x")
+        << "no unchecked box, no button, no stranger";
+
+    web->goBack();
+    ASSERT_TRUE(runUntil([&] { return web->forms().size() == 2u && !web->isLoading(); }));
+    ASSERT_TRUE(web->submitForm(1));
+    ASSERT_TRUE(
+        runUntil([&] { return web->stringByEvaluatingJavaScriptFromString("document.title") == "found"; }));
+    EXPECT_EQ(server.lastRequest().method, "GET");
+    EXPECT_EQ(server.lastRequest().target, "/search?word=%E7%B1%B3")
+        << "the form's query replaces the action's";
+    EXPECT_FALSE(web->submitForm(5));
+}
+
 TEST(WebViewResolveTest, RelativeAddressesResolveAgainstThePageShown) {
     auto web = WebView::create();
     web->setLoadsFromNetwork(false);
