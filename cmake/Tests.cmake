@@ -34,4 +34,11 @@ endforeach()
 vomo_test_folder(${S}/tests/tools/backend vomo_backend_lib)
 vomo_test_folder(${S}/tests/tools/vomo vomo_driver_lib)
 
+# The shopper's walk through the app in the terminal driver, against the sample back end.
+if(TARGET vomo)
+  add_test(NAME vomo_end_to_end
+    COMMAND sh ${S}/tests/tools/vomo/end-to-end.sh $<TARGET_FILE:vomo> ${S}/tests/tools/vomo/end-to-end.vomo)
+  set_tests_properties(vomo_end_to_end PROPERTIES TIMEOUT 300)
+endif()
+
 include(${PROJECT_SOURCE_DIR}/cmake/Bench.cmake)

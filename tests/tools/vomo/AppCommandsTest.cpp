@@ -1,0 +1,225 @@
+#include "tools/vomo/AppCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/WebView.h"
+#include "platform/ui/Window.h"
+#include "tests/support/LoopTest.h"
+#include "tests/support/TestServer.h"
+#include "tools/vomo/CommandParser.h"
+
+namespace vomo::tools {
+namespace {
+
+namespace ui = platform::ui;
+using ui::Rect;
+
+/// An address-list-like screen: a title label over its button, a field, a list of places and a save
+/// button that shows up a second after the screen.
+class PlacesScreen : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+  public:
+    std::vector<std::string> taps;
+    std::shared_ptr<ui::TextField> name = ui::TextField::create(Rect(20, 100, 280, 40));
+    std::shared_ptr<ui::TableView> table = ui::TableView::create(Rect(0, 200, 320, 200));
+    std::vector<std::string> rows = {"国贸中心", "万绿园"};
+
+    ~PlacesScreen() override {
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+    }
+    long numberOfRowsInSection(ui::TableView&, long) override { return static_cast<long>(rows.size()); }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath path) override {
+        auto cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "place");
+        cell->textLabel().setText(rows[static_cast<std::size_t>(path.row)]);
+        return cell;
+    }
+    void didSelectRowAtIndexPath(ui::TableView&, ui::IndexPath path) override {
+        taps.push_back("row " + rows[static_cast<std::size_t>(path.row)]);
+    }
+
+  protected:
+    void viewDidLoad() override {
+        setTitle("收货地址");
+        auto add = ui::Button::create(ui::Button::ButtonType::Custom, Rect(20, 60, 120, 30));
+        add->setTitle("新增地址", ui::Control::Normal);
+        add->addTarget(this, "add:", ui::Control::TouchUpInside,
+                       [this](ui::Control&) { taps.push_back("add"); });
+        view()->addSubview(add);
+        auto over = ui::Label::create(Rect(20, 60, 120, 30));
+        over->setText("新增地址");
+        view()->addSubview(over);
+        auto tagged = ui::Button::create(ui::Button::ButtonType::Custom, Rect(200, 60, 40, 30));
+        tagged->tag = 77;
+        tagged->accessibilityLabel = "定位";
+        tagged->addTarget(this, "locate:", ui::Control::TouchUpInside,
+                          [this](ui::Control&) { taps.push_back("locate"); });
+        view()->addSubview(tagged);
+        name->placeholder = "收货人姓名";
+        view()->addSubview(name);
+        table->setDataSource(this);
+        table->setDelegate(this);
+        view()->addSubview(table);
+        std::weak_ptr<ui::View> root = view();
+        platform::foundation::MainLoop::main().postAfter(1.0, [this, root] {
+            if (auto v = root.lock()) {
+                auto save = ui::Button::create(ui::Button::ButtonType::Custom, Rect(20, 420, 280, 40));
+                save->setTitle("保存", ui::Control::Normal);
+                save->addTarget(this, "save:", ui::Control::TouchUpInside,
+                                [this](ui::Control&) { taps.push_back("save " + name->text()); });
+                v->addSubview(save);
+            }
+        });
+    }
+};
+
+class AppCommandsTest : public test::LoopTest {
+  protected:
+    void SetUp() override {
+        LoopTest::SetUp();
+        screen = std::make_shared<PlacesScreen>();
+        auto nav = std::make_shared<ui::NavigationController>(screen);
+        nav->tabBarItem().title = "我的";
+        auto home = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+        home->tabBarItem().title = "首页";
+        tabs = std::make_shared<ui::TabBarController>();
+        tabs->setViewControllers({nav, home});
+        window = ui::Window::create();
+        window->setRootViewController(tabs);
+        window->makeKeyAndVisible();
+        loop().runUntilIdle();
+    }
+    void TearDown() override {
+        ui::ViewController::finishPendingTransitions();
+        ui::AlertView::resetRecord();
+        ui::Application::sharedApplication().reset();
+        LoopTest::TearDown();
+    }
+    CommandExecutor::Outcome run(const std::string& line) {
+        auto parsed = CommandParser::parse(line);
+        EXPECT_TRUE(parsed.command) << line;
+        return commands.execute(*parsed.command);
+    }
+
+    Settler settler{loop()};
+    AppCommands commands{settler, 3};
+    std::shared_ptr<PlacesScreen> screen;
+    std::shared_ptr<ui::TabBarController> tabs;
+    std::shared_ptr<ui::Window> window;
+};
+
+TEST_F(AppCommandsTest, TapFindsControlsByTextTagOrNameAndWaitsForOnesStillToCome) {
+    EXPECT_TRUE(run("tap 新增地址").ok) << "the label in front hands the tap to the button";
+    EXPECT_TRUE(run("tap #77").ok);
+    EXPECT_TRUE(run("tap 定位").ok);
+    EXPECT_EQ(screen->taps, (std::vector<std::string>{"add", "locate", "locate"}));
+
+    const double before = clock().now();
+    EXPECT_TRUE(run("type 收货人姓名 李青禾").ok);
+    EXPECT_TRUE(run("tap 保存").ok) << "the button shows up a second later";
+    EXPECT_GE(clock().now() - before, 1.0);
+    EXPECT_EQ(screen->taps.back(), "save 李青禾");
+
+    auto missing = run("tap 删除");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.message, "nothing on screen shows \"删除\"");
+    EXPECT_FALSE(run("tap 收货地址").ok) << "a title takes no tap";
+
+    EXPECT_TRUE(run("tap 首页").ok) << "a tab by its title";
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_TRUE(run("tab 我的").ok);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+    EXPECT_FALSE(run("tab 附近").ok);
+}
+
+TEST_F(AppCommandsTest, TypesIntoTheFieldBeingEditedAndPicksRows) {
+    EXPECT_FALSE(run("type 13800138000").ok) << "no field is being edited yet";
+    EXPECT_TRUE(run("tap 收货人姓名").ok);
+    EXPECT_TRUE(run(R"(type "李\n")").ok);
+    EXPECT_EQ(screen->name->text(), "李");
+    EXPECT_FALSE(run("type 手机号 1").ok);
+
+    EXPECT_TRUE(run("row 1").ok);
+    EXPECT_TRUE(run("row 0 0").ok);
+    EXPECT_EQ(screen->taps, (std::vector<std::string>{"row 万绿园", "row 国贸中心"}));
+    auto outside = run("row 2");
+    EXPECT_FALSE(outside.ok);
+    EXPECT_NE(outside.message.find("no row"), std::string::npos) << outside.message;
+    EXPECT_FALSE(run("row x").ok);
+}
+
+TEST_F(AppCommandsTest, AnAlertTakesTheTapsUntilItIsAnswered) {
+    ui::AlertView::create("温馨提示", "确定删除该地址？", {}, "取消", {"确定"})->show();
+    auto blocked = run("tap 新增地址");
+    EXPECT_FALSE(blocked.ok);
+    EXPECT_NE(blocked.message.find("alert"), std::string::npos) << blocked.message;
+    EXPECT_NE(commands.screen().find("确定删除该地址"), std::string::npos);
+    EXPECT_TRUE(run("alert 1").ok);
+    EXPECT_EQ(ui::AlertView::frontAlert(), nullptr);
+    ui::AlertView::create("温馨提示", "已保存", {}, "确定")->show();
+    EXPECT_TRUE(run("tap 确定").ok);
+    EXPECT_FALSE(run("alert 确定").ok) << "no alert left";
+    EXPECT_TRUE(screen->taps.empty());
+}
+
+TEST_F(AppCommandsTest, WaitSeeAndTheWordsItDoesNotKnow) {
+    const double before = clock().now();
+    EXPECT_TRUE(run("wait 2.5").ok);
+    EXPECT_DOUBLE_EQ(clock().now() - before, 2.5);
+    EXPECT_TRUE(run("see 万绿园").ok);
+    EXPECT_FALSE(run("see 人民广场").ok);
+    for (const char* bad : {"fly", "wait soon", "wait -1", "tab", "pay later", "share maybe", "fill x"}) {
+        EXPECT_FALSE(run(bad).ok) << bad;
+    }
+    EXPECT_EQ(run("quit").then, CommandExecutor::Outcome::Then::Quit);
+    EXPECT_EQ(run("relaunch").then, CommandExecutor::Outcome::Then::Relaunch);
+    EXPECT_TRUE(run("show").showScreen);
+}
+
+TEST_F(AppCommandsTest, FillsAndSubmitsTheWebPageOnScreenAndFollowsItsLinks) {
+    test::TestServer server;
+    server.reply("/login", test::TestServer::Reply::html(R"(<title>登录</title>
+<form method="post" action="/sso-login.do"><input name="mobile" type="tel"><input name="password" type="password">
+<button type="submit">登录</button></form><a href="/reg">注册新用户</a>)"));
+    server.reply("/sso-login.do", test::TestServer::Reply::html("<title>欢迎</title>"));
+    server.reply("/reg", test::TestServer::Reply::html("<title>注册</title>"));
+    auto web = ui::WebView::create(Rect(0, 64, 320, 400));
+    screen->view()->addSubview(web);
+    platform::net::HttpRequest request;
+    request.url = server.url("/login");
+    web->loadRequest(request);
+
+    EXPECT_TRUE(run("fill mobile 13800138000").ok);
+    EXPECT_TRUE(run("fill password 123456").ok);
+    EXPECT_FALSE(run("fill email a@b").ok);
+    const std::string shown = commands.screen();
+    EXPECT_NE(shown.find("Web page \"登录\" " + server.url("/login")), std::string::npos) << shown;
+    EXPECT_NE(shown.find("mobile (tel) = \"13800138000\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("password (password) = \"******\""), std::string::npos) << shown;
+    EXPECT_NE(shown.find("link \"注册新用户\" -> /reg"), std::string::npos) << shown;
+
+    EXPECT_TRUE(run("submit").ok);
+    EXPECT_EQ(server.lastRequest().body, "mobile=13800138000&password=123456");
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "欢迎")
+        << "settled on the reply";
+    EXPECT_FALSE(run("link 注册新用户").ok) << "the new page has no such link";
+    web->goBack();
+    EXPECT_TRUE(run("link 注册新用户").ok);
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "注册");
+}
+
+}  // namespace
+}  // namespace vomo::tools

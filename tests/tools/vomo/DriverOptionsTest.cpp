@@ -1,0 +1,54 @@
+#include "tools/vomo/DriverOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vomo::tools {
+namespace {
+
+TEST(DriverOptionsTest, ReadsEveryOptionAndGivesThemBackForARelaunch) {
+    auto parsed =
+        DriverOptions::parse({"--script", "e2e.vomo", "--at", "万绿园", "--places", "p.json", "--backend",
+                              "http://127.0.0.1:8080/", "--manual-clock", "--resume-line", "12"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const DriverOptions& o = *parsed.options;
+    EXPECT_EQ(o.scriptFile, "e2e.vomo");
+    EXPECT_EQ(o.at, "万绿园");
+    EXPECT_EQ(o.placesFile, "p.json");
+    EXPECT_EQ(o.backendUrl, "http://127.0.0.1:8080/");
+    EXPECT_TRUE(o.manualClock);
+    EXPECT_EQ(o.resumeLine, 12);
+
+    auto again = DriverOptions::parse(o.toArgs());
+    ASSERT_TRUE(again.options) << again.error;
+    EXPECT_EQ(again.options->toArgs(), o.toArgs());
+    EXPECT_EQ(again.options->at, "万绿园");
+
+    auto none = DriverOptions::parse({});
+    ASSERT_TRUE(none.options);
+    EXPECT_TRUE(none.options->toArgs().empty());
+    EXPECT_FALSE(none.options->manualClock);
+}
+
+TEST(DriverOptionsTest, RefusesWhatItCannotUse) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--verbose"},
+        {"--script"},
+        {"--at", ""},
+        {"--backend", "127.0.0.1:8080"},
+        {"--script", "s", "--resume-line", "x"},
+        {"--script", "s", "--resume-line", "-1"},
+        {"--resume-line", "3"},
+    };
+    for (const auto& args : bad) {
+        auto parsed = DriverOptions::parse(args);
+        EXPECT_FALSE(parsed.options) << args[0];
+        EXPECT_FALSE(parsed.error.empty()) << args[0];
+    }
+    EXPECT_TRUE(DriverOptions::parse({"--help"}).options->help);
+}
+
+}  // namespace
+}  // namespace vomo::tools

@@ -1,0 +1,13 @@
+#!/bin/sh
+# Runs the end-to-end script in a fresh app data folder. Usage: end-to-end.sh VOMO SCRIPT
+# On a failure the driver has printed what it saw; the end of the app's log follows it.
+set -u
+home=$(mktemp -d "${TMPDIR:-/tmp}/vomo-e2e-XXXXXX") || exit 1
+VOMO_HOME="$home" "$1" --manual-clock --script "$2" </dev/null
+status=$?
+if [ "$status" -ne 0 ]; then
+  echo "--- the end of the app's log:"
+  tail -n 40 "$home/Library/Logs/vomo.log" 2>/dev/null
+fi
+rm -rf "$home"
+exit "$status"

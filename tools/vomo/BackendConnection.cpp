@@ -1,0 +1,47 @@
+#include "tools/vomo/BackendConnection.h"
+
+#include <cstdlib>
+
+#include "platform/foundation/Container.h"
+#include "tools/backend/BackendServer.h"
+
+namespace vomo::tools {
+
+BackendConnection::BackendConnection() = default;
+
+BackendConnection::~BackendConnection() {
+    close();
+}
+
+std::optional<platform::foundation::Error> BackendConnection::open(const std::string& url) {
+    close();
+    if (!url.empty()) {
+        baseUrl_ = url.back() == '/' ? url : url + "/";
+        return std::nullopt;
+    }
+    auto server = std::make_unique<BackendServer>();
+    BackendServer::Options options;
+    options.dataDir = (platform::foundation::Container::home() / kDataFolder).string();
+    options.port = 0;
+    if (auto error = server->start(options))
+        return error;
+    baseUrl_ = server->baseUrl();
+    server_ = std::move(server);
+    return std::nullopt;
+}
+
+void BackendConnection::pointAppAtIt() const {
+    for (const char* variable :
+         {"VOMO_BASE_URL", "VOMO_SSO_BASE_URL", "VOMO_VERSION_BASE_URL", "VOMO_MALL_BASE_URL"})
+        setenv(variable, baseUrl_.c_str(), 1);
+    setenv("VOMO_IMAGE_BASE_URL", (baseUrl_ + "o2o_img/").c_str(), 1);
+}
+
+void BackendConnection::close() {
+    if (server_) {
+        server_->stop();
+        server_.reset();
+    }
+}
+
+}  // namespace vomo::tools

@@ -1,0 +1,167 @@
+#include "tools/vomo/Driver.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "app/App/AppDelegate.h"
+#include "platform/foundation/Container.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/foundation/ManualClock.h"
+#include "platform/services/LocationSystem.h"
+#include "platform/services/MapScript.h"
+#include "platform/ui/Application.h"
+#include "tools/vomo/AppCommands.h"
+#include "tools/vomo/BackendConnection.h"
+#include "tools/vomo/InteractiveSession.h"
+#include "tools/vomo/LineReader.h"
+#include "tools/vomo/PlacesFile.h"
+#include "tools/vomo/ScriptRunner.h"
+#include "tools/vomo/Settler.h"
+
+namespace vomo::tools {
+
+namespace foundation = platform::foundation;
+
+namespace {
+
+/// How long a command waits for its control to show up.
+constexpr double kPatienceSeconds = 5;
+
+/// The app's and the back end's log lines go to a file in the app's data folder, off the screen.
+std::string openLog(std::FILE*& file) {
+    const auto folder = foundation::Container::libraryDirectory() / "Logs";
+    std::error_code ignored;
+    std::filesystem::create_directories(folder, ignored);
+    const auto path = (folder / "vomo.log").string();
+    file = std::fopen(path.c_str(), "a");
+    if (file != nullptr)
+        foundation::setLogOutput(file);
+    return path;
+}
+
+}  // namespace
+
+int Driver::run() {
+    if (options_.help) {
+        out_ << DriverOptions::usage() << "\n" << AppCommands::help();
+        return 0;
+    }
+    auto& loop = foundation::MainLoop::main();
+    if (options_.manualClock)
+        loop.setClock(std::make_shared<foundation::ManualClock>());
+
+    PlacesFile places;
+    const std::string placesPath =
+        options_.placesFile.empty() ? PlacesFile::defaultPath() : options_.placesFile;
+    if (auto error = places.load(placesPath)) {
+        err_ << "vomo: " << error->description << "\n";
+        return 2;
+    }
+    if (auto error = places.install(platform::services::MapScript::shared(), options_.at)) {
+        err_ << "vomo: " << error->description << "\n";
+        return 2;
+    }
+    // The shopper allows the app to locate the phone when it asks.
+    platform::services::LocationSystem::shared().setPromptAnswer(
+        platform::services::kAuthorizationStatusAuthorizedWhenInUse);
+
+    std::FILE* logFile = nullptr;
+    const std::string logPath = openLog(logFile);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> logCloser(logFile, [](std::FILE* f) {
+        foundation::setLogOutput(stderr);
+        return f != nullptr ? std::fclose(f) : 0;
+    });
+
+    BackendConnection backend;
+    if (auto error = backend.open(options_.backendUrl)) {
+        err_ << "vomo: the sample back end did not start: " << error->description << "\n";
+        return 1;
+    }
+    backend.pointAppAtIt();
+    out_ << "vomo: back end " << backend.baseUrl()
+         << (backend.inProcess() ? " (sample, in this process)" : "") << "; phone at "
+         << places.find(options_.at)->name << "; log " << logPath << "\n";
+
+    Settler settler(loop);
+    AppCommands commands(settler, kPatienceSeconds);
+    ScriptRunner runner(commands, out_);
+
+    auto& application = platform::ui::Application::sharedApplication();
+    application.setDelegate(std::make_shared<vomo::AppDelegate>());
+    application.launch();
+    settler.settle();
+    runner.printScreen(true);
+
+    ScriptRunner::Result result;
+    if (!options_.scriptFile.empty()) {
+        std::ifstream script(options_.scriptFile);
+        if (!script) {
+            err_ << "vomo: cannot read the script " << options_.scriptFile << "\n";
+            return 2;
+        }
+        std::string line;
+        for (long skipped = 0; skipped < options_.resumeLine && std::getline(script, line); ++skipped) {
+        }
+        result = runner.run(
+            [&]() -> std::optional<std::string> {
+                if (std::getline(script, line))
+                    return line;
+                return std::nullopt;
+            },
+            options_.resumeLine);
+    } else if (!isatty(STDIN_FILENO)) {
+        LineReader input(STDIN_FILENO);
+        result = runner.run([&] { return input.next(); });
+    } else {
+        out_ << "Type help for the commands.\n";
+        InteractiveSession session(runner, loop, out_);
+        result.end = session.run(STDIN_FILENO);
+    }
+
+    // The shopper leaves the app, and the process ends.
+    application.enterBackground();
+    application.terminate();
+    settler.settle(2);
+    application.setDelegate(nullptr);
+    loop.runUntilIdle();
+    backend.close();
+
+    switch (result.end) {
+        case ScriptRunner::End::Failed:
+            return 1;
+        case ScriptRunner::End::Relaunch:
+            logCloser.reset();
+            return relaunch(result.line);
+        case ScriptRunner::End::Quit:
+        case ScriptRunner::End::Finished:
+            break;
+    }
+    return 0;
+}
+
+int Driver::relaunch(long line) {
+    DriverOptions next = options_;
+    next.resumeLine = next.scriptFile.empty() ? 0 : line;
+    std::vector<std::string> args = next.toArgs();
+    std::vector<char*> argv;
+    argv.push_back(executable_.data());
+    for (auto& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    out_ << "vomo: relaunching\n";
+    out_.flush();
+    std::fflush(nullptr);
+    ::execv(executable_.c_str(), argv.data());
+    err_ << "vomo: cannot relaunch " << executable_ << ": " << std::strerror(errno) << "\n";
+    return 1;
+}
+
+}  // namespace vomo::tools
