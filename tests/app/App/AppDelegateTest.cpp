@@ -13,6 +13,7 @@
 #include "platform/net/CookieStore.h"
 #include "platform/services/AMapServices.h"
 #include "platform/services/ChatService.h"
+#include "platform/services/MapManager.h"
 #include "platform/services/ShareService.h"
 #include "platform/services/Statistics.h"
 #include "platform/services/WechatApi.h"
@@ -170,6 +171,42 @@ TEST_F(AppDelegateTest, DeleteCookiesRemovesOnlyTheArchivedOnesAndKeepsTheArchiv
 TEST_F(AppDelegateTest, NothingArchivedMeansNoCookiesAreSet) {
     vomo::AppDelegate::loadAndSetCookiesWithCookieStorage();
     EXPECT_TRUE(CookieStore::shared().cookies().empty());
+}
+
+TEST_F(AppDelegateTest, MapServiceStartsForBothOwnBundlesAndItsStatesAreLogged) {
+    using platform::services::MapManager;
+    struct Case {
+        std::string bundleIdentifier;
+        int network;
+        int permission;
+        std::vector<std::string> lines;
+    };
+    const std::string own = platform::foundation::BundleInfo{}.bundleIdentifier;
+    const std::string second(vomo::AppConfig::kSecondBundleIdentifier);
+    const std::vector<Case> cases = {
+        {own, 0, 0, {"百度地图联网成功", "百度地图授权成功"}},
+        {second, 0, 0, {"百度地图联网成功", "百度地图授权成功"}},
+        {own, 2, -300, {"百度地图onGetNetworkState 2", "百度地图onGetPermissionState -300"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bundleIdentifier + " " + std::to_string(c.network));
+        platform::foundation::BundleInfo bundle = platform::foundation::Bundle::current();
+        bundle.bundleIdentifier = c.bundleIdentifier;
+        platform::foundation::Bundle::setCurrent(bundle);
+        MapManager::setReportedStates(c.network, c.permission);
+        platform::foundation::LogCapture log;
+        auto delegate = launch();
+        loop().runUntilIdle();
+        MapManager::setReportedStates(0, 0);
+        EXPECT_FALSE(log.contains("manager start failed!"));
+        std::vector<std::string> mapLines;
+        for (const std::string& line : log.lines()) {
+            if (line.rfind("百度地图", 0) == 0) {
+                mapLines.push_back(line);
+            }
+        }
+        EXPECT_EQ(mapLines, c.lines);
+    }
 }
 
 TEST_F(AppDelegateTest, UnknownBundleIdentifierLogsTheRefusedMapStartAndStillLaunches) {
