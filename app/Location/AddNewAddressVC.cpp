@@ -9,6 +9,7 @@
 #include "app/Location/AddNewAddressCell1.h"
 #include "app/Location/AddNewAddressCell2.h"
 #include "app/Location/AddNewAddressVCDelegate.h"
+#include "app/Location/SelectAddressByMap.h"
 #include "app/Models/LocationModel.h"
 #include "app/Network/RequestManager.h"
 #include "platform/foundation/Log.h"
@@ -250,7 +251,9 @@ void AddNewAddressVC::prepareForSegue(platform::ui::StoryboardSegue& segue, plat
     if (segue.identifier() != kMapSegue) {
         return;
     }
-    // The map picker hands its place back to this form.
+    if (auto map = std::dynamic_pointer_cast<SelectAddressByMap>(segue.destinationViewController())) {
+        map->delegate = std::static_pointer_cast<AddNewAddressVC>(shared_from_this());
+    }
 }
 
 void AddNewAddressVC::selectAddressByMapPoiCellClick(const std::shared_ptr<LocationModel>& model) {

@@ -4,6 +4,7 @@
 
 #include "app/Location/AddNewAddressVC.h"
 #include "app/Location/AddressManagerVC.h"
+#include "app/Location/SelectAddressByMap.h"
 #include "platform/ui/Storyboard.h"
 
 namespace vomo {
@@ -18,6 +19,9 @@ void AddressScreens::registerInterfaceFiles() {
     first->registerViewController("AddNewAddressVC", form);
     first->registerSegue("pushtonewaddrfromaddrmanager", Storyboard::SegueKind::Push, form,
                          "AddressManagerVC");
+    first->registerSegue(
+        "pushtolocationaddrbymap", Storyboard::SegueKind::Push,
+        [](Storyboard&) { return std::make_shared<SelectAddressByMap>(); }, "AddNewAddressVC");
     // Common to the file, so that a picker registering its own segue of these names takes precedence.
     first->registerSegue("pushtomanageraddr", Storyboard::SegueKind::Push, list);
     first->registerSegue("pushtonewaddr", Storyboard::SegueKind::Push, form);
