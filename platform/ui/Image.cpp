@@ -30,6 +30,12 @@ void Image::registerNamedImage(const std::string& name, Size size) {
 Image::Image(std::string name, std::string bytes, Size size)
     : name_(std::move(name)), data_(std::move(bytes)), size_(size) {}
 
+std::shared_ptr<const Image> Image::resizableImageWithCapInsets(EdgeInsets capInsets) const {
+    auto copy = std::make_shared<Image>(name_, data_, size_);
+    copy->capInsets_ = capInsets;
+    return copy;
+}
+
 std::string Image::describe() const {
     if (!name_.empty())
         return name_;

@@ -22,6 +22,11 @@ class Image {
 
     Image(std::string name, std::string bytes, Size size);
 
+    /// A copy that stretches between `capInsets` (the caps keep their size).
+    std::shared_ptr<const Image> resizableImageWithCapInsets(EdgeInsets capInsets) const;
+    /// The caps of a resizable image; zero for a plain one.
+    const EdgeInsets& capInsets() const { return capInsets_; }
+
     const std::string& name() const { return name_; }
     const std::string& data() const { return data_; }
     Size size() const { return size_; }
@@ -32,6 +37,7 @@ class Image {
     std::string name_;
     std::string data_;
     Size size_;
+    EdgeInsets capInsets_;
 };
 
 using ImagePtr = std::shared_ptr<const Image>;
