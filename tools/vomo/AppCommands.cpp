@@ -101,8 +101,9 @@ std::string joined(const std::vector<std::string>& words, std::size_t from = 0) 
 
 std::string AppCommands::help() {
     return "Commands (a word with blanks goes in double quotes; \\n in quotes is the return key):\n"
-           "  tap TEXT | tap #TAG     tap what shows TEXT (a button, cell, bar item, tab or alert button),\n"
-           "                          or has it as accessibility name or placeholder; #TAG: by tag\n"
+           "  tap TEXT | tap #TAG     tap what shows TEXT (a button, cell, bar item, tab, alert button, or\n"
+           "                          a link or button of the web page), or has it as accessibility name\n"
+           "                          or placeholder; #TAG: by tag\n"
            "  row [SECTION] ROW       pick a row of the list on screen (from 0)\n"
            "  type [FIELD] TEXT       type into FIELD (placeholder, name, text or #TAG); without FIELD into\n"
            "                          the field being edited\n"
@@ -213,6 +214,18 @@ Outcome AppCommands::tap(const std::string& target) {
             for (std::size_t i = 0; i < controllers.size(); ++i) {
                 if (controllers[i]->tabBarItem().title == target)
                     return ScreenDriver::switchTab(static_cast<long>(i)) ? Try::Done : Try::Refused;
+            }
+        }
+        // Then the links and buttons of the web page on screen.
+        if (auto* web = WebPageDriver::frontWebView(); web != nullptr && !web->isLoading()) {
+            for (const auto& field : web->formFields()) {
+                if (field.form >= 0 && field.value == target &&
+                    (field.tag == "button" || field.type == "submit"))
+                    return web_.submit(target) ? Try::Refused : Try::Done;
+            }
+            for (const auto& link : web->links()) {
+                if (link.text == target)
+                    return web_.follow(target) ? Try::Refused : Try::Done;
             }
         }
         return views.empty() ? Try::Absent : Try::Refused;

@@ -211,7 +211,7 @@ TEST_F(AppCommandsTest, FillsAndSubmitsTheWebPageOnScreenAndFollowsItsLinks) {
     EXPECT_NE(shown.find("password (password) = \"******\""), std::string::npos) << shown;
     EXPECT_NE(shown.find("link \"注册新用户\" -> /reg"), std::string::npos) << shown;
 
-    EXPECT_TRUE(run("submit").ok);
+    EXPECT_TRUE(run("tap 登录").ok) << "the page's button submits its form";
     EXPECT_EQ(server.lastRequest().body, "mobile=13800138000&password=123456");
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "欢迎")
         << "settled on the reply";
@@ -219,6 +219,10 @@ TEST_F(AppCommandsTest, FillsAndSubmitsTheWebPageOnScreenAndFollowsItsLinks) {
     web->goBack();
     EXPECT_TRUE(run("link 注册新用户").ok);
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "注册");
+    web->goBack();
+    EXPECT_TRUE(run("tap 注册新用户").ok) << "a tap on a link follows it";
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "注册");
+    EXPECT_FALSE(run("submit").ok) << "the page has no form";
 }
 
 }  // namespace

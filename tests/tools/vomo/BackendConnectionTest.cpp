@@ -1,0 +1,50 @@
+#include "tools/vomo/BackendConnection.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/Network/AppConfig.h"
+#include "tests/support/TempHome.h"
+
+namespace vomo::tools {
+namespace {
+
+class BackendConnectionTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        for (const char* variable : {"VOMO_BASE_URL", "VOMO_SSO_BASE_URL", "VOMO_VERSION_BASE_URL",
+                                     "VOMO_MALL_BASE_URL", "VOMO_IMAGE_BASE_URL"})
+            unsetenv(variable);
+    }
+    test::TempHome home;
+};
+
+TEST_F(BackendConnectionTest, TheSampleBackEndStartsOnLoopbackWithItsDataInTheAppsFolder) {
+    BackendConnection backend;
+    ASSERT_FALSE(backend.open(""));
+    EXPECT_TRUE(backend.inProcess());
+    EXPECT_EQ(backend.baseUrl().rfind("http://127.0.0.1:", 0), 0u) << backend.baseUrl();
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(home.path()) / BackendConnection::kDataFolder /
+                                        "vomo-backend.sqlite"));
+    backend.pointAppAtIt();
+    EXPECT_EQ(AppConfig::baseUrl(), backend.baseUrl());
+    EXPECT_EQ(AppConfig::ssoBaseUrl(), backend.baseUrl());
+    EXPECT_EQ(AppConfig::versionBaseUrl(), backend.baseUrl());
+    EXPECT_EQ(AppConfig::imageBaseUrl(), backend.baseUrl() + "o2o_img/");
+    backend.close();
+    EXPECT_FALSE(backend.inProcess());
+}
+
+TEST_F(BackendConnectionTest, AnotherBackEndIsTakenAtItsAddress) {
+    BackendConnection backend;
+    ASSERT_FALSE(backend.open("http://127.0.0.1:8080"));
+    EXPECT_FALSE(backend.inProcess());
+    EXPECT_EQ(backend.baseUrl(), "http://127.0.0.1:8080/");
+    backend.pointAppAtIt();
+    EXPECT_EQ(AppConfig::imageUrl("goods/1.png"), "http://127.0.0.1:8080/o2o_img/goods/1.png");
+}
+
+}  // namespace
+}  // namespace vomo::tools
