@@ -7,6 +7,7 @@
 #include "app/App/TabPlaceholderVC.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Location/AddressScreens.h"
+#include "app/Location/LocationPickerFiles.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 
@@ -38,6 +39,7 @@ void InterfaceFiles::registerAll() {
     registerTabRoot("Fourth", "我的");
     AccountScreens::registerScreens();
     AddressScreens::registerInterfaceFiles();
+    LocationPickerFiles::registerAll();
 }
 
 }  // namespace vomo

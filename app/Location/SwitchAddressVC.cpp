@@ -1,0 +1,812 @@
+#include "app/Location/SwitchAddressVC.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "app/Common/VomoLoadingView.h"
+#include "app/Location/AddNewAddressVC.h"
+#include "app/Location/AddressManagerVC.h"
+#include "app/Location/AddressPickerParts.h"
+#include "app/Location/SavedAddressList.h"
+#include "app/Location/SelectDeliveryAddressCell.h"
+#include "app/Location/SwitchAddressVCDelegate.h"
+#include "app/Models/AppCacheManager.h"
+#include "app/Models/LocationModel.h"
+#include "app/Models/Utils.h"
+#include "app/Network/RequestManager.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/foundation/Values.h"
+#include "platform/services/LocationSystem.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/SearchBar.h"
+#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextMetric.h"
+
+namespace vomo {
+
+using platform::foundation::Error;
+using platform::services::LocationCoordinate2D;
+using platform::ui::Color;
+using platform::ui::Control;
+using platform::ui::IndexPath;
+using platform::ui::Rect;
+using platform::ui::TableView;
+using platform::ui::TableViewCell;
+using platform::ui::View;
+namespace foundation = platform::foundation;
+namespace services = platform::services;
+
+namespace {
+
+constexpr const char* kHeaderCellIdentifier = "AddNewAddressVCHeaderCell";
+constexpr const char* kCitiesCellIdentifier = "CitiesCell";
+constexpr const char* kSearchResultsCellIdentifier = "SearchResultsCell";
+constexpr double kSearchRowHeight = 40;
+constexpr double kTabBarHeight = 49;
+constexpr double kNoHeight = std::numeric_limits<double>::min();
+constexpr const char* kAlertTitle = "温馨提示";
+
+double systemVersion() {
+    return foundation::doubleValue(foundation::Device::current().systemVersion);
+}
+
+}  // namespace
+
+SwitchAddressVC::SwitchAddressVC() = default;
+
+SwitchAddressVC::~SwitchAddressVC() {
+    for (const auto& table : {mTableView, citiesTableView, searchResultsTableView}) {
+        if (table) {
+            table->setDataSource(nullptr);
+            table->setDelegate(nullptr);
+        }
+    }
+    if (mSearchBar) {
+        mSearchBar->delegate = nullptr;
+    }
+    for (const auto& button : {cityBtn, loginBtn, bgClickBtn}) {
+        if (button) {
+            button->removeTarget(this);
+        }
+    }
+    if (toolbarCntrView) {
+        for (const auto& subview : toolbarCntrView->subviews()) {
+            if (auto* control = dynamic_cast<Control*>(subview.get())) {
+                control->removeTarget(this);
+            }
+        }
+    }
+    if (locationManager) {
+        locationManager->setDelegate(nullptr);
+    }
+}
+
+std::shared_ptr<SwitchAddressVC> SwitchAddressVC::self() {
+    return std::static_pointer_cast<SwitchAddressVC>(shared_from_this());
+}
+
+void SwitchAddressVC::loadView() {
+    ViewController::loadView();
+    auto& root = *view();
+    root.setBackgroundColor(Color::colorWithWhite(0.95));
+    const Rect bounds = root.bounds();
+    const double width = bounds.size.width;
+    const double barBottom = platform::ui::Application::statusBarHeight + 44;
+
+    mTableView = TableView::create(Rect{{0, barBottom}, {width, bounds.size.height - barBottom}},
+                                   TableView::Style::Grouped);
+    mTableView->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
+    mTableView->registerPrototype(kHeaderCellIdentifier, [](const std::string& identifier) {
+        auto cell = TableViewCell::create(TableViewCell::Style::Default, identifier);
+        cell->imageView().setImage(platform::ui::Image::imageNamed("locationicon"));
+        cell->textLabel().setText("定位到当前位置");
+        return cell;
+    });
+    mTableView->registerPrototype(SelectDeliveryAddressCell::kReuseIdentifier,
+                                  [](const std::string& identifier) {
+                                      return std::make_shared<SelectDeliveryAddressCell>(identifier);
+                                  });
+
+    citiesTableView = TableView::create(bounds);
+    citiesTableView->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
+    citiesTableView->registerPrototype(kCitiesCellIdentifier, [](const std::string& identifier) {
+        return TableViewCell::create(TableViewCell::Style::Value1, identifier);
+    });
+    searchResultsTableView = TableView::create(bounds);
+    searchResultsTableView->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
+
+    searchBarCntrView = View::create(Rect{{0, barBottom}, {width, kSearchRowHeight}});
+    searchBarCntrView->setBackgroundColor(Color::whiteColor());
+    searchBarCntrView->autoresizingMask = View::FlexibleWidth;
+    cityBtn = platform::ui::Button::create(platform::ui::Button::ButtonType::System,
+                                           Rect{{0, 0}, {90, kSearchRowHeight}});
+    mSearchBar = platform::ui::SearchBar::create(Rect{{90, 0}, {width - 90, kSearchRowHeight}});
+    searchBarCntrView->addSubview(cityBtn);
+    searchBarCntrView->addSubview(mSearchBar);
+
+    for (const auto& table : {mTableView, citiesTableView, searchResultsTableView}) {
+        table->setDataSource(this);
+        table->setDelegate(this);
+        root.addSubview(table);
+    }
+    mSearchBar->delegate = this;
+    root.addSubview(searchBarCntrView);
+}
+
+void SwitchAddressVC::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    auto& root = *view();
+
+    locationModelFromCache = AppCacheManager::getUserLocationModelFromCache();
+    if (locationModelFromCache) {
+        selectedCity = locationModelFromCache->city.value_or("");
+    }
+
+    auto cancel = platform::ui::BarButtonItem::initWithTitle(
+        "取消", platform::ui::BarButtonItem::Style::Plain,
+        [this](platform::ui::BarButtonItem&) { backward(nullptr); });
+    cancel->setTintColor(Color::blackColor());
+    navigationItem().setLeftBarButtonItem(cancel);
+    loginBtn = AddressPickerParts::createLoginButton(this, [this] { modalToLogin(loginBtn.get()); });
+    navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::initWithCustomView(loginBtn));
+
+    mTableView->contentInset = {kSearchRowHeight, 0, kTabBarHeight, 0};
+    mTableView->scrollIndicatorInsets = mTableView->contentInset;
+    const double listTop = platform::ui::Application::statusBarHeight + 44 + kSearchRowHeight;
+    for (const auto& list : {citiesTableView, searchResultsTableView}) {
+        list->contentInset = {listTop, 0, kTabBarHeight, 0};
+        list->scrollIndicatorInsets = list->contentInset;
+        list->setHidden(true);
+    }
+
+    mSearchBar->autoresizingMask = View::FlexibleWidth;
+    mSearchBar->showsCancelButton = false;
+    mSearchBar->placeholder = "大厦、小区";
+    mSearchBar->searchBarStyle = platform::ui::SearchBar::Style::Minimal;
+    mSearchBar->translucent = true;
+
+    btnImage = platform::ui::Image::imageNamed("downarrow");
+    cityBtn->setImage(btnImage, Control::Normal);
+    cityBtn->tintColor = Color::blackColor();
+    cityBtn->titleLabel().lineBreakMode = platform::ui::LineBreakMode::TruncatingMiddle;
+    cityBtn->addTarget(this, "showCitiesLists:", Control::TouchUpInside,
+                       [this](Control& sender) { showCitiesLists(&sender); });
+    adjustAddrBtnArrow(locationModelFromCache ? locationModelFromCache->city.value_or("") : std::string());
+
+    toolbarCntrView = AddressPickerParts::createToolbar(
+        root, this, [this](platform::ui::Button& sender) { addressManagerBtnClick(sender); });
+
+    // The dimming layer covers everything under the search row while the search bar is edited.
+    const double dimTop = searchBarCntrView->frame().origin.y + searchBarCntrView->frame().size.height;
+    bgClickBtn = platform::ui::Button::create(
+        platform::ui::Button::ButtonType::Custom,
+        Rect{{0, dimTop}, {root.bounds().size.width, root.bounds().size.height - dimTop}});
+    bgClickBtn->setBackgroundColor(Color::clearColor());
+    bgClickBtn->tag = kDimmingLayerTag;
+    bgClickBtn->setHidden(true);
+    bgClickBtn->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
+    bgClickBtn->addTarget(this, "removeGrayBackground", Control::TouchUpInside,
+                          [this](Control&) { removeGrayBackground(); });
+    root.addSubview(bgClickBtn);
+
+    consigneeAddrArray.clear();
+    searchPOIArr.clear();
+    supportCitiesArr.clear();
+
+    platform::ui::RefreshHeader::install(*mTableView, platform::ui::RefreshHeader::headerWithRefreshingTarget(
+                                                          this, "refreshData", [this] { refreshData(); }));
+
+    loadConsigneeAddress();
+    auto& center = foundation::NotificationCenter::defaultCenter();
+    loginObserver_ = center.addObserver("UserLoginOrLogoutSuccess", nullptr,
+                                        [this](const foundation::Notification& n) { userLoginSuccess(n); });
+    newAddressObserver_ =
+        center.addObserver("UserAddNewAddressSuccess", nullptr,
+                           [this](const foundation::Notification& n) { userAddNewAddressSuccess(n); });
+}
+
+void SwitchAddressVC::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    loadConsigneeAddress();
+}
+
+void SwitchAddressVC::viewDidAppear(bool animated) {
+    BaseViewController::viewDidAppear(animated);
+    locService = std::make_unique<services::UserLocationService>();
+    locService->setDistanceFilter(1.0);
+    locService->setDelegate(this);
+    geoCodeSearch = std::make_unique<services::ReverseGeoCoder>();
+    geoCodeSearch->setDelegate(this);
+    poiSearch = std::make_unique<services::PoiSearch>();
+    poiSearch->setDelegate(this);
+}
+
+void SwitchAddressVC::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    if (locService) {
+        locService->stopUserLocationService();
+        locService->setDelegate(nullptr);
+    }
+    if (geoCodeSearch) {
+        geoCodeSearch->setDelegate(nullptr);
+    }
+    if (poiSearch) {
+        poiSearch->setDelegate(nullptr);
+    }
+    // A reverse geocode still under way will not be answered now; its search result must not outlive it.
+    selectIndexPath.reset();
+    selectedPlace_.reset();
+    searchResultsTableView->setHidden(true);
+    hideCitiesTableView();
+}
+
+void SwitchAddressVC::backward(platform::ui::Responder* /*sender*/) {
+    dismissViewControllerAnimated(true);
+}
+
+void SwitchAddressVC::hideLoading() {
+    VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
+}
+
+void SwitchAddressVC::endPullToRefresh() {
+    if (auto header = platform::ui::RefreshHeader::headerOf(*mTableView)) {
+        header->endRefreshing();
+    }
+}
+
+// Saved addresses.
+
+void SwitchAddressVC::loadConsigneeAddress() {
+    VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+    requestManager->requestUserAddressListsCompletion(
+        [self = self()](const nlohmann::json& reply, const std::optional<Error>& error) {
+            self->handleAddressReply(reply, error);
+        });
+}
+
+void SwitchAddressVC::refreshData() {
+    loadConsigneeAddress();
+}
+
+void SwitchAddressVC::handleAddressReply(const nlohmann::json& reply, const std::optional<Error>& error) {
+    hideLoading();
+    endPullToRefresh();
+    errorTipsHandle(reply, error);
+    if (error) {
+        platform::ui::AlertView::create(kAlertTitle, error->localizedDescription(), {}, "确定")->show();
+        return;
+    }
+    const auto& code = foundation::valueForKey(reply, "code");
+    if (foundation::textEquals(code, "onlogin")) {
+        errorTipView->setHidden(true);
+        toolbarCntrView->setHidden(true);
+        loginBtn->setHidden(false);
+    } else if (foundation::textEquals(code, "0")) {
+        toolbarCntrView->setHidden(false);
+        loginBtn->setHidden(true);
+    }
+    consigneeAddrArray = SavedAddressList::addressesFromList(foundation::valueForKey(reply, "obj"));
+    mTableView->reloadData();
+}
+
+void SwitchAddressVC::userLoginSuccess(const foundation::Notification& notification) {
+    if (foundation::textForKey(notification.userInfo(), "LoginOrLogout") == "loginsuccess") {
+        loadConsigneeAddress();
+    }
+}
+
+void SwitchAddressVC::userAddNewAddressSuccess(const foundation::Notification& /*notification*/) {
+    loadConsigneeAddress();
+}
+
+void SwitchAddressVC::addressManagerVCDeleteAddr(bool deleted) {
+    if (deleted) {
+        loadConsigneeAddress();
+    }
+}
+
+void SwitchAddressVC::addressManagerBtnClick(platform::ui::Button& sender) {
+    if (sender.tag == AddressPickerParts::kAddressManagerTag) {
+        performSegueWithIdentifier("pushtomanageraddr", &sender);
+    } else if (sender.tag == AddressPickerParts::kNewAddressTag) {
+        performSegueWithIdentifier("pushtonewaddr", &sender);
+    }
+}
+
+void SwitchAddressVC::prepareForSegue(platform::ui::StoryboardSegue& segue,
+                                      platform::ui::Responder* /*sender*/) {
+    const auto& destination = segue.destinationViewController();
+    if (segue.identifier() == "pushtomanageraddr") {
+        if (auto list = std::dynamic_pointer_cast<AddressManagerVC>(destination)) {
+            list->delegate = std::static_pointer_cast<AddressManagerVCDelegate>(self());
+        }
+    } else if (segue.identifier() == "pushtonewaddr") {
+        if (auto form = std::dynamic_pointer_cast<AddNewAddressVC>(destination)) {
+            form->addOrEdit = 1;
+        }
+    }
+}
+
+// Served cities.
+
+void SwitchAddressVC::showCitiesLists(platform::ui::Responder* /*sender*/) {
+    if (citiesTableView->isHidden()) {
+        loadSupportCities();
+    } else {
+        hideCitiesTableView();
+    }
+}
+
+void SwitchAddressVC::hideCitiesTableView() {
+    cityBtn->imageView().setTransform(platform::ui::AffineTransform::makeRotation(2 * M_PI));
+    std::weak_ptr<TableView> weakList = citiesTableView;
+    View::animateWithDuration(
+        0.2, [list = citiesTableView] { list->setAlpha(0); },
+        [weakList](bool) {
+            if (auto list = weakList.lock()) {
+                list->setHidden(true);
+                list->setAlpha(1);
+            }
+        });
+}
+
+void SwitchAddressVC::loadSupportCities() {
+    VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+    requestManager->requestGetSupportCitiesCompletion(
+        [self = self()](const nlohmann::json& reply, const std::optional<Error>& error) {
+            self->handleCitiesReply(reply, error);
+        });
+}
+
+void SwitchAddressVC::handleCitiesReply(const nlohmann::json& reply, const std::optional<Error>& error) {
+    hideLoading();
+    if (error) {
+        auto alert = platform::ui::AlertView::create(kAlertTitle, "加载城市列表失败，请重试",
+                                                     std::shared_ptr<platform::ui::AlertViewDelegate>(self()),
+                                                     std::nullopt, {"重试"});
+        alert->setTag(kCitiesFailedAlertTag);
+        alert->show();
+        return;
+    }
+    // The cities come as the JSON text of an array.
+    const auto& obj = foundation::valueForKey(reply, "obj");
+    nlohmann::json cities =
+        obj.is_array() ? obj : nlohmann::json::parse(foundation::textValue(obj), nullptr, false);
+    supportCitiesArr.clear();
+    if (cities.is_array()) {
+        for (const auto& element : cities) {
+            auto city = std::make_shared<LocationModel>();
+            LocationModel::keyValueTable().fill(*city, element);
+            city->city = city->cityName;
+            supportCitiesArr.push_back(std::move(city));
+        }
+    }
+    searchResultsTableView->setHidden(true);
+    if (citiesTableView->isHidden()) {
+        cityBtn->imageView().setTransform(platform::ui::AffineTransform::makeRotation(M_PI));
+        citiesTableView->setHidden(false);
+        citiesTableView->reloadData();
+        Utils::showViewSlowly(*citiesTableView, 0.3);
+    }
+    removeGrayBackground();
+}
+
+void SwitchAddressVC::adjustAddrBtnArrow(const std::string& title) {
+    cityBtn->setTitle(title, Control::Normal);
+    cityBtn->setImage(btnImage, Control::Normal);
+    const double t = platform::ui::TextMetric::widthOfText(title, platform::ui::Font::systemFontOfSize(15));
+    const double b = cityBtn->frame().size.width;
+    const double a = btnImage ? btnImage->size().width : 0;
+    const double l = t > b ? b - 10 : t + 5;
+    cityBtn->titleEdgeInsets = {0, -a, 0, a};
+    cityBtn->imageEdgeInsets = {0, l, 0, -l};
+}
+
+// Search.
+
+void SwitchAddressVC::searchBarTextDidBeginEditing(platform::ui::SearchBar& /*searchBar*/) {
+    if (!citiesTableView->isHidden()) {
+        hideCitiesTableView();
+    }
+    showGrayBackgroundBtn();
+}
+
+void SwitchAddressVC::searchBarSearchButtonClicked(platform::ui::SearchBar& searchBar) {
+    VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+    baiduMapPoiSearch(searchBar.text());
+    removeGrayBackground();
+}
+
+void SwitchAddressVC::showGrayBackgroundBtn() {
+    bgClickBtn->setHidden(false);
+    View::animateWithDuration(0.3, [button = bgClickBtn] {
+        button->setAlpha(0.3);
+        button->setBackgroundColor(Color::blackColor());
+    });
+}
+
+void SwitchAddressVC::removeBgClickBtn() {
+    View::animateWithDuration(0.3, [button = bgClickBtn] {
+        button->setAlpha(0);
+        button->setBackgroundColor(Color::clearColor());
+    });
+}
+
+void SwitchAddressVC::removeGrayBackground() {
+    removeBgClickBtn();
+    mSearchBar->endEditing(true);
+    if (!mSearchBar->text().empty()) {
+        mSearchBar->setText("");
+    }
+}
+
+void SwitchAddressVC::baiduMapPoiSearch(const std::string& keyword) {
+    services::CitySearchOption option;
+    option.city = selectedCity;
+    option.keyword = keyword;
+    option.pageIndex = 0;
+    option.pageCapacity = 50;
+    if (!poiSearch || !poiSearch->poiSearchInCity(option)) {
+        hideLoading();
+    }
+}
+
+void SwitchAddressVC::onGetPoiResult(services::PoiSearch& /*searcher*/, const services::PoiResult& result,
+                                     int /*errorCode*/) {
+    hideLoading();
+    // A search that finds nothing leaves the shown results, and the places behind them, as they were.
+    if (result.poiInfoList.empty()) {
+        return;
+    }
+    searchPOIArr = result.poiInfoList;
+    searchResultsTableView->setHidden(false);
+    removeGrayBackground();
+    searchResultsTableView->reloadData();
+}
+
+// Locating.
+
+void SwitchAddressVC::initSystemLocationManager() {
+    if (!locationManager) {
+        locationManager = std::make_unique<services::LocationManager>(this);
+    }
+}
+
+void SwitchAddressVC::showPermissionAlert(long tag) {
+    const char* message =
+        tag == kServicesOffAlertTag
+            ? "您没有开启定位服务，请开启定位服务: 设置 > 隐私 > 定位服务 > 开启"
+            : "您没有授权“青禾到家”使用定位服务，请授权使用定位服务: 设置 > 隐私 > 定位服务 > 青禾到家";
+    auto alert = platform::ui::AlertView::create(
+        kAlertTitle, message, std::shared_ptr<platform::ui::AlertViewDelegate>(self()), "取消", {"设置"});
+    alert->setTag(tag);
+    alert->show();
+}
+
+void SwitchAddressVC::didChangeAuthorizationStatus(services::LocationManager& manager, int status) {
+    const bool enabled = services::LocationManager::locationServicesEnabled();
+    switch (status) {
+        case services::kAuthorizationStatusNotDetermined:
+            if (systemVersion() > 8) {
+                manager.requestWhenInUseAuthorization();
+            }
+            break;
+        case services::kAuthorizationStatusRestricted:
+            if (enabled) {
+                showPermissionAlert(kNotAuthorisedAlertTag);
+            }
+            break;
+        case services::kAuthorizationStatusDenied:
+            showPermissionAlert(enabled ? kNotAuthorisedAlertTag : kServicesOffAlertTag);
+            break;
+        case services::kAuthorizationStatusAuthorizedAlways:
+        case services::kAuthorizationStatusAuthorizedWhenInUse:
+            startLocating();
+            break;
+        default:
+            break;
+    }
+}
+
+void SwitchAddressVC::didFailWithError(services::LocationManager& /*manager*/, const Error& /*error*/) {
+    hideLoading();
+    errorStatus = kErrorLocateFailed;
+    adjustAddrBtnArrow("定位错误");
+}
+
+void SwitchAddressVC::startLocating() {
+    if (locService) {
+        locService->startUserLocationService();
+    }
+}
+
+void SwitchAddressVC::clickedButtonAtIndex(platform::ui::AlertView& alertView, long buttonIndex) {
+    if (alertView.tag() == kCitiesFailedAlertTag) {
+        loadSupportCities();
+        return;
+    }
+    if (alertView.tag() != kServicesOffAlertTag && alertView.tag() != kNotAuthorisedAlertTag) {
+        return;
+    }
+    if (buttonIndex == 1) {
+        auto& application = platform::ui::Application::sharedApplication();
+        const std::string settings = platform::ui::Application::openSettingsURLString;
+        if (systemVersion() >= 8 && application.canOpenURL(settings)) {
+            application.openURL(settings);
+        }
+    } else if (buttonIndex == 0 && locationManager) {
+        locationManager->setDelegate(nullptr);
+        locationManager.reset();
+    }
+}
+
+void SwitchAddressVC::didUpdateUserLocation(services::UserLocationService& service,
+                                            const services::UserLocation& location) {
+    service.stopUserLocationService();
+    bdLocationPoint = location.coordinate;
+    reverseGeocodeSearch(bdLocationPoint);
+}
+
+void SwitchAddressVC::didFailToLocateUserWithError(services::UserLocationService& /*service*/,
+                                                   const Error& error) {
+    foundation::logLine("SwitchAddressVC->didFailToLocateUserWithError: " + error.localizedDescription());
+}
+
+void SwitchAddressVC::showLocateError() {
+    showError(kErrorGeocodeFailed, "重新定位", "定位错误，请检查网络设置或重新定位");
+}
+
+void SwitchAddressVC::reverseGeocodeSearch(LocationCoordinate2D point) {
+    VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+    if (!geoCodeSearch || !geoCodeSearch->reverseGeoCode(point)) {
+        hideLoading();
+        selectIndexPath.reset();
+        selectedPlace_.reset();
+        showLocateError();
+    }
+}
+
+void SwitchAddressVC::onGetReverseGeoCodeResult(services::ReverseGeoCoder& /*searcher*/,
+                                                const services::ReverseGeoCodeResult& result, int errorCode) {
+    foundation::logLine("SwitchAddressVC->onGetReverseGeoCodeResult error: " + std::to_string(errorCode));
+    if (result.address.empty()) {
+        hideLoading();
+        selectIndexPath.reset();
+        selectedPlace_.reset();
+        errorStatus = kErrorGeocodeFailed;
+        adjustAddrBtnArrow("定位错误");
+        showLocateError();
+        return;
+    }
+    const auto& detail = result.addressDetail;
+    locationModel = std::make_shared<LocationModel>();
+    locationModel->province = detail.province;
+    const std::string cityName =
+        detail.city.find("县级行政单位") != std::string::npos ? detail.district : detail.city;
+    locationModel->city = cityName;
+    selectedCity = cityName;
+    if (!detail.district.empty()) {
+        locationModel->district = detail.district;
+    }
+    if (!detail.streetName.empty()) {
+        locationModel->streetName = detail.streetName;
+    }
+    const std::string& placeName = result.poiList.empty() ? result.address : result.poiList.front().name;
+    locationModel->address = placeName;
+    locationModel->addressName = placeName;
+    locationModel->name = placeName;
+    locationModel->latitude = result.location.latitude;
+    locationModel->longitude = result.location.longitude;
+
+    auto chosen = locationModel;
+    if (selectIndexPath && selectedPlace_) {
+        // A searched place keeps its own city, address and point; the geocode only fills the regions.
+        const auto& place = *selectedPlace_;
+        chosen = std::make_shared<LocationModel>();
+        chosen->province = detail.province;
+        chosen->city = place.city;
+        if (!detail.district.empty()) {
+            chosen->district = detail.district;
+        }
+        chosen->address = place.address;
+        chosen->addressName = place.name;
+        chosen->name = place.name;
+        chosen->latitude = place.pt.latitude;
+        chosen->longitude = place.pt.longitude;
+    }
+    AppCacheManager::cacheUserLocationModelTofile(*chosen);
+    AppCacheManager::cacheUserLocationModelTofile3(*chosen);
+    if (auto receiver = delegate.lock()) {
+        receiver->passSwitchAddressVCModel(chosen);
+    }
+    selectIndexPath.reset();
+    selectedPlace_.reset();
+    foundation::NotificationCenter::defaultCenter().post("UserHasChangeAddress");
+    adjustAddrBtnArrow(locationModel->city.value_or(""));
+    backward(nullptr);
+}
+
+// Error view.
+
+void SwitchAddressVC::errorBtnClick(platform::ui::Responder* sender) {
+    switch (errorStatus) {
+        case kErrorLoadFailed:
+            loadConsigneeAddress();
+            break;
+        case kErrorGeocodeFailed:
+            startLocating();
+            errorBtn->setHidden(true);
+            errorLbl->setHidden(true);
+            break;
+        case kErrorLoginNeeded:
+            modalToLogin(sender);
+            break;
+        default:
+            break;
+    }
+}
+
+void SwitchAddressVC::modalToLogin(platform::ui::Responder* sender) {
+    removeGrayBackground();
+    BaseViewController::modalToLogin(sender);
+}
+
+// Tables.
+
+long SwitchAddressVC::numberOfSectionsInTableView(TableView& tableView) {
+    if (&tableView == mTableView.get()) {
+        return consigneeAddrArray.empty() ? 1 : 2;
+    }
+    return 1;
+}
+
+long SwitchAddressVC::numberOfRowsInSection(TableView& tableView, long section) {
+    if (&tableView == mTableView.get()) {
+        return section == 0 ? 1 : static_cast<long>(consigneeAddrArray.size());
+    }
+    if (&tableView == citiesTableView.get()) {
+        return static_cast<long>(supportCitiesArr.size());
+    }
+    return static_cast<long>(searchPOIArr.size());
+}
+
+std::shared_ptr<TableViewCell> SwitchAddressVC::cellForRowAtIndexPath(TableView& tableView,
+                                                                      IndexPath indexPath) {
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (&tableView == mTableView.get()) {
+        if (indexPath.section == 0) {
+            return tableView.dequeueReusableCellWithIdentifier(kHeaderCellIdentifier, indexPath);
+        }
+        auto cell =
+            std::dynamic_pointer_cast<SelectDeliveryAddressCell>(tableView.dequeueReusableCellWithIdentifier(
+                SelectDeliveryAddressCell::kReuseIdentifier, indexPath));
+        if (!cell || row >= consigneeAddrArray.size()) {
+            return cell;
+        }
+        const auto& record = *consigneeAddrArray[row];
+        cell->name->setText(record.realName.value_or(""));
+        cell->phone->setText(record.cellphone.value_or(""));
+        cell->address->setText(record.address.value_or(""));
+        const bool isDefault = foundation::integerValue(record.isdefault.value_or("")) == 1;
+        cell->checkImg->setImage(platform::ui::Image::imageNamed(isDefault ? "选择" : "选择2"));
+        return cell;
+    }
+    if (&tableView == citiesTableView.get()) {
+        auto cell = tableView.dequeueReusableCellWithIdentifier(kCitiesCellIdentifier, indexPath);
+        if (cell && row < supportCitiesArr.size()) {
+            cell->textLabel().setText(supportCitiesArr[row]->city.value_or(""));
+            if (auto* detail = cell->detailTextLabel()) {
+                detail->setText("");
+            }
+        }
+        return cell;
+    }
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kSearchResultsCellIdentifier);
+    if (!cell) {
+        cell = TableViewCell::create(TableViewCell::Style::Subtitle, kSearchResultsCellIdentifier);
+    }
+    if (row < searchPOIArr.size()) {
+        cell->textLabel().setText(searchPOIArr[row].name);
+        if (auto* detail = cell->detailTextLabel()) {
+            detail->setText(searchPOIArr[row].address);
+        }
+    }
+    return cell;
+}
+
+std::optional<std::string> SwitchAddressVC::titleForHeaderInSection(TableView& tableView, long section) {
+    if (&tableView == mTableView.get() && section == 1) {
+        return "我的收货地址";
+    }
+    return std::nullopt;
+}
+
+double SwitchAddressVC::heightForRowAtIndexPath(TableView& tableView, IndexPath indexPath) {
+    if (&tableView == mTableView.get()) {
+        return indexPath.section == 0 ? 44 : 60;
+    }
+    return &tableView == citiesTableView.get() ? 50 : 55;
+}
+
+double SwitchAddressVC::heightForHeaderInSection(TableView& tableView, long section) {
+    if (&tableView == mTableView.get()) {
+        return section == 0 ? 20 : 40;
+    }
+    if (&tableView == citiesTableView.get() && section == 0) {
+        return 40;
+    }
+    return kNoHeight;
+}
+
+double SwitchAddressVC::heightForFooterInSection(TableView& /*tableView*/, long /*section*/) {
+    return kNoHeight;
+}
+
+std::shared_ptr<View> SwitchAddressVC::viewForHeaderInSection(TableView& tableView, long section) {
+    if (&tableView != citiesTableView.get() || section != 0) {
+        return nullptr;
+    }
+    const double width = view()->bounds().size.width;
+    auto header = View::create(Rect{{0, 0}, {width, 40}});
+    header->setBackgroundColor(Color::clearColor());
+    auto label = platform::ui::Label::create(Rect{{15, 15}, {width - 16, 20}});
+    label->setBackgroundColor(Color::clearColor());
+    label->textColor = Color::grayColor();
+    label->font = platform::ui::Font::systemFontOfSize(14);
+    label->setText("*切换城市搜索(目前服务只覆盖了以下城市)");
+    header->addSubview(label);
+    return header;
+}
+
+void SwitchAddressVC::didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    const auto row = static_cast<std::size_t>(indexPath.row);
+    if (&tableView == mTableView.get()) {
+        if (indexPath.section == 0) {
+            initSystemLocationManager();
+            return;
+        }
+        auto receiver = delegate.lock();
+        if (!receiver || row >= consigneeAddrArray.size()) {
+            return;
+        }
+        const auto record = consigneeAddrArray[row];
+        AppCacheManager::cacheUserLocationModelTofile(*record);
+        foundation::NotificationCenter::defaultCenter().post("UserHasChangeAddress");
+        receiver->passSwitchAddressVCModel(record);
+        backward(nullptr);
+        return;
+    }
+    if (&tableView == citiesTableView.get()) {
+        if (row >= supportCitiesArr.size()) {
+            return;
+        }
+        selectedCity = supportCitiesArr[row]->city.value_or("");
+        adjustAddrBtnArrow(selectedCity);
+        std::weak_ptr<SwitchAddressVC> weakSelf = self();
+        foundation::MainLoop::main().postAfter(0.1, [weakSelf] {
+            if (auto screen = weakSelf.lock()) {
+                screen->hideCitiesTableView();
+            }
+        });
+        return;
+    }
+    if (row >= searchPOIArr.size()) {
+        return;
+    }
+    selectIndexPath = indexPath;
+    selectedPlace_ = searchPOIArr[row];
+    reverseGeocodeSearch(searchPOIArr[row].pt);
+}
+
+}  // namespace vomo
