@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Account/AccountScreens.h"
+#include "app/Account/MyCentreScreens.h"
 #include "app/App/TabPlaceholderVC.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Location/AddressScreens.h"
@@ -36,10 +37,10 @@ void InterfaceFiles::registerAll() {
     registerTabRoot("First", "首页");
     registerTabRoot("Third", "购物车");
     registerTabRoot("Second", "附近");
-    registerTabRoot("Fourth", "我的");
     AccountScreens::registerScreens();
     AddressScreens::registerInterfaceFiles();
     LocationPickerFiles::registerAll();
+    MyCentreScreens::registerInterfaceFiles();
 }
 
 }  // namespace vomo

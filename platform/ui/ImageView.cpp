@@ -1,5 +1,7 @@
 #include "platform/ui/ImageView.h"
 
+#include "platform/net/ImageCache.h"
+
 namespace platform::ui {
 
 std::shared_ptr<ImageView> ImageView::create(const Rect& frame) {
@@ -14,6 +16,40 @@ std::shared_ptr<ImageView> ImageView::create(ImagePtr image) {
 
 ImageView::ImageView(const Rect& frame) : View(frame) {
     userInteractionEnabled = false;
+}
+
+void ImageView::cancelImageLoad() {
+    if (loadId_ != 0) {
+        net::ImageCache::shared().cancelLoad(loadId_);
+        loadId_ = 0;
+    }
+}
+
+void ImageView::setImageWithURL(const std::string& url, ImagePtr placeholder) {
+    cancelImageLoad();
+    imageAddress = url;
+    setImage(std::move(placeholder));
+    std::weak_ptr<ImageView> weakSelf = std::static_pointer_cast<ImageView>(sharedView());
+    // A load answered from memory completes inside `load`, before its id is known; `finished` tells.
+    auto finished = std::make_shared<bool>(false);
+    const auto id = net::ImageCache::shared().load(
+        url, [weakSelf, finished](std::shared_ptr<const net::WebImage> image,
+                                  const std::optional<foundation::Error>& error, net::ImageCacheType,
+                                  const std::string&) {
+            *finished = true;
+            auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            self->loadId_ = 0;
+            if (image && !error) {
+                self->setImage(Image::imageWithData(image->data, Size{static_cast<double>(image->width),
+                                                                      static_cast<double>(image->height)}));
+            }
+        });
+    if (!*finished) {
+        loadId_ = id;
+    }
 }
 
 Size ImageView::sizeThatFits(Size size) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -22,13 +23,23 @@ class ImageView : public View {
     bool highlighted = false;
     std::string imageAddress;
 
+    /// Shows `placeholder` now and the picture at `url` once the process's image cache has it (at once when
+    /// it is in memory); `imageAddress` becomes `url`. A picture that fails to load leaves the placeholder.
+    /// A later call drops the load still under way, so a reused cell never shows the picture of the row it
+    /// showed before; a view that has gone gets nothing. The view must be held by a shared pointer.
+    void setImageWithURL(const std::string& url, ImagePtr placeholder = nullptr);
+
     /// The image's size when there is one, else the present size.
     Size sizeThatFits(Size size) const override;
     std::string className() const override { return "ImageView"; }
     std::string describe() const override;
 
   private:
+    void cancelImageLoad();
+
     ImagePtr image_;
+    /// The image cache's load under way for this view; 0 when none.
+    std::uint64_t loadId_ = 0;
 };
 
 }  // namespace platform::ui

@@ -1,0 +1,62 @@
+#include "app/Account/MyCentreScreens.h"
+
+#include <memory>
+#include <string>
+
+#include "app/Account/MyMelaVC.h"
+#include "app/Account/MySettingsVC.h"
+#include "app/Account/QKQKUMShareView.h"
+#include "app/Account/XnKeFuMessageVC.h"
+#include "app/App/TabPlaceholderVC.h"
+#include "app/Common/BWCustomNavigationController.h"
+#include "platform/ui/Storyboard.h"
+
+namespace vomo {
+
+using platform::ui::Storyboard;
+using platform::ui::ViewController;
+using Kind = Storyboard::SegueKind;
+
+namespace {
+
+// The screens of the orders, refunds and coupons are still to come; until then their segues show a plain
+// screen with the page's title.
+Storyboard::Factory plainScreen(const std::string& title) {
+    return [title](Storyboard&) -> std::shared_ptr<ViewController> {
+        return std::make_shared<TabPlaceholderVC>(title);
+    };
+}
+
+Storyboard::Factory loginPage() {
+    return [](Storyboard& file) { return file.instantiateViewControllerWithIdentifier("signinvcNav"); };
+}
+
+}  // namespace
+
+void MyCentreScreens::registerInterfaceFiles() {
+    QKQKUMShareView::registerNib();
+
+    auto fourth = Storyboard::registerStoryboard("Fourth");
+    fourth->setInitialViewController([](Storyboard&) {
+        auto navigation = std::make_shared<BWCustomNavigationController>(std::make_shared<MyMelaVC>());
+        navigation->tabBarItem().title = "我的";
+        return navigation;
+    });
+    fourth->registerViewController("XnKeFuMessageVC",
+                                   [](Storyboard&) { return std::make_shared<XnKeFuMessageVC>(); });
+    fourth->registerViewController("MySettingsVC",
+                                   [](Storyboard&) { return std::make_shared<MySettingsVC>(); });
+
+    const std::string centre = "MyMelaVC";
+    fourth->registerSegue("modaltologin", Kind::Modal, loginPage(), centre);
+    fourth->registerSegue("pushtorefundlist", Kind::Push, plainScreen("退货退款"), centre);
+    fourth->registerSegue("pushtomyorder", Kind::Push, plainScreen("我的订单"), centre);
+    fourth->registerSegue("pushtomycoupons", Kind::Push, plainScreen("我的优惠券"), centre);
+    fourth->registerSegue("pushtoMyMelaVC", Kind::Push, plainScreen("推荐给好友"), centre);
+    fourth->registerSegue(
+        "pushToXnKeFuVC", Kind::Push, [](Storyboard&) { return std::make_shared<XnKeFuMessageVC>(); },
+        centre);
+    fourth->registerSegue("userlogout", Kind::Modal, loginPage(), "MySettingsVC");
+}
+
+}  // namespace vomo

@@ -1,0 +1,81 @@
+#include "platform/ui/ImageView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/net/ImageCache.h"
+#include "platform/ui/Image.h"
+#include "tests/platform/net/ImageBytes.h"
+#include "tests/support/LoopTest.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestServer.h"
+
+namespace platform::ui {
+namespace {
+
+using vomo::test::TestServer;
+
+class ImageViewTest : public vomo::test::LoopTest {
+  protected:
+    void TearDown() override {
+        net::ImageCache::shared().clearMemory();
+        LoopTest::TearDown();
+    }
+
+    vomo::test::TempHome home;
+    TestServer server;
+    ImagePtr placeholder = Image::imageNamed("placeholder");
+};
+
+TEST_F(ImageViewTest, ShowsThePlaceholderUntilThePictureArrives) {
+    server.reply("/a.png", TestServer::Reply::bytes(net::test::pngBytes(40, 30), "image/png"));
+    auto view = ImageView::create();
+    view->setImageWithURL(server.url("/a.png"), placeholder);
+    EXPECT_EQ(view->image(), placeholder);
+    EXPECT_EQ(view->imageAddress, server.url("/a.png"));
+    ASSERT_TRUE(runUntil([&] { return view->image() != placeholder; }));
+    ASSERT_NE(view->image(), nullptr);
+    EXPECT_EQ(view->image()->data(), net::test::pngBytes(40, 30));
+    EXPECT_EQ(view->image()->size().width, 40);
+
+    // Once cached, a second view shows the picture at once.
+    auto again = ImageView::create();
+    again->setImageWithURL(server.url("/a.png"), placeholder);
+    ASSERT_NE(again->image(), nullptr);
+    EXPECT_EQ(again->image()->data(), net::test::pngBytes(40, 30));
+}
+
+TEST_F(ImageViewTest, AFailedPictureLeavesThePlaceholder) {
+    server.reply("/broken.png", TestServer::Reply::text("not a picture"));
+    auto view = ImageView::create();
+    view->setImageWithURL(server.url("/broken.png"), placeholder);
+    EXPECT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+    loop().runUntilIdle();
+    advance(1);
+    EXPECT_EQ(view->image(), placeholder);
+}
+
+TEST_F(ImageViewTest, AReusedViewShowsOnlyItsLastAddress) {
+    server.reply("/first.png", [] {
+        auto reply = TestServer::Reply::bytes(net::test::pngBytes(1, 1), "image/png");
+        reply.delaySeconds = 0.2;
+        return reply;
+    }());
+    server.reply("/second.png", TestServer::Reply::bytes(net::test::pngBytes(2, 2), "image/png"));
+    auto view = ImageView::create();
+    view->setImageWithURL(server.url("/first.png"), placeholder);
+    view->setImageWithURL(server.url("/second.png"), placeholder);
+    ASSERT_TRUE(runUntil([&] { return view->image() != placeholder; }));
+    EXPECT_EQ(view->image()->data(), net::test::pngBytes(2, 2));
+    // The first picture arrives later and must not replace the second.
+    ASSERT_TRUE(runUntil(
+        [&] { return net::ImageCache::shared().imageFromMemoryCache(server.url("/first.png")) != nullptr; }));
+    loop().runUntilIdle();
+    EXPECT_EQ(view->image()->data(), net::test::pngBytes(2, 2));
+    EXPECT_EQ(view->imageAddress, server.url("/second.png"));
+}
+
+}  // namespace
+}  // namespace platform::ui
