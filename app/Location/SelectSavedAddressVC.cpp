@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Location/AddNewAddressVC.h"
 #include "app/Location/AddressManagerVC.h"
@@ -72,8 +73,9 @@ void SelectSavedAddressVC::viewDidLoad() {
     toolbarCntrView = AddressPickerParts::createToolbar(
         *view(), this, [this](platform::ui::Button& sender) { addressManagerBtnClick(sender); });
     mTableView->contentInset.bottom = AddressPickerParts::kToolbarHeight;
-    platform::ui::RefreshHeader::install(*mTableView, platform::ui::RefreshHeader::headerWithRefreshingTarget(
-                                                          this, "refreshData", [this] { refreshData(); }));
+    platform::ui::RefreshHeader::install(*mTableView,
+                                         BWCustomPullRefreshGifHeaderNormalY::headerWithRefreshingTarget(
+                                             this, "refreshData", [this] { refreshData(); }));
 }
 
 void SelectSavedAddressVC::viewDidAppear(bool animated) {

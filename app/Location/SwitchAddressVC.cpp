@@ -4,6 +4,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Location/AddNewAddressVC.h"
 #include "app/Location/AddressManagerVC.h"
@@ -203,8 +204,9 @@ void SwitchAddressVC::viewDidLoad() {
     searchPOIArr.clear();
     supportCitiesArr.clear();
 
-    platform::ui::RefreshHeader::install(*mTableView, platform::ui::RefreshHeader::headerWithRefreshingTarget(
-                                                          this, "refreshData", [this] { refreshData(); }));
+    platform::ui::RefreshHeader::install(*mTableView,
+                                         BWCustomPullRefreshGifHeaderNormalY::headerWithRefreshingTarget(
+                                             this, "refreshData", [this] { refreshData(); }));
 
     loadConsigneeAddress();
     auto& center = foundation::NotificationCenter::defaultCenter();
