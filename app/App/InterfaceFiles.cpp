@@ -1,10 +1,12 @@
 #include "app/App/InterfaceFiles.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/Account/AccountScreens.h"
 #include "app/Account/MyCentreScreens.h"
+#include "app/App/HomePlaceholderVC.h"
 #include "app/App/TabPlaceholderVC.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Location/AddressScreens.h"
@@ -18,11 +20,13 @@ using platform::ui::Storyboard;
 
 namespace {
 
-// A tab root is a navigation stack; a tab whose own screen is still to come shows a plain screen.
-void registerTabRoot(const std::string& file, const std::string& title) {
+// A tab root is a navigation stack; a tab whose own screen is still to come shows a placeholder.
+void registerTabRoot(const std::string& file, const std::string& title,
+                     std::function<std::shared_ptr<platform::ui::ViewController>()> makeRoot = nullptr) {
     auto storyboard = Storyboard::registerStoryboard(file);
-    storyboard->setInitialViewController([title](Storyboard&) {
-        auto root = std::make_shared<TabPlaceholderVC>(title);
+    storyboard->setInitialViewController([title, makeRoot](Storyboard&) {
+        std::shared_ptr<platform::ui::ViewController> root =
+            makeRoot ? makeRoot() : std::make_shared<TabPlaceholderVC>(title);
         auto navigation = std::make_shared<BWCustomNavigationController>(root);
         navigation->tabBarItem().title = title;
         return navigation;
@@ -34,7 +38,7 @@ void registerTabRoot(const std::string& file, const std::string& title) {
 void InterfaceFiles::registerAll() {
     Storyboard::registerStoryboard("Main")->setInitialViewController(
         [](Storyboard&) { return std::make_shared<platform::ui::TabBarController>(); });
-    registerTabRoot("First", "首页");
+    registerTabRoot("First", "首页", [] { return std::make_shared<HomePlaceholderVC>(); });
     registerTabRoot("Third", "购物车");
     registerTabRoot("Second", "附近");
     AccountScreens::registerScreens();

@@ -49,6 +49,7 @@ class LocationFixture : public LoopTest {
                 return std::make_shared<BWCustomNavigationController>(std::make_shared<FakeSignInPage>());
             });
         window = platform::ui::Window::create();
+        inFlightBefore = platform::net::HttpClient::requestsInFlight();
     }
     void TearDown() override {
         // A screen's request holds the screen until its reply; let every reply come so nothing outlives the
@@ -78,9 +79,10 @@ class LocationFixture : public LoopTest {
     bool waitForReplies(const std::string& logName, int count) {
         return runUntil([&] { return replies(logName) >= count; });
     }
-    /// Runs the loop until no request of any screen is still owed its completion.
+    /// Runs the loop until no request this case's screens sent is still owed its completion.
     bool settle() {
-        const bool done = runUntil([] { return platform::net::HttpClient::requestsInFlight() == 0; });
+        const bool done =
+            runUntil([&] { return platform::net::HttpClient::requestsInFlight() <= inFlightBefore; });
         loop().runUntilIdle();
         return done;
     }
@@ -90,6 +92,7 @@ class LocationFixture : public LoopTest {
     TestServer server;
     platform::foundation::LogCapture log;
     std::shared_ptr<platform::ui::Window> window;
+    std::size_t inFlightBefore = 0;
 };
 
 }  // namespace vomo::test
