@@ -9,6 +9,7 @@
 #include "app/Account/XnKeFuMessageVC.h"
 #include "app/App/TabPlaceholderVC.h"
 #include "app/Common/BWCustomNavigationController.h"
+#include "app/Common/HelpVC.h"
 #include "platform/ui/Storyboard.h"
 
 namespace vomo {
@@ -57,6 +58,8 @@ void MyCentreScreens::registerInterfaceFiles() {
         "pushToXnKeFuVC", Kind::Push, [](Storyboard&) { return std::make_shared<XnKeFuMessageVC>(); },
         centre);
     fourth->registerSegue("userlogout", Kind::Modal, loginPage(), "MySettingsVC");
+    // No row of the centre leads to the help page, but the file holds its segue.
+    HelpVC::registerIn(*fourth);
 }
 
 }  // namespace vomo

@@ -7,7 +7,9 @@
 #include "app/Account/CleancacheCell.h"
 #include "app/Account/MyMelaSimpleCell.h"
 #include "app/Account/MyMelaTableViewCell1.h"
+#include "app/Account/MyMelaTelephoneCell.h"
 #include "app/Account/MyMelaUserInfoCell.h"
+#include "app/Account/MyOrderOuterCell.h"
 #include "app/Account/PictureCacheSize.h"
 #include "app/Account/QKQKUMShareView.h"
 #include "app/Account/UserlogoutCell.h"
@@ -107,6 +109,11 @@ void MyMelaVC::loadView() {
                                   [](const std::string& id) { return std::make_shared<CleancacheCell>(id); });
     mTableView->registerPrototype(kLogoutCell,
                                   [](const std::string& id) { return std::make_shared<UserlogoutCell>(id); });
+    mTableView->registerPrototype(
+        "MyOrderOuterCell", [](const std::string& id) { return std::make_shared<MyOrderOuterCell>(id); });
+    mTableView->registerPrototype("MyMelaTelephoneCell", [](const std::string& id) {
+        return std::make_shared<MyMelaTelephoneCell>(id);
+    });
     mTableView->setDataSource(this);
     mTableView->setDelegate(this);
     view()->addSubview(mTableView);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Account/MyMelaTableViewCell1Delegate.h"
+#include "app/Account/MyOrderOuterCellDelegate.h"
 #include "app/Account/QKQKUMShareViewDelegate.h"
 #include "app/Common/BaseViewController.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -34,6 +35,7 @@ class MyMelaVC : public BaseViewController,
                  public platform::ui::TableViewDelegate,
                  public platform::ui::AlertViewDelegate,
                  public MyMelaTableViewCell1Delegate,
+                 public MyOrderOuterCellDelegate,
                  public QKQKUMShareViewDelegate {
   public:
     static constexpr long kClearCacheAlertTag = 8888;
@@ -65,6 +67,8 @@ class MyMelaVC : public BaseViewController,
 
     void QKQKUMShareViewBtnClick(platform::ui::Button& sender) override;
     void myMelaTableViewCell1BtnClick(platform::ui::Button& sender) override;
+    /// No row shows the orders cell, so its buttons lead nowhere.
+    void myOrderOuterCellBtnClick(platform::ui::Button& /*sender*/) override {}
     void prepareForSegue(platform::ui::StoryboardSegue& segue, platform::ui::Responder* sender) override;
     void clickedButtonAtIndex(platform::ui::AlertView& alertView, long buttonIndex) override;
 

@@ -5,6 +5,7 @@
 #include "app/Account/CleancacheCell.h"
 #include "app/Account/PictureCacheSize.h"
 #include "app/Account/UserlogoutCell.h"
+#include "app/Account/VersionTbCell.h"
 #include "app/App/AppDelegate.h"
 #include "app/Common/SignInPage.h"
 #include "app/Common/VomoLoadingView.h"
@@ -52,6 +53,8 @@ void MySettingsVC::loadView() {
         cell->logoutBtn->userInteractionEnabled = false;
         return cell;
     });
+    mTableView->registerPrototype("VersionTbCell",
+                                  [](const std::string& id) { return std::make_shared<VersionTbCell>(id); });
     mTableView->setDataSource(this);
     mTableView->setDelegate(this);
     view()->addSubview(mTableView);
