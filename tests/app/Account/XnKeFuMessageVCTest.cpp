@@ -264,6 +264,24 @@ TEST_F(XnKeFuMessageVCTest, WithoutALoginTheLoginComesFirstAndALoginLoadsTheList
     EXPECT_EQ(shownIds(), ids(0, 2));
 }
 
+TEST_F(XnKeFuMessageVCTest, PushedWithoutALoginItPresentsTheLoginOverTheStack) {
+    defaults().setBool(false, "UserHasLogin");
+    navigation = std::make_shared<vomo::BWCustomNavigationController>(
+        std::make_shared<platform::ui::ViewController>());
+    show(navigation);
+    page = std::dynamic_pointer_cast<XnKeFuMessageVC>(
+        platform::ui::Storyboard::storyboardWithName("Fourth")->instantiateViewControllerWithIdentifier(
+            "XnKeFuMessageVC"));
+    navigation->pushViewController(page, true);
+    loop().runUntilIdle();
+    EXPECT_EQ(navigation->topViewController(), page);
+    auto presented =
+        std::dynamic_pointer_cast<platform::ui::NavigationController>(navigation->presentedViewController());
+    ASSERT_NE(presented, nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<vomo::test::FakeSignIn>(presented->topViewController()), nullptr);
+    EXPECT_TRUE(presented->isShown());
+}
+
 TEST_F(XnKeFuMessageVCTest, ATapReopensTheShopsChat) {
     Reply reply = recordsPage(0, 2, 2, 0);
     auto json = nlohmann::json::parse(reply.body.substr(2, reply.body.size() - 3));
