@@ -179,6 +179,7 @@ void SwitchAddressVC::viewDidLoad() {
     btnImage = platform::ui::Image::imageNamed("downarrow");
     cityBtn->setImage(btnImage, Control::Normal);
     cityBtn->tintColor = Color::blackColor();
+    cityBtn->accessibilityLabel = "切换城市";
     cityBtn->titleLabel().lineBreakMode = platform::ui::LineBreakMode::TruncatingMiddle;
     cityBtn->addTarget(this, "showCitiesLists:", Control::TouchUpInside,
                        [this](Control& sender) { showCitiesLists(&sender); });
