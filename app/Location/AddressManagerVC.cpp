@@ -9,6 +9,7 @@
 #include "app/Location/AddressManagerVCDelegate.h"
 #include "app/Location/SavedAddressList.h"
 #include "app/Models/LocationModel.h"
+#include "app/Models/Utils.h"
 #include "app/Network/RequestManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
@@ -174,12 +175,7 @@ void AddressManagerVC::prepareForSegue(platform::ui::StoryboardSegue& segue, pla
 }
 
 void AddressManagerVC::addressManagerCellBtnClick(platform::ui::Button& sender) {
-    // The card a control sits in is the nearest cell above it.
-    const platform::ui::TableViewCell* cell = nullptr;
-    for (auto* view = sender.superview(); view != nullptr && cell == nullptr; view = view->superview()) {
-        cell = dynamic_cast<const platform::ui::TableViewCell*>(view);
-    }
-    const auto indexPath = cell ? mTableView->indexPathForCell(cell) : std::nullopt;
+    const auto indexPath = Utils::findIndexPathForTableView(*mTableView, &sender);
     if (!indexPath || indexPath->section < 0 || indexPath->section >= static_cast<long>(dataArray.size())) {
         return;
     }
