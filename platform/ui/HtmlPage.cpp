@@ -163,6 +163,53 @@ std::size_t findClose(std::string_view html, std::string_view name, std::size_t 
     return std::string_view::npos;
 }
 
+/// The shown text of `html` split into blocks (see `HtmlPage::lines`).
+std::vector<std::string> shownLines(std::string_view html) {
+    static const std::string_view kHidden[] = {"head", "script", "style", "title", "select", "textarea"};
+    static const std::string_view kBlocks[] = {
+        "p",  "div",   "br",   "h1", "h2", "h3", "h4",      "h5",     "h6",     "li",    "tr",    "ul",
+        "ol", "table", "form", "hr", "dt", "dd", "section", "header", "footer", "label", "button"};
+    std::vector<std::string> out;
+    std::string block;
+    auto endBlock = [&] {
+        std::string text = plainText(block);
+        if (!text.empty())
+            out.push_back(std::move(text));
+        block.clear();
+    };
+    std::size_t i = 0;
+    while (i < html.size()) {
+        if (html[i] != '<') {
+            block += html[i++];
+            continue;
+        }
+        std::size_t nameStart = i + 1 + (i + 1 < html.size() && html[i + 1] == '/' ? 1 : 0);
+        std::size_t nameEnd = nameStart;
+        while (nameEnd < html.size() && std::isalnum(static_cast<unsigned char>(html[nameEnd])))
+            ++nameEnd;
+        std::string name;
+        for (char c : html.substr(nameStart, nameEnd - nameStart))
+            name += lower(c);
+        const bool closing = nameStart == i + 2;
+        std::size_t tagEnd = html.find('>', i);
+        if (tagEnd == std::string_view::npos)
+            break;
+        if (!closing && std::find(std::begin(kHidden), std::end(kHidden), name) != std::end(kHidden)) {
+            // Skip to the end of the hidden element (or of the page).
+            std::size_t close = findClose(html, name, tagEnd + 1);
+            i = close == std::string_view::npos ? html.size() : html.find('>', close);
+            i = i == std::string_view::npos ? html.size() : i + 1;
+            endBlock();
+            continue;
+        }
+        if (std::find(std::begin(kBlocks), std::end(kBlocks), name) != std::end(kBlocks))
+            endBlock();
+        i = tagEnd + 1;
+    }
+    endBlock();
+    return out;
+}
+
 }  // namespace
 
 std::string HtmlPage::decodeEntities(std::string_view text) {
@@ -229,6 +276,7 @@ HtmlPage HtmlPage::parse(std::string_view html) {
                                                                      : close - contentStart - 1));
         }
     }
+    page.lines = shownLines(html);
     for (std::size_t at = findTag(html, "a", 0); at != std::string_view::npos;
          at = findTag(html, "a", at + 1)) {
         std::size_t end = 0;

@@ -28,6 +28,10 @@ struct HtmlPage {
     };
 
     std::string title;
+    /// The text the page shows, one entry per block (paragraph, heading, list item, table row, line
+    /// break...): tags removed, references decoded, blanks collapsed, empty blocks left out. The head,
+    /// scripts and styles show nothing.
+    std::vector<std::string> lines;
     std::vector<Link> links;
     std::vector<Form> forms;
     std::vector<Field> fields;

@@ -58,6 +58,8 @@ class WebView : public View {
     /// The address of the page shown (empty before the first).
     std::string currentUrl() const;
     const std::string& pageText() const { return pageText_; }
+    /// The page's shown text, block by block.
+    const std::vector<std::string>& textLines() const { return page_.lines; }
     const std::vector<HtmlPage::Link>& links() const { return page_.links; }
     const std::vector<HtmlPage::Field>& formFields() const { return page_.fields; }
     const std::vector<HtmlPage::Form>& forms() const { return page_.forms; }

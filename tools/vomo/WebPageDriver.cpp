@@ -111,6 +111,8 @@ std::string WebPageDriver::describe() {
         return {};
     std::string out = "Web page \"" + web->stringByEvaluatingJavaScriptFromString("document.title") + "\" " +
                       web->currentUrl() + (web->isLoading() ? " (loading)" : "") + "\n";
+    for (const auto& line : web->textLines())
+        out += "  | " + line + "\n";
     for (const auto& link : web->links())
         out += "  link \"" + link.text + "\" -> " + link.href + "\n";
     for (std::size_t i = 0; i < web->forms().size(); ++i) {

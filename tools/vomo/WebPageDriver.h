@@ -27,8 +27,8 @@ class WebPageDriver {
     /// Follows the link whose text is `text` (else the one whose address is `text`).
     std::optional<std::string> follow(const std::string& text);
 
-    /// The page as text: title and address, links, then each form with its fields (filled values shown)
-    /// and buttons. Empty when no web view is on screen.
+    /// The page as text: title and address, its shown text, links, then each form with its fields (filled
+    /// values shown) and buttons. Empty when no web view is on screen.
     std::string describe();
 
   private:

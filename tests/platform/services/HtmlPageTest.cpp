@@ -92,6 +92,18 @@ TEST(HtmlPageTest, ReadsFormsAndWhichFormEachFieldAndButtonIsIn) {
     }
 }
 
+TEST(HtmlPageTest, ReadsTheShownTextBlockByBlock) {
+    auto page = HtmlPage::parse(R"(<!DOCTYPE html><html><head><title>登录</title><style>p {color: red}</style>
+<script>var a = "<p>no</p>";</script></head><body><h1>会员登录</h1>
+<p class="error">密码错误，请重新输入</p><form><label>手机号 <input name=m></label>
+<select name=c><option>海口</option></select><button>登录</button></form>
+<p>第一行<br>第二行 &amp; <b>加</b>粗</p><ul><li>一</li><li> </li></ul>
+<p>未闭合)");
+    EXPECT_EQ(page.lines, (std::vector<std::string>{"会员登录", "密码错误，请重新输入", "手机号", "登录",
+                                                    "第一行", "第二行 & 加粗", "一", "未闭合"}));
+    EXPECT_TRUE(HtmlPage::parse("<script>unclosed <p>x</p>").lines.empty());
+}
+
 TEST(HtmlPageTest, DecodesReferencesAndKeepsWhatItCannotRead) {
     struct Case {
         const char* in;
