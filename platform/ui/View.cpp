@@ -343,12 +343,21 @@ void View::animateWithDuration(double duration, const std::function<void()>& ani
 void View::animateWithDuration(double duration, double delay, unsigned options,
                                const std::function<void()>& animations,
                                std::function<void(bool)> completion) {
-    animationRecords().push_back(AnimationRecord{duration, delay, options});
+    animationRecords().push_back(AnimationRecord{duration, delay, options, 0, 0});
     if (animations)
         animations();
     if (completion) {
         foundation::MainLoop::main().post([completion = std::move(completion)] { completion(true); });
     }
+}
+
+void View::animateWithDurationDelayUsingSpringWithDamping(double duration, double delay, double damping,
+                                                          double velocity, unsigned options,
+                                                          const std::function<void()>& animations,
+                                                          std::function<void(bool)> completion) {
+    animateWithDuration(duration, delay, options, animations, std::move(completion));
+    animationRecords().back().springDamping = damping;
+    animationRecords().back().initialSpringVelocity = velocity;
 }
 
 const std::vector<View::AnimationRecord>& View::recordedAnimations() {

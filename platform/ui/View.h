@@ -160,12 +160,19 @@ class View : public Responder {
         double duration = 0;
         double delay = 0;
         unsigned options = 0;
+        /// For a spring animation: the damping ratio (0 for a plain animation) and the initial velocity.
+        double springDamping = 0;
+        double initialSpringVelocity = 0;
     };
     static void animateWithDuration(double duration, const std::function<void()>& animations,
                                     std::function<void(bool finished)> completion = {});
     static void animateWithDuration(double duration, double delay, unsigned options,
                                     const std::function<void()>& animations,
                                     std::function<void(bool finished)> completion = {});
+    /// A spring animation: `damping` (0 to 1) and the initial `velocity` are recorded with the rest.
+    static void animateWithDurationDelayUsingSpringWithDamping(
+        double duration, double delay, double damping, double velocity, unsigned options,
+        const std::function<void()>& animations, std::function<void(bool finished)> completion = {});
     /// Every animation started since the last `clearRecordedAnimations`, in order.
     static const std::vector<AnimationRecord>& recordedAnimations();
     static void clearRecordedAnimations();

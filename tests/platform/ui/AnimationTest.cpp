@@ -34,6 +34,22 @@ TEST_F(AnimationTest, TheEndStateIsAtOnceAndTheCompletionOnALaterTurn) {
     EXPECT_EQ(View::recordedAnimations()[1].options, 7u);
 }
 
+TEST_F(AnimationTest, SpringAnimationRecordsItsDampingAndVelocity) {
+    View::clearRecordedAnimations();
+    auto v = View::create(Rect(0, 0, 10, 10));
+    bool done = false;
+    View::animateWithDurationDelayUsingSpringWithDamping(
+        0.35, 0, 0.7, 0.5, 0, [&] { v->setAlpha(0); }, [&](bool) { done = true; });
+    EXPECT_EQ(v->alpha(), 0);
+    ASSERT_EQ(View::recordedAnimations().size(), 1u);
+    EXPECT_EQ(View::recordedAnimations()[0].duration, 0.35);
+    EXPECT_EQ(View::recordedAnimations()[0].springDamping, 0.7);
+    EXPECT_EQ(View::recordedAnimations()[0].initialSpringVelocity, 0.5);
+    EXPECT_FALSE(done);
+    loop().runOnce();
+    EXPECT_TRUE(done);
+}
+
 TEST_F(AnimationTest, NestedAnimationsCompleteInTheOrderTheyStarted) {
     std::vector<int> done;
     View::animateWithDuration(
