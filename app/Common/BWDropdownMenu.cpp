@@ -62,8 +62,8 @@ BWDropdownMenu::~BWDropdownMenu() {
         tableView_->setDataSource(nullptr);
         tableView_->setDelegate(nullptr);
     }
-    if (backgroundView_) {
-        for (const auto& recognizer : backgroundView_->gestureRecognizers()) {
+    if (auto catcher = backgroundView_.lock()) {
+        for (const auto& recognizer : catcher->gestureRecognizers()) {
             if (recognizer->delegate == this)
                 recognizer->delegate = nullptr;
         }
@@ -114,10 +114,10 @@ void BWDropdownMenu::build(platform::ui::NavigationController* nav) {
     updateScrolling();
 
     currentNav_ = nav;
-    backgroundView_ = View::create();
-    backgroundView_->setBackgroundColor(Color::clearColor());
-    backgroundView_->setAlpha(1);
-    backgroundView_->setHidden(true);
+    auto catcher = View::create();
+    catcher->setBackgroundColor(Color::clearColor());
+    catcher->setAlpha(1);
+    catcher->setHidden(true);
     std::weak_ptr<bool> alive = alive_;
     auto tap = std::make_shared<platform::ui::TapGestureRecognizer>();
     tap->addTarget([this, alive](platform::ui::GestureRecognizer& recognizer) {
@@ -125,20 +125,23 @@ void BWDropdownMenu::build(platform::ui::NavigationController* nav) {
             setIsMenuShow(false);
     });
     tap->delegate = this;
-    backgroundView_->addGestureRecognizer(tap);
+    catcher->addGestureRecognizer(tap);
     auto pan = std::make_shared<platform::ui::PanGestureRecognizer>();
     pan->addTarget([this, alive](platform::ui::GestureRecognizer& recognizer) {
         if (!alive.expired() && recognizer.state() == platform::ui::GestureRecognizer::State::Began)
             setIsMenuShow(false);
     });
     pan->delegate = this;
-    backgroundView_->addGestureRecognizer(pan);
+    catcher->addGestureRecognizer(pan);
+    backgroundView_ = catcher;
     if (nav != nullptr) {
         const auto& navView = nav->view();
-        backgroundView_->setFrame(navView->frame());
-        navView->addSubview(backgroundView_);
+        catcher->setFrame(navView->frame());
+        navView->addSubview(catcher);
+        catcher->addSubview(sharedView());
+    } else {
+        ownedCatcher_ = catcher;
     }
-    backgroundView_->addSubview(sharedView());
 
     cornerRadius = 5;
     arrowCornerRadius = 10;
@@ -189,8 +192,8 @@ void BWDropdownMenu::setIsMenuShow(bool show) {
     isMenuShow_ = show;
     constexpr unsigned kCurveLinear = 3u << 16;
     if (show) {
-        if (backgroundView_)
-            backgroundView_->setHidden(false);
+        if (auto catcher = backgroundView_.lock())
+            catcher->setHidden(false);
         setHidden(false);
         setAlpha(1);
         View::animateWithDurationDelayUsingSpringWithDamping(0.35, 0, 0.7, 0.5, kCurveLinear, [] {});
@@ -201,8 +204,10 @@ void BWDropdownMenu::setIsMenuShow(bool show) {
         0.25, 0, 0.7, 0.5, kCurveLinear, [this] { setAlpha(0); },
         [this, alive](bool) {
             // A menu opened again before the fade ended keeps its catcher.
-            if (!alive.expired() && !isMenuShow_ && backgroundView_)
-                backgroundView_->setHidden(true);
+            if (alive.expired() || isMenuShow_)
+                return;
+            if (auto catcher = backgroundView_.lock())
+                catcher->setHidden(true);
         });
 }
 

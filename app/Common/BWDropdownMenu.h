@@ -26,7 +26,9 @@ class BWDropdownMenuCellItem;
 /// made of a dark blur cut to that shape, holding rows of an optional icon and a title. It lives inside a
 /// full-screen transparent catcher laid over a navigation controller's view: a tap or drag outside the
 /// rows closes it; a tap on a row closes it and calls the row's call-back. The catcher (which holds the
-/// menu) belongs to that navigation controller's view; the owner opens the menu with `setIsMenuShow`.
+/// menu) belongs to that navigation controller's view, and the menu holds it weakly; without a navigation
+/// controller the menu keeps the catcher but is not put inside it. The owner opens the menu with
+/// `setIsMenuShow`.
 ///
 /// The headless platform draws nothing; the panel's outline is worked out on each layout pass and kept as
 /// a path (`shapePath`).
@@ -82,7 +84,8 @@ class BWDropdownMenu : public platform::ui::View,
 
     platform::ui::View& contentView();
     platform::ui::VisualEffectView& effectView();
-    const std::shared_ptr<platform::ui::View>& backgroundView() const { return backgroundView_; }
+    /// The catcher; null once the navigation view that holds it is gone.
+    std::shared_ptr<platform::ui::View> backgroundView() const { return backgroundView_.lock(); }
     const std::shared_ptr<platform::ui::TableView>& tableView() const { return tableView_; }
 
     /// The panel's outline for the present bounds and shape settings.
@@ -117,7 +120,10 @@ class BWDropdownMenu : public platform::ui::View,
     platform::ui::Point arrowPosition_{0.84, 0};
     std::shared_ptr<platform::ui::View> contentView_;
     std::shared_ptr<platform::ui::VisualEffectView> effectView_;
-    std::shared_ptr<platform::ui::View> backgroundView_;
+    // The navigation view owns the catcher and the catcher the menu; without a navigation view the menu
+    // owns the catcher and stays out of it.
+    std::weak_ptr<platform::ui::View> backgroundView_;
+    std::shared_ptr<platform::ui::View> ownedCatcher_;
     std::shared_ptr<platform::ui::TableView> tableView_;
     std::optional<platform::ui::Color> filledColor_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
