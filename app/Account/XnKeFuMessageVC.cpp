@@ -88,6 +88,19 @@ ui::View& XnKeFuMessageVC::hudView() {
     return *view();
 }
 
+std::weak_ptr<ui::View> XnKeFuMessageVC::showLoading() {
+    auto& view = hudView();
+    VomoLoadingView::sharedInstance().showLoadingHudTo(view);
+    return view.sharedView();
+}
+
+void XnKeFuMessageVC::hideLoading(const std::weak_ptr<ui::View>& hud) {
+    // The indicator goes from the view it was shown on, even when the page has left its stack since.
+    if (auto view = hud.lock()) {
+        VomoLoadingView::sharedInstance().hideLoadingHudForView(*view);
+    }
+}
+
 void XnKeFuMessageVC::endRefreshing() {
     if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
         header->endRefreshing();
@@ -98,15 +111,15 @@ void XnKeFuMessageVC::endRefreshing() {
 }
 
 void XnKeFuMessageVC::getMessageData() {
-    VomoLoadingView::sharedInstance().showLoadingHudTo(hudView());
+    auto hud = showLoading();
     auto self = std::static_pointer_cast<XnKeFuMessageVC>(shared_from_this());
     const long requestedPage = page;
     const auto generation = generation_;
     requestManager->requestXnKeFuMessageByPageNo(
         std::to_string(page), std::to_string(pageSize),
-        [self, requestedPage, generation](const nlohmann::json& reply,
-                                          const std::optional<foundation::Error>&) {
-            VomoLoadingView::sharedInstance().hideLoadingHudForView(self->hudView());
+        [self, hud, requestedPage, generation](const nlohmann::json& reply,
+                                               const std::optional<foundation::Error>&) {
+            hideLoading(hud);
             self->endRefreshing();
             foundation::logLine("getMessageData dic " + foundation::description(reply));
             if (generation != self->generation_) {
@@ -155,7 +168,6 @@ void XnKeFuMessageVC::handlePage(const nlohmann::json& reply, long requestedPage
 }
 
 void XnKeFuMessageVC::showLoadError(const nlohmann::json& reply) {
-    VomoLoadingView::sharedInstance().hideLoadingHudForView(hudView());
     const auto message = foundation::stringForKey(reply, "msg");
     showError(kErrorLoadFailed, "重新加载", message ? *message : "数据加载失败");
     // The list is the page's top view; the error view has to cover it.
@@ -177,11 +189,11 @@ void XnKeFuMessageVC::userLoginOrLogoutSuccess() {
 }
 
 void XnKeFuMessageVC::delMessage(const std::string& messageId) {
-    VomoLoadingView::sharedInstance().showLoadingHudTo(hudView());
+    auto hud = showLoading();
     auto self = std::static_pointer_cast<XnKeFuMessageVC>(shared_from_this());
     requestManager->delRecordXnKeFuMessageByMessageId(
-        messageId, [self](const nlohmann::json& reply, const std::optional<foundation::Error>&) {
-            VomoLoadingView::sharedInstance().hideLoadingHudForView(self->hudView());
+        messageId, [self, hud](const nlohmann::json& reply, const std::optional<foundation::Error>&) {
+            hideLoading(hud);
             self->endRefreshing();
             foundation::logLine("delMessage dic " + foundation::description(reply));
             if (!foundation::textEquals(foundation::valueForKey(reply, "code"), "0")) {

@@ -282,6 +282,24 @@ TEST_F(XnKeFuMessageVCTest, PushedWithoutALoginItPresentsTheLoginOverTheStack) {
     EXPECT_TRUE(presented->isShown());
 }
 
+TEST_F(XnKeFuMessageVCTest, LeavingWhileLoadingTakesTheIndicatorAway) {
+    auto slow = recordsPage(0, 2, 2, 0);
+    slow.delaySeconds = 0.2;
+    server.reply(kRecordsPath, slow);
+    defaults().setBool(true, "UserHasLogin");
+    navigation = std::make_shared<vomo::BWCustomNavigationController>(
+        std::make_shared<platform::ui::ViewController>());
+    show(navigation);
+    page = std::dynamic_pointer_cast<XnKeFuMessageVC>(
+        platform::ui::Storyboard::storyboardWithName("Fourth")->instantiateViewControllerWithIdentifier(
+            "XnKeFuMessageVC"));
+    navigation->pushViewController(page, false);
+    ASSERT_TRUE(loadingShown());
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(runUntil([&] { return !page->allArray.empty(); }));
+    EXPECT_FALSE(loadingShown());
+}
+
 TEST_F(XnKeFuMessageVCTest, ATapReopensTheShopsChat) {
     Reply reply = recordsPage(0, 2, 2, 0);
     auto json = nlohmann::json::parse(reply.body.substr(2, reply.body.size() - 3));
