@@ -9,6 +9,7 @@
 #include "app/App/HomePlaceholderVC.h"
 #include "app/App/TabPlaceholderVC.h"
 #include "app/Common/BWCustomNavigationController.h"
+#include "app/Home/HomeScreens.h"
 #include "app/Location/AddressScreens.h"
 #include "app/Location/LocationPickerFiles.h"
 #include "platform/ui/Storyboard.h"
@@ -45,6 +46,7 @@ void InterfaceFiles::registerAll() {
     AddressScreens::registerInterfaceFiles();
     LocationPickerFiles::registerAll();
     MyCentreScreens::registerInterfaceFiles();
+    HomeScreens::registerInterfaceFiles();
 }
 
 }  // namespace vomo

@@ -41,6 +41,14 @@ std::string AppConfig::versionCheckUrl() {
     return versionBaseUrl() + "QK_AppVersion/system/appUpgradedVersion/checkVersion.do?";
 }
 
+std::string AppConfig::localWebBaseUrl() {
+    return baseFromEnvironment("VOMO_LOCAL_WEB_BASE_URL", "http://m.vomo.example/");
+}
+
+std::string AppConfig::webOrderListUrl() {
+    return localWebBaseUrl() + "wap/myordernew.html";
+}
+
 std::string AppConfig::imageUrl(std::string_view path) {
     if (path.find("http://") != std::string_view::npos || path.find("https://") != std::string_view::npos) {
         return std::string(path);

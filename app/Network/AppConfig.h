@@ -24,6 +24,10 @@ class AppConfig {
     static std::string versionBaseUrl();
     /// The version service's check address, ending in "?".
     static std::string versionCheckUrl();
+    /// The chain's local-delivery web site (VOMO_LOCAL_WEB_BASE_URL), whose pages are meant for a browser.
+    static std::string localWebBaseUrl();
+    /// The web site's order list, which the app's own web page screen refuses to open.
+    static std::string webOrderListUrl();
 
     /// The address of a picture a reply names: a path that already holds "http://" or "https://" is used
     /// unchanged, any other is appended to the image CDN base.

@@ -57,6 +57,9 @@ class WebView : public View {
     std::string stringByEvaluatingJavaScriptFromString(const std::string& script) const;
     /// The address of the page shown (empty before the first).
     std::string currentUrl() const;
+    /// The address of the load under way, else of the page shown: what the page's request is while it
+    /// starts loading.
+    std::string requestUrl() const { return loading_ ? loading_->url : currentUrl(); }
     const std::string& pageText() const { return pageText_; }
     /// The page's shown text, block by block.
     const std::vector<std::string>& textLines() const { return page_.lines; }

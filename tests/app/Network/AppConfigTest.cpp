@@ -42,7 +42,8 @@ TEST(AppConfigTest, BaseAddressesFollowTheirEnvironmentVariablesAndEndInSlash) {
                                      {"VOMO_IMAGE_BASE_URL", &AppConfig::imageBaseUrl},
                                      {"VOMO_SSO_BASE_URL", &AppConfig::ssoBaseUrl},
                                      {"VOMO_MALL_BASE_URL", &AppConfig::mallBaseUrl},
-                                     {"VOMO_VERSION_BASE_URL", &AppConfig::versionBaseUrl}};
+                                     {"VOMO_VERSION_BASE_URL", &AppConfig::versionBaseUrl},
+                                     {"VOMO_LOCAL_WEB_BASE_URL", &AppConfig::localWebBaseUrl}};
     for (const Case& c : cases) {
         {
             ScopedEnv env(c.variable, nullptr);
@@ -65,6 +66,11 @@ TEST(AppConfigTest, VersionCheckAddressEndsInAQuestionMark) {
     ScopedEnv env("VOMO_VERSION_BASE_URL", "http://127.0.0.1:7/");
     EXPECT_EQ(AppConfig::versionCheckUrl(),
               "http://127.0.0.1:7/QK_AppVersion/system/appUpgradedVersion/checkVersion.do?");
+}
+
+TEST(AppConfigTest, WebOrderListIsOnTheLocalDeliveryWebSite) {
+    ScopedEnv env("VOMO_LOCAL_WEB_BASE_URL", "http://127.0.0.1:7");
+    EXPECT_EQ(AppConfig::webOrderListUrl(), "http://127.0.0.1:7/wap/myordernew.html");
 }
 
 TEST(AppConfigTest, ImagePathsAreAppendedToTheCdnUnlessAlreadyAbsolute) {

@@ -208,6 +208,21 @@ TEST_F(WebViewTest, TheDriverFinishesAndFailsLoadsWithoutANetwork) {
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("window.location.href"), "");
 }
 
+TEST_F(WebViewTest, TheRequestIsTheLoadUnderWayElseThePageShown) {
+    web->setLoadsFromNetwork(false);
+    EXPECT_EQ(web->requestUrl(), "");
+    web->navigate("http://www.example.com/a");
+    EXPECT_EQ(web->requestUrl(), "http://www.example.com/a");
+    EXPECT_EQ(web->currentUrl(), "");
+    web->finish();
+    EXPECT_EQ(web->requestUrl(), "http://www.example.com/a");
+    web->navigate("/b");
+    EXPECT_EQ(web->requestUrl(), "http://www.example.com/b");
+    EXPECT_EQ(web->currentUrl(), "http://www.example.com/a");
+    web->fail(-1009, "offline");
+    EXPECT_EQ(web->requestUrl(), "http://www.example.com/a");
+}
+
 TEST_F(WebViewTest, LoadsAreRecordedWithTheirCachePolicyAndTimeout) {
     web->setLoadsFromNetwork(false);
     net::HttpRequest r = request("http://www.example.com/wap/help.html");
