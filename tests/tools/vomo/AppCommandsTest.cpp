@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/services/AlipayService.h"
+#include "platform/services/ShareService.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -187,6 +191,41 @@ TEST_F(AppCommandsTest, WaitSeeAndTheWordsItDoesNotKnow) {
     EXPECT_EQ(run("quit").then, CommandExecutor::Outcome::Then::Quit);
     EXPECT_EQ(run("relaunch").then, CommandExecutor::Outcome::Then::Relaunch);
     EXPECT_TRUE(run("show").showScreen);
+}
+
+TEST_F(AppCommandsTest, PaymentAndShareOutcomesFollowTheCommands) {
+    namespace services = platform::services;
+    auto& alipay = services::AlipayService::defaultService();
+    auto& share = services::ShareService::shared();
+    alipay.setRoute(services::AlipayService::Route::Callback);
+    auto payNow = [&] {
+        std::string status = "(none)";
+        alipay.payOrder("order=1", "",
+                        [&](const nlohmann::json& result) { status = result.value("resultStatus", ""); });
+        loop().runUntilIdle();
+        return status;
+    };
+    auto shareNow = [&] {
+        int code = 0;
+        share.postSNSWithTypes({services::SharePlatform::WechatSession}, "text", "icon", false, false,
+                               nullptr, [&](int response) { code = response; });
+        loop().runUntilIdle();
+        return code;
+    };
+    EXPECT_EQ(payNow(), "9000") << "success until a command says otherwise";
+    EXPECT_EQ(shareNow(), services::kShareResponseSuccess);
+    const std::pair<const char*, const char*> payments[] = {
+        {"cancel", "6001"}, {"fail", "4000"}, {"success", "9000"}};
+    for (const auto& [word, status] : payments) {
+        EXPECT_TRUE(run(std::string("pay ") + word).ok);
+        EXPECT_EQ(payNow(), status) << word;
+    }
+    EXPECT_TRUE(run("share fail").ok);
+    EXPECT_EQ(shareNow(), services::kShareResponseFailed);
+    EXPECT_TRUE(run("share success").ok);
+    EXPECT_EQ(shareNow(), services::kShareResponseSuccess);
+    alipay.reset();
+    share.reset();
 }
 
 TEST_F(AppCommandsTest, FillsAndSubmitsTheWebPageOnScreenAndFollowsItsLinks) {
