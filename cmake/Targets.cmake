@@ -16,6 +16,9 @@ function(vomo_library name)
   endif()
   add_library(${name} STATIC ${_src})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(VOMO_LIBRARY_PCH)
+    target_precompile_headers(${name} PRIVATE ${VOMO_STD_PCH})
+  endif()
   foreach(dep IN LISTS A_LINKS)
     if(TARGET ${dep} OR dep MATCHES "::")
       target_link_libraries(${name} PUBLIC ${dep})
@@ -24,6 +27,11 @@ function(vomo_library name)
 endfunction()
 
 set(S ${PROJECT_SOURCE_DIR})
+
+# The standard headers nearly every source includes. Kept small on purpose: a source pays for loading the
+# whole precompiled header, and nlohmann/json in it made the sources that do not use JSON slower than
+# parsing JSON where it is used (docs/build-and-ci.md).
+set(VOMO_STD_PCH <string> <string_view> <vector> <functional> <memory> <optional> <map> <utility> <cstdint>)
 
 vomo_library(platform_foundation GLOBS ${S}/platform/foundation/*.cpp
   LINKS OpenSSL::Crypto Threads::Threads nlohmann_json::nlohmann_json)

@@ -3,6 +3,15 @@
 vomo_library(test_support GLOBS ${S}/tests/support/*.cpp
   LINKS platform_foundation GTest::gtest PkgConfig::HTTPLIB nlohmann_json::nlohmann_json)
 
+# One precompiled header for all test executables, made once in test_support (whose compile flags match
+# theirs: same global options, same packages). Tests rely on it for nlohmann/json; without it the ones
+# that do not use JSON would compile about a quarter faster (docs/build-and-ci.md).
+set(VOMO_TEST_PCH <gtest/gtest.h> <nlohmann/json.hpp> ${VOMO_STD_PCH})
+if(TARGET test_support)
+  target_compile_definitions(test_support PRIVATE VOMO_FIXTURES_DIR="${S}/tests/fixtures")
+  set_property(TARGET test_support PROPERTY PRECOMPILE_HEADERS ${VOMO_TEST_PCH})
+endif()
+
 # vomo_test_folder(DIR TARGET-UNDER-TEST)
 function(vomo_test_folder dir under_test)
   vomo_glob(_src ${dir}/*.cpp)
@@ -15,7 +24,7 @@ function(vomo_test_folder dir under_test)
   target_link_libraries(${_name} PRIVATE ${under_test} test_support GTest::gtest GTest::gmock GTest::gtest_main
     nlohmann_json::nlohmann_json PkgConfig::HTTPLIB)
   target_compile_definitions(${_name} PRIVATE VOMO_FIXTURES_DIR="${S}/tests/fixtures")
-  target_precompile_headers(${_name} PRIVATE <gtest/gtest.h> <nlohmann/json.hpp> <string> <vector> <functional>)
+  target_precompile_headers(${_name} REUSE_FROM test_support)
   add_test(NAME ${_name} COMMAND ${_name})
   set_tests_properties(${_name} PROPERTIES TIMEOUT 300 ENVIRONMENT "VOMO_TEST=1")
 endfunction()
