@@ -33,6 +33,8 @@ SelectDeliveryAddressCell::SelectDeliveryAddressCell(std::string reuseIdentifier
     outOfRangeLbl->font = Font::systemFontOfSize(12);
     outOfRangeLbl->textColor = Color::redColor();
     outOfRangeLbl->setText("超出配送范围");
+    // Only the shop's own address picker knows a delivery range; it shows the label where it applies.
+    outOfRangeLbl->setHidden(true);
     cartIconImgView = platform::ui::ImageView::create(Rect{{width - 40, 18}, {24, 24}});
     cartQuantity = platform::ui::Label::create(Rect{{width - 26, 12}, {16, 16}});
     cartQuantity->font = Font::systemFontOfSize(10);

@@ -136,6 +136,8 @@ TEST_F(SwitchAddressVCTest, LoggedInShopperSeesSavedAddressesUnderTheLocateRow) 
         EXPECT_EQ(cell->name->text(), names[row]);
         EXPECT_EQ(cell->checkImg->image()->name(), marks[row]);
         EXPECT_TRUE(cell->cartQuantity->isHidden());
+        // Delivery range belongs to a shop; choosing where one is has no range to be out of.
+        EXPECT_TRUE(cell->outOfRangeLbl->isHidden());
     }
     EXPECT_FALSE(picker->toolbarCntrView->isHidden());
     EXPECT_TRUE(picker->loginBtn->isHidden());
