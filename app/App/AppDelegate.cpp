@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/App/AdWebVC.h"
 #include "app/App/InterfaceFiles.h"
@@ -61,6 +62,16 @@ std::string hostOf(const std::string& url) {
 
 void logResult(const nlohmann::json& resultDic) {
     foundation::logLine("result = " + foundation::description(resultDic));
+}
+
+// The cookies archived under "UserSessionCookies"; none when nothing (or nothing readable) is archived.
+std::vector<platform::net::Cookie> archivedSessionCookies() {
+    const auto data = foundation::UserDefaults::standard().dataForKey(kSessionCookiesKey);
+    if (!data) {
+        return {};
+    }
+    auto cookies = platform::net::CookieArchive::unarchive(*data);
+    return cookies ? std::move(*cookies) : std::vector<platform::net::Cookie>{};
 }
 }  // namespace
 
@@ -206,29 +217,13 @@ void AppDelegate::saveCookiesWithUserDefaults() {
 }
 
 void AppDelegate::loadAndSetCookiesWithCookieStorage() {
-    const auto data = foundation::UserDefaults::standard().dataForKey(kSessionCookiesKey);
-    if (!data) {
-        return;
-    }
-    const auto cookies = platform::net::CookieArchive::unarchive(*data);
-    if (!cookies) {
-        return;
-    }
-    for (const auto& cookie : *cookies) {
+    for (const auto& cookie : archivedSessionCookies()) {
         platform::net::CookieStore::shared().setCookie(cookie);
     }
 }
 
 void AppDelegate::deleteCookies() {
-    const auto data = foundation::UserDefaults::standard().dataForKey(kSessionCookiesKey);
-    if (!data) {
-        return;
-    }
-    const auto cookies = platform::net::CookieArchive::unarchive(*data);
-    if (!cookies) {
-        return;
-    }
-    for (const auto& cookie : *cookies) {
+    for (const auto& cookie : archivedSessionCookies()) {
         platform::net::CookieStore::shared().deleteCookie(cookie);
     }
 }

@@ -16,7 +16,7 @@ namespace {
 using platform::foundation::Error;
 using test::TestServer;
 
-class RequestSpecialFormsTest : public test::LoopTest {
+class RequestWrittenFormsTest : public test::LoopTest {
   protected:
     void SetUp() override {
         LoopTest::SetUp();
@@ -53,7 +53,7 @@ class RequestSpecialFormsTest : public test::LoopTest {
 };
 
 // The back end decodes the form once and the pre-escaped values a second time.
-TEST_F(RequestSpecialFormsTest, OrderCommitEscapesFreeTextsTwiceOnTheWire) {
+TEST_F(RequestWrittenFormsTest, OrderCommitEscapesFreeTextsTwiceOnTheWire) {
     run([](RequestManager& m, Completion c) {
         m.requestCommitOrderByCouponNo("K 1", "O1", "G1", "A1", "1", "a&b", "王", "138", "2", "快点+", "路",
                                        "1", "46", "海南", "4601", "海口", "460106", "龙华", "s", "d", 1.5f,
@@ -72,7 +72,7 @@ TEST_F(RequestSpecialFormsTest, OrderCommitEscapesFreeTextsTwiceOnTheWire) {
     EXPECT_FALSE(data.contains("detailAddress"));
 }
 
-TEST_F(RequestSpecialFormsTest, ActivationWithAnUnknownParameterNameSendsNothingAndSaysSo) {
+TEST_F(RequestWrittenFormsTest, ActivationWithAnUnknownParameterNameSendsNothingAndSaysSo) {
     auto [reply, error] = run([](RequestManager& m, Completion c) {
         m.requestActivateCouponWithDistributeNoOrCouponNo("X", "S", "somethingElse", c);
     });
@@ -82,7 +82,7 @@ TEST_F(RequestSpecialFormsTest, ActivationWithAnUnknownParameterNameSendsNothing
     EXPECT_EQ(server.requestCount(), 0u);
 }
 
-TEST_F(RequestSpecialFormsTest, PlainPairsCannotAddParametersToTheQuery) {
+TEST_F(RequestWrittenFormsTest, PlainPairsCannotAddParametersToTheQuery) {
     run([](RequestManager& m, Completion c) { m.requestUserAddressListsWithShopId("12&shopId=13", c); });
     EXPECT_EQ(server.lastRequest().target,
               "/dezi/member/getmemberaddress.ihtml?callback=0&shopId=12%26shopId%3D13");
