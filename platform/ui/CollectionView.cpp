@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/CellReuse.h"
 
 namespace platform::ui {
 
@@ -38,39 +39,8 @@ void CollectionView::registerPrototype(const std::string& identifier, CellFactor
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuseIdentifier(
     const std::string& identifier, IndexPath indexPath) {
-    std::shared_ptr<CollectionViewCell> cell;
-    if (filling_) {
-        auto it = before_.find(*filling_);
-        if (it != before_.end() && it->second->reuseIdentifier() == identifier) {
-            cell = it->second;
-            before_.erase(it);
-        }
-    }
-    if (!cell) {
-        auto pooled = pool_.find(identifier);
-        if (pooled != pool_.end() && !pooled->second.empty()) {
-            cell = pooled->second.back();
-            pooled->second.pop_back();
-        }
-    }
-    if (cell) {
-        cell->prepareForReuse();
+    if (auto cell = takeReusableCell(identifier, filling_, before_, pool_, prototypes_, classes_))
         return cell;
-    }
-    if (auto it = prototypes_.find(identifier); it != prototypes_.end() && it->second) {
-        cell = it->second(identifier);
-        if (cell) {
-            cell->setReuseIdentifier(identifier);
-            cell->awakeFromNib();
-        }
-        return cell;
-    }
-    if (auto it = classes_.find(identifier); it != classes_.end() && it->second) {
-        cell = it->second(identifier);
-        if (cell)
-            cell->setReuseIdentifier(identifier);
-        return cell;
-    }
     foundation::logLine("CollectionView: no cell registered for identifier \"" + identifier + "\" at " +
                         indexPath.describe());
     return nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/CellReuse.h"
 
 namespace platform::ui {
 
@@ -62,41 +63,7 @@ void TableView::registerPrototype(const std::string& identifier, CellFactory fac
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
-    std::shared_ptr<TableViewCell> cell;
-    if (filling_) {
-        // The row being refilled gets the cell it showed, as the platform's reload hands it back.
-        auto it = before_.find(*filling_);
-        if (it != before_.end() && it->second->reuseIdentifier() == identifier) {
-            cell = it->second;
-            before_.erase(it);
-        }
-    }
-    if (!cell) {
-        auto pooled = pool_.find(identifier);
-        if (pooled != pool_.end() && !pooled->second.empty()) {
-            cell = pooled->second.back();
-            pooled->second.pop_back();
-        }
-    }
-    if (cell) {
-        cell->prepareForReuse();
-        return cell;
-    }
-    if (auto it = prototypes_.find(identifier); it != prototypes_.end() && it->second) {
-        cell = it->second(identifier);
-        if (cell) {
-            cell->setReuseIdentifier(identifier);
-            cell->awakeFromNib();
-        }
-        return cell;
-    }
-    if (auto it = classes_.find(identifier); it != classes_.end() && it->second) {
-        cell = it->second(identifier);
-        if (cell)
-            cell->setReuseIdentifier(identifier);
-        return cell;
-    }
-    return nullptr;
+    return takeReusableCell(identifier, filling_, before_, pool_, prototypes_, classes_);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier,
