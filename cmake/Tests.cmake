@@ -43,11 +43,17 @@ endforeach()
 vomo_test_folder(${S}/tests/tools/backend vomo_backend_lib)
 vomo_test_folder(${S}/tests/tools/vomo vomo_driver_lib)
 
-# The shopper's walk through the app in the terminal driver, against the sample back end.
+# The shopper's journeys through the app in the terminal driver, against the sample back end: one CTest
+# test per script in tests/tools/vomo ("end-to-end.vomo" is vomo_end_to_end, "shopping.vomo" vomo_shopping).
 if(TARGET vomo)
-  add_test(NAME vomo_end_to_end
-    COMMAND sh ${S}/tests/tools/vomo/end-to-end.sh $<TARGET_FILE:vomo> ${S}/tests/tools/vomo/end-to-end.vomo)
-  set_tests_properties(vomo_end_to_end PROPERTIES TIMEOUT 300)
+  file(GLOB _vomo_scripts CONFIGURE_DEPENDS ${S}/tests/tools/vomo/*.vomo)
+  foreach(script IN LISTS _vomo_scripts)
+    get_filename_component(_journey ${script} NAME_WE)
+    string(REPLACE "-" "_" _journey ${_journey})
+    add_test(NAME vomo_${_journey}
+      COMMAND sh ${S}/tests/tools/vomo/end-to-end.sh $<TARGET_FILE:vomo> ${script})
+    set_tests_properties(vomo_${_journey} PROPERTIES TIMEOUT 300)
+  endforeach()
 endif()
 
 include(${PROJECT_SOURCE_DIR}/cmake/Bench.cmake)

@@ -8,10 +8,13 @@
 #include "app/Account/MyCentreScreens.h"
 #include "app/App/HomePlaceholderVC.h"
 #include "app/App/TabPlaceholderVC.h"
+#include "app/Cart/CartScreens.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Home/HomeScreens.h"
 #include "app/Location/AddressScreens.h"
 #include "app/Location/LocationPickerFiles.h"
+#include "app/Order/OrderScreens.h"
+#include "app/Shop/ShopScreens.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 
@@ -40,13 +43,15 @@ void InterfaceFiles::registerAll() {
     Storyboard::registerStoryboard("Main")->setInitialViewController(
         [](Storyboard&) { return std::make_shared<platform::ui::TabBarController>(); });
     registerTabRoot("First", "首页", [] { return std::make_shared<HomePlaceholderVC>(); });
-    registerTabRoot("Third", "购物车");
     registerTabRoot("Second", "附近");
     AccountScreens::registerScreens();
     AddressScreens::registerInterfaceFiles();
     LocationPickerFiles::registerAll();
     MyCentreScreens::registerInterfaceFiles();
     HomeScreens::registerInterfaceFiles();
+    ShopScreens::registerInterfaceFiles();
+    CartScreens::registerInterfaceFiles();
+    OrderScreens::registerInterfaceFiles();
 }
 
 }  // namespace vomo

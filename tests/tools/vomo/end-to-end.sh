@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs the end-to-end script in a fresh app data folder. Usage: end-to-end.sh VOMO SCRIPT
+# Runs one driver script in a fresh app data folder. Usage: end-to-end.sh VOMO SCRIPT
 # On a failure the driver has printed what it saw; the end of the app's log follows it.
 set -u
 home=$(mktemp -d "${TMPDIR:-/tmp}/vomo-e2e-XXXXXX") || exit 1

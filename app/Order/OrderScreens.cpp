@@ -1,0 +1,20 @@
+#include "app/Order/OrderScreens.h"
+
+#include <memory>
+
+#include "app/Order/MyOrdersVC.h"
+#include "platform/ui/Storyboard.h"
+
+namespace vomo {
+
+using platform::ui::Storyboard;
+
+void OrderScreens::registerInterfaceFiles() {
+    auto fourth = Storyboard::registerStoryboard("Fourth");
+    fourth->registerViewController("MyOrdersVC", [](Storyboard&) { return std::make_shared<MyOrdersVC>(); });
+    fourth->registerSegue(
+        "pushtomyorder", Storyboard::SegueKind::Push,
+        [](Storyboard&) { return std::make_shared<MyOrdersVC>(); }, "MyMelaVC");
+}
+
+}  // namespace vomo

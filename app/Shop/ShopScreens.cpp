@@ -1,0 +1,37 @@
+#include "app/Shop/ShopScreens.h"
+
+#include <memory>
+
+#include "app/Shop/GoodsDetail.h"
+#include "app/Shop/GoodsTuwenDetailVC.h"
+#include "app/Shop/NearbyShopGoodsVC.h"
+#include "app/Shop/QKO2OSellerHomeInfoVC.h"
+#include "app/Shop/QKO2OShopCollectionMasterVC.h"
+#include "app/Shop/SellerGoodsListVC.h"
+#include "app/Shop/SellerHome.h"
+#include "platform/ui/Storyboard.h"
+
+namespace vomo {
+
+using platform::ui::Storyboard;
+
+void ShopScreens::registerInterfaceFiles() {
+    auto first = Storyboard::registerStoryboard("First");
+    first->registerViewController("GoodsDetail", [](Storyboard&) { return std::make_shared<GoodsDetail>(); });
+    first->registerViewController("SellerHome", [](Storyboard&) { return std::make_shared<SellerHome>(); });
+    first->registerViewController("SellerGoodsListVC",
+                                  [](Storyboard&) { return std::make_shared<SellerGoodsListVC>(); });
+    first->registerViewController("GoodsTuwenDetailVC",
+                                  [](Storyboard&) { return std::make_shared<GoodsTuwenDetailVC>(); });
+    first->registerViewController("NearbyShopGoodsVC",
+                                  [](Storyboard&) { return std::make_shared<NearbyShopGoodsVC>(); });
+
+    auto second = Storyboard::registerStoryboard("Second");
+    second->registerViewController("QKO2OSellerHomeInfoVC",
+                                   [](Storyboard&) { return std::make_shared<QKO2OSellerHomeInfoVC>(); });
+    second->registerViewController("QKO2OShopCollectionMasterVC", [](Storyboard&) {
+        return std::make_shared<QKO2OShopCollectionMasterVC>();
+    });
+}
+
+}  // namespace vomo
