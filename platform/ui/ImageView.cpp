@@ -26,6 +26,10 @@ void ImageView::cancelImageLoad() {
 }
 
 void ImageView::setImageWithURL(const std::string& url, ImagePtr placeholder) {
+    setImageWithURL(url, std::move(placeholder), nullptr);
+}
+
+void ImageView::setImageWithURL(const std::string& url, ImagePtr placeholder, ImageLoaded completed) {
     cancelImageLoad();
     imageAddress = url;
     setImage(std::move(placeholder));
@@ -33,9 +37,9 @@ void ImageView::setImageWithURL(const std::string& url, ImagePtr placeholder) {
     // A load answered from memory completes inside `load`, before its id is known; `finished` tells.
     auto finished = std::make_shared<bool>(false);
     const auto id = net::ImageCache::shared().load(
-        url, [weakSelf, finished](std::shared_ptr<const net::WebImage> image,
-                                  const std::optional<foundation::Error>& error, net::ImageCacheType,
-                                  const std::string&) {
+        url, [weakSelf, finished, completed = std::move(completed)](
+                 std::shared_ptr<const net::WebImage> image, const std::optional<foundation::Error>& error,
+                 net::ImageCacheType cacheType, const std::string&) {
             *finished = true;
             auto self = weakSelf.lock();
             if (!self) {
@@ -45,6 +49,9 @@ void ImageView::setImageWithURL(const std::string& url, ImagePtr placeholder) {
             if (image && !error) {
                 self->setImage(Image::imageWithData(image->data, Size{static_cast<double>(image->width),
                                                                       static_cast<double>(image->height)}));
+            }
+            if (completed) {
+                completed(image && !error, error, cacheType != net::ImageCacheType::None);
             }
         });
     if (!*finished) {

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "platform/foundation/Error.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 
@@ -28,6 +31,13 @@ class ImageView : public View {
     /// A later call drops the load still under way, so a reused cell never shows the picture of the row it
     /// showed before; a view that has gone gets nothing. The view must be held by a shared pointer.
     void setImageWithURL(const std::string& url, ImagePtr placeholder = nullptr);
+    /// Whether a load ended with a picture, the error that kept it from loading, and whether the picture
+    /// came from a cache (memory or disk) rather than the network.
+    using ImageLoaded =
+        std::function<void(bool loaded, const std::optional<foundation::Error>& error, bool fromCache)>;
+    /// As above, then `completed` runs once when the load ends (not when a later call or the view's end
+    /// dropped it), after the picture has been set.
+    void setImageWithURL(const std::string& url, ImagePtr placeholder, ImageLoaded completed);
 
     /// The image's size when there is one, else the present size.
     Size sizeThatFits(Size size) const override;

@@ -171,6 +171,9 @@ bool ScreenDriver::tap(View* view) {
         }
         if (auto* control = dynamic_cast<Control*>(v))
             return control->tap();
+        // A search bar is no control, but a tap on it begins editing as on a text field.
+        if (auto* bar = dynamic_cast<SearchBar*>(v))
+            return bar->tap();
         if (auto* cell = dynamic_cast<TableViewCell*>(v)) {
             auto* table = dynamic_cast<TableView*>(cell->superview());
             auto indexPath = table ? table->indexPathForCell(cell) : std::nullopt;

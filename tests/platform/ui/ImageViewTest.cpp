@@ -77,5 +77,62 @@ TEST_F(ImageViewTest, AReusedViewShowsOnlyItsLastAddress) {
     EXPECT_EQ(view->imageAddress, server.url("/second.png"));
 }
 
+// The completion tells a downloaded picture from a cached one and reports a failure with its error.
+TEST_F(ImageViewTest, TheCompletionSaysWhereThePictureCameFromOrWhyItFailed) {
+    server.reply("/c.png", TestServer::Reply::bytes(net::test::pngBytes(3, 3), "image/png"));
+    server.reply("/bad.png", TestServer::Reply::text("not a picture"));
+    struct Outcome {
+        bool loaded = false;
+        bool failed = false;
+        bool fromCache = false;
+        int calls = 0;
+    };
+    auto load = [&](const std::shared_ptr<ImageView>& view, const std::string& path, Outcome& outcome) {
+        view->setImageWithURL(
+            server.url(path), placeholder,
+            [&outcome](bool loaded, const std::optional<foundation::Error>& error, bool cached) {
+                outcome.loaded = loaded;
+                outcome.failed = error.has_value();
+                outcome.fromCache = cached;
+                ++outcome.calls;
+            });
+    };
+    auto view = ImageView::create();
+    Outcome downloaded;
+    load(view, "/c.png", downloaded);
+    ASSERT_TRUE(runUntil([&] { return downloaded.calls == 1; }));
+    EXPECT_TRUE(downloaded.loaded);
+    EXPECT_FALSE(downloaded.fromCache);
+    EXPECT_NE(view->image(), placeholder);
+
+    Outcome cached;
+    load(ImageView::create(), "/c.png", cached);
+    EXPECT_EQ(cached.calls, 1);
+    EXPECT_TRUE(cached.loaded);
+    EXPECT_TRUE(cached.fromCache);
+
+    Outcome broken;
+    auto other = ImageView::create();
+    load(other, "/bad.png", broken);
+    ASSERT_TRUE(runUntil([&] { return broken.calls == 1; }));
+    EXPECT_FALSE(broken.loaded);
+    EXPECT_TRUE(broken.failed);
+    EXPECT_EQ(other->image(), placeholder);
+
+    // A load dropped by a later one never completes.
+    Outcome dropped;
+    server.reply("/slow.png", [] {
+        auto reply = TestServer::Reply::bytes(net::test::pngBytes(4, 4), "image/png");
+        reply.delaySeconds = 0.1;
+        return reply;
+    }());
+    load(other, "/slow.png", dropped);
+    other->setImageWithURL(server.url("/c.png"), placeholder);
+    ASSERT_TRUE(runUntil(
+        [&] { return net::ImageCache::shared().imageFromMemoryCache(server.url("/slow.png")) != nullptr; }));
+    loop().runUntilIdle();
+    EXPECT_EQ(dropped.calls, 0);
+}
+
 }  // namespace
 }  // namespace platform::ui

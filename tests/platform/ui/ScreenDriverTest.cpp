@@ -12,6 +12,7 @@
 #include "platform/ui/RefreshAutoFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -146,6 +147,16 @@ TEST_F(ScreenDriverTest, TypesIntoAFieldWithTheDelegateCallsInOrder) {
     EXPECT_EQ(screen->fieldCalls,
               (std::vector<std::string>{"begin", "change 1", "change 3", "return", "end"}));
     EXPECT_FALSE(ScreenDriver::typeInto(screen->submit.get(), "x"));
+}
+
+TEST_F(ScreenDriverTest, ATapOnASearchBarInTheNavigationBarBeginsEditing) {
+    auto bar = SearchBar::create(Rect(0, 0, 200, 44));
+    bar->placeholder = "搜索附近商品";
+    screen->navigationItem().setTitleView(bar);
+    auto* found = ScreenDriver::findView([](const View& v) { return dynamic_cast<const SearchBar*>(&v); });
+    ASSERT_EQ(found, bar.get());
+    EXPECT_TRUE(ScreenDriver::tap(found));
+    EXPECT_TRUE(bar->isEditing());
 }
 
 TEST_F(ScreenDriverTest, GoesBackAndSwitchesTabs) {
