@@ -9,6 +9,7 @@
 #include "platform/services/WechatApi.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/SearchBar.h"
@@ -66,10 +67,22 @@ std::string placeholderOf(const View& view) {
     return {};
 }
 
-/// Whether the shopper would call `view` by `name`: its text, accessibility name or placeholder.
+/// Whether `view` is a picture loaded from `name`: its whole address, or the address's last part (a
+/// banner's "b2.jpg"), which does not change with the back end's port.
+bool showsPicture(const View& view, const std::string& name) {
+    const auto* image = dynamic_cast<const ui::ImageView*>(&view);
+    if (image == nullptr || name.empty() || image->imageAddress.empty())
+        return false;
+    const std::string& address = image->imageAddress;
+    return address == name || (address.size() > name.size() && address.ends_with(name) &&
+                               address[address.size() - name.size() - 1] == '/');
+}
+
+/// Whether the shopper would call `view` by `name`: its text, accessibility name, placeholder or picture.
 bool calledBy(const View& view, const std::string& name) {
     return view.displayText() == name || view.accessibilityLabel == name ||
-           view.accessibilityIdentifier == name || (!name.empty() && placeholderOf(view) == name);
+           view.accessibilityIdentifier == name || (!name.empty() && placeholderOf(view) == name) ||
+           showsPicture(view, name);
 }
 
 ui::TabBarController* tabBar() {
@@ -103,7 +116,8 @@ std::string AppCommands::help() {
     return "Commands (a word with blanks goes in double quotes; \\n in quotes is the return key):\n"
            "  tap TEXT | tap #TAG     tap what shows TEXT (a button, cell, bar item, tab, alert button, or\n"
            "                          a link or button of the web page), or has it as accessibility name\n"
-           "                          or placeholder; #TAG: by tag\n"
+           "                          or placeholder, or a picture loaded from TEXT (its address or file\n"
+           "                          name); #TAG: by tag\n"
            "  row [SECTION] ROW       pick a row of the list on screen (from 0)\n"
            "  type [FIELD] TEXT       type into FIELD (placeholder, name, text or #TAG); without FIELD into\n"
            "                          the field being edited\n"

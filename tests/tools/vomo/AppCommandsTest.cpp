@@ -12,12 +12,14 @@
 #include "platform/services/ShareService.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BannerCarousel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
@@ -147,6 +149,69 @@ TEST_F(AppCommandsTest, TapFindsControlsByTextTagOrNameAndWaitsForOnesStillToCom
     EXPECT_TRUE(run("tab 我的").ok);
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_FALSE(run("tab 附近").ok);
+}
+
+/// A home-page-like row: a carousel of two pictures, a menu entry (a view with a tap recogniser holding its
+/// name) and a goods tile (a button holding its price), all inside one table row.
+class FloorRow : public ui::TableViewDataSource,
+                 public ui::BannerCarouselDataSource,
+                 public ui::BannerCarouselDelegate {
+  public:
+    std::vector<std::string> taps;
+    std::shared_ptr<ui::TableView> table = ui::TableView::create(Rect(0, 64, 320, 400));
+
+    ~FloorRow() override { table->setDataSource(nullptr); }
+    long numberOfRowsInSection(ui::TableView&, long) override { return 1; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView&, ui::IndexPath) override {
+        auto cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "floor");
+        carousel = ui::BannerCarousel::create(Rect(0, 0, 320, 128));
+        carousel->setDataSource(this);
+        carousel->setDelegate(this);
+        carousel->reloadData();
+        cell->contentView().addSubview(carousel);
+        auto entry = ui::View::create(Rect(0, 130, 80, 80));
+        auto recognizer = std::make_shared<ui::TapGestureRecognizer>();
+        recognizer->addTarget([this](ui::GestureRecognizer&) { taps.push_back("entry"); });
+        entry->addGestureRecognizer(recognizer);
+        auto name = ui::Label::create(Rect(0, 60, 80, 20));
+        name->setText("生活服务");
+        entry->addSubview(name);
+        cell->contentView().addSubview(entry);
+        auto tile = ui::Button::create(ui::Button::ButtonType::Custom, Rect(100, 130, 100, 120));
+        tile->addTarget(this, "tile:", ui::Control::TouchUpInside,
+                        [this](ui::Control&) { taps.push_back("tile"); });
+        auto price = ui::Label::create(Rect(6, 90, 90, 20));
+        price->setText("¥12.50");
+        tile->addSubview(price);
+        cell->contentView().addSubview(tile);
+        return cell;
+    }
+    long numberOfPagesInCarousel(ui::BannerCarousel&) override { return 2; }
+    std::string urlOfPage(ui::BannerCarousel&, long index) override {
+        return "http://127.0.0.1:9/o2o_img/home/b" + std::to_string(index + 1) + ".jpg";
+    }
+    void didSelectPage(ui::BannerCarousel&, long index) override {
+        taps.push_back("page " + std::to_string(index));
+    }
+
+  private:
+    std::shared_ptr<ui::BannerCarousel> carousel;
+};
+
+TEST_F(AppCommandsTest, TapReachesCarouselPagesMenuEntriesAndTilesInsideARow) {
+    FloorRow row;
+    row.table->setDataSource(&row);
+    screen->view()->addSubview(row.table);
+    row.table->reloadData();
+
+    EXPECT_TRUE(run("tap b2.jpg").ok) << "a page by its picture's file name";
+    EXPECT_TRUE(run("tap http://127.0.0.1:9/o2o_img/home/b1.jpg").ok) << "or its whole address";
+    EXPECT_FALSE(run("tap 2.jpg").ok) << "a part of a file name is not its name";
+    EXPECT_TRUE(run("tap 生活服务").ok);
+    EXPECT_TRUE(run("tap ¥12.50").ok);
+    EXPECT_EQ(row.taps, (std::vector<std::string>{"page 1", "page 0", "entry", "tile"}));
+    EXPECT_FALSE(row.table->indexPathForSelectedRow()) << "the row itself was not selected";
+    row.table->removeFromSuperview();
 }
 
 TEST_F(AppCommandsTest, TypesIntoTheFieldBeingEditedAndPicksRows) {
