@@ -43,6 +43,9 @@ class FloorCellData {
     Text secKillState;
     Text timeRemain;
     Text timeRemainName;
+    /// When the flash sale ends, on the main loop's clock: set by the page that received the item, so that a
+    /// countdown shows the time really left however late its cell is made. Not mapped.
+    std::optional<double> secKillDeadline;
     // Style fields nothing reads.
     Text floorName;
     Text floorNameColor;
