@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/Cart/OrderConfirm.h"
 #include "app/Cart/ShoppingCart.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -17,6 +18,11 @@ void CartScreens::registerInterfaceFiles() {
         navigation->tabBarItem().title = "购物车";
         return navigation;
     });
+    third->registerViewController("OrderConfirm",
+                                  [](Storyboard&) { return std::make_shared<OrderConfirm>(); });
+    third->registerSegue(
+        "pushtosettleaccount", Storyboard::SegueKind::Push,
+        [](Storyboard&) { return std::make_shared<OrderConfirm>(); }, "ShoppingCart");
 }
 
 }  // namespace vomo

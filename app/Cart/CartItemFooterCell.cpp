@@ -1,0 +1,75 @@
+#include "app/Cart/CartItemFooterCell.h"
+
+#include "app/Cart/CartItemFooterCellDelegate.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+
+namespace vomo {
+
+using platform::ui::Button;
+using platform::ui::Color;
+using platform::ui::Control;
+using platform::ui::Font;
+using platform::ui::Rect;
+
+CartItemFooterCell::CartItemFooterCell() : TableViewCell(Style::Default, kReuseIdentifier) {
+    const double width = platform::ui::Screen::mainScreen().bounds().size.width;
+    setFrame(Rect{0, 0, width, 54});
+    layoutMargins = {};
+    separatorInset = {};
+    setClipsToBounds(true);
+    desc = platform::ui::Label::create(Rect{15, 6, width - 130, 18});
+    desc->font = Font::systemFontOfSize(12);
+    desc->textColor = Color::grayColor();
+    desc->setText("合计(不含配送费)");
+    totalPrice = platform::ui::Label::create(Rect{15, 26, width - 130, 22});
+    totalPrice->font = Font::systemFontOfSize(16);
+    totalPrice->textColor = Color::redColor();
+    settleAccountsBtn = Button::create(Button::ButtonType::Custom, Rect{width - 100, 10, 85, 34});
+    settleAccountsBtn->setTitle("去结算", Control::Normal);
+    settleAccountsBtn->titleLabel().font = Font::systemFontOfSize(15);
+    deleteBtn = Button::create(Button::ButtonType::Custom, Rect{width, 0, kDeleteBtnWidth, 54});
+    deleteBtn->setTitle("删除", Control::Normal);
+    deleteBtn->setTitleColor(Color::whiteColor(), Control::Normal);
+    deleteBtn->setBackgroundColor(Color::redColor());
+    for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{
+             desc, totalPrice, settleAccountsBtn, deleteBtn}) {
+        contentView().addSubview(view);
+    }
+    setDeleteBtnTrailingConstraint(-kDeleteBtnWidth);
+}
+
+CartItemFooterCell::~CartItemFooterCell() {
+    deleteBtn->removeTarget(this);
+    settleAccountsBtn->removeTarget(this);
+}
+
+void CartItemFooterCell::setDeleteBtnTrailingConstraint(double offset) {
+    deleteBtnTrailing_ = offset;
+    auto frame = deleteBtn->frame();
+    frame.origin.x = bounds().size.width - frame.size.width - offset;
+    deleteBtn->setFrame(frame);
+    // A button slid wholly past the row's clipped edge cannot be seen or tapped.
+    deleteBtn->setHidden(offset <= -frame.size.width);
+}
+
+void CartItemFooterCell::awakeFromNib() {
+    TableViewCell::awakeFromNib();
+    deleteBtn->addTarget(this, "deleteBtnClick:", Control::TouchUpInside, [this](Control& sender) {
+        if (auto target = delegate.lock()) {
+            target->cartItemFooterCellDeleteBtnClick(static_cast<Button&>(sender));
+        }
+    });
+    settleAccountsBtn->addTarget(
+        this, "settleAccountsBtnClick:", Control::TouchUpInside, [this](Control& sender) {
+            if (auto target = delegate.lock()) {
+                target->cartItemFooterCellSettleAccountsBtnClick(static_cast<Button&>(sender));
+            }
+        });
+    settleAccountsBtn->layer().cornerRadius = 4;
+    settleAccountsBtn->layer().borderWidth = 0.7;
+    settleAccountsBtn->layer().borderColor = Color::redColor();
+}
+
+}  // namespace vomo
