@@ -14,6 +14,7 @@
 #include "app/Location/AddressScreens.h"
 #include "app/Location/LocationPickerFiles.h"
 #include "app/Order/OrderScreens.h"
+#include "app/Promotion/PromotionScreens.h"
 #include "app/Shop/ShopScreens.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -52,6 +53,7 @@ void InterfaceFiles::registerAll() {
     ShopScreens::registerInterfaceFiles();
     CartScreens::registerInterfaceFiles();
     OrderScreens::registerInterfaceFiles();
+    PromotionScreens::registerInterfaceFiles();
 }
 
 }  // namespace vomo

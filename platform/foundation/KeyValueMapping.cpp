@@ -90,6 +90,10 @@ void putValue(json& dict, const std::string& key, const json& value) {
     slot(dict, key) = value;
 }
 
+void putTexts(json& dict, const std::string& key, const std::vector<std::string>& values) {
+    slot(dict, key) = values;
+}
+
 void putDictionary(json& dict, const std::string& key, const std::function<void(json&)>& fill) {
     json& child = slot(dict, key);
     child = json::object();

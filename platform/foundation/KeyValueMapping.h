@@ -34,6 +34,7 @@ void putInteger(nlohmann::json& dict, const std::string& key, long long value);
 void putNumber(nlohmann::json& dict, const std::string& key, double value);
 void putBool(nlohmann::json& dict, const std::string& key, bool value);
 void putValue(nlohmann::json& dict, const std::string& key, const nlohmann::json& value);
+void putTexts(nlohmann::json& dict, const std::string& key, const std::vector<std::string>& values);
 /// Makes `dict[key]` an empty dictionary (or list) and hands it to `fill`.
 void putDictionary(nlohmann::json& dict, const std::string& key,
                    const std::function<void(nlohmann::json&)>& fill);
@@ -75,7 +76,9 @@ concept KeyValueRecord = requires {
 /// - a record type R (`std::shared_ptr<R>`, `std::optional<R>`, or R itself): mapped from a nested
 ///   dictionary;
 /// - `std::vector<R>`, `std::vector<std::shared_ptr<R>>`: each dictionary of a list mapped in order (other
-///   elements skipped); a value that is not a list leaves the member as it is.
+///   elements skipped); a value that is not a list leaves the member as it is;
+/// - `std::vector<std::string>`: a list of texts, each element read as a text (numbers as their "%@"
+///   text; null, dictionaries and lists skipped).
 template <typename T>
 class KeyValueTable {
   public:
@@ -274,23 +277,29 @@ class KeyValueTable {
             }
         } else if constexpr (IsVector<M>::value) {
             using E = typename M::value_type;
-            static_assert(IsShared<E>::value || KeyValueRecord<E>,
-                          "list members hold records; keep lists of plain values as nlohmann::json");
-            keyvalue::putList(dict, key, [&member](const auto& append) {
-                for (const auto& element : member) {
-                    if constexpr (IsShared<E>::value) {
-                        if (!element) {
-                            continue;
+            if constexpr (std::is_same_v<E, std::string>) {
+                keyvalue::putTexts(dict, key, member);
+            } else {
+                static_assert(IsShared<E>::value || KeyValueRecord<E>,
+                              "list members hold records or texts; keep other lists as nlohmann::json");
+                keyvalue::putList(dict, key, [&member](const auto& append) {
+                    for (const auto& element : member) {
+                        if constexpr (IsShared<E>::value) {
+                            if (!element) {
+                                continue;
+                            }
+                            using R = typename E::element_type;
+                            append([&element](nlohmann::json& child) {
+                                R::keyValueTable().write(*element, child);
+                            });
+                        } else {
+                            append([&element](nlohmann::json& child) {
+                                E::keyValueTable().write(element, child);
+                            });
                         }
-                        using R = typename E::element_type;
-                        append(
-                            [&element](nlohmann::json& child) { R::keyValueTable().write(*element, child); });
-                    } else {
-                        append(
-                            [&element](nlohmann::json& child) { E::keyValueTable().write(element, child); });
                     }
-                }
-            });
+                });
+            }
         } else {
             writePlain(member, dict, key);
         }

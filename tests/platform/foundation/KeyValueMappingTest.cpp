@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -221,6 +223,30 @@ TEST(KeyValueMappingTest, SubclassInheritsAndRedeclares) {
     // The redeclared field takes the key; the base's member is no longer filled from it.
     EXPECT_EQ(refund.auditStateNumber, 3);
     EXPECT_EQ(refund.auditState, std::nullopt);
+}
+
+struct Rules {
+    std::vector<std::string> lines;
+    static const KeyValueTable<Rules>& keyValueTable() {
+        static const auto table = KeyValueTable<Rules>().field("lines", &Rules::lines);
+        return table;
+    }
+};
+
+TEST(KeyValueMappingTest, ListOfTextsKeepsTextsAndSkipsTheRest) {
+    const std::pair<json, std::vector<std::string>> cases[] = {
+        {json::array({"a", "b"}), {"a", "b"}},
+        {json::array({"a", 2, 2.5, nullptr, json::object(), json::array(), "c"}), {"a", "2", "2.5", "c"}},
+        {"a", {}},
+        {nullptr, {}},
+    };
+    for (const auto& [value, expected] : cases) {
+        const auto rules = objectWithKeyValues<Rules>({{"lines", value}});
+        EXPECT_EQ(rules.lines, expected) << value;
+        json written;
+        keyValuesInto(rules, written);
+        EXPECT_EQ(objectWithKeyValues<Rules>(written).lines, expected) << written;
+    }
 }
 
 }  // namespace
