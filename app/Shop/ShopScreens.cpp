@@ -26,6 +26,19 @@ void ShopScreens::registerInterfaceFiles() {
     first->registerViewController("NearbyShopGoodsVC",
                                   [](Storyboard&) { return std::make_shared<NearbyShopGoodsVC>(); });
 
+    const Storyboard::Factory goodsDetail = [](Storyboard&) { return std::make_shared<GoodsDetail>(); };
+    first->registerSegue("pushtogoodsdetailfromsellerhome", Storyboard::SegueKind::Push, goodsDetail);
+    first->registerSegue("pushtogoodsdetailfromsellergoodslist", Storyboard::SegueKind::Push, goodsDetail);
+    first->registerSegue(
+        "pushtotuwendetail", Storyboard::SegueKind::Push,
+        [](Storyboard&) { return std::make_shared<GoodsTuwenDetailVC>(); }, "GoodsDetail");
+    first->registerSegue(
+        "poptosellerhomefromgoodsdetail", Storyboard::SegueKind::Push,
+        [](Storyboard&) { return std::make_shared<SellerHome>(); }, "GoodsDetail");
+    first->registerSegue(
+        "pushtoShopGoodsVC", Storyboard::SegueKind::Push,
+        [](Storyboard&) { return std::make_shared<NearbyShopGoodsVC>(); }, "GoodsDetail");
+
     auto second = Storyboard::registerStoryboard("Second");
     second->registerViewController("QKO2OSellerHomeInfoVC",
                                    [](Storyboard&) { return std::make_shared<QKO2OSellerHomeInfoVC>(); });
