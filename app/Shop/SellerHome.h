@@ -1,25 +1,158 @@
 #pragma once
 
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
-#include <utility>
+#include <vector>
 
-#include "app/App/TabPlaceholderVC.h"
+#include "app/Common/BaseViewController.h"
 #include "app/Models/MerchantModel.h"
+#include "app/Shop/HomeGoodsHeaderCell3Delegate.h"
+#include "app/Shop/QKO2OSellerHomeBannerCellDelegate.h"
+#include "app/Shop/SellerHeaderCellDelegate.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+
+namespace platform::foundation {
+class Notification;
+}
+
+namespace platform::ui {
+class Button;
+class TableView;
+struct TouchEvent;
+}  // namespace platform::ui
 
 namespace vomo {
 
-/// The shop home until its own screen is built: a plain page that keeps what its opener gave it.
-class SellerHome : public TabPlaceholderVC {
+/// The home page of one shop ("First"/"SellerHome", the destination of "pushtosellerhome"). Its table
+/// shows in section 0 the shop's header row (name, opening times, monthly sales, consult buttons), its
+/// promotion tags and its banners, and in section 1 the goods listing under the shop's own tabs; a cart
+/// bar lies along the bottom.
+///
+/// The opener sets `outletId` (and may hand over the shop record it holds) and pushes it. The screen
+/// loads the shop home when its view loads and again after a pull-down or a login. It reads every reply
+/// envelope with its own `errorTipsHandle`. Its requests run through its own `RequestManager` and are
+/// cancelled once the screen has disappeared; their completions hold the screen weakly, so a reply never
+/// reaches a screen that went, and the cancel also takes down a loading indicator or a pull-down still
+/// running, so the screen never comes back covered.
+class SellerHome : public BaseViewController,
+                   public platform::ui::TableViewDataSource,
+                   public platform::ui::TableViewDelegate,
+                   public SellerHeaderCellDelegate,
+                   public HomeGoodsHeaderCell3Delegate,
+                   public QKO2OSellerHomeBannerCellDelegate {
   public:
-    SellerHome() : TabPlaceholderVC("门店首页") {}
+    static constexpr double kHeaderRowHeight = 90;
+    static constexpr double kTagsRowHeight = 44;
+    static constexpr double kExpandedTagHeight = 38;
+    static constexpr double kCartBarHeight = 49;
+    // The cart bar's parts, found again by tag.
+    static constexpr long kCheckoutButtonTag = 10000;
+    static constexpr long kCartButtonTag = 10001;
+    static constexpr long kCartBadgeTag = 10002;
+    static constexpr long kCartAmountTag = 10003;
 
+    SellerHome();
+    ~SellerHome() override;
+
+    // Inputs.
     std::string outletId;
+    /// The shop record the opener already holds; kept, not shown (the screen shows what it loads).
     std::shared_ptr<MerchantModel> merchantBasicInfoModel;
-
     void setMerchantBasicInfoModel(std::shared_ptr<MerchantModel> model) {
         merchantBasicInfoModel = std::move(model);
     }
+
+    // The shop home reply.
+    /// "obj" of the last shop home reply; an empty object before the first.
+    nlohmann::json dic = nlohmann::json::object();
+    /// The shop built from "obj"."outletInfo"; null until a reply carried one.
+    std::shared_ptr<MerchantModel> merchantModel;
+    std::optional<std::string> outletIdStr;
+    /// The shop's customer-service chat setting; empty or absent: no chat.
+    std::optional<std::string> xnSettingIdStr;
+    std::optional<std::string> businessLicenseUrl;
+    long long salesVolumeOfMonth = 0;
+    /// The shop's telephone, taken when the header row is filled.
+    std::optional<std::string> phoneStr;
+    /// The promotion tags, each {"type", "words"}.
+    nlohmann::json promotionArray = nlohmann::json::array();
+    /// Complete addresses of the banners.
+    std::vector<std::string> bannerURLsArray;
+    /// The tab titles, one per "showGroup" entry.
+    std::vector<std::string> scrollMenuTitlesArray;
+    /// Whether the promotion tags row shows every tag.
+    bool cellExpand = false;
+
+    // Listing state.
+    long tableViewStyle = 0;
+    long page = 1;
+    long pageSize = 10;
+    long cellItemColumns = 2;
+    bool isLoadMore = false;
+    bool isDropMenuExpand = false;
+    long handelRequestGoodsType = 0;
+    std::string cateNo;
+    std::string queryKeyWord;
+
+    // Views.
+    std::shared_ptr<platform::ui::TableView> mTableView;
+    /// The cart bar along the bottom edge.
+    std::shared_ptr<platform::ui::View> toolbarCntrView;
+
+    /// Loads the shop home.
+    void loadData();
+    /// Starts over from the shop home, back on the first tab (the pull-down, and after a login).
+    void refreshData();
+    /// The screen's own reading of a reply envelope (null reply: none came).
+    void errorTipsHandle(const nlohmann::json& reply,
+                         const std::optional<platform::foundation::Error>& error);
+    void errorBtnClick(platform::ui::Responder* sender) override;
+    void userLoginOrLogoutSuccess(const platform::foundation::Notification& notification);
+    /// Builds the cart bar.
+    void createToolbar();
+    /// The cart bar's part of tag `tag`.
+    platform::ui::View* toolbarPart(long tag) const;
+
+    // Table.
+    long numberOfSectionsInTableView(platform::ui::TableView& tableView) override;
+    long numberOfRowsInSection(platform::ui::TableView& tableView, long section) override;
+    std::shared_ptr<platform::ui::TableViewCell> cellForRowAtIndexPath(
+        platform::ui::TableView& tableView, platform::ui::IndexPath indexPath) override;
+    double heightForRowAtIndexPath(platform::ui::TableView& tableView,
+                                   platform::ui::IndexPath indexPath) override;
+    double heightForHeaderInSection(platform::ui::TableView& tableView, long section) override;
+    double heightForFooterInSection(platform::ui::TableView& tableView, long section) override;
+
+    // Rows of section 0.
+    void sellerHeaderCellConsultBtnClick(platform::ui::Button& sender) override;
+    void homeGoodsHeaderCell3BtnClick(platform::ui::Button& sender, const platform::ui::TouchEvent& event,
+                                      bool expand) override;
+    void sellerHomeBannerCellBannerClickIndex(unsigned long index, QKO2OSellerHomeBannerCell& cell) override;
+
+  protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
+    void prepareForSegue(platform::ui::StoryboardSegue& segue, platform::ui::Responder* sender) override;
+
+  private:
+    enum class SectionZeroRow { Header, Tags, Banner };
+    SectionZeroRow sectionZeroRow(long row) const;
+    void readShopHome(const nlohmann::json& reply);
+    void fillHeaderCell(class SellerHeaderCell& cell);
+    std::string serviceTimeText() const;
+    void showSearchBar();
+    void showLoading();
+    void hideLoading();
+    /// Ends the pull-down and load-more indicators.
+    void endRefreshing();
+    std::weak_ptr<SellerHome> weakSelf();
+
+    platform::foundation::NotificationCenter::Token loginObserver_;
 };
 
 }  // namespace vomo

@@ -25,6 +25,11 @@ void ShopScreens::registerInterfaceFiles() {
                                   [](Storyboard&) { return std::make_shared<GoodsTuwenDetailVC>(); });
     first->registerViewController("NearbyShopGoodsVC",
                                   [](Storyboard&) { return std::make_shared<NearbyShopGoodsVC>(); });
+    first->registerSegue("pushtosellerhome", Storyboard::SegueKind::Push,
+                         [](Storyboard&) { return std::make_shared<SellerHome>(); });
+    first->registerSegue(
+        "pushtosellergoodslist", Storyboard::SegueKind::Push,
+        [](Storyboard&) { return std::make_shared<SellerGoodsListVC>(); }, "SellerHome");
 
     const Storyboard::Factory goodsDetail = [](Storyboard&) { return std::make_shared<GoodsDetail>(); };
     first->registerSegue("pushtogoodsdetailfromsellerhome", Storyboard::SegueKind::Push, goodsDetail);

@@ -1,0 +1,501 @@
+#include "app/Shop/SellerHome.h"
+
+#include <utility>
+
+#include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/GoodsPicture.h"
+#include "app/Common/VomoLoadingView.h"
+#include "app/Models/MerchantDetailModel.h"
+#include "app/Models/Utils.h"
+#include "app/Network/AppConfig.h"
+#include "app/Network/RequestManager.h"
+#include "app/Shop/HomeGoodsHeaderCell3.h"
+#include "app/Shop/QKO2OSellerHomeBannerCell.h"
+#include "app/Shop/SellerGoodsListVC.h"
+#include "app/Shop/SellerHeaderCell.h"
+#include "platform/foundation/KeyValueMapping.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Screen.h"
+#include "platform/foundation/Values.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/RefreshAutoFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/VisualEffectView.h"
+
+namespace vomo {
+
+namespace foundation = platform::foundation;
+namespace ui = platform::ui;
+using ui::IndexPath;
+using ui::Rect;
+
+namespace {
+
+constexpr const char* kNotConfigured = "该门店未配置首页";
+
+/// Whether "obj" is there and holds nothing (an empty dictionary, list or text).
+bool isEmptyObj(const nlohmann::json& reply) {
+    const auto& obj = foundation::valueForKey(reply, "obj");
+    if (obj.is_object() || obj.is_array() || obj.is_string()) {
+        return obj.empty() || (obj.is_string() && obj.get_ref<const std::string&>().empty());
+    }
+    return false;
+}
+
+/// A period as the header writes it: start, hyphen, end; a missing time shows as nothing.
+std::string periodText(const MerchantDetailModel& period) {
+    return period.timeStart.value_or("") + "-" + period.timeOver.value_or("");
+}
+
+}  // namespace
+
+SellerHome::SellerHome() = default;
+
+SellerHome::~SellerHome() {
+    if (mTableView) {
+        mTableView->setDataSource(nullptr);
+        mTableView->setDelegate(nullptr);
+    }
+}
+
+std::weak_ptr<SellerHome> SellerHome::weakSelf() {
+    return std::static_pointer_cast<SellerHome>(shared_from_this());
+}
+
+void SellerHome::loadView() {
+    BaseViewController::loadView();
+    const double width = foundation::Screen::main().width;
+    const double height = foundation::Screen::main().height;
+    view()->setFrame(Rect(0, 0, width, height));
+    view()->setBackgroundColor(ui::Color::whiteColor());
+    mTableView = ui::TableView::create(view()->bounds(), ui::TableView::Style::Plain);
+    mTableView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleHeight;
+    mTableView->registerPrototype(SellerHeaderCell::kReuseIdentifier, [](const std::string& identifier) {
+        return std::make_shared<SellerHeaderCell>(identifier);
+    });
+    // The activity header builds its views when it is made; waking it would build them twice.
+    mTableView->registerClassForCellReuseIdentifier(
+        [](const std::string& identifier) { return std::make_shared<HomeGoodsHeaderCell3>(identifier); },
+        HomeGoodsHeaderCell3::kIdentifier);
+    mTableView->registerPrototype(QKO2OSellerHomeBannerCell::kReuseIdentifier,
+                                  [](const std::string& identifier) {
+                                      return std::make_shared<QKO2OSellerHomeBannerCell>(identifier);
+                                  });
+    view()->addSubview(mTableView);
+}
+
+void SellerHome::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    tableViewStyle = 0;
+    page = 1;
+    pageSize = 10;
+    cellItemColumns = 2;
+    isLoadMore = false;
+    navigationItem().setTitle("");
+
+    createToolbar();
+    mTableView->contentInset.bottom = kCartBarHeight;
+    mTableView->scrollIndicatorInsets.bottom = kCartBarHeight;
+    mTableView->separatorInset = ui::EdgeInsets{0, 0, 0, 0};
+    mTableView->setBackgroundColor(ui::Color::colorWithWhite(0.95, 1));
+    mTableView->separatorStyle = ui::TableView::SeparatorStyle::None;
+    mTableView->separatorColor = ui::Color::colorWithWhite(0.95, 1);
+
+    dic = nlohmann::json::object();
+    bannerURLsArray.clear();
+    promotionArray = nlohmann::json::array();
+    scrollMenuTitlesArray.clear();
+
+    mTableView->setDataSource(this);
+    mTableView->setDelegate(this);
+    loadData();
+
+    ui::RefreshHeader::install(*mTableView, BWCustomPullRefreshGifHeaderNormalY::headerWithRefreshingTarget(
+                                                this, "refreshData", [this] { refreshData(); }));
+
+    loginObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        "UserLoginOrLogoutSuccess", nullptr,
+        [this](const foundation::Notification& notification) { userLoginOrLogoutSuccess(notification); });
+}
+
+void SellerHome::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    if (requestManager) {
+        requestManager->cancel();
+    }
+    // What the cancelled requests would have taken down.
+    hideLoading();
+    endRefreshing();
+}
+
+void SellerHome::createToolbar() {
+    const double width = foundation::Screen::main().width;
+    toolbarCntrView =
+        ui::View::create(Rect(0, view()->bounds().height() - kCartBarHeight, width, kCartBarHeight));
+    toolbarCntrView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleTopMargin;
+    toolbarCntrView->setBackgroundColor(ui::Color::whiteColor());
+
+    auto blur =
+        ui::VisualEffectView::create(ui::VisualEffectView::BlurStyle::ExtraLight, toolbarCntrView->bounds());
+    blur->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleHeight;
+    toolbarCntrView->addSubview(blur);
+    auto line = ui::View::create(Rect(0, 0, width, 0.5));
+    line->autoresizingMask = ui::View::FlexibleWidth;
+    line->setBackgroundColor(ui::Color::colorWithWhite(0.85, 1));
+    toolbarCntrView->addSubview(line);
+
+    auto checkout =
+        ui::Button::create(ui::Button::ButtonType::Custom, Rect(width / 2, 0, width / 2, kCartBarHeight));
+    checkout->tag = kCheckoutButtonTag;
+    checkout->setTitle("去结算", ui::Control::Normal);
+    checkout->titleLabel().font = ui::Font::systemFontOfSize(14);
+    checkout->setBackgroundColor(ui::Color::colorWithRGB255(255, 80, 0));
+    checkout->setHidden(true);
+    toolbarCntrView->addSubview(checkout);
+
+    auto cart = ui::Button::create(ui::Button::ButtonType::Custom, Rect(10, -10, 50, 50));
+    cart->tag = kCartButtonTag;
+    cart->setImage(ui::Image::imageNamed("购物车-1"), ui::Control::Normal);
+    cart->layer().cornerRadius = 25;
+    cart->accessibilityLabel = "购物车";
+    toolbarCntrView->addSubview(cart);
+
+    auto badge = ui::Label::create(Rect(44, -12, 20, 20));
+    badge->tag = kCartBadgeTag;
+    badge->setText("99");
+    badge->font = ui::Font::systemFontOfSize(12);
+    badge->textAlignment = ui::TextAlignment::Center;
+    badge->textColor = ui::Color::whiteColor();
+    badge->setBackgroundColor(ui::Color::redColor());
+    badge->layer().cornerRadius = 10;
+    badge->setClipsToBounds(true);
+    badge->setHidden(true);
+    toolbarCntrView->addSubview(badge);
+
+    auto amount = ui::Label::create(Rect(70, 0, width / 2 - 75, kCartBarHeight));
+    amount->tag = kCartAmountTag;
+    amount->font = ui::Font::systemFontOfSize(19);
+    amount->textColor = ui::Color::colorWithRGB255(255, 80, 0);
+    amount->setHidden(true);
+    toolbarCntrView->addSubview(amount);
+
+    view()->addSubview(toolbarCntrView);
+}
+
+ui::View* SellerHome::toolbarPart(long tag) const {
+    if (!toolbarCntrView) {
+        return nullptr;
+    }
+    for (const auto& part : toolbarCntrView->subviews()) {
+        if (part->tag == tag) {
+            return part.get();
+        }
+    }
+    return nullptr;
+}
+
+void SellerHome::showLoading() {
+    VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+}
+
+void SellerHome::hideLoading() {
+    VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
+}
+
+void SellerHome::endRefreshing() {
+    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
+        header->endRefreshing();
+    }
+    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
+        footer->endRefreshing();
+    }
+}
+
+void SellerHome::showSearchBar() {}
+
+void SellerHome::loadData() {
+    showLoading();
+    requestManager->requestMerchantsHomeByOutletId(
+        outletId,
+        [weak = weakSelf()](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
+            auto self = weak.lock();
+            if (!self) {
+                return;
+            }
+            self->hideLoading();
+            if (auto header = ui::RefreshHeader::headerOf(*self->mTableView)) {
+                header->endRefreshing();
+            }
+            if (error) {
+                self->errorTipsHandle(nullptr, error);
+                return;
+            }
+            if (reply.is_object()) {
+                self->mTableView->separatorStyle = ui::TableView::SeparatorStyle::SingleLine;
+                self->errorTipsHandle(reply, std::nullopt);
+                self->showSearchBar();
+                self->readShopHome(reply);
+                return;
+            }
+            self->showError(kErrorNothingHere, "全部商品", kNotConfigured);
+        });
+}
+
+void SellerHome::readShopHome(const nlohmann::json& reply) {
+    const auto& obj = foundation::valueForKey(reply, "obj");
+    dic = obj.is_object() ? obj : nlohmann::json::object();
+    bannerURLsArray.clear();
+
+    const auto& outletInfo = foundation::dictionaryForKey(obj, "outletInfo");
+    merchantModel = foundation::sharedObjectWithKeyValues<MerchantModel>(outletInfo);
+    const auto& periods = foundation::arrayForKey(outletInfo, "businessTimes");
+    merchantModel->businessTimesArr = periods;
+    if (!periods.empty()) {
+        merchantModel->businessTimes = foundation::objectWithKeyValues<MerchantDetailModel>(periods.front());
+    }
+    outletIdStr = foundation::stringForKey(outletInfo, "outletId");
+    xnSettingIdStr = foundation::stringForKey(outletInfo, "xnSettingId");
+    businessLicenseUrl = foundation::stringForKey(outletInfo, "businessLicenseUrl");
+    salesVolumeOfMonth = foundation::integerForKey(outletInfo, "salesVolumeOfMonth");
+    if (const auto& tags = foundation::arrayForKey(outletInfo, "promotionTags"); !tags.empty()) {
+        promotionArray = tags;
+    }
+    const auto& banners = foundation::arrayForKey(obj, "banners");
+    for (const auto& banner : banners) {
+        bannerURLsArray.push_back(AppConfig::imageUrl(foundation::textForKey(banner, "imgUrl")));
+    }
+    scrollMenuTitlesArray.clear();
+    for (const auto& group : foundation::arrayForKey(obj, "showGroup")) {
+        scrollMenuTitlesArray.push_back(foundation::textForKey(group, "groupName"));
+    }
+    mTableView->reloadData();
+}
+
+void SellerHome::errorTipsHandle(const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
+    errorTipView->setHidden(true);
+    if (auto* checkout = toolbarPart(kCheckoutButtonTag)) {
+        checkout->setHidden(true);
+    }
+    const auto& code = foundation::valueForKey(reply, "code");
+    const long long codeValue = foundation::integerValue(code);
+    const std::string message = foundation::textForKey(reply, "msg");
+    if (codeValue == 20001) {
+        showError(kErrorNothingHere, "全部商品", message);
+        return;
+    }
+    if (codeValue == 1) {
+        showError(kErrorLoginNeeded, "登录", message);
+        toolbarPart(kCartBadgeTag)->setHidden(true);
+        toolbarPart(kCartAmountTag)->setHidden(true);
+        modalToLogin(this);
+        return;
+    }
+    if (!reply.is_object()) {
+        showError(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string{});
+        return;
+    }
+    if (foundation::textEquals(code, "-1")) {
+        showError(kErrorNothingHere, "重新加载", message);
+        if (message == "没有上架") {
+            errorTipView->setHidden(true);
+            ui::AlertView::create("温馨提示", message, {}, "知道了")->show();
+        }
+        return;
+    }
+    if (codeValue != 0) {
+        return;
+    }
+    if (isEmptyObj(reply)) {
+        showError(kErrorNothingHere, "重新加载", "没有数据");
+        return;
+    }
+    const auto& obj = foundation::valueForKey(reply, "obj");
+    if (foundation::hasKey(obj, "priceTotalApp")) {
+        auto* amount = static_cast<ui::Label*>(toolbarPart(kCartAmountTag));
+        auto* badge = static_cast<ui::Label*>(toolbarPart(kCartBadgeTag));
+        amount->setHidden(false);
+        badge->setHidden(false);
+        amount->setText("¥" + foundation::textForKey(obj, "priceTotalApp"));
+        badge->setText(foundation::textForKey(obj, "prodQuantityApp"));
+    }
+}
+
+void SellerHome::errorBtnClick(ui::Responder* sender) {
+    switch (errorStatus) {
+        case kErrorLoadFailed:
+            loadData();
+            break;
+        case kErrorNothingHere:
+            performSegueWithIdentifier("pushtosellergoodslist", this);
+            break;
+        case kErrorLoginNeeded:
+            modalToLogin(sender);
+            break;
+        default:
+            break;
+    }
+}
+
+void SellerHome::prepareForSegue(ui::StoryboardSegue& segue, ui::Responder* /*sender*/) {
+    if (segue.identifier() == "pushtosellergoodslist") {
+        if (auto list = std::dynamic_pointer_cast<SellerGoodsListVC>(segue.destinationViewController())) {
+            list->outletId = outletId;
+            list->queryKeyWord = queryKeyWord;
+            list->cateNo = cateNo;
+            list->merchantModel = merchantModel;
+            list->handelRequestGoodsType = handelRequestGoodsType;
+        }
+    }
+}
+
+void SellerHome::refreshData() {
+    isLoadMore = false;
+    isDropMenuExpand = false;
+    page = 1;
+    pageSize = 10;
+    cellItemColumns = 2;
+    tableViewStyle = 0;
+    loadData();
+}
+
+void SellerHome::userLoginOrLogoutSuccess(const foundation::Notification& notification) {
+    if (foundation::textForKey(notification.userInfo(), "LoginOrLogout") == "loginsuccess") {
+        refreshData();
+    }
+}
+
+// Table.
+
+SellerHome::SectionZeroRow SellerHome::sectionZeroRow(long row) const {
+    if (row == 0) {
+        return SectionZeroRow::Header;
+    }
+    if (row == 1 && !promotionArray.empty()) {
+        return SectionZeroRow::Tags;
+    }
+    return SectionZeroRow::Banner;
+}
+
+long SellerHome::numberOfSectionsInTableView(ui::TableView&) {
+    return foundation::hasKey(dic, "outletInfo") ? 2 : 0;
+}
+
+long SellerHome::numberOfRowsInSection(ui::TableView&, long section) {
+    if (section == 0) {
+        return 1 + (promotionArray.empty() ? 0 : 1) + (bannerURLsArray.empty() ? 0 : 1);
+    }
+    return 0;
+}
+
+std::shared_ptr<ui::TableViewCell> SellerHome::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                     IndexPath indexPath) {
+    if (indexPath.section == 0) {
+        switch (sectionZeroRow(indexPath.row)) {
+            case SectionZeroRow::Header: {
+                auto cell =
+                    std::static_pointer_cast<SellerHeaderCell>(tableView.dequeueReusableCellWithIdentifier(
+                        SellerHeaderCell::kReuseIdentifier, indexPath));
+                fillHeaderCell(*cell);
+                return cell;
+            }
+            case SectionZeroRow::Tags: {
+                auto cell = std::static_pointer_cast<HomeGoodsHeaderCell3>(
+                    tableView.dequeueReusableCellWithIdentifier(HomeGoodsHeaderCell3::kIdentifier,
+                                                                indexPath));
+                cell->selectionStyle = ui::TableViewCell::SelectionStyle::None;
+                cell->setDataArray(promotionArray);
+                cell->setExpand(cellExpand);
+                cell->delegate = std::static_pointer_cast<SellerHome>(shared_from_this());
+                return cell;
+            }
+            case SectionZeroRow::Banner: {
+                auto cell = std::static_pointer_cast<QKO2OSellerHomeBannerCell>(
+                    tableView.dequeueReusableCellWithIdentifier(QKO2OSellerHomeBannerCell::kReuseIdentifier,
+                                                                indexPath));
+                cell->setBannerURLsArray(bannerURLsArray);
+                cell->delegate = std::static_pointer_cast<SellerHome>(shared_from_this());
+                return cell;
+            }
+        }
+    }
+    return ui::TableViewCell::create(ui::TableViewCell::Style::Default, "");
+}
+
+void SellerHome::fillHeaderCell(SellerHeaderCell& cell) {
+    if (!merchantModel) {
+        return;
+    }
+    cell.delegate = std::static_pointer_cast<SellerHome>(shared_from_this());
+    cell.sellerName->setText(merchantModel->outletName.value_or(""));
+    phoneStr = merchantModel->telephone;
+    cell.salesVolumeOfMonthLab->setText("月售" + std::to_string(salesVolumeOfMonth) + "单");
+    const bool noChat = xnSettingIdStr.value_or("").empty();
+    cell.onlineAdviceBtn->setHidden(noChat);
+    cell.btn1Img->setHidden(noChat);
+    cell.telephoneAdviceBtn->setHidden(false);
+    cell.serviceTime->setText(serviceTimeText());
+    GoodsPicture::load(*cell.imgView, AppConfig::imageUrl(merchantModel->url.value_or("")),
+                       [](const foundation::Error& error) {
+                           foundation::logLine("商家cell 加载图片失败 :" + error.localizedDescription());
+                       });
+}
+
+std::string SellerHome::serviceTimeText() const {
+    const auto& first = merchantModel->businessTimes;
+    if (!first || !first->timeStart || !first->timeOver) {
+        return "";
+    }
+    const auto& periods = merchantModel->businessTimesArr;
+    if (!periods.is_array() || periods.size() < 2) {
+        return "服务时间 " + periodText(*first);
+    }
+    std::string text = "服务时间 ";
+    for (const auto& entry : periods) {
+        text += periodText(foundation::objectWithKeyValues<MerchantDetailModel>(entry)) + " ";
+    }
+    return text;
+}
+
+double SellerHome::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath) {
+    if (indexPath.section == 0) {
+        switch (sectionZeroRow(indexPath.row)) {
+            case SectionZeroRow::Header:
+                return kHeaderRowHeight;
+            case SectionZeroRow::Tags:
+                return cellExpand ? kExpandedTagHeight * static_cast<double>(promotionArray.size())
+                                  : kTagsRowHeight;
+            case SectionZeroRow::Banner:
+                return 0.4 * foundation::Screen::main().width;
+        }
+    }
+    return 0;
+}
+
+double SellerHome::heightForHeaderInSection(ui::TableView&, long) {
+    return 0;
+}
+
+double SellerHome::heightForFooterInSection(ui::TableView&, long) {
+    return 0;
+}
+
+void SellerHome::homeGoodsHeaderCell3BtnClick(ui::Button&, const ui::TouchEvent& event, bool expand) {
+    const auto indexPath = Utils::findIndexPathWithView(*mTableView, event);
+    if (!indexPath || !mTableView->cellForRowAtIndexPath(*indexPath)) {
+        return;
+    }
+    cellExpand = expand;
+    mTableView->reloadSections({0}, ui::TableView::RowAnimation::None);
+}
+
+void SellerHome::sellerHomeBannerCellBannerClickIndex(unsigned long, QKO2OSellerHomeBannerCell&) {}
+
+void SellerHome::sellerHeaderCellConsultBtnClick(ui::Button&) {}
+
+}  // namespace vomo
