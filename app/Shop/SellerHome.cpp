@@ -5,6 +5,7 @@
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/GoodsPicture.h"
 #include "app/Common/VomoLoadingView.h"
+#include "app/Home/FloorCellData.h"
 #include "app/Models/MerchantDetailModel.h"
 #include "app/Models/Utils.h"
 #include "app/Network/AppConfig.h"
@@ -268,7 +269,9 @@ void SellerHome::readShopHome(const nlohmann::json& reply) {
     }
     const auto& banners = foundation::arrayForKey(obj, "banners");
     for (const auto& banner : banners) {
-        bannerURLsArray.push_back(AppConfig::imageUrl(foundation::textForKey(banner, "imgUrl")));
+        auto item = foundation::objectWithKeyValues<FloorCellData>(banner);
+        item.imgUrl = AppConfig::imageUrl(item.imgUrl.value_or(""));
+        bannerURLsArray.push_back(*item.imgUrl);
     }
     scrollMenuTitlesArray.clear();
     for (const auto& group : foundation::arrayForKey(obj, "showGroup")) {
