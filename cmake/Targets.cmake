@@ -49,7 +49,7 @@ vomo_library(vomo_driver_lib GLOBS ${S}/tools/vomo/*.cpp
   LINKS vomo_app vomo_backend_lib)
 
 if(TARGET vomo_backend_lib)
-  target_compile_definitions(vomo_backend_lib PRIVATE VOMO_BACKEND_SEED_FILE="${S}/tools/backend/seed.sql")
+  target_compile_definitions(vomo_backend_lib PRIVATE VOMO_BACKEND_SEED_FOLDER="${S}/tools/backend/seed")
 endif()
 if(TARGET vomo_driver_lib)
   target_compile_definitions(vomo_driver_lib PRIVATE VOMO_DRIVER_PLACES_FILE="${S}/tools/vomo/places.json")

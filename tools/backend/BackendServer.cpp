@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -17,12 +18,16 @@
 #include "tools/backend/HomeRequests.h"
 #include "tools/backend/KefuRecordRequests.h"
 #include "tools/backend/MemberRequests.h"
+#include "tools/backend/OrderLife.h"
 #include "tools/backend/OrderRequests.h"
+#include "tools/backend/PaymentRequests.h"
 #include "tools/backend/PromotionRequests.h"
 #include "tools/backend/RegionRequests.h"
 #include "tools/backend/Router.h"
+#include "tools/backend/SampleSeed.h"
 #include "tools/backend/SessionStore.h"
 #include "tools/backend/ShopRequests.h"
+#include "tools/backend/ShopTime.h"
 #include "tools/backend/SignOnPages.h"
 #include "tools/backend/StartupRequests.h"
 
@@ -32,7 +37,8 @@ using platform::foundation::Error;
 using platform::foundation::logLine;
 
 struct BackendServer::Impl {
-    Database db;
+    BackendClock clock;
+    Database db{clock};
     SessionStore sessions{db};
     Router router{sessions};
     httplib::Server server;
@@ -68,9 +74,8 @@ BackendServer::~BackendServer() {
     stop();
 }
 
-std::string BackendServer::defaultSeedFile() {
-    // An absolute path set by the build, so that the program finds its seed from any working folder.
-    return VOMO_BACKEND_SEED_FILE;
+BackendClock& BackendServer::clock() {
+    return impl_->clock;
 }
 
 std::optional<Error> BackendServer::start(int port, const std::string& dataDir) {
@@ -90,9 +95,23 @@ std::optional<Error> BackendServer::start(const Options& options) {
     if (ec || options.dataDir.empty())
         return Error{"VomoBackend", 3, "cannot create the data folder " + options.dataDir};
     const auto file = (std::filesystem::path(options.dataDir) / kDatabaseFileName).string();
-    if (auto error = impl_->db.open(file, options.seedFile.empty() ? defaultSeedFile() : options.seedFile)) {
+    SampleSeed seed(options.seedFolder.empty() ? SampleSeed::defaultFolder() : options.seedFolder);
+    if (options.manualClock)
+        impl_->clock = BackendClock::manual(options.manualStart);
+    auto error = seed.read();
+    if (!error)
+        error = impl_->db.open(file, seed.version(), [&seed](Database& db) { return seed.fill(db); });
+    if (error) {
         impl_ = std::make_unique<Impl>();
         return error;
+    }
+    if (options.manualClock) {
+        // Time never runs back for the data: a manual clock goes on where it stopped.
+        auto stopped =
+            impl_->db.queryOne("SELECT CAST(value AS INTEGER) AS t FROM settings WHERE key = 'clock.manual'");
+        if (stopped.is_object() && stopped["t"].is_number_integer() &&
+            stopped["t"].get<std::int64_t>() > impl_->clock.now())
+            impl_->clock.set(stopped["t"].get<std::int64_t>());
     }
 
     auto& router = impl_->router;
@@ -108,6 +127,24 @@ std::optional<Error> BackendServer::start(const Options& options) {
     CouponRequests::install(router, impl_->db);
     OrderRequests::install(router, impl_->db);
     PromotionRequests::install(router, impl_->db);
+    PaymentRequests::install(router, impl_->db);
+    router.beforeEach([impl = impl_.get()] { OrderLife::advance(impl->db, impl->clock.now()); });
+    if (options.manualClock) {
+        // A back end in a process of its own has its manual clock moved by its tests over HTTP.
+        router.raw("POST", "vomo/clock/advance", [impl = impl_.get()](const BackendRequest& request) {
+            const auto text = request.param("seconds").value_or("");
+            char* end = nullptr;
+            const long long seconds = std::strtoll(text.c_str(), &end, 10);
+            if (text.empty() || *end != '\0' || seconds < 0 || seconds > 366LL * 86400) {
+                logLine("vomo-backend: bad clock step \"" + text + "\"");
+                return BackendReply::json(Envelope::fail("参数错误: seconds"));
+            }
+            impl->clock.advance(seconds);
+            OrderLife::advance(impl->db, impl->clock.now());
+            return BackendReply::json(
+                Envelope::ok({{"now", impl->clock.now()}, {"time", ShopTime::dateTime(impl->clock.now())}}));
+        });
+    }
 
     auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
         impl->handle(req, res);
@@ -146,6 +183,10 @@ void BackendServer::stop() {
     impl_->server.stop();
     if (impl_->thread.joinable())
         impl_->thread.join();
+    if (impl_->clock.isManual()) {
+        impl_->db.run("INSERT OR REPLACE INTO settings (key, value) VALUES ('clock.manual', ?)",
+                      {std::to_string(impl_->clock.now())});
+    }
     // A fresh state, so that the same object can start again (on the same data folder or another).
     impl_ = std::make_unique<Impl>();
 }

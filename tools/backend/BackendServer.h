@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/foundation/Error.h"
+#include "tools/backend/BackendClock.h"
 
 namespace vomo::tools {
 
@@ -19,8 +20,12 @@ class BackendServer {
         std::string dataDir;
         /// 0 picks a free port.
         int port = 0;
-        /// The SQL that fills a new database; empty: the seed file of the repository.
-        std::string seedFile;
+        /// The folder of the seed files that fill a new database; empty: the repository's.
+        std::string seedFolder;
+        /// Real time, or a manual clock that moves only by `clock().advance(...)`. A manual clock starts
+        /// where this data folder's manual clock stopped last time, else at `manualStart`.
+        bool manualClock = false;
+        std::int64_t manualStart = BackendClock::kManualStart;
     };
 
     static constexpr const char* kDatabaseFileName = "vomo-backend.sqlite";
@@ -44,8 +49,8 @@ class BackendServer {
     /// The version service's check address, ending in "?".
     std::string versionCheckUrl() const;
 
-    /// The seed file that ships with the back end's sources.
-    static std::string defaultSeedFile();
+    /// The back end's clock; with a manual clock, tests and the driver move it on.
+    BackendClock& clock();
 
   private:
     struct Impl;

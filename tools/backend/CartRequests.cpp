@@ -1,13 +1,18 @@
 #include "tools/backend/CartRequests.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 
+#include "tools/backend/BackendClock.h"
 #include "tools/backend/CatalogueRecords.h"
+#include "tools/backend/Checkout.h"
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
 #include "tools/backend/GeoDistance.h"
+#include "tools/backend/GoodsOffers.h"
+#include "tools/backend/Pricing.h"
 #include "tools/backend/Router.h"
 
 namespace vomo::tools {
@@ -37,33 +42,43 @@ nlohmann::json refused(const std::string& code, const std::string& msg) {
     return {{"code", code}, {"msg", msg}};
 }
 
-/// One shop's cart: its goods with quantities and check marks, and the amount of the checked goods.
+/// One shop's cart: its goods with quantities and check marks, and what the checked goods that can be
+/// bought come to (after the shop's full reduction).
 nlohmann::json shopCart(Database& db, std::int64_t memberId, const std::string& outletId) {
     auto items = nlohmann::json::array();
-    double checkedAmount = 0;
-    for (const auto& row :
-         db.query(std::string("SELECT g.commoSkuNo, g.commoNo, g.productId, g.outletId, g.catNo, "
-                              "g.commoName, g.description, g.adword, g.defaultPic, g.price, "
-                              "g.marketPrice, g.stock, g.saleNum, g.isLifeService, g.limitBuyNum, c.num, "
-                              "c.checked FROM cart_items c JOIN goods g ON g.productId = c.prodNo "
-                              "WHERE c.memberId = ? AND g.outletId = ? ORDER BY c.rowid"),
-                  {memberId, outletId})) {
-        auto goods = CatalogueRecords::goods(row);
-        const auto num = row["num"].get<std::int64_t>();
-        const double line = num * row["price"].get<double>();
-        goods["quantity"] = num;
-        goods["buyState"] = row["checked"];
-        goods["priceTotalApp"] = CatalogueRecords::money(line);
-        if (row["checked"] == 1)
-            checkedAmount += line;
+    const auto lines = Checkout::cart(db, memberId, outletId);
+    for (const auto& line : lines) {
+        auto goods = line.goods;
+        goods["quantity"] = line.line.quantity;
+        goods["buyState"] = line.checked && line.buyable() ? 1 : 0;
+        goods["showBuyState"] = line.buyState;
+        if (line.buyState == "5")
+            goods["showBuyStateName"] = "超出限购";
+        else if (line.buyState == "6")
+            goods["showBuyStateName"] = "已售罄";
+        goods["priceTotalApp"] = Pricing::text(line.line.unitPrice * static_cast<double>(line.line.quantity));
         items.push_back(std::move(goods));
     }
+    Pricing::Amounts amounts;
+    if (auto shop = Checkout::shopRules(db, outletId))
+        amounts = Pricing::amounts(*shop, Checkout::toBuy(lines), Pricing::Delivery::PickUp, nullptr);
     return {{"cartItems", items},
-            {"priceTotalApp", CatalogueRecords::money(checkedAmount)},
-            {"priceTotal", CatalogueRecords::money(checkedAmount)},
-            {"discountTotal", 0},
+            {"priceTotalApp", Pricing::text(amounts.priceTotal - amounts.reduction)},
+            {"priceTotal", Pricing::text(amounts.priceTotal)},
+            {"discountTotal", amounts.reduction},
             {"cashBackTotal", 0},
             {"paymentFee", 0}};
+}
+
+/// Whether the member may have `wanted` pieces of the goods in the cart.
+std::optional<Pricing::Refusal> quantityProblem(Database& db, std::int64_t memberId,
+                                                const nlohmann::json& row, std::int64_t wanted) {
+    const auto record = CatalogueRecords::goods(db, row);
+    const auto offer = GoodsOffers::of(db, row["commoSkuNo"].get<std::string>(), row["price"].get<double>(),
+                                       db.clock().now());
+    const auto bought = GoodsOffers::boughtUnder(db, memberId, row["productId"].get<std::string>(), offer);
+    return Pricing::quantityProblem(record["commoName"].get<std::string>(), row["onShelf"] == 1,
+                                    row["stock"].get<std::int64_t>(), offer.perMember, bought, wanted);
 }
 
 /// Marks the shop's cart goods in `checked` as checked and the others not.
@@ -102,7 +117,7 @@ void CartRequests::install(Router& router, Database& db) {
             const auto sellType = data.text("sellType", "");
             if (data.problem())
                 return {};
-            if (num <= 0)
+            if (num <= 0 || num > 9999)
                 return Envelope::fail("数量错误");
             auto goods = CatalogueRecords::findGoods(db, number);
             if (!goods.is_object())
@@ -111,11 +126,8 @@ void CartRequests::install(Router& router, Database& db) {
             auto existing = db.queryOne("SELECT num FROM cart_items WHERE memberId = ? AND prodNo = ?",
                                         {*request.memberId, productId});
             const auto total = num + (existing.is_object() ? existing["num"].get<std::int64_t>() : 0);
-            if (total > goods["stock"].get<std::int64_t>())
-                return refused("-6", "库存不足");
-            const auto limit = goods["limitBuyNum"].get<std::int64_t>();
-            if (limit > 0 && total > limit)
-                return refused("-7", "该商品每人限购" + std::to_string(limit) + "件");
+            if (auto problem = quantityProblem(db, *request.memberId, goods, total))
+                return refused(problem->code, problem->msg);
             db.run(
                 "INSERT INTO cart_items (memberId, prodNo, num, sellType, picUrl, checked) "
                 "VALUES (?, ?, ?, ?, ?, 1) ON CONFLICT (memberId, prodNo) DO UPDATE SET num = excluded.num",
@@ -170,13 +182,10 @@ void CartRequests::install(Router& router, Database& db) {
                     auto goods = CatalogueRecords::findGoods(db, number);
                     if (!goods.is_object())
                         return Envelope::fail("商品不存在");
-                    if (num <= 0)
+                    if (num <= 0 || num > 9999)
                         return Envelope::fail("数量错误");
-                    if (num > goods["stock"].get<std::int64_t>())
-                        return refused("-6", "库存不足");
-                    const auto limit = goods["limitBuyNum"].get<std::int64_t>();
-                    if (limit > 0 && num > limit)
-                        return refused("-7", "该商品每人限购" + std::to_string(limit) + "件");
+                    if (auto problem = quantityProblem(db, *request.memberId, goods, num))
+                        return refused(problem->code, problem->msg);
                     int changed = 0;
                     db.run("UPDATE cart_items SET num = ? WHERE memberId = ? AND prodNo = ?",
                            {num, *request.memberId, goods["productId"].get<std::string>()}, &changed);

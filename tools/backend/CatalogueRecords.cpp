@@ -4,8 +4,10 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
+#include "tools/backend/BackendClock.h"
 #include "tools/backend/Database.h"
 #include "tools/backend/GeoDistance.h"
+#include "tools/backend/GoodsOffers.h"
 
 namespace vomo::tools {
 
@@ -14,9 +16,8 @@ namespace {
 constexpr const char* kShopColumns =
     "SELECT outletId, organId, outletName, url, description, telephone, mobilePhone, xnSettingId, "
     "fullAddress, "
-    "businessLicenseUrl, cityName, latitude, longitude, deliveryRadius, sendPrice, deliveryPrice, "
-    "isLifeService "
-    "FROM shops ";
+    "businessLicenseUrl, cityName, latitude, longitude, deliveryRadius, minOrder, sendPrice, deliveryPrice, "
+    "reduceOver, reduceBy, isLifeService, serviceArea FROM shops ";
 
 std::string text(const nlohmann::json& v) {
     return v.is_string() ? v.get<std::string>() : std::string{};
@@ -48,14 +49,25 @@ nlohmann::json shopRecord(Database& db, const nlohmann::json& row) {
         {"longitude", coordinate(row["longitude"].get<double>())},
         {"sendPrice", row["sendPrice"]},
         {"deliveryPrice", row["deliveryPrice"]},
+        {"minOrder", row["minOrder"]},
         {"deliveryRadius", row["deliveryRadius"]},
         {"businessTimes", hours.empty() ? nlohmann::json::object() : hours[0]},
         {"businessTimesArr", hours},
     };
     // Screens count a shop as a life-service shop when the key is present at all.
-    if (row["isLifeService"] == 1)
+    if (row["isLifeService"] == 1) {
         shop["isLifeService"] = true;
+        shop["serviceArea"] = row["serviceArea"];
+    }
     return shop;
+}
+
+std::string hoursText(Database& db, const std::string& outletId) {
+    std::string out;
+    for (const auto& h :
+         db.query("SELECT timeStart, timeOver FROM shop_hours WHERE outletId = ? ORDER BY rowid", {outletId}))
+        out += (out.empty() ? "" : " ") + text(h["timeStart"]) + "-" + text(h["timeOver"]);
+    return out;
 }
 
 }  // namespace
@@ -99,55 +111,135 @@ nlohmann::json CatalogueRecords::shopsServing(Database& db, double latitude, dou
     return out;
 }
 
-nlohmann::json CatalogueRecords::goods(const nlohmann::json& row) {
+nlohmann::json CatalogueRecords::promotionTags(Database& db, const std::string& outletId) {
+    auto tags = nlohmann::json::array();
+    auto row = db.queryOne(
+        "SELECT sendPrice, reduceOver, reduceBy, isLifeService FROM shops WHERE outletId = ?", {outletId});
+    if (!row.is_object())
+        return tags;
+    const auto now = db.clock().now();
+    if (row["isLifeService"] != 1 && row["sendPrice"].get<double>() > 0)
+        tags.push_back({{"type", 0}, {"words", "满" + money(row["sendPrice"].get<double>()) + "元免配送费"}});
+    auto limited = db.query(
+        "SELECT l.perMember FROM limit_offers l JOIN goods g ON g.commoSkuNo = l.commoSkuNo WHERE g.outletId "
+        "= ? "
+        "AND g.onShelf = 1 AND l.startsAt <= ? AND ? < l.endsAt",
+        {outletId, now, now});
+    if (!limited.empty())
+        tags.push_back({{"type", 2}, {"words", "部分商品限时特价，每人限购"}});
+    if (row["reduceBy"].get<double>() > 0) {
+        tags.push_back({{"type", 3},
+                        {"words", "满" + money(row["reduceOver"].get<double>()) + "元减" +
+                                      money(row["reduceBy"].get<double>()) + "元"}});
+    }
+    return tags;
+}
+
+nlohmann::json CatalogueRecords::goods(Database& db, const nlohmann::json& row) {
     const auto stock = row["stock"].get<std::int64_t>();
+    const bool onShelf = row["onShelf"] == 1;
+    const auto sku = text(row["commoSkuNo"]);
+    const auto name = displayName(row);
+    const auto offer = GoodsOffers::of(db, sku, row["price"].get<double>(), db.clock().now());
+    // Under an offer the goods' own price is the one struck through.
+    const double reference = std::max(row["marketPrice"].get<double>(), row["price"].get<double>());
+    const double market =
+        offer.kind == GoodsOffers::Kind::None ? row["marketPrice"].get<double>() : reference;
+    std::string buyState = "0", buyStateName = "加入购物车";
+    if (!onShelf) {
+        buyState = "1";
+        buyStateName = "已下架";
+    } else if (stock <= 0) {
+        buyState = "3";
+        buyStateName = "已抢光";
+    }
     nlohmann::json goods = {
-        {"id", row["commoSkuNo"]},
+        {"id", sku},
         {"outletId", row["outletId"]},
         {"commoNo", row["commoNo"]},
-        {"commoSkuNo", row["commoSkuNo"]},
+        {"commoSkuNo", sku},
         {"productId", row["productId"]},
         {"prodNo", row["productId"]},
         {"catNo", row["catNo"]},
-        {"commoName", row["commoName"]},
-        {"productName", row["commoName"]},
-        {"prodName", row["commoName"]},
-        {"description", row["description"]},
+        {"commoName", name},
+        {"productName", name},
+        {"prodName", name},
+        {"spec", row["spec"]},
         {"adword", row["adword"]},
         {"imgUrl", row["defaultPic"]},
         {"defaultPic", row["defaultPic"]},
         {"picUrl", row["defaultPic"]},
         {"prodPic", row["defaultPic"]},
-        {"price", row["price"]},
-        {"salePrice", row["price"]},
-        {"currentPrice", row["price"]},
-        {"marketPrice", row["marketPrice"]},
-        {"markerPrice", row["marketPrice"]},
+        {"price", offer.price},
+        {"salePrice", offer.price},
+        {"currentPrice", offer.price},
+        {"marketPrice", market},
+        {"markerPrice", market},
         {"stock", std::to_string(stock)},
         {"saleNum", row["saleNum"]},
-        {"showBuyState", stock > 0 ? "1" : "0"},
-        {"showBuyStateName", stock > 0 ? "加入购物车" : "已售罄"},
-        {"limitBuyNum", std::to_string(row.value("limitBuyNum", std::int64_t{0}))},
+        {"showBuyState", buyState},
+        {"showBuyStateName", buyStateName},
+        {"limitBuyNum", std::to_string(offer.perMember)},
+        {"explanation", {{"infoList", offer.infoList}}},
     };
-    if (!text(row["adword"]).empty())
-        goods["tag"] = {{"type", "1"}, {"typeName", text(row["adword"])}};
-    if (row["isLifeService"] == 1)
+    if (offer.kind == GoodsOffers::Kind::Flash) {
+        goods["tag"] = {{"type", "1"}, {"typeName", "秒杀"}};
+        goods["promotionTip"] = "秒杀商品，请尽快结算";
+        goods["promotionTag"] = {{"words", "限时秒杀"}, {"tip", offer.infoList.back()}};
+    } else if (offer.kind == GoodsOffers::Kind::Limit) {
+        goods["tag"] = {{"type", "2"}, {"typeName", "限购"}};
+        goods["promotionTip"] = offer.infoList.front();
+        goods["promotionTag"] = {{"words", "限购"}, {"tip", offer.infoList.front()}};
+    }
+    if (!offer.secKillState.empty()) {
+        goods["secKillInfo"] = {{"secKillState", offer.secKillState},
+                                {"timeRemain", std::to_string(offer.timeRemainMs)},
+                                {"timeRemainName", offer.timeRemainName}};
+    }
+    if (row["isLifeService"] == 1) {
         goods["isLifeService"] = true;
+        const auto shop =
+            db.queryOne("SELECT serviceArea FROM shops WHERE outletId = ?", {text(row["outletId"])});
+        goods["serviceArea"] = shop.is_object() ? shop["serviceArea"] : nlohmann::json("");
+        goods["serviceLength"] = row["spec"];
+        goods["serviceTimeText"] = hoursText(db, text(row["outletId"]));
+        goods["serviceContent"] = text(row["adword"]).empty() ? text(row["commoName"]) : text(row["adword"]);
+    }
     return goods;
 }
 
+std::string CatalogueRecords::displayName(const nlohmann::json& row) {
+    return text(row["commoName"]) + (text(row["spec"]).empty() ? "" : " " + text(row["spec"]));
+}
+
 nlohmann::json CatalogueRecords::findGoods(Database& db, const std::string& number) {
-    return db.queryOne(std::string(kGoodsColumns) + "WHERE productId = ?1 OR commoNo = ?1 OR commoSkuNo = ?1",
-                       {number});
+    return db.queryOne(
+        std::string(kGoodsColumns) + "WHERE g.productId = ?1 OR g.commoNo = ?1 OR g.commoSkuNo = ?1",
+        {number});
+}
+
+nlohmann::json CatalogueRecords::images(Database& db, const nlohmann::json& row) {
+    auto out = nlohmann::json::array();
+    for (const auto& image : db.query("SELECT path FROM goods_images WHERE commoSkuNo = ? ORDER BY sort",
+                                      {text(row["commoSkuNo"])}))
+        out.push_back(image["path"]);
+    return out;
 }
 
 nlohmann::json CatalogueRecords::cartFigures(Database& db, std::int64_t memberId) {
-    auto row = db.queryOne(
-        "SELECT COALESCE(SUM(c.num * g.price), 0) AS amount, COALESCE(SUM(c.num), 0) AS pieces "
-        "FROM cart_items c JOIN goods g ON g.productId = c.prodNo WHERE c.memberId = ?",
+    double amount = 0;
+    std::int64_t pieces = 0;
+    auto lines = db.query(
+        "SELECT c.num, g.commoSkuNo, g.price FROM cart_items c JOIN goods g ON g.productId = c.prodNo "
+        "WHERE c.memberId = ?",
         {memberId});
-    const double amount = row.is_object() && row["amount"].is_number() ? row["amount"].get<double>() : 0.0;
-    const auto pieces = row.is_object() && row["pieces"].is_number() ? row["pieces"].get<std::int64_t>() : 0;
+    for (const auto& line : lines) {
+        const auto num = line["num"].get<std::int64_t>();
+        pieces += num;
+        amount +=
+            num * GoodsOffers::of(db, text(line["commoSkuNo"]), line["price"].get<double>(), db.clock().now())
+                      .price;
+    }
     return {{"priceTotalApp", money(amount)}, {"prodQuantityApp", std::to_string(pieces)}};
 }
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -18,15 +19,25 @@ class CatalogueRecords {
     static nlohmann::json shop(Database& db, const std::string& outletId);
     /// The shops whose delivery radius covers the point, nearest first.
     static nlohmann::json shopsServing(Database& db, double latitude, double longitude);
+    /// The shop's promotion tags, {"type", "words"}: 0 free delivery, 2 limited goods, 3 full reduction.
+    static nlohmann::json promotionTags(Database& db, const std::string& outletId);
 
-    /// Goods rows of a query on the goods table, as the list, detail and cart replies carry them.
-    static nlohmann::json goods(const nlohmann::json& row);
+    /// A goods row of `kGoodsColumns` as the list, detail and cart replies carry it, with the price and
+    /// badge of its offer now (flash sale, limited purchase).
+    static nlohmann::json goods(Database& db, const nlohmann::json& row);
     static constexpr const char* kGoodsColumns =
-        "SELECT commoSkuNo, commoNo, productId, outletId, catNo, commoName, description, adword, defaultPic, "
-        "price, "
-        "marketPrice, stock, saleNum, isLifeService, limitBuyNum FROM goods ";
+        "SELECT g.commoSkuNo, g.commoNo, g.productId, g.outletId, g.catNo, g.commoName, g.spec, "
+        "g.description, "
+        "g.adword, g.defaultPic, g.price, g.marketPrice, g.stock, g.saleNum, g.onShelf, g.isLifeService, "
+        "g.refundable FROM goods g ";
+    /// Goods that the shops list: on the shelf.
+    static constexpr const char* kListed = "g.onShelf = 1";
+    /// The goods' name as the shopper reads it: its name and specification ("椰子汁 1L").
+    static std::string displayName(const nlohmann::json& row);
     /// Finds goods by any of its numbers (product id, commodity number or SKU number); null when none.
     static nlohmann::json findGoods(Database& db, const std::string& number);
+    /// The goods' pictures (relative paths), empty for goods shown only by its default picture.
+    static nlohmann::json images(Database& db, const nlohmann::json& row);
 
     /// "priceTotalApp" (the cart's amount as text with two decimals) and "prodQuantityApp" (its pieces).
     static nlohmann::json cartFigures(Database& db, std::int64_t memberId);

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "tools/backend/BackendClock.h"
 #include "tools/backend/CatalogueRecords.h"
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
 #include "tools/backend/Router.h"
+#include "tools/backend/ShopTime.h"
 
 namespace vomo::tools {
 
@@ -20,8 +22,10 @@ using Source = Router::Source;
 
 nlohmann::json CouponRequests::record(const nlohmann::json& row) {
     const bool oneShop = row["outletId"].is_string();
-    const auto start = row["startDate"].is_string() ? row["startDate"].get<std::string>() : "";
-    const auto end = row["endDate"].is_string() ? row["endDate"].get<std::string>() : "";
+    const auto start = ShopTime::date(row["startsAt"].get<std::int64_t>());
+    // Valid until the end of the day before its end.
+    const auto end = ShopTime::date(row["endsAt"].get<std::int64_t>() - 1);
+    const bool oneCategory = row["catName"].is_string();
     return {
         {"couponsNo", row["couponNo"]},
         {"couponNo", row["couponNo"]},
@@ -33,7 +37,7 @@ nlohmann::json CouponRequests::record(const nlohmann::json& row) {
         {"lowestConsume", row["useCondition"]},
         {"discountText", "满" + CatalogueRecords::money(row["useCondition"].get<double>()) + "元可用"},
         {"limitShopText", oneShop ? "限" + row["outletName"].get<std::string>() + "使用" : "全部门店可用"},
-        {"limitCategoryText", "全部品类"},
+        {"limitCategoryText", oneCategory ? "限" + row["catName"].get<std::string>() + "使用" : "全部品类"},
         {"limitSingleShopId", oneShop ? row["outletId"].get<std::string>() : ""},
         {"difference", oneShop ? 2 : 1},
         {"startTime", start},
@@ -52,6 +56,8 @@ nlohmann::json grant(Database& db, std::int64_t memberId, const nlohmann::json& 
     if (!coupon.is_object())
         return Envelope::fail("优惠券不存在");
     const auto couponNo = coupon["couponNo"].get<std::string>();
+    if (coupon["endsAt"].get<std::int64_t>() <= db.clock().now())
+        return Envelope::fail("优惠券已过期");
     if (db.queryOne("SELECT id FROM member_coupons WHERE memberId = ? AND couponNo = ?", {memberId, couponNo})
             .is_object())
         return Envelope::fail("您已领取过该优惠券");
@@ -65,7 +71,8 @@ nlohmann::json grant(Database& db, std::int64_t memberId, const nlohmann::json& 
 nlohmann::json couponsNear(Database& db, double lat, double lng) {
     auto served = CatalogueRecords::shopsServing(db, lat, lng);
     auto out = nlohmann::json::array();
-    for (const auto& row : db.query(std::string(CouponRequests::kColumns) + "ORDER BY c.couponNo")) {
+    for (const auto& row : db.query(std::string(CouponRequests::kColumns) +
+                                    "WHERE c.offered = 1 AND c.endsAt > clock_now() ORDER BY c.couponNo")) {
         const bool anywhere = !row["outletId"].is_string();
         const bool near = std::any_of(served.begin(), served.end(),
                                       [&](const auto& shop) { return shop["outletId"] == row["outletId"]; });
@@ -78,24 +85,26 @@ nlohmann::json couponsNear(Database& db, double lat, double lng) {
 }  // namespace
 
 void CouponRequests::install(Router& router, Database& db) {
-    router.json("GET", "panomall/coupon/searchCouponV2.ihtml", Access::Member, Source::QueryData,
-                [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
-                    const auto state = data.integer("couponsState");
-                    const auto page = data.integer("page", 1);
-                    const auto size = std::clamp<std::int64_t>(data.integer("size", 10), 1, 1000);
-                    if (data.problem())
-                        return {};
-                    auto rows = nlohmann::json::array();
-                    for (const auto& row : db.query(std::string(CouponRequests::kColumns) +
-                                                        "JOIN member_coupons m ON m.couponNo = c.couponNo "
-                                                        "WHERE m.memberId = ? AND m.state = ? ORDER BY m.id",
-                                                    {*request.memberId, std::to_string(state)})) {
-                        auto coupon = CouponRequests::record(row);
-                        coupon["couponsState"] = state;
-                        rows.push_back(std::move(coupon));
-                    }
-                    return Envelope::ok(Envelope::page(rows, page, size));
-                });
+    router.json(
+        "GET", "panomall/coupon/searchCouponV2.ihtml", Access::Member, Source::QueryData,
+        [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
+            const auto state = data.integer("couponsState");
+            const auto page = data.integer("page", 1);
+            const auto size = std::clamp<std::int64_t>(data.integer("size", 10), 1, 1000);
+            if (data.problem())
+                return {};
+            auto rows = nlohmann::json::array();
+            for (const auto& row : db.query(std::string(CouponRequests::kColumns) +
+                                                "JOIN member_coupons m ON m.couponNo = c.couponNo "
+                                                "WHERE m.memberId = ? AND " +
+                                                CouponRequests::kMemberCouponState + " = ? ORDER BY m.id",
+                                            {*request.memberId, state})) {
+                auto coupon = CouponRequests::record(row);
+                coupon["couponsState"] = state;
+                rows.push_back(std::move(coupon));
+            }
+            return Envelope::ok(Envelope::page(rows, page, size));
+        });
 
     // Activation by a code the shopper typed: the code is the coupon's number.
     router.json("GET", "dezi/order/trade/bindUserCouponsV3.ihtml", Access::Member, Source::None,

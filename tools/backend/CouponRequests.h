@@ -17,8 +17,12 @@ class CouponRequests {
     static nlohmann::json record(const nlohmann::json& row);
     static constexpr const char* kColumns =
         "SELECT c.couponNo, c.schemeNo, c.distributeNo, c.couponName, c.couponsType, c.faceValue, "
-        "c.useCondition, c.outletId, c.startDate, c.endDate, s.outletName FROM coupons c "
-        "LEFT JOIN shops s ON s.outletId = c.outletId ";
+        "c.useCondition, c.outletId, c.catNo, c.startsAt, c.endsAt, s.outletName, k.catName FROM coupons c "
+        "LEFT JOIN shops s ON s.outletId = c.outletId LEFT JOIN categories k ON k.catNo = c.catNo ";
+    /// The member's coupons of a state: 0 not used and still valid, 1 used, 2 not used and expired (read
+    /// from the back end's clock).
+    static constexpr const char* kMemberCouponState =
+        "CASE WHEN m.state = '1' THEN 1 WHEN c.endsAt <= clock_now() THEN 2 ELSE 0 END";
 };
 
 }  // namespace vomo::tools

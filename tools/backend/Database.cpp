@@ -3,11 +3,11 @@
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/foundation/Log.h"
+#include "tools/backend/BackendClock.h"
+#include "tools/backend/ShopTime.h"
 
 namespace vomo::tools {
 
@@ -49,6 +49,20 @@ bool bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& args) {
     return true;
 }
 
+void clockNow(sqlite3_context* context, int, sqlite3_value**) {
+    const auto* clock = static_cast<const BackendClock*>(sqlite3_user_data(context));
+    sqlite3_result_int64(context, clock->now());
+}
+
+void shopTime(sqlite3_context* context, int, sqlite3_value** args) {
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto text = ShopTime::dateTime(sqlite3_value_int64(args[0]));
+    sqlite3_result_text(context, text.c_str(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+}
+
 }  // namespace
 
 Database::~Database() {
@@ -61,8 +75,13 @@ void Database::close() {
     db_ = nullptr;
 }
 
-std::optional<Error> Database::open(const std::string& file, const std::string& seedFile) {
-    close();
+void Database::removeFiles(const std::string& file) {
+    std::error_code ignored;
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(file + suffix, ignored);
+}
+
+std::optional<Error> Database::openFile(const std::string& file) {
     if (sqlite3_open_v2(file.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -70,36 +89,80 @@ std::optional<Error> Database::open(const std::string& file, const std::string& 
         close();
         return error;
     }
-    sqlite3_busy_timeout(db_, 2000);
-    if (auto error = run("PRAGMA foreign_keys = ON"))
-        return error;
-
-    auto seeded = queryOne("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'members'");
-    if (!seeded.is_null())
-        return std::nullopt;
-
-    std::ifstream in(seedFile, std::ios::binary);
-    if (!in) {
-        close();
-        std::filesystem::remove(file);
-        return Error{kDomain, 1, "cannot read the seed file " + seedFile};
+    sqlite3_busy_timeout(db_, 5000);
+    sqlite3_create_function_v2(db_, "clock_now", 0, SQLITE_UTF8, const_cast<BackendClock*>(&clock_), clockNow,
+                               nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db_, "shop_time", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, shopTime,
+                               nullptr, nullptr, nullptr);
+    // A commit is on disk once it returns, and a process killed in the middle of one leaves the last
+    // whole state behind: the log holds the transaction until it is complete.
+    for (const char* pragma :
+         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON"}) {
+        if (auto error = run(pragma)) {
+            close();
+            return error;
+        }
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    if (auto error = execScript("BEGIN;\n" + text.str() + "\nCOMMIT;")) {
-        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        close();
-        std::filesystem::remove(file);
-        return error;
-    }
-    platform::foundation::logLine("vomo-backend: created " + file + " from " + seedFile);
     return std::nullopt;
 }
 
-std::optional<Error> Database::execScript(const std::string& sql) {
+std::optional<Error> Database::open(const std::string& file, const std::string& seedVersion,
+                                    const Fill& fill) {
+    close();
+    if (auto error = openFile(file))
+        return error;
+    const bool hasSettings =
+        queryOne("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'settings'").is_object();
+    if (hasSettings &&
+        queryOne("SELECT value FROM settings WHERE key = 'seed.version'")["value"] == seedVersion)
+        return std::nullopt;
+
+    // A database of another seed (an older layout) is made anew from this one.
+    const bool existed = !query("SELECT name FROM sqlite_master").empty();
+    if (existed) {
+        close();
+        removeFiles(file);
+        if (auto error = openFile(file))
+            return error;
+        platform::foundation::logLine("vomo-backend: " + file + " was made from another seed; made anew");
+    }
+    auto error = transaction([&]() -> std::optional<Error> {
+        if (auto failed = fill(*this))
+            return failed;
+        return run("INSERT OR REPLACE INTO settings (key, value) VALUES ('seed.version', ?)", {seedVersion});
+    });
+    if (error) {
+        close();
+        removeFiles(file);
+        return error;
+    }
+    platform::foundation::logLine("vomo-backend: created " + file + " from the seed");
+    return std::nullopt;
+}
+
+std::optional<Error> Database::transaction(const std::function<std::optional<Error>()>& work) {
+    if (auto error = run("BEGIN IMMEDIATE"))
+        return error;
+    std::optional<Error> error;
+    try {
+        error = work();
+    } catch (...) {
+        run("ROLLBACK");
+        throw;
+    }
+    if (!error)
+        error = run("COMMIT");
+    if (error)
+        run("ROLLBACK");
+    return error;
+}
+
+std::optional<Error> Database::runScript(const std::string& sql) {
+    if (!db_)
+        return Error{kDomain, 1, "database not open"};
     char* message = nullptr;
     if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        Error error{kDomain, sqlite3_errcode(db_), std::string("seed failed: ") + (message ? message : "?")};
+        Error error{kDomain, sqlite3_errcode(db_), std::string(message ? message : "?")};
         sqlite3_free(message);
         return error;
     }

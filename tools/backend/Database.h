@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -14,23 +15,40 @@ struct sqlite3;
 
 namespace vomo::tools {
 
+class BackendClock;
+
 /// One value bound to a statement parameter.
 using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 
-/// The sample back end's SQLite database: one file in the data folder, filled from the seed file the
-/// first time it is opened. Not thread-safe on its own; the router serialises every request.
+/// The sample back end's SQLite database: one file in the data folder, filled from the seed the first time
+/// it is opened, in write-ahead-log mode with foreign keys enforced. Not thread-safe on its own; the router
+/// serialises every request.
+///
+/// Statements can use two functions of the back end's clock: `clock_now()` (seconds since 1970) and
+/// `shop_time(t)` (the reading as "2026-05-20 10:30:00" in the shops' time zone).
 class Database {
   public:
-    Database() = default;
+    using Fill = std::function<std::optional<platform::foundation::Error>(Database&)>;
+
+    /// The clock must outlive the database.
+    explicit Database(const BackendClock& clock) : clock_(clock) {}
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    /// Opens (creating) `file`. When it holds no data yet, runs the SQL of `seedFile` in one transaction;
-    /// a seed that fails leaves no half-filled file behind.
-    std::optional<platform::foundation::Error> open(const std::string& file, const std::string& seedFile);
+    /// Opens (creating) `file`. A file made from another seed version (or none) is made anew: `fill` runs
+    /// in one transaction and the version is recorded; a fill that fails leaves no file behind.
+    std::optional<platform::foundation::Error> open(const std::string& file, const std::string& seedVersion,
+                                                    const Fill& fill);
     void close();
 
+    /// Runs `work` in one write transaction: committed when it returns no error, rolled back otherwise (and
+    /// when it throws). The database is whole either way, also when the process dies in the middle.
+    std::optional<platform::foundation::Error> transaction(
+        const std::function<std::optional<platform::foundation::Error>()>& work);
+
+    /// Runs a script of several statements (the seed's SQL files).
+    std::optional<platform::foundation::Error> runScript(const std::string& sql);
     /// Runs a statement with parameters; `changes`, when given, receives the number of rows it changed.
     std::optional<platform::foundation::Error> run(const std::string& sql,
                                                    const std::vector<SqlValue>& args = {},
@@ -42,8 +60,13 @@ class Database {
     nlohmann::json queryOne(const std::string& sql, const std::vector<SqlValue>& args = {});
     std::int64_t lastInsertId() const;
 
+    const BackendClock& clock() const { return clock_; }
+
   private:
-    std::optional<platform::foundation::Error> execScript(const std::string& sql);
+    std::optional<platform::foundation::Error> openFile(const std::string& file);
+    static void removeFiles(const std::string& file);
+
+    const BackendClock& clock_;
     sqlite3* db_ = nullptr;
 };
 

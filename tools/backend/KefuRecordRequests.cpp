@@ -22,7 +22,7 @@ void KefuRecordRequests::install(Router& router, Database& db) {
                         return {};
                     auto rows = db.query(
                         "SELECT CAST(r.id AS TEXT) AS id, s.outletName AS title, s.url AS imgUrl, "
-                        "'1' AS type, r.xnSettingId, r.createDate, r.shopId "
+                        "'1' AS type, r.xnSettingId, shop_time(r.createdAt) AS createDate, r.shopId "
                         "FROM kefu_records r JOIN shops s ON s.outletId = r.shopId "
                         "WHERE r.memberId = ? ORDER BY r.id DESC",
                         {*request.memberId});
@@ -40,8 +40,8 @@ void KefuRecordRequests::install(Router& router, Database& db) {
                     if (!db.queryOne("SELECT outletId FROM shops WHERE outletId = ?", {shopId}).is_object())
                         return Envelope::fail("店铺不存在");
                     db.run(
-                        "INSERT INTO kefu_records (memberId, shopId, xnSettingId, createDate) "
-                        "VALUES (?, ?, ?, datetime('now'))",
+                        "INSERT INTO kefu_records (memberId, shopId, xnSettingId, createdAt) "
+                        "VALUES (?, ?, ?, clock_now())",
                         {*request.memberId, shopId, settingId});
                     return Envelope::ok(nlohmann::json::object(), "记录成功");
                 });

@@ -63,20 +63,72 @@ std::string zlibStored(const std::string& raw) {
     return out;
 }
 
+/// A 3 x 5 pixel font: each glyph is five rows of three bits, the top row first.
+std::uint16_t glyph(char c) {
+    static const std::array<std::uint16_t, 37> glyphs = {
+        0b111101101101111, 0b010110010010111, 0b111001111100111, 0b111001111001111, 0b101101111001001,
+        0b111100111001111, 0b111100111101111, 0b111001001001001, 0b111101111101111, 0b111101111001111,
+        0b000000111000000,  // '-'
+        0b010101111101101, 0b110101110101110, 0b011100100100011, 0b110101101101110, 0b111100110100111,
+        0b111100110100100, 0b011100101101011, 0b101101111101101, 0b111010010010111, 0b001001001101010,
+        0b101101110101101, 0b100100100100111, 0b101111111101101, 0b110101101101101, 0b010101101101010,
+        0b110101110100100, 0b010101101110011, 0b110101110101101, 0b011100010001110, 0b111010010010010,
+        0b101101101101111, 0b101101101101010, 0b101101111111101, 0b101101010101101, 0b101101010010010,
+        0b111001010100111};
+    if (c >= '0' && c <= '9')
+        return glyphs[static_cast<std::size_t>(c - '0')];
+    if (c == '-')
+        return glyphs[10];
+    if (c >= 'a' && c <= 'z')
+        c = static_cast<char>(c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z')
+        return glyphs[static_cast<std::size_t>(11 + c - 'A')];
+    return 0;
+}
+
 }  // namespace
 
-std::string PngImage::solid(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int size) {
+std::string PngImage::solid(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int size,
+                            std::string_view label) {
     size = std::clamp(size, 1, 256);
     const auto n = static_cast<std::uint32_t>(size);
+    std::string text;
+    for (const char c : label) {
+        if (glyph(c) != 0)
+            text.push_back(c);
+    }
+    // Each glyph is 3 units wide with a unit of space; the label fills the picture's width at most.
+    const int scale = text.empty() ? 0 : std::max(1, (size - 8) / static_cast<int>(4 * text.size()));
+    const int textWidth = static_cast<int>(4 * text.size() - 1) * scale;
+    const int left = (size - textWidth) / 2;
+    const int top = (size - 5 * scale) / 2;
+    const bool light = red * 3 + green * 6 + blue > 1400;
+    auto ink = [&](int x, int y) {
+        if (scale == 0 || y < top || y >= top + 5 * scale || x < left || x >= left + textWidth)
+            return false;
+        const int unitX = (x - left) / scale, unitY = (y - top) / scale;
+        if (unitX % 4 == 3)
+            return false;
+        const auto bits = glyph(text[static_cast<std::size_t>(unitX / 4)]);
+        return ((bits >> (14 - (unitY * 3 + unitX % 4))) & 1) != 0;
+    };
     std::string raw;
     raw.reserve((n * 3 + 1) * n);
     for (int y = 0; y < size; ++y) {
         raw.push_back(0);  // no filter
         for (int x = 0; x < size; ++x) {
             const bool border = x == 0 || y == 0 || x == size - 1 || y == size - 1;
-            raw.push_back(static_cast<char>(border ? red / 2 : red));
-            raw.push_back(static_cast<char>(border ? green / 2 : green));
-            raw.push_back(static_cast<char>(border ? blue / 2 : blue));
+            std::uint8_t r = red, g = green, b = blue;
+            if (border) {
+                r /= 2;
+                g /= 2;
+                b /= 2;
+            } else if (ink(x, y)) {
+                r = g = b = light ? 32 : 240;
+            }
+            raw.push_back(static_cast<char>(r));
+            raw.push_back(static_cast<char>(g));
+            raw.push_back(static_cast<char>(b));
         }
     }
     std::string header;
@@ -95,9 +147,11 @@ std::string PngImage::forPath(std::string_view path) {
     std::uint32_t h = 2166136261u;
     for (const char c : path)
         h = (h ^ static_cast<std::uint8_t>(c)) * 16777619u;
+    auto name = path.substr(path.rfind('/') == std::string_view::npos ? 0 : path.rfind('/') + 1);
+    name = name.substr(0, name.find('.'));
     return solid(static_cast<std::uint8_t>(64 + (h & 0x7F)),
                  static_cast<std::uint8_t>(64 + ((h >> 8) & 0x7F)),
-                 static_cast<std::uint8_t>(64 + ((h >> 16) & 0x7F)), 32);
+                 static_cast<std::uint8_t>(64 + ((h >> 16) & 0x7F)), 120, name);
 }
 
 }  // namespace vomo::tools

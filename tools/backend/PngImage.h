@@ -6,12 +6,15 @@
 
 namespace vomo::tools {
 
-/// Small pictures made in code for the image CDN paths: a square of one colour with a darker border,
-/// the colour drawn from the path so that different pictures look different.
+/// Pictures made in code for the image CDN paths: a square of one colour with a darker border and a
+/// label, the colour drawn from the path so that different pictures look different, the label its file
+/// name ("goods/100101-2.png" shows "100101-2": the goods' number and which of its pictures).
 class PngImage {
   public:
-    /// A complete PNG file of `size` x `size` pixels (1 to 256).
-    static std::string solid(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int size = 16);
+    /// A complete PNG file of `size` x `size` pixels (1 to 256) with `label` (digits, letters and '-'; others
+    /// are left out) across its middle.
+    static std::string solid(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int size = 16,
+                             std::string_view label = {});
     /// The picture served for an image path.
     static std::string forPath(std::string_view path);
 };

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "tools/backend/BackendClock.h"
 #include "tools/backend/CatalogueRecords.h"
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
+#include "tools/backend/FlashSales.h"
 #include "tools/backend/Router.h"
 
 namespace vomo::tools {
@@ -21,77 +23,99 @@ std::string setting(Database& db, const std::string& key) {
     return row.is_object() && row["value"].is_string() ? row["value"].get<std::string>() : std::string{};
 }
 
+std::string text(const nlohmann::json& v) {
+    return v.is_string() ? v.get<std::string>() : std::string{};
+}
+
 std::int64_t pageSizeOf(DataReader& data) {
     return std::clamp<std::int64_t>(data.integer("pageSize", 10), 1, 1000);
 }
 
-/// A goods entry of the promotion, flash-sale and limited-purchase lists: prices as text.
-nlohmann::json product(const nlohmann::json& goods, std::int64_t limit = 0) {
+/// A goods entry of the promotion, flash-sale and limited-purchase lists: prices as text, and "productId"
+/// the number the goods detail is opened with.
+nlohmann::json product(const nlohmann::json& goods) {
     nlohmann::json p = {{"imgUrl", goods["imgUrl"]},
                         {"price", CatalogueRecords::money(goods["price"].get<double>())},
                         {"marketPrice", CatalogueRecords::money(goods["marketPrice"].get<double>())},
-                        {"productId", goods["productId"]},
+                        {"productId", goods["commoSkuNo"]},
                         {"productName", goods["commoName"]},
                         {"commoSkuNo", goods["commoSkuNo"]},
+                        {"prodNo", goods["productId"]},
+                        {"outletId", goods["outletId"]},
                         {"stock", goods["stock"]},
-                        {"limitBuyNum", std::to_string(limit)},
+                        {"limitBuyNum", goods["limitBuyNum"]},
                         {"showBuyState", goods["showBuyState"]},
                         {"showBuyStateName", goods["showBuyStateName"]}};
-    if (limit > 0) {
-        p["tag"] = {{"type", "2"}, {"typeName", "限购"}};
-        p["adword"] = "每人限购" + std::to_string(limit) + "件";
-    } else if (goods.contains("tag")) {
+    if (goods.contains("tag"))
         p["tag"] = goods["tag"];
-    }
+    if (goods["limitBuyNum"] != "0")
+        p["adword"] = "每人限购" + text(goods["limitBuyNum"]) + "件";
     return p;
 }
 
-nlohmann::json shopGoods(Database& db, const std::string& outletId, const std::string& extraWhere) {
-    return db.query(std::string(CatalogueRecords::kGoodsColumns) + "WHERE outletId = ? " + extraWhere +
-                        " ORDER BY commoSkuNo",
-                    {outletId});
+/// The listed goods of a shop that pass `keep`, as goods records.
+template <typename Keep>
+std::vector<nlohmann::json> shopGoods(Database& db, const std::string& outletId, Keep keep) {
+    std::vector<nlohmann::json> out;
+    for (const auto& row :
+         db.query(std::string(CatalogueRecords::kGoodsColumns) + "WHERE g.outletId = ? AND " +
+                      CatalogueRecords::kListed + " ORDER BY g.sort",
+                  {outletId})) {
+        auto goods = CatalogueRecords::goods(db, row);
+        if (keep(goods))
+            out.push_back(std::move(goods));
+    }
+    return out;
+}
+
+bool isLimited(const nlohmann::json& goods) {
+    return goods.contains("tag") && goods["tag"]["type"] == "2";
 }
 
 }  // namespace
 
 void PromotionRequests::install(Router& router, Database& db) {
-    // A promotion takes in the discounted goods (below their market price) of the shops serving the point.
-    router.json("GET", "dezi/app/index_page/toPreferentialPromotionPage.ihtml", Access::Public,
-                Source::QueryData, [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
-                    const double lat = data.number("latitude");
-                    const double lng = data.number("longitude");
-                    const auto promotionId = data.text("promotionId");
-                    const auto pageNo = data.integer("pageNo", 1);
-                    const auto pageSize = pageSizeOf(data);
-                    if (data.problem())
-                        return {};
-                    const auto title = setting(db, "promotion." + promotionId + ".title");
-                    if (title.empty())
-                        return Envelope::fail("活动不存在");
-                    auto shops = nlohmann::json::array();
-                    std::int64_t products = 0;
-                    for (const auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
-                        auto list = nlohmann::json::array();
-                        for (const auto& row :
-                             shopGoods(db, shop["outletId"].get<std::string>(), "AND price < marketPrice"))
-                            list.push_back(product(CatalogueRecords::goods(row)));
-                        if (list.empty())
-                            continue;
-                        products += static_cast<std::int64_t>(list.size());
-                        shops.push_back({{"shopId", shop["outletId"]},
-                                         {"shopName", shop["outletName"]},
-                                         {"distance", shop["distance"]},
-                                         {"latitude", shop["latitude"]},
-                                         {"longitude", shop["longitude"]},
-                                         {"productList", list}});
-                    }
-                    auto page = Envelope::page(shops, pageNo, pageSize);
-                    return Envelope::ok({{"promotionTitle", title},
-                                         {"shopList", page["rows"]},
-                                         {"hasNext", page["hasNext"]},
-                                         {"total", page["total"]},
-                                         {"productNum", products}});
-                });
+    // A promotion takes in its goods at the shops serving the point.
+    router.json(
+        "GET", "dezi/app/index_page/toPreferentialPromotionPage.ihtml", Access::Public, Source::QueryData,
+        [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
+            const double lat = data.number("latitude");
+            const double lng = data.number("longitude");
+            const auto promotionId = data.text("promotionId", "");
+            const auto pageNo = data.integer("pageNo", 1);
+            const auto pageSize = pageSizeOf(data);
+            if (data.problem())
+                return {};
+            auto promotion = db.queryOne("SELECT title FROM promotions WHERE promotionId = ?", {promotionId});
+            if (!promotion.is_object())
+                return Envelope::fail("活动不存在");
+            auto shops = nlohmann::json::array();
+            std::int64_t products = 0;
+            for (const auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
+                auto list = nlohmann::json::array();
+                for (const auto& row : db.query(std::string(CatalogueRecords::kGoodsColumns) +
+                                                    "JOIN promotion_goods p ON p.commoSkuNo = g.commoSkuNo "
+                                                    "WHERE p.promotionId = ? AND g.outletId = ? AND " +
+                                                    CatalogueRecords::kListed + " ORDER BY p.rowid",
+                                                {promotionId, text(shop["outletId"])}))
+                    list.push_back(product(CatalogueRecords::goods(db, row)));
+                if (list.empty())
+                    continue;
+                products += static_cast<std::int64_t>(list.size());
+                shops.push_back({{"shopId", shop["outletId"]},
+                                 {"shopName", shop["outletName"]},
+                                 {"distance", shop["distance"]},
+                                 {"latitude", shop["latitude"]},
+                                 {"longitude", shop["longitude"]},
+                                 {"productList", list}});
+            }
+            auto page = Envelope::page(shops, pageNo, pageSize);
+            return Envelope::ok({{"promotionTitle", promotion["title"]},
+                                 {"shopList", page["rows"]},
+                                 {"hasNext", page["hasNext"]},
+                                 {"total", page["total"]},
+                                 {"productNum", products}});
+        });
 
     router.json("GET", "dezi/app/index_page/toChannelOutletPage.ihtml", Access::Public, Source::QueryData,
                 [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
@@ -102,7 +126,8 @@ void PromotionRequests::install(Router& router, Database& db) {
                     const auto pageSize = pageSizeOf(data);
                     if (data.problem())
                         return {};
-                    if (setting(db, "channel." + channelId + ".title").empty())
+                    const auto title = setting(db, "channel." + channelId + ".title");
+                    if (title.empty())
                         return Envelope::fail("频道不存在");
                     const bool lifeService = setting(db, "channel." + channelId + ".lifeService") == "1";
                     auto shops = nlohmann::json::array();
@@ -112,6 +137,8 @@ void PromotionRequests::install(Router& router, Database& db) {
                     }
                     auto page = Envelope::page(shops, pageNo, pageSize);
                     return Envelope::ok({{"data", page["rows"]},
+                                         {"channelTitle", title},
+                                         {"bannerImgUrl", "banner/channel-" + channelId + ".png"},
                                          {"hasNext", page["hasNext"]},
                                          {"total", page["total"]},
                                          {"pageNo", pageNo}});
@@ -127,17 +154,19 @@ void PromotionRequests::install(Router& router, Database& db) {
                     const auto title = setting(db, "channel." + channelId + ".title");
                     if (title.empty())
                         return Envelope::fail("频道不存在");
+                    const bool lifeService = setting(db, "channel." + channelId + ".lifeService") == "1";
                     auto children = nlohmann::json::array();
                     for (const auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
-                        if (!shop.contains("isLifeService"))
+                        if (shop.contains("isLifeService") != lifeService)
                             continue;
-                        for (const auto& row : shopGoods(db, shop["outletId"].get<std::string>(), ""))
+                        for (const auto& goods :
+                             shopGoods(db, text(shop["outletId"]), [](const auto&) { return true; }))
                             children.push_back(
-                                {{"imgUrl", row["defaultPic"]},
-                                 {"title", row["commoName"]},
-                                 {"word", CatalogueRecords::money(row["price"].get<double>()) + "元起"},
+                                {{"imgUrl", goods["imgUrl"]},
+                                 {"title", goods["commoName"]},
+                                 {"word", CatalogueRecords::money(goods["price"].get<double>()) + "元起"},
                                  {"to", "productDetail"},
-                                 {"params", {{"productId", row["commoSkuNo"]}}},
+                                 {"params", {{"productId", goods["commoSkuNo"]}}},
                                  {"state", "1"}});
                     }
                     return Envelope::ok(
@@ -149,15 +178,80 @@ void PromotionRequests::install(Router& router, Database& db) {
                            {{"floorStyle", "childChannel"}, {"floorCellData", children}}}}});
                 });
 
-    // The sample data holds no flash sale; the list then shows its no-flash-sale view.
-    router.json("GET", "dezi/app/index_page/secKill.ihtml", Access::Public, Source::QueryData,
-                [](const BackendRequest&, DataReader& data) -> nlohmann::json {
-                    data.number("latitude");
-                    data.number("longitude");
-                    if (data.problem())
-                        return {};
-                    return {{"code", "1"}, {"msg", "暂无秒杀活动"}};
-                });
+    // The flash-sale list: the running sale and the next two as slots; the goods of the chosen slot at the
+    // shops serving the point. "timeId" empty: the running sale. Code "1" when no shop near sells any.
+    router.json(
+        "GET", "dezi/app/index_page/secKill.ihtml", Access::Public, Source::QueryData,
+        [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
+            const double lat = data.number("latitude");
+            const double lng = data.number("longitude");
+            const auto pageNo = data.integer("pageNo", 1);
+            const auto pageSize = pageSizeOf(data);
+            const auto timeId = data.text("timeId", "");
+            if (data.problem())
+                return {};
+            const auto now = db.clock().now();
+            const auto sales = FlashSales::around(db, now, 3);
+            const auto served = CatalogueRecords::shopsServing(db, lat, lng);
+            auto goodsOfSale = [&](const FlashSales::Sale& sale) {
+                auto list = nlohmann::json::array();
+                for (const auto& shop : served) {
+                    for (const auto& row : db.query(
+                             std::string(CatalogueRecords::kGoodsColumns) +
+                                 "JOIN flash_goods f ON f.commoSkuNo = g.commoSkuNo WHERE f.slotNo = ? AND "
+                                 "g.outletId = ? AND " +
+                                 CatalogueRecords::kListed + " ORDER BY f.rowid",
+                             {sale.slotNo, text(shop["outletId"])})) {
+                        auto item = product(CatalogueRecords::goods(db, row));
+                        auto flashPrice = db.queryOne(
+                            "SELECT price FROM flash_goods WHERE slotNo = ? AND "
+                            "commoSkuNo = ?",
+                            {sale.slotNo, text(row["commoSkuNo"])});
+                        item["price"] = CatalogueRecords::money(flashPrice["price"].get<double>());
+                        item["marketPrice"] = CatalogueRecords::money(row["price"].get<double>());
+                        if (sale.startsAt > now) {
+                            item["showBuyState"] = "4";
+                            item["showBuyStateName"] = "即将开始";
+                        } else if (row["stock"].get<std::int64_t>() <= 0) {
+                            item["showBuyState"] = "6";
+                            item["showBuyStateName"] = "已抢光";
+                        } else {
+                            item["showBuyState"] = "2";
+                            item["showBuyStateName"] = "马上抢";
+                        }
+                        list.push_back(std::move(item));
+                    }
+                }
+                return list;
+            };
+            bool any = false;
+            for (const auto& sale : sales)
+                any = any || !goodsOfSale(sale).empty();
+            if (!any)
+                return {{"code", "1"}, {"msg", "目前没有秒杀活动"}};
+            const FlashSales::Sale* chosen = &sales.front();
+            if (!timeId.empty()) {
+                auto it = std::find_if(sales.begin(), sales.end(),
+                                       [&](const auto& s) { return s.saleId == timeId; });
+                if (it == sales.end())
+                    return Envelope::fail("该场秒杀已结束，请刷新");
+                chosen = &*it;
+            }
+            auto slots = nlohmann::json::array();
+            for (const auto& sale : sales)
+                slots.push_back({{"imgUrl", "banner/flash-" + sale.slotNo + ".png"},
+                                 {"timeHourMinute", sale.startTime},
+                                 {"timeId", sale.saleId},
+                                 {"timeInfo", sale.startsAt <= now ? "抢购中" : "即将开始"}});
+            auto page = Envelope::page(goodsOfSale(*chosen), pageNo, pageSize);
+            return Envelope::ok({{"hasNext", page["hasNext"]},
+                                 {"grabeTime", {{"imgUrl", "banner/flash.png"}}},
+                                 {"data", page["rows"]},
+                                 {"grabeTimes", slots},
+                                 {"adwords", "每日三场，好货低至五折，每人限购"},
+                                 {"timeRemainName", "距本场结束"},
+                                 {"timeRemain", std::to_string((sales.front().endsAt - now) * 1000)}});
+        });
 
     router.json(
         "GET", "dezi/app/index_page/toPurchaseLimitCommodityPage.ihtml", Access::Public, Source::QueryData,
@@ -172,10 +266,8 @@ void PromotionRequests::install(Router& router, Database& db) {
             std::int64_t products = 0;
             for (const auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
                 auto list = nlohmann::json::array();
-                for (const auto& row :
-                     shopGoods(db, shop["outletId"].get<std::string>(), "AND limitBuyNum > 0"))
-                    list.push_back(
-                        product(CatalogueRecords::goods(row), row["limitBuyNum"].get<std::int64_t>()));
+                for (const auto& goods : shopGoods(db, text(shop["outletId"]), isLimited))
+                    list.push_back(product(goods));
                 if (list.empty())
                     continue;
                 products += static_cast<std::int64_t>(list.size());
@@ -199,11 +291,11 @@ void PromotionRequests::install(Router& router, Database& db) {
                     if (CatalogueRecords::shop(db, shopId).is_null())
                         return Envelope::fail("店铺不存在");
                     auto list = nlohmann::json::array();
-                    for (const auto& row : shopGoods(db, shopId, "AND limitBuyNum > 0")) {
-                        auto goods = CatalogueRecords::goods(row);
-                        goods.update(product(goods, row["limitBuyNum"].get<std::int64_t>()));
-                        goods["price"] = row["price"];
-                        goods["marketPrice"] = row["marketPrice"];
+                    for (auto& goods : shopGoods(db, shopId, isLimited)) {
+                        auto entry = product(goods);
+                        entry["price"] = goods["price"];
+                        entry["marketPrice"] = goods["marketPrice"];
+                        goods.update(entry);
                         list.push_back(std::move(goods));
                     }
                     auto page = Envelope::page(list, pageNo, pageSize);
@@ -228,24 +320,24 @@ void PromotionRequests::install(Router& router, Database& db) {
             const auto shops = CatalogueRecords::shopsServing(db, lat, lng);
             auto categories = nlohmann::json::array();
             for (const auto& shop : shops) {
-                for (const auto& cat : db.query("SELECT catNo AS categoryNo, catName AS categoryName FROM "
-                                                "categories WHERE outletId = ? ORDER BY sort",
-                                                {shop["outletId"].get<std::string>()}))
+                for (const auto& cat :
+                     db.query("SELECT catNo AS categoryNo, catName AS categoryName FROM "
+                              "categories WHERE outletId = ? AND parentNo = '' ORDER BY sort",
+                              {text(shop["outletId"])}))
                     categories.push_back(cat);
             }
             if (current.empty() && !categories.empty())
-                current = categories[0]["categoryNo"].get<std::string>();
+                current = text(categories[0]["categoryNo"]);
             auto shopProducts = nlohmann::json::array();
             for (const auto& shop : shops) {
                 auto list = nlohmann::json::array();
                 for (const auto& row : db.query(std::string(CatalogueRecords::kGoodsColumns) +
-                                                    "WHERE outletId = ? AND catNo = ? "
-                                                    "ORDER BY commoSkuNo",
-                                                {shop["outletId"].get<std::string>(), current})) {
-                    auto goods = CatalogueRecords::goods(row);
-                    goods["productName"] = row["commoName"];
-                    list.push_back(std::move(goods));
-                }
+                                                    "WHERE g.outletId = ? AND " + CatalogueRecords::kListed +
+                                                    " AND (g.catNo = ?2 OR g.catNo IN (SELECT catNo FROM "
+                                                    "categories WHERE parentNo = ?2)) "
+                                                    "ORDER BY g.sort",
+                                                {text(shop["outletId"]), current}))
+                    list.push_back(CatalogueRecords::goods(db, row));
                 if (!list.empty())
                     shopProducts.push_back({{"shopId", shop["outletId"]},
                                             {"shopName", shop["outletName"]},

@@ -114,6 +114,8 @@ BackendReply Router::badInput(const BackendRequest& request, const std::string& 
 BackendReply Router::dispatch(BackendRequest& request) {
     std::lock_guard lock(mutex_);
     try {
+        if (beforeEach_)
+            beforeEach_();
         request.sessionToken = request.cookie(SessionStore::kCookieName);
         request.memberId = sessions_.member(request.sessionToken);
 

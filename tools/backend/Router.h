@@ -43,6 +43,9 @@ class Router {
     /// A raw handler for every path that starts with `prefix`.
     void rawPrefix(const std::string& method, const std::string& prefix, RawHandler handler);
 
+    /// Runs before every request, inside the router's lock: what has fallen due on the back end's clock.
+    void beforeEach(std::function<void()> work) { beforeEach_ = std::move(work); }
+
     BackendReply dispatch(BackendRequest& request);
 
     /// Splits and decodes a raw request target ("/a//b.ihtml?x=1&data=%7B...") into `request`.
@@ -65,6 +68,7 @@ class Router {
     SessionStore& sessions_;
     std::map<std::string, std::vector<Route>> routes_;
     std::vector<std::pair<std::string, Route>> prefixes_;
+    std::function<void()> beforeEach_;
     std::mutex mutex_;
 };
 

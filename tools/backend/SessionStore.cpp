@@ -22,7 +22,7 @@ std::string randomToken() {
 
 std::string SessionStore::create(std::int64_t memberId) {
     const auto token = randomToken();
-    if (db_.run("INSERT INTO sessions (token, memberId, created) VALUES (?, ?, datetime('now'))",
+    if (db_.run("INSERT INTO sessions (token, memberId, createdAt) VALUES (?, ?, clock_now())",
                 {token, memberId}))
         return {};
     return token;

@@ -130,6 +130,13 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
             return loginPage(request, mobile, "登录失败，请重试");
         const bool first = member["loginCount"].get<std::int64_t>() == 0;
         db.run("UPDATE members SET loginCount = loginCount + 1 WHERE id = ?", {memberId});
+        // The app tells a first-time member that a coupon is waiting; it is.
+        if (first) {
+            db.run(
+                "INSERT OR IGNORE INTO member_coupons (memberId, couponNo) SELECT ?, value FROM settings "
+                "WHERE key = 'coupon.newMember' AND value IN (SELECT couponNo FROM coupons)",
+                {memberId});
+        }
         const auto cnName = member["cnName"].is_string() ? member["cnName"].get<std::string>() : "";
         auto reply = BackendReply::redirect(absolute(
             request, "/appSuccess?from=sso&mobile=" + PercentCoding::encode(mobile) +

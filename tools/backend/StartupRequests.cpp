@@ -39,8 +39,8 @@ void StartupRequests::install(Router& router, Database& db) {
                     if (data.problem())
                         return {};
                     auto ad = db.queryOne(
-                        "SELECT toWord AS \"to\", url FROM advertisements WHERE active = 1 "
-                        "ORDER BY id LIMIT 1");
+                        "SELECT toWord AS \"to\", url FROM advertisements WHERE startsAt <= clock_now() AND "
+                        "clock_now() < endsAt ORDER BY id LIMIT 1");
                     if (!ad.is_object())
                         return Envelope::ok({{"to", "none"}, {"url", ""}});
                     return Envelope::ok(ad);

@@ -19,7 +19,10 @@ void onSignal(int) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: vomo-backend --port N --data DIR\n  --port 0 picks a free port\n");
+    std::fprintf(stderr,
+                 "usage: vomo-backend --port N --data DIR [--clock real|manual]\n"
+                 "  --port 0 picks a free port\n"
+                 "  --clock manual: time moves only by POST /vomo/clock/advance?seconds=N (tests)\n");
     return 2;
 }
 
@@ -42,6 +45,10 @@ int main(int argc, char** argv) {
             havePort = true;
         } else if (arg == "--data") {
             options.dataDir = value;
+        } else if (arg == "--clock") {
+            if (value != "real" && value != "manual")
+                return usage();
+            options.manualClock = value == "manual";
         } else {
             return usage();
         }

@@ -404,6 +404,8 @@ Outcome AppCommands::wait(const std::string& seconds) {
     const double value = std::strtod(seconds.c_str(), &end);
     if (seconds.empty() || *end != '\0' || !(value >= 0 && value <= 600))
         return failed("usage: wait SECONDS (0 to 600)");
+    if (onWait_)
+        onWait_(value);
     settler_.pass(value);
     return Outcome{};
 }

@@ -19,6 +19,10 @@ class AppCommands : public CommandExecutor {
     /// `patienceSeconds`: how long a command waits for its control to show up.
     AppCommands(Settler& settler, double patienceSeconds) : settler_(settler), patience_(patienceSeconds) {}
 
+    /// Told how much time `wait` lets pass, before the app's clock moves: a back end on a clock of its own
+    /// moves along.
+    void onWait(std::function<void(double seconds)> hook) { onWait_ = std::move(hook); }
+
     Outcome execute(const Command& command) override;
     /// The UI core's dump of the screen, then the web page on screen.
     std::string screen() override;
@@ -50,6 +54,7 @@ class AppCommands : public CommandExecutor {
     Settler& settler_;
     double patience_;
     WebPageDriver web_;
+    std::function<void(double)> onWait_;
 };
 
 }  // namespace vomo::tools

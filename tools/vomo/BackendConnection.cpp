@@ -1,5 +1,6 @@
 #include "tools/vomo/BackendConnection.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/foundation/Container.h"
@@ -13,7 +14,7 @@ BackendConnection::~BackendConnection() {
     close();
 }
 
-std::optional<platform::foundation::Error> BackendConnection::open(const std::string& url) {
+std::optional<platform::foundation::Error> BackendConnection::open(const std::string& url, bool manualClock) {
     close();
     if (!url.empty()) {
         baseUrl_ = url.back() == '/' ? url : url + "/";
@@ -23,6 +24,7 @@ std::optional<platform::foundation::Error> BackendConnection::open(const std::st
     BackendServer::Options options;
     options.dataDir = (platform::foundation::Container::home() / kDataFolder).string();
     options.port = 0;
+    options.manualClock = manualClock;
     if (auto error = server->start(options))
         return error;
     baseUrl_ = server->baseUrl();
@@ -35,6 +37,15 @@ void BackendConnection::pointAppAtIt() const {
          {"VOMO_BASE_URL", "VOMO_SSO_BASE_URL", "VOMO_VERSION_BASE_URL", "VOMO_MALL_BASE_URL"})
         setenv(variable, baseUrl_.c_str(), 1);
     setenv("VOMO_IMAGE_BASE_URL", (baseUrl_ + "o2o_img/").c_str(), 1);
+}
+
+void BackendConnection::passTime(double seconds) {
+    if (!server_ || !(seconds > 0))
+        return;
+    unpassed_ += seconds;
+    const auto whole = static_cast<std::int64_t>(unpassed_);
+    unpassed_ -= static_cast<double>(whole);
+    server_->clock().advance(whole);
 }
 
 void BackendConnection::close() {

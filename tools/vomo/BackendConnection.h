@@ -23,13 +23,17 @@ class BackendConnection {
     BackendConnection(const BackendConnection&) = delete;
     BackendConnection& operator=(const BackendConnection&) = delete;
 
-    /// Starts the sample back end (empty `url`) or takes the one at `url`, laid out as the sample is.
-    std::optional<platform::foundation::Error> open(const std::string& url);
+    /// Starts the sample back end (empty `url`), on a manual clock when `manualClock`, or takes the one at
+    /// `url`, laid out as the sample is.
+    std::optional<platform::foundation::Error> open(const std::string& url, bool manualClock = false);
     /// Sets the app's base addresses: the back end, sign-on, information pages, version service and mall
     /// at the base address, the image CDN at its "o2o_img/".
     void pointAppAtIt() const;
     /// Stops a back end started here.
     void close();
+
+    /// Lets the in-process back end's manual clock move on with the app's (`wait`); nothing otherwise.
+    void passTime(double seconds);
 
     const std::string& baseUrl() const { return baseUrl_; }
     bool inProcess() const { return server_ != nullptr; }
@@ -37,6 +41,7 @@ class BackendConnection {
   private:
     std::unique_ptr<BackendServer> server_;
     std::string baseUrl_;
+    double unpassed_ = 0;  // a fraction of a second the back end's whole-second clock has not taken yet
 };
 
 }  // namespace vomo::tools

@@ -81,7 +81,7 @@ int Driver::run() {
     });
 
     BackendConnection backend;
-    if (auto error = backend.open(options_.backendUrl)) {
+    if (auto error = backend.open(options_.backendUrl, options_.manualClock)) {
         err_ << "vomo: the sample back end did not start: " << error->description << "\n";
         return 1;
     }
@@ -92,6 +92,7 @@ int Driver::run() {
 
     Settler settler(loop);
     AppCommands commands(settler, kPatienceSeconds);
+    commands.onWait([&backend](double seconds) { backend.passTime(seconds); });
     ScriptRunner runner(commands, out_);
 
     auto& application = platform::ui::Application::sharedApplication();

@@ -10,7 +10,7 @@ class AddressRequestsTest : public BackendTest {
   protected:
     void SetUp() override {
         BackendTest::SetUp();
-        login();
+        login(kNewMember);
     }
 
     /// The data of an add, with the free texts escaped once before the JSON is formed, as the app does.
@@ -127,7 +127,7 @@ TEST_F(AddressRequestsTest, AnotherMembersAddressCannotBeTouched) {
     EXPECT_EQ(getJsonp(page("dezi/member/deletememberaddress", {{"addressNo", mine}}))["code"], "-1");
     EXPECT_EQ(getJsonp(page("dezi/member/updatedefaultmemberaddress", {{"id", mine}}))["code"], "-1");
 
-    login();
+    login(kNewMember);
     auto rows = list()["obj"];
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0]["realName"], "张三");

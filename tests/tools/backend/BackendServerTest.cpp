@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "tests/tools/backend/BackendTest.h"
+#include "tools/backend/SampleSeed.h"
 
 namespace vomo::test {
 namespace {
@@ -17,7 +18,7 @@ TEST_F(BackendServerTest, ListensOnLoopbackAtThePortItPicked) {
 }
 
 TEST_F(BackendServerTest, FindsItsSeedFromAnyWorkingFolder) {
-    EXPECT_TRUE(std::filesystem::path(tools::BackendServer::defaultSeedFile()).is_absolute());
+    EXPECT_TRUE(std::filesystem::path(tools::SampleSeed::defaultFolder()).is_absolute());
     const auto before = std::filesystem::current_path();
     TempHome elsewhere;
     std::filesystem::current_path(elsewhere.path());
@@ -28,7 +29,7 @@ TEST_F(BackendServerTest, FindsItsSeedFromAnyWorkingFolder) {
 }
 
 TEST_F(BackendServerTest, SessionAndAddressesSurviveARestart) {
-    login();
+    login(kNewMember);
     auto added = getJsonp(page("dezi/member/savememberaddress", {{"province", "P"},
                                                                  {"city", "C"},
                                                                  {"district", "D"},
@@ -48,6 +49,25 @@ TEST_F(BackendServerTest, SessionAndAddressesSurviveARestart) {
     EXPECT_EQ(rows[0]["addressNo"], added["obj"]["addressNo"]);
 }
 
+TEST_F(BackendServerTest, AManualClockMovesByItsOwnRequestAndGoesOnAfterARestart) {
+    auto advance = [&](const std::string& seconds) {
+        auto reply = post("vomo/clock/advance?seconds=" + seconds, {});
+        return reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
+    };
+    EXPECT_EQ(advance("90")["obj"]["time"], "2026-05-20 10:31:30");
+    for (const char* bad : {"-5", "x", ""})
+        EXPECT_EQ(advance(bad)["code"], "-1") << bad;
+    restart();
+    EXPECT_EQ(advance("30")["obj"]["time"], "2026-05-20 10:32:00") << "time never runs back for the data";
+
+    tools::BackendServer real;
+    TempHome otherHome;
+    ASSERT_FALSE(real.start(0, otherHome.path()));
+    httplib::Client client("127.0.0.1", real.port());
+    EXPECT_NE(client.Post("/vomo/clock/advance?seconds=5")->body.find("unknown request"), std::string::npos)
+        << "a real clock cannot be moved";
+}
+
 TEST_F(BackendServerTest, ASecondServerCannotTakeABusyPort) {
     tools::BackendServer other;
     TempHome otherHome;
@@ -58,22 +78,32 @@ TEST_F(BackendServerTest, ASecondServerCannotTakeABusyPort) {
 
 TEST_F(BackendServerTest, ABrokenSeedLeavesNoDatabaseBehind) {
     TempHome otherHome;
-    const auto seed = otherHome.path() + "/broken.sql";
-    std::ofstream(seed)
-        << "CREATE TABLE members (id INTEGER PRIMARY KEY);\nINSERT INTO nowhere VALUES (1);\n";
+    const auto seed = otherHome.path() + "/seed";
+    std::filesystem::create_directories(seed);
+    for (const char* name : {"schema.sql", "shops.sql", "catalogue.txt"})
+        std::filesystem::copy_file(tools::SampleSeed::defaultFolder() + "/" + name, seed + "/" + name);
+    std::ofstream(seed + "/seed.sql") << "INSERT INTO settings (key, value) VALUES ('a', 'b');\n"
+                                         "INSERT INTO nowhere VALUES (1);\n";
     tools::BackendServer other;
     tools::BackendServer::Options options;
     options.dataDir = otherHome.path() + "/data";
-    options.seedFile = seed;
+    options.seedFolder = seed;
     auto error = other.start(options);
     ASSERT_TRUE(error);
     EXPECT_NE(error->description.find("nowhere"), std::string::npos) << error->description;
     EXPECT_FALSE(std::filesystem::exists(options.dataDir + "/" + tools::BackendServer::kDatabaseFileName));
 
-    options.seedFile = seed + ".missing";
+    std::ofstream(seed + "/catalogue.txt")
+        << "shop 1001\ncategory A\n100101 | x | 1 | 1 | - | 1 | 1 | 9 | | \n";
+    error = other.start(options);
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->description.find("catalogue line 3: pictures are 0 to 4"), std::string::npos)
+        << error->description;
+
+    options.seedFolder = seed + "/missing";
     EXPECT_TRUE(other.start(options));
 
-    options.seedFile.clear();
+    options.seedFolder.clear();
     EXPECT_FALSE(other.start(options)) << "the repository's seed works in the same folder";
 }
 

@@ -2,10 +2,17 @@
 
 namespace vomo::test {
 
+tools::BackendServer::Options BackendTest::options() const {
+    tools::BackendServer::Options options;
+    options.dataDir = home_->path() + "/backend";
+    options.manualClock = true;
+    return options;
+}
+
 void BackendTest::SetUp() {
     home_ = std::make_unique<TempHome>();
     server_ = std::make_unique<tools::BackendServer>();
-    auto error = server_->start(0, home_->path() + "/backend");
+    auto error = server_->start(options());
     ASSERT_FALSE(error) << error->description;
     connect();
 }
@@ -20,7 +27,7 @@ void BackendTest::restart() {
     client_.reset();
     server_->stop();
     server_ = std::make_unique<tools::BackendServer>();
-    auto error = server_->start(0, home_->path() + "/backend");
+    auto error = server_->start(options());
     ASSERT_FALSE(error) << error->description;
     connect();
 }

@@ -13,8 +13,8 @@
 
 namespace vomo::test {
 
-/// Starts the sample back end on a free port in a fresh data folder and talks to it over HTTP the way
-/// the app does: page paths with an escaped data tail, JSONP replies, the session cookie.
+/// Starts the sample back end, on its manual clock, on a free port in a fresh data folder and talks to it
+/// over HTTP the way the app does: page paths with an escaped data tail, JSONP replies, the session cookie.
 class BackendTest : public ::testing::Test {
   protected:
     void SetUp() override;
@@ -22,6 +22,11 @@ class BackendTest : public ::testing::Test {
 
     /// Stops the server and starts a new one on the same data folder.
     void restart();
+    /// A fresh data folder and a manual clock at `BackendClock::kManualStart` (Wednesday 10:30 in the
+    /// shops' time zone: the 10:00 flash sale runs).
+    tools::BackendServer::Options options() const;
+    /// Lets the back end's manual clock move on.
+    void pass(std::int64_t seconds) { server_->clock().advance(seconds); }
 
     /// The app's escaping of a query tail: letters, digits and - . _ ~ ! $ & ' ( ) * + , / : ; = ? @ stay.
     static std::string appEscape(const std::string& text);
@@ -34,6 +39,11 @@ class BackendTest : public ::testing::Test {
     nlohmann::json postJsonp(const std::string& pathAndQuery, const httplib::Params& form);
     httplib::Result get(const std::string& pathAndQuery, const httplib::Headers& extra = {});
     httplib::Result post(const std::string& pathAndQuery, const httplib::Params& form);
+
+    /// The seed's members: the sample member with a history (addresses, a cart, coupons and orders in every
+    /// state) and a new member without any. Both sign in with 123456.
+    static constexpr const char* kSampleMember = "13800138000";
+    static constexpr const char* kNewMember = "13900139000";
 
     /// Signs in through the login form and keeps the session cookie for later requests.
     void login(const std::string& mobile = "13800138000", const std::string& password = "123456");

@@ -10,7 +10,7 @@ class CartRequestsTest : public BackendTest {
   protected:
     void SetUp() override {
         BackendTest::SetUp();
-        login();
+        login(kNewMember);
     }
 
     nlohmann::json addToCart(const std::string& number, const std::string& num) {

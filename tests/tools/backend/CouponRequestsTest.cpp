@@ -8,11 +8,6 @@ namespace {
 
 class CouponRequestsTest : public BackendTest {
   protected:
-    void SetUp() override {
-        BackendTest::SetUp();
-        login();
-    }
-
     std::vector<std::string> couponNames(const std::string& state) {
         auto reply = getJsonp(
             page("panomall/coupon/searchCouponV2", {{"couponsState", state}, {"page", "1"}, {"size", "10"}}));
@@ -32,15 +27,24 @@ class CouponRequestsTest : public BackendTest {
     }
 };
 
-TEST_F(CouponRequestsTest, ActivatingByCodeAddsTheCouponOnce) {
-    EXPECT_EQ(couponNames("0"), (std::vector<std::string>{"便利店3元券"}));
-    auto activated =
-        getJsonp("dezi/order/trade/bindUserCouponsV3.ihtml?callback=0&couponsNo=CP0001&tavikCode=ab+c=");
-    EXPECT_EQ(activated["code"], "0") << activated;
-    EXPECT_EQ(couponNames("0"), (std::vector<std::string>{"便利店3元券", "新人5元券"}));
+TEST_F(CouponRequestsTest, ANewMembersFirstLoginBringsTheCouponItIsToldOf) {
+    login(kNewMember);
+    EXPECT_EQ(couponNames("0"), (std::vector<std::string>{"新人5元券"}));
+    login(kNewMember);
+    EXPECT_EQ(couponNames("0"), (std::vector<std::string>{"新人5元券"})) << "only the first login brings one";
+}
 
-    const std::vector<std::pair<std::string, std::string>> refused = {
-        {"CP0001", "您已领取过该优惠券"}, {"NOPE", "优惠码无效"}, {"", "请输入优惠码"}};
+TEST_F(CouponRequestsTest, ActivatingByCodeAddsTheCouponOnce) {
+    login(kNewMember);
+    auto activated =
+        getJsonp("dezi/order/trade/bindUserCouponsV3.ihtml?callback=0&couponsNo=CP0002&tavikCode=ab+c=");
+    EXPECT_EQ(activated["code"], "0") << activated;
+    EXPECT_EQ(couponNames("0"), (std::vector<std::string>{"新人5元券", "鲜果园满50减10"}));
+
+    const std::vector<std::pair<std::string, std::string>> refused = {{"CP0002", "您已领取过该优惠券"},
+                                                                      {"CP0006", "优惠券已过期"},
+                                                                      {"NOPE", "优惠码无效"},
+                                                                      {"", "请输入优惠码"}};
     for (const auto& [code, msg] : refused) {
         auto reply = getJsonp("dezi/order/trade/bindUserCouponsV3.ihtml?callback=0&couponsNo=" + code +
                               "&tavikCode=x");
@@ -50,22 +54,40 @@ TEST_F(CouponRequestsTest, ActivatingByCodeAddsTheCouponOnce) {
     EXPECT_EQ(couponNames("1"), std::vector<std::string>{});
 }
 
+TEST_F(CouponRequestsTest, TheSampleMembersCouponsAreInEveryStateAndExpireOnTheClock) {
+    login(kSampleMember);
+    EXPECT_EQ(couponNames("0"), (std::vector<std::string>{"便利店3元券", "新人5元券", "便利店满100减15",
+                                                          "饮料酒水满30减4", "烘焙满40减6"}));
+    EXPECT_EQ(couponNames("1"), (std::vector<std::string>{"超市满50减8"}));
+    EXPECT_EQ(couponNames("2"), (std::vector<std::string>{"端午10元券"}));
+
+    pass(26 * 86400);
+    EXPECT_EQ(couponNames("0"), (std::vector<std::string>{"新人5元券"}));
+    EXPECT_EQ(couponNames("2"), (std::vector<std::string>{"便利店3元券", "便利店满100减15", "饮料酒水满30减4",
+                                                          "端午10元券", "烘焙满40减6"}));
+}
+
 TEST_F(CouponRequestsTest, NearbyCouponsSayWhichTheMemberHoldsAndCanBeClaimed) {
+    login(kNewMember);
     auto list = postJsonp("/dezi/outlet/coupons/findCouponsByOutlet.ihtml", near());
     ASSERT_EQ(list["code"], "0");
     const auto& rows = list["obj"]["rows"];
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[2]["couponsNo"], "CP0003");
-    EXPECT_EQ(rows[2]["fetchState"], 1);
+    std::vector<std::string> numbers;
+    for (const auto& row : rows)
+        numbers.push_back(row["couponsNo"]);
+    EXPECT_EQ(numbers, (std::vector<std::string>{"CP0002", "CP0003", "CP0004", "CP0005", "CP0007", "CP0008",
+                                                 "CP0009"}))
+        << "the offered ones of the shops near, expired and new-member coupons left out";
     EXPECT_EQ(rows[0]["fetchState"], 0);
-    EXPECT_EQ(rows[1]["limitSingleShopId"], "1002");
+    EXPECT_EQ(rows[0]["limitSingleShopId"], "1002");
+    EXPECT_EQ(rows[4]["limitCategoryText"], "限饮料酒水使用");
 
     auto claimed = getJsonp("dezi/outlet/coupons/getCouponsByDistributeNoV3.ihtml?callback=0&distributeNo=" +
-                            rows[1]["distributeNo"].get<std::string>() +
-                            "&schemeNo=" + rows[1]["schemeNo"].get<std::string>() + "&tavikCode=x");
+                            rows[0]["distributeNo"].get<std::string>() +
+                            "&schemeNo=" + rows[0]["schemeNo"].get<std::string>() + "&tavikCode=x");
     EXPECT_EQ(claimed["code"], "0") << claimed;
     auto again = postJsonp("/dezi/outlet/coupons/findCouponsByOutlet.ihtml", near());
-    EXPECT_EQ(again["obj"]["rows"][1]["fetchState"], 1);
+    EXPECT_EQ(again["obj"]["rows"][0]["fetchState"], 1);
 
     httplib::Params far = near();
     far.erase("latitude");
@@ -84,10 +106,12 @@ TEST_F(CouponRequestsTest, ShopsAcceptingACouponAreThoseItNames) {
     params.erase("couponsNo");
     params.emplace("couponsNo", "CP0001");
     EXPECT_EQ(postJsonp("/dezi/outlet/coupons/queryOutletByCouponsNo.ihtml", params)["obj"]["rows"].size(),
-              3u);
+              9u)
+        << "every shop near, not the one in 三亚";
 }
 
 TEST_F(CouponRequestsTest, ShareInfoIsAnEmptyPostThatNeedsTheSession) {
+    login(kNewMember);
     auto reply = postJsonp("dezi/app/coupons/getShareCouponInfo.ihtml?callback=0", {});
     ASSERT_EQ(reply["code"], "0");
     EXPECT_EQ(reply["obj"]["numOfCoupons"], "1");

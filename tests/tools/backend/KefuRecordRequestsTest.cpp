@@ -8,7 +8,7 @@ using KefuRecordRequestsTest = BackendTest;
 TEST_F(KefuRecordRequestsTest, OpenedChatsAreListedNewestFirstAndCanBeDeleted) {
     EXPECT_EQ(getJsonp(page("xn/record/getRecord", {{"pageNo", "1"}, {"pageSize", "10"}}))["code"],
               "onlogin");
-    login();
+    login(kNewMember);
     EXPECT_EQ(
         getJsonp(page("xn/record/addRecord", {{"shopId", "1001"}, {"xnSettingId", "kf_1001_1"}}))["code"],
         "0");

@@ -1,4 +1,5 @@
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/tools/backend/BackendTest.h"
@@ -10,14 +11,12 @@ class OrderRequestsTest : public BackendTest {
   protected:
     void SetUp() override {
         BackendTest::SetUp();
-        login();
+        login(kNewMember);
     }
 
-    void addToCart(const std::string& productId, const std::string& num) {
-        ASSERT_EQ(
-            getJsonp(page("dezi/cart2/addprotocart",
-                          {{"proNo", productId}, {"picUrl", ""}, {"num", num}, {"sellType", "1"}}))["code"],
-            "0");
+    nlohmann::json addToCart(const std::string& productId, const std::string& num) {
+        return getJsonp(page("dezi/cart2/addprotocart",
+                             {{"proNo", productId}, {"picUrl", ""}, {"num", num}, {"sellType", "1"}}));
     }
 
     nlohmann::json confirm(const std::string& outlet = "1001") {
@@ -30,7 +29,7 @@ class OrderRequestsTest : public BackendTest {
         return {{"couponNo", appEscape(couponNo)},
                 {"outletId", "1001"},
                 {"organId", "ORG01"},
-                {"addressNo", "1"},
+                {"addressNo", ""},
                 {"deliveryType", deliveryType},
                 {"deliveryTime", ""},
                 {"contactName", appEscape("张三")},
@@ -68,93 +67,155 @@ class OrderRequestsTest : public BackendTest {
 };
 
 TEST_F(OrderRequestsTest, ConfirmApplyACouponCommitAndCancelAnOrder) {
-    addToCart("P100101", "2");
-    addToCart("P100103", "1");
+    ASSERT_EQ(addToCart("P100101", "2")["code"], "0");
+    ASSERT_EQ(addToCart("P100103", "1")["code"], "0");
 
     auto confirmation = confirm();
     ASSERT_EQ(confirmation["code"], "0") << confirmation;
     const auto& obj = confirmation["obj"];
     const auto orderNo = obj["orderNo"].get<std::string>();
+    EXPECT_EQ(orderNo, "VO20260520000018");
     EXPECT_EQ(obj["orderItems"].size(), 2u);
+    EXPECT_EQ(obj["orderItems"][0]["picUrl"], "goods/100101.png");
     EXPECT_DOUBLE_EQ(obj["priceTotal"].get<double>(), 34.9);
     EXPECT_DOUBLE_EQ(obj["feeTotal"].get<double>(), 34.9) << "above the shop's free-delivery amount";
     EXPECT_EQ(obj["deliveryFeeTotal"], obj["discountDeliveryFeeTotal"]);
     EXPECT_EQ(obj["settleState"], "0");
+    EXPECT_EQ(obj["organId"], "ORG01");
     EXPECT_EQ(obj["couponTip"]["useCoupon"], 1);
-    EXPECT_EQ(obj["supportDeliverType"]["data"].size(), 2u);
+    EXPECT_EQ(obj["supportDeliverType"]["data"],
+              (nlohmann::json{{{"deliverType", "0"}, {"deliverText", "商家配送"}, {"usePayType", "4,2"}},
+                              {{"deliverType", "1"}, {"deliverText", "上门自提"}, {"usePayType", "4"}}}));
     EXPECT_EQ(obj["supportPayType"]["data"][0]["payType"], "4");
 
     auto coupons =
         getJsonp(page("dezi/order/trade/queryECouponV2", {{"couponsType", "1"}, {"orderAmount", "34.90"}}));
     ASSERT_EQ(coupons["obj"]["dataList"].size(), 1u);
-    EXPECT_EQ(coupons["obj"]["dataList"][0]["couponNo"], "CP0003");
+    EXPECT_EQ(coupons["obj"]["dataList"][0]["couponNo"], "CP0001") << "the new member's coupon";
 
     // The coupon's value is the back end's, whatever the app sends.
-    auto applied = getJsonp(page("dezi/order/trade/useECouponV3", {{"couponNo", "CP0003"},
-                                                                   {"couponName", appEscape("便利店3元券")},
-                                                                   {"couponsType", "dc"},
+    auto applied = getJsonp(page("dezi/order/trade/useECouponV3", {{"couponNo", "CP0001"},
+                                                                   {"couponName", appEscape("新人5元券")},
+                                                                   {"couponsType", "ts"},
                                                                    {"faceValue", "100"},
-                                                                   {"schemeNo", "SCH03"},
+                                                                   {"schemeNo", "SCH01"},
                                                                    {"couponValue", "100"}}));
     ASSERT_EQ(applied["code"], "0") << applied;
-    EXPECT_DOUBLE_EQ(applied["obj"]["couponValue"].get<double>(), 3);
-    EXPECT_DOUBLE_EQ(applied["obj"]["feeTotal"].get<double>(), 31.9);
+    EXPECT_DOUBLE_EQ(applied["obj"]["couponValue"].get<double>(), 5);
+    EXPECT_DOUBLE_EQ(applied["obj"]["feeTotal"].get<double>(), 29.9);
+    EXPECT_EQ(getJsonp(page("dezi/order/trade/useECouponV3",
+                            {{"couponNo", "CP0003"}, {"couponName", "x"}}))["code"],
+              "-1")
+        << "a coupon the member does not hold";
 
-    auto committed = commit(commitData("CP0003"));
+    auto committed = commit(commitData("CP0001"));
     ASSERT_EQ(committed["code"], "0") << committed;
     EXPECT_EQ(committed["obj"]["orderNo"], orderNo);
-    EXPECT_EQ(committed["obj"]["feeTotal"], "31.90");
+    EXPECT_EQ(committed["obj"]["feeTotal"], "29.90");
     EXPECT_EQ(committed["obj"]["paymentType"], "4");
+    EXPECT_EQ(committed["obj"]["payRemark"], "请在11:00前完成支付，超时订单将自动取消");
     EXPECT_EQ(stockOf("SKU100101"), "38");
     EXPECT_EQ(getJsonp(page("dezi/cart2/myAllcart", {{"lat", "20.03"}, {"lng", "110.34"}}))["obj"],
               nlohmann::json::array())
         << "ordered goods leave the cart";
-    EXPECT_EQ(commit(commitData("CP0003"))["code"], "-1") << "a draft commits once";
+    auto again = commit(commitData("CP0001"));
+    EXPECT_EQ(again["code"], "0") << "the same confirmation committed twice is one order";
+    EXPECT_EQ(again["obj"]["orderNo"], orderNo);
+    EXPECT_EQ(stockOf("SKU100101"), "38");
 
     auto inProgress = orders("0");
     ASSERT_EQ(inProgress["obj"]["rows"].size(), 1u);
     const auto& listed = inProgress["obj"]["rows"][0];
     EXPECT_EQ(listed["orderNo"], orderNo);
-    EXPECT_EQ(listed["feeTotal"], "31.90");
+    EXPECT_EQ(listed["feeTotal"], "29.90");
     EXPECT_EQ(listed["outletName"], "青禾便利店(国贸店)");
-    EXPECT_EQ(listed["basicState"], 0);
-    EXPECT_EQ(listed["paymentState"], 0);
+    EXPECT_EQ(listed["basicState"], "0");
+    EXPECT_EQ(listed["paymentState"], "0");
+    EXPECT_EQ(listed["createTime"], "2026-05-20 10:30:00");
     EXPECT_EQ(listed["orderItems"].size(), 2u);
 
-    auto detail = getJsonp(page("dezi/order/trade/toDetailOrderV2", {{"orderNo", orderNo}}));
-    EXPECT_EQ(detail["obj"]["orderAddress"]["realName"], "张三");
-    EXPECT_EQ(detail["obj"]["orderAddress"]["address"], "国贸大厦 18楼");
-    EXPECT_EQ(detail["obj"]["buyerMessage"], "请敲门");
-    EXPECT_FALSE(detail["obj"]["afterSaleReason"].empty());
+    auto detail = getJsonp(page("dezi/order/trade/toDetailOrderV2", {{"orderNo", orderNo}}))["obj"];
+    EXPECT_EQ(detail["orderAddress"]["realName"], "张三");
+    EXPECT_EQ(detail["orderAddress"]["address"], "国贸大厦 18楼");
+    EXPECT_EQ(detail["buyerMessage"], "请敲门");
+    EXPECT_EQ(detail["couponsFee"], 5);
+    EXPECT_EQ(detail["discountTotal"], 5);
+    EXPECT_FALSE(detail["afterSaleReason"].empty());
 
     auto cancelled = getJsonp(page("dezi/order/trade/orderCancelOper",
                                    {{"orderNo", orderNo}, {"cancelReason", "不想要了"}, {"remark", ""}}));
     EXPECT_EQ(cancelled["code"], "0");
     EXPECT_EQ(stockOf("SKU100101"), "40") << "a cancelled order gives its goods back";
-    EXPECT_EQ(orders("1")["obj"]["rows"][0]["basicState"], 2);
+    EXPECT_EQ(orders("1")["obj"]["rows"][0]["basicState"], "2");
     EXPECT_EQ(getJsonp(page("panomall/coupon/searchCouponV2",
                             {{"couponsState", "0"}, {"page", "1"}, {"size", "10"}}))["obj"]["rows"]
                   .size(),
               1u)
         << "the coupon is usable again";
-    EXPECT_EQ(getJsonp(page("dezi/order/trade/orderCancelOper",
-                            {{"orderNo", orderNo}, {"cancelReason", "x"}, {"remark", ""}}))["code"],
-              "-1");
+    auto twice = getJsonp(page("dezi/order/trade/orderCancelOper",
+                               {{"orderNo", orderNo}, {"cancelReason", "x"}, {"remark", ""}}));
+    EXPECT_EQ(twice["code"], "1");
+    EXPECT_EQ(twice["msg"], "订单已取消");
 }
 
 TEST_F(OrderRequestsTest, DeliveryFeeFollowsTheAmountAndTheDeliveryType) {
     addToCart("P100103", "1");
     auto obj = confirm()["obj"];
     EXPECT_DOUBLE_EQ(obj["feeTotal"].get<double>(), 14.9) << "9.90 and the delivery fee of 5";
-    EXPECT_FALSE(obj["tipInfo"].get<std::string>().empty());
+    EXPECT_EQ(obj["tipInfo"], "再买19.10元免配送费");
 
     auto pickUp = getJsonp(
         page("dezi/order/trade/setDeliveryType", {{"deliveryType", "1"}, {"orderNo", obj["orderNo"]}}));
     ASSERT_EQ(pickUp["code"], "0");
     EXPECT_DOUBLE_EQ(pickUp["obj"]["feeTotal"].get<double>(), 9.9);
+    EXPECT_EQ(pickUp["obj"]["tipInfo"], "");
+    EXPECT_EQ(pickUp["obj"]["settleState"], "0");
     EXPECT_EQ(getJsonp(page("dezi/order/trade/setDeliveryType",
                             {{"deliveryType", "9"}, {"orderNo", obj["orderNo"]}}))["code"],
               "-1");
+}
+
+TEST_F(OrderRequestsTest, BelowTheLeastOrderAmountTheShopCannotBeCommitted) {
+    login(kSampleMember);
+    auto obj = confirm("1002")["obj"];
+    EXPECT_EQ(obj["settleState"], "1") << "the sample cart's checked fruit comes to 19.80";
+    EXPECT_EQ(obj["tipInfo"], "满20.00元起送，还差0.20元");
+    auto data = commitData("", "2");
+    data["outletId"] = "1002";
+    auto refused = commit(data);
+    EXPECT_EQ(refused["code"], "-1");
+    EXPECT_EQ(refused["msg"], "满20.00元起送，还差0.20元");
+
+    auto pickUp = getJsonp(
+        page("dezi/order/trade/setDeliveryType", {{"deliveryType", "1"}, {"orderNo", obj["orderNo"]}}));
+    EXPECT_EQ(pickUp["obj"]["settleState"], "0") << "picking up has no least amount";
+}
+
+TEST_F(OrderRequestsTest, LifeServiceConfirmationOffersServiceDatesAndSlots) {
+    ASSERT_EQ(addToCart("P100301", "1")["code"], "0");
+    auto obj = confirm("1003")["obj"];
+    EXPECT_EQ(obj["outletInfo"]["isLifeService"], true);
+    EXPECT_FALSE(obj.contains("supportDeliverType"));
+    EXPECT_DOUBLE_EQ(obj["feeTotal"].get<double>(), 88) << "no delivery fee for a visit";
+    const auto& dates = obj["supportServiceTime"]["data"];
+    ASSERT_EQ(dates.size(), 5u);
+    EXPECT_EQ(dates[0]["serviceDate"], "2026-05-21");
+    EXPECT_EQ(dates[0]["serviceDateText"], "05月21日");
+    EXPECT_EQ(
+        dates[0]["serviceTimeItem"],
+        (nlohmann::json{
+            {{"serviceStartTime", "08:00"}, {"serviceEndTime", "11:00"}, {"serviceTimeText", "08:00-11:00"}},
+            {{"serviceStartTime", "11:00"}, {"serviceEndTime", "14:00"}, {"serviceTimeText", "11:00-14:00"}},
+            {{"serviceStartTime", "14:00"},
+             {"serviceEndTime", "17:00"},
+             {"serviceTimeText", "14:00-17:00"}}}));
+    EXPECT_FALSE(dates[3].contains("serviceTimeItem")) << "a fully booked day";
+
+    auto data = commitData("");
+    data["outletId"] = "1003";
+    EXPECT_EQ(commit(data)["msg"], "请选择服务时间");
+    data["serviceTimeText"] = "05月21日 08:00-11:00";
+    EXPECT_EQ(commit(data)["code"], "0");
 }
 
 TEST_F(OrderRequestsTest, CommitsThatCannotBeAcceptedChangeNothing) {
@@ -165,6 +226,7 @@ TEST_F(OrderRequestsTest, CommitsThatCannotBeAcceptedChangeNothing) {
     struct Case {
         const char* what;
         nlohmann::json data;
+        const char* msg;
     };
     auto noAddress = commitData("");
     noAddress["address"] = "";
@@ -172,15 +234,22 @@ TEST_F(OrderRequestsTest, CommitsThatCannotBeAcceptedChangeNothing) {
     otherShop["outletId"] = "1002";
     auto noOutlet = commitData("");
     noOutlet.erase("outletId");
+    auto othersAddress = commitData("");
+    othersAddress["addressNo"] = "1";
     const std::vector<Case> cases = {
-        {"unknown payment type", commitData("", "7")},
-        {"delivery without an address", noAddress},
-        {"a coupon never applied", commitData("CP0003")},
-        {"another shop", otherShop},
-        {"no shop at all", noOutlet},
+        {"unknown payment type", commitData("", "7"), "请选择支付方式: paymentType"},
+        {"delivery without an address", noAddress, "请填写收货地址"},
+        {"a coupon never applied", commitData("CP0001"), "优惠券已变更，请重新选择"},
+        {"another shop", otherShop, "订单已失效，请重新结算"},
+        {"no shop at all", noOutlet, "缺少参数: outletId"},
+        {"cash on pick-up", commitData("", "2", "1"), "上门自提仅支持在线支付"},
+        {"another member's address", othersAddress, "收货地址不存在"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(commit(c.data)["code"], "-1") << c.what;
+    for (const auto& c : cases) {
+        auto reply = commit(c.data);
+        EXPECT_EQ(reply["code"], "-1") << c.what;
+        EXPECT_EQ(reply["msg"], c.msg) << c.what;
+    }
     EXPECT_EQ(postJsonp("dezi/order/trade/submitOrderInfoV3.ihtml?callback=0", {{"data", "{broken"}})["code"],
               "-1");
     EXPECT_EQ(orders("")["obj"]["rows"].size(), 0u);
@@ -189,6 +258,64 @@ TEST_F(OrderRequestsTest, CommitsThatCannotBeAcceptedChangeNothing) {
     auto pickUp = commitData("", "4", "1");
     pickUp["address"] = "";
     EXPECT_EQ(commit(pickUp)["code"], "0") << "a pick-up needs no address";
+}
+
+TEST_F(OrderRequestsTest, APriceThatChangedSinceTheConfirmationIsNotCharged) {
+    ASSERT_EQ(addToCart("P100105", "2")["code"], "0");
+    EXPECT_DOUBLE_EQ(confirm()["obj"]["priceTotal"].get<double>(), 39.8) << "the flash-sale price";
+    pass(3 * 3600 + 31 * 60);  // 14:01: the morning sale is over
+    auto refused = commit(commitData(""));
+    EXPECT_EQ(refused["code"], "-1");
+    EXPECT_EQ(refused["msg"], "椰子水 330ml*6的价格已变化，请重新结算");
+    EXPECT_DOUBLE_EQ(confirm()["obj"]["priceTotal"].get<double>(), 59.8)
+        << "confirmed again at its own price";
+    EXPECT_EQ(commit(commitData(""))["code"], "0");
+}
+
+TEST_F(OrderRequestsTest, AFlashSaleLimitCountsWhatTheMemberBoughtInThatSale) {
+    ASSERT_EQ(addToCart("P100105", "2")["code"], "0");
+    confirm();
+    ASSERT_EQ(commit(commitData(""))["code"], "0");
+    auto more = addToCart("P100105", "1");
+    EXPECT_EQ(more["code"], "-7");
+    EXPECT_EQ(more["msg"], "椰子水 330ml*6每人限购2件，您还可购买0件");
+
+    pass(4 * 3600);  // the afternoon: its own price, no limit
+    EXPECT_EQ(addToCart("P100105", "3")["code"], "0");
+}
+
+TEST_F(OrderRequestsTest, TwoMembersCommittingTheLastPiecesAtOnceLetExactlyOneWin) {
+    // 香槟玫瑰: three on the shelf. Both members put all three in their carts and confirm.
+    const nlohmann::json add = {{"proNo", "P100703"}, {"picUrl", ""}, {"num", "3"}, {"sellType", "1"}};
+    auto data = commitData("");
+    data["outletId"] = "1007";
+    std::vector<std::string> cookies;
+    for (const char* member : {kNewMember, kSampleMember}) {
+        login(member);
+        ASSERT_EQ(getJsonp(page("dezi/cart2/addprotocart", add))["code"], "0");
+        ASSERT_EQ(confirm("1007")["code"], "0");
+        cookies.push_back(cookie_);
+    }
+    std::vector<nlohmann::json> replies(2);
+    std::vector<std::thread> buyers;
+    for (std::size_t i = 0; i < 2; ++i) {
+        buyers.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", server_->port());
+            auto result = client.Post("/dezi/order/trade/submitOrderInfoV3.ihtml?callback=0",
+                                      httplib::Headers{{"Cookie", cookies[i]}},
+                                      httplib::Params{{"data", data.dump()}, {"tavikCode", "x"}});
+            if (result && result->body.size() > 3)
+                replies[i] =
+                    nlohmann::json::parse(result->body.substr(2, result->body.size() - 3), nullptr, false);
+        });
+    }
+    for (auto& buyer : buyers)
+        buyer.join();
+    const int won = (replies[0]["code"] == "0") + (replies[1]["code"] == "0");
+    EXPECT_EQ(won, 1) << replies[0] << replies[1];
+    const auto& lost = replies[0]["code"] == "0" ? replies[1] : replies[0];
+    EXPECT_EQ(lost["code"], "-6") << lost;
+    EXPECT_EQ(stockOf("SKU100703"), "0");
 }
 
 TEST_F(OrderRequestsTest, PaymentDataForAnUnpaidOrderOnly) {
@@ -214,41 +341,10 @@ TEST_F(OrderRequestsTest, PaymentDataForAnUnpaidOrderOnly) {
 
     getJsonp(page("dezi/order/trade/orderCancelOper",
                   {{"orderNo", orderNo}, {"cancelReason", "x"}, {"remark", ""}}));
-    EXPECT_EQ(getJsonp(page("mall/mobpay/weChatPayInfoV3", {{"orderNo", orderNo}}))["code"], "-1");
-    EXPECT_EQ(getJsonp(page("mall/mobpay/mobileSubmitPay", {{"orderNo", "VO-none"}}))["code"], "-1");
-}
-
-TEST_F(OrderRequestsTest, ReceiptAndAfterSalesMoveTheOrderOn) {
-    addToCart("P100101", "1");
-    const auto orderNo = confirm()["obj"]["orderNo"].get<std::string>();
-    ASSERT_EQ(commit(commitData(""))["code"], "0");
-
-    EXPECT_EQ(getJsonp(page("dezi/order/trade/confirmReceipt", {{"orderNo", orderNo}}))["code"], "0");
-    EXPECT_EQ(getJsonp(page("dezi/order/trade/confirmReceipt", {{"orderNo", orderNo}}))["code"], "-1");
-    EXPECT_EQ(orders("1")["obj"]["rows"].size(), 1u);
-
-    const nlohmann::json application = {{"orderNo", orderNo},
-                                        {"refundType", "2"},
-                                        {"problemType", "1"},
-                                        {"problemDescribe", "包装破损"},
-                                        {"aftersaleCommodities", nlohmann::json::array()}};
-    auto applied = postJsonp("dezi/order/refundprod/applyForRejected.ihtml",
-                             {{"data", application.dump(2)}, {"callback", "0"}});
-    EXPECT_EQ(applied["code"], "0") << applied;
-    EXPECT_EQ(orders("0")["obj"]["rows"][0]["basicState"], 3);
-
-    auto records = getJsonp(page("dezi/order/refundprod/queryRejectedRecord",
-                                 {{"operateType", "2"}, {"page", "1"}, {"size", "10"}}));
-    ASSERT_EQ(records["obj"]["dataList"].size(), 1u);
-    EXPECT_EQ(records["obj"]["totalCount"], 1);
-    EXPECT_EQ(records["obj"]["dataList"][0]["problemName"], "商品质量问题");
-    EXPECT_EQ(records["obj"]["dataList"][0]["problemDescribe"], "包装破损");
-    EXPECT_EQ(records["obj"]["dataList"][0]["aftersaleCommodities"].size(), 1u);
-
-    EXPECT_EQ(
-        postJsonp("dezi/order/refundprod/applyForRejected.ihtml", {{"data", application.dump()}})["code"],
-        "-1")
-        << "an order already in after-sales";
+    auto cancelled = getJsonp(page("mall/mobpay/weChatPayInfoV3", {{"orderNo", orderNo}}));
+    EXPECT_EQ(cancelled["code"], "1");
+    EXPECT_EQ(cancelled["msg"], "订单已取消，不能支付");
+    EXPECT_EQ(getJsonp(page("mall/mobpay/mobileSubmitPay", {{"orderNo", "VO-none"}}))["code"], "1");
 }
 
 }  // namespace

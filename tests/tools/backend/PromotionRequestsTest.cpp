@@ -14,16 +14,17 @@ nlohmann::json near(nlohmann::json extra = nlohmann::json::object()) {
     return d;
 }
 
-TEST_F(PromotionRequestsTest, PromotionPageListsDiscountedGoodsByShop) {
+TEST_F(PromotionRequestsTest, PromotionPageListsItsGoodsByShop) {
     auto reply = getJsonp(page("dezi/app/index_page/toPreferentialPromotionPage",
-                               near({{"promotionId", "PR01"}, {"pageNo", "1"}, {"pageSize", "10"}})));
+                               near({{"promotionId", "PR02"}, {"pageNo", "1"}, {"pageSize", "10"}})));
     ASSERT_EQ(reply["code"], "0");
     EXPECT_EQ(reply["obj"]["promotionTitle"], "本周特惠");
     const auto& shops = reply["obj"]["shopList"];
-    ASSERT_EQ(shops.size(), 3u);
+    EXPECT_EQ(shops.size(), 5u);
     EXPECT_EQ(shops[0]["shopId"], "1001");
     EXPECT_EQ(shops[0]["productList"][0]["price"], "12.50");
-    EXPECT_EQ(reply["obj"]["productNum"], 7);
+    EXPECT_EQ(shops[0]["productList"][0]["productId"], "SKU100101");
+    EXPECT_EQ(reply["obj"]["productNum"], 10);
 
     auto unknown = getJsonp(page("dezi/app/index_page/toPreferentialPromotionPage",
                                  near({{"promotionId", "PR99"}, {"pageNo", "1"}, {"pageSize", "10"}})));
@@ -34,8 +35,9 @@ TEST_F(PromotionRequestsTest, LifeServiceChannelShowsItsShopsAndFloors) {
     auto shops = getJsonp(page("dezi/app/index_page/toChannelOutletPage",
                                near({{"channelId", "CH01"}, {"pageNo", "1"}, {"pageSize", "10"}})));
     ASSERT_EQ(shops["code"], "0");
-    ASSERT_EQ(shops["obj"]["data"].size(), 1u);
-    EXPECT_EQ(shops["obj"]["data"][0]["outletId"], "1003");
+    ASSERT_EQ(shops["obj"]["data"].size(), 2u);
+    EXPECT_EQ(shops["obj"]["data"][0]["outletId"], "1008");
+    EXPECT_EQ(shops["obj"]["data"][1]["outletId"], "1003");
     EXPECT_EQ(shops["obj"]["hasNext"], 0);
 
     auto floors = getJsonp(page("dezi/app/index_page/getChannelFloorPage", near({{"channelId", "CH01"}})));
@@ -43,7 +45,7 @@ TEST_F(PromotionRequestsTest, LifeServiceChannelShowsItsShopsAndFloors) {
     EXPECT_EQ(floors["obj"]["config"]["title"], "生活服务");
     ASSERT_EQ(floors["obj"]["data"].size(), 2u);
     EXPECT_EQ(floors["obj"]["data"][1]["floorStyle"], "childChannel");
-    EXPECT_EQ(floors["obj"]["data"][1]["floorCellData"][0]["params"]["productId"], "SKU100301");
+    EXPECT_EQ(floors["obj"]["data"][1]["floorCellData"].size(), 15u) << "the services on the shelf";
 
     EXPECT_EQ(
         getJsonp(page("dezi/app/index_page/getChannelFloorPage", near({{"channelId", "nope"}})))["code"],
@@ -54,16 +56,17 @@ TEST_F(PromotionRequestsTest, LimitedPurchaseGoodsAreListedAndTheLimitHolds) {
     auto nearby = getJsonp(page("dezi/app/index_page/toPurchaseLimitCommodityPage",
                                 near({{"pageNo", "1"}, {"pageSize", "10"}})));
     ASSERT_EQ(nearby["code"], "0");
-    EXPECT_EQ(nearby["obj"]["shopNum"], 2);
-    EXPECT_EQ(nearby["obj"]["productNum"], 2);
+    EXPECT_EQ(nearby["obj"]["shopNum"], 3);
+    EXPECT_EQ(nearby["obj"]["productNum"], 6) << "windows that ended or have not begun leave goods out";
     EXPECT_EQ(nearby["obj"]["rows"][0]["productList"][0]["limitBuyNum"], "2");
+    EXPECT_EQ(nearby["obj"]["rows"][0]["productList"][0]["price"], "15.00");
 
     auto shop = getJsonp(page("dezi/app/index_page/toPurchaseLimitOutletPage",
                               {{"shopId", "1001"}, {"pageNo", "1"}, {"pageSize", "10"}}));
     ASSERT_EQ(shop["obj"]["rows"].size(), 1u);
-    EXPECT_EQ(shop["obj"]["rows"][0]["productId"], "P100102");
+    EXPECT_EQ(shop["obj"]["rows"][0]["commoSkuNo"], "SKU100102");
 
-    login();
+    login(kNewMember);
     auto add = [&](const std::string& num) {
         return getJsonp(page("dezi/cart2/addprotocart",
                              {{"proNo", "P100102"}, {"picUrl", ""}, {"num", num}, {"sellType", "2"}}));
@@ -71,32 +74,66 @@ TEST_F(PromotionRequestsTest, LimitedPurchaseGoodsAreListedAndTheLimitHolds) {
     EXPECT_EQ(add("2")["code"], "0");
     auto over = add("1");
     EXPECT_EQ(over["code"], "-7");
-    EXPECT_FALSE(over["msg"].get<std::string>().empty());
+    EXPECT_EQ(over["msg"], "矿泉水 550ml*12每人限购2件");
 }
 
-TEST_F(PromotionRequestsTest, FlashSaleSaysThereIsNone) {
-    auto reply = getJsonp(
-        page("dezi/app/index_page/secKill", near({{"pageNo", "1"}, {"pageSize", "10"}, {"timeId", ""}})));
-    EXPECT_EQ(reply["code"], "1");
+TEST_F(PromotionRequestsTest, FlashSaleListShowsTheRunningSaleItsNextTwoAndMovesWithTheClock) {
+    auto load = [&](const std::string& timeId, const char* lat = "20.030000") {
+        return getJsonp(page("dezi/app/index_page/secKill", {{"latitude", lat},
+                                                             {"longitude", "110.340000"},
+                                                             {"pageNo", "1"},
+                                                             {"pageSize", "10"},
+                                                             {"timeId", timeId}}));
+    };
+    auto running = load("");
+    ASSERT_EQ(running["code"], "0") << running;
+    const auto& obj = running["obj"];
+    EXPECT_EQ(obj["timeRemain"], "12600000");
+    ASSERT_EQ(obj["grabeTimes"].size(), 3u);
+    EXPECT_EQ(obj["grabeTimes"][0], (nlohmann::json{{"imgUrl", "banner/flash-S10.png"},
+                                                    {"timeHourMinute", "10:00"},
+                                                    {"timeId", "S10-20260520"},
+                                                    {"timeInfo", "抢购中"}}));
+    EXPECT_EQ(obj["grabeTimes"][2]["timeHourMinute"], "20:00");
+    EXPECT_EQ(obj["grabeTimes"][2]["timeInfo"], "即将开始");
+    std::vector<std::string> states;
+    for (const auto& goods : obj["data"])
+        states.push_back(goods["productName"].get<std::string>() + " " +
+                         goods["showBuyState"].get<std::string>());
+    EXPECT_EQ(states, (std::vector<std::string>{"椰子水 330ml*6 2", "纯牛奶 250ml*12 2", "蛋挞 6个装 2",
+                                                "芒果 500g 2", "荔枝 500g 6"}));
+    EXPECT_EQ(obj["data"][3]["price"], "9.90");
+    EXPECT_EQ(obj["data"][3]["marketPrice"], "15.80");
+
+    auto later = load("S14-20260520")["obj"]["data"];
+    ASSERT_FALSE(later.empty());
+    EXPECT_EQ(later[0]["showBuyState"], "4");
+    EXPECT_EQ(load("S10-20260101")["code"], "-1");
+
+    pass(4 * 3600);  // 14:30
+    auto afternoon = load("")["obj"];
+    EXPECT_EQ(afternoon["grabeTimes"][0]["timeId"], "S14-20260520");
+    EXPECT_EQ(afternoon["grabeTimes"][2]["timeId"], "S10-20260521");
+    EXPECT_EQ(afternoon["timeRemain"], "19800000");
+
+    EXPECT_EQ(load("", "0.5")["code"], "1") << "no shop near, no flash sale";
 }
 
 TEST_F(PromotionRequestsTest, CategoryCollectionShowsOneCategoryAtATime) {
-    auto first =
-        getJsonp(page("/dezi/app/index_page/toCommodityCateSetPage", {{"productCategoryCollectNo", "PC01"},
-                                                                      {"currentCategoryNo", ""},
-                                                                      {"latitude", "20.030000"},
-                                                                      {"longitude", "110.340000"}}));
+    auto collection = [&](const std::string& current) {
+        return getJsonp(
+            page("/dezi/app/index_page/toCommodityCateSetPage", {{"productCategoryCollectNo", "PC01"},
+                                                                 {"currentCategoryNo", current},
+                                                                 {"latitude", "20.030000"},
+                                                                 {"longitude", "110.340000"}}));
+    };
+    auto first = collection("");
     ASSERT_EQ(first["code"], "0");
     EXPECT_EQ(first["obj"]["productCategoryCollectTitle"], "精选分类");
-    ASSERT_EQ(first["obj"]["categoryList"].size(), 4u);
+    EXPECT_GT(first["obj"]["categoryList"].size(), 20u);
     ASSERT_EQ(first["obj"]["shopProductList"].size(), 1u);
-    EXPECT_EQ(first["obj"]["shopProductList"][0]["productList"].size(), 2u);
 
-    auto fruit =
-        getJsonp(page("/dezi/app/index_page/toCommodityCateSetPage", {{"productCategoryCollectNo", "PC01"},
-                                                                      {"currentCategoryNo", "C1002A"},
-                                                                      {"latitude", "20.030000"},
-                                                                      {"longitude", "110.340000"}}));
+    auto fruit = collection("C100201");
     ASSERT_EQ(fruit["obj"]["shopProductList"].size(), 1u);
     EXPECT_EQ(fruit["obj"]["shopProductList"][0]["shopId"], "1002");
     EXPECT_EQ(fruit["obj"]["shopProductList"][0]["productList"][0]["productName"], "芒果 500g");

@@ -10,7 +10,7 @@ namespace {
 using RouterTest = BackendTest;
 
 TEST_F(RouterTest, BadInputGetsAnErrorReplyAndALogLineAndNeverStopsTheServer) {
-    login();
+    login(kNewMember);
     struct Case {
         const char* what;
         std::string address;
@@ -77,7 +77,7 @@ TEST_F(RouterTest, PathsWithDoubledSlashesReachTheirPage) {
 }
 
 TEST_F(RouterTest, UnescapedAmpersandsAndPlusSignsStayInsideTheDataTail) {
-    login();
+    login(kNewMember);
     // A data tail formed by the app keeps & and + unescaped; a device code may follow it.
     const std::string address = "dezi/member/savememberaddress.ihtml?callback=0" +
                                 appEscape("&data=" +

@@ -44,8 +44,9 @@ TEST_F(StartupRequestsTest, ServedCitiesComeAsJsonTextInObj) {
     ASSERT_TRUE(reply["obj"].is_string());
     auto cities = nlohmann::json::parse(reply["obj"].get<std::string>(), nullptr, false);
     ASSERT_TRUE(cities.is_array());
-    ASSERT_EQ(cities.size(), 1u);
+    ASSERT_EQ(cities.size(), 2u);
     EXPECT_EQ(cities[0]["cityName"], "海口市");
+    EXPECT_EQ(cities[1]["cityName"], "三亚市");
     EXPECT_FALSE(cities[0]["cityCode"].get<std::string>().empty());
 
     auto districts = getJsonp(page("dezi/area/getdistricts", {{"parentNo", cities[0]["cityCode"]}}));

@@ -1,6 +1,9 @@
 #include "tools/vomo/BackendConnection.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <string>
@@ -35,6 +38,25 @@ TEST_F(BackendConnectionTest, TheSampleBackEndStartsOnLoopbackWithItsDataInTheAp
     EXPECT_EQ(AppConfig::imageBaseUrl(), backend.baseUrl() + "o2o_img/");
     backend.close();
     EXPECT_FALSE(backend.inProcess());
+}
+
+TEST_F(BackendConnectionTest, WithTheManualClockWaitingMovesTheBackEndsClockInWholeSeconds) {
+    BackendConnection backend;
+    ASSERT_FALSE(backend.open("", true));
+    httplib::Client client("127.0.0.1", std::stoi(backend.baseUrl().substr(17)));
+    auto remaining = [&] {
+        auto reply = client.Get(
+            "/dezi/app/index_page/"
+            "secKill.ihtml?callback=0&data=%7B%22latitude%22:%2220.03%22,%22longitude%22:"
+            "%22110.34%22%7D");
+        auto json = nlohmann::json::parse(reply->body.substr(2, reply->body.size() - 3));
+        return std::stoll(json["obj"]["timeRemain"].get<std::string>());
+    };
+    const auto before = remaining();
+    backend.passTime(1.5);
+    backend.passTime(1.5);
+    backend.passTime(-4);
+    EXPECT_EQ(before - remaining(), 3000);
 }
 
 TEST_F(BackendConnectionTest, AnotherBackEndIsTakenAtItsAddress) {

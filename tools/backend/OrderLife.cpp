@@ -1,0 +1,351 @@
+#include "tools/backend/OrderLife.h"
+
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "platform/foundation/Log.h"
+#include "tools/backend/BackendClock.h"
+#include "tools/backend/Database.h"
+
+namespace vomo::tools {
+
+using platform::foundation::Error;
+
+namespace {
+
+using State = OrderLife::State;
+using Event = OrderLife::Event;
+
+std::string text(const nlohmann::json& v) {
+    return v.is_string() ? v.get<std::string>() : std::string{};
+}
+
+std::int64_t integer(const nlohmann::json& v) {
+    return v.is_number_integer() ? v.get<std::int64_t>() : 0;
+}
+
+constexpr const char* kStateColumns =
+    "SELECT o.orderNo, o.memberId, o.basicState, o.paymentState, o.deliveryState, o.serviceState, "
+    "o.auditState, "
+    "o.paymentType, o.deliveryType, o.basicStateBeforeAfterSales, o.couponNo, o.feeTotal, o.committedAt, "
+    "o.paidAt, o.shippedAt, s.isLifeService FROM orders o JOIN shops s ON s.outletId = o.outletId ";
+
+State stateOfRow(const nlohmann::json& row) {
+    State s;
+    s.basic = static_cast<int>(integer(row["basicState"]));
+    s.payment = static_cast<int>(integer(row["paymentState"]));
+    s.delivery = static_cast<int>(integer(row["deliveryState"]));
+    s.service = static_cast<int>(integer(row["serviceState"]));
+    s.audit = static_cast<int>(integer(row["auditState"]));
+    s.paymentType = static_cast<int>(integer(row["paymentType"]));
+    s.deliveryType = static_cast<int>(integer(row["deliveryType"]));
+    s.lifeService = row["isLifeService"] == 1;
+    s.basicBeforeAfterSales = static_cast<int>(integer(row["basicStateBeforeAfterSales"]));
+    return s;
+}
+
+/// Stock back to the shelf and the coupon back to the member, as a cancelled or refunded order does.
+std::optional<Error> giveBack(Database& db, const std::string& orderNo) {
+    if (auto error = db.run("UPDATE goods SET stock = stock + (SELECT SUM(quantity) FROM order_items i WHERE "
+                            "i.orderNo = ?1 AND "
+                            "i.productId = goods.productId), saleNum = MAX(0, saleNum - (SELECT "
+                            "SUM(quantity) FROM order_items i "
+                            "WHERE i.orderNo = ?1 AND i.productId = goods.productId)) WHERE productId IN "
+                            "(SELECT productId FROM "
+                            "order_items WHERE orderNo = ?1)",
+                            {orderNo}))
+        return error;
+    return db.run("UPDATE member_coupons SET state = '0', orderNo = NULL WHERE orderNo = ?", {orderNo});
+}
+
+/// Writes the new state and what the event brings along.
+std::optional<Error> write(Database& db, const std::string& orderNo, const State& before, const State& after,
+                           Event event, std::int64_t at, const std::string& detail) {
+    if (auto error = db.run("UPDATE orders SET basicState = ?, paymentState = ?, deliveryState = ?, "
+                            "serviceState = ?, auditState = ?, "
+                            "basicStateBeforeAfterSales = ? WHERE orderNo = ?",
+                            {std::int64_t{after.basic}, std::int64_t{after.payment},
+                             std::int64_t{after.delivery}, std::int64_t{after.service},
+                             std::int64_t{after.audit}, std::int64_t{after.basicBeforeAfterSales}, orderNo}))
+        return error;
+    switch (event) {
+        case Event::Pay:
+            return db.run("UPDATE orders SET paidAt = ?, paidAmount = feeTotal WHERE orderNo = ?",
+                          {at, orderNo});
+        case Event::Take:
+            return db.run("UPDATE orders SET takenAt = ? WHERE orderNo = ?", {at, orderNo});
+        case Event::Ship:
+            return db.run("UPDATE orders SET shippedAt = ? WHERE orderNo = ?", {at, orderNo});
+        case Event::CollectCash:
+            return db.run(
+                "UPDATE orders SET paidAt = ?, paidAmount = feeTotal, finishedAt = ? WHERE orderNo = ?",
+                {at, at, orderNo});
+        case Event::ConfirmReceipt:
+        case Event::FinishService:
+            return db.run("UPDATE orders SET finishedAt = ? WHERE orderNo = ?", {at, orderNo});
+        case Event::Cancel:
+        case Event::Expire:
+            if (auto error = db.run("UPDATE orders SET cancelledAt = ?, cancelReason = ? WHERE orderNo = ?",
+                                    {at, detail, orderNo}))
+                return error;
+            return giveBack(db, orderNo);
+        case Event::ApplyRefund:
+            return std::nullopt;
+        case Event::Approve:
+        case Event::Refuse:
+            return db.run(
+                "UPDATE refunds SET auditState = ?, auditedAt = ?, auditText = ? WHERE orderNo = ? AND "
+                "auditState = 0",
+                {std::int64_t{event == Event::Approve ? 1 : 2}, at, detail, orderNo});
+        case Event::Refund:
+            if (auto error =
+                    db.run("UPDATE refunds SET refundedAt = ? WHERE orderNo = ? AND auditState = 1 AND "
+                           "refundedAt IS NULL",
+                           {at, orderNo}))
+                return error;
+            if (before.payment == 1 || before.payment == 2) {
+                if (auto error = db.run("UPDATE orders SET paidAmount = 0 WHERE orderNo = ?", {orderNo}))
+                    return error;
+            }
+            return giveBack(db, orderNo);
+    }
+    return std::nullopt;
+}
+
+/// One event that has fallen due: its order, when it fell due, and what it brings along.
+struct Due {
+    std::string orderNo;
+    Event event;
+    std::int64_t at;
+    std::string detail;
+};
+
+std::vector<Due> dueEvents(Database& db, std::int64_t now) {
+    std::vector<Due> due;
+    for (const auto& row :
+         db.query(std::string(kStateColumns) + "WHERE o.committed = 1 AND o.basicState IN (0, 4)")) {
+        const auto s = stateOfRow(row);
+        const auto orderNo = text(row["orderNo"]);
+        const auto committedAt = integer(row["committedAt"]);
+        // The shop's work starts when an online order is paid, and at once for cash on delivery.
+        const auto start = s.paymentType == 2 ? committedAt : integer(row["paidAt"]);
+        if (s.basic == 0 && s.payment == 0 && s.paymentType == 4 &&
+            committedAt + OrderLife::kUnpaidExpiresAfter <= now)
+            due.push_back({orderNo, Event::Expire, committedAt + OrderLife::kUnpaidExpiresAfter,
+                           "超时未支付，系统自动取消"});
+        const bool ready = s.payment == 1 || (s.paymentType == 2 && s.payment == 0);
+        if (s.basic == 0 && ready && start + OrderLife::kTakeAfter <= now)
+            due.push_back({orderNo, Event::Take, start + OrderLife::kTakeAfter, ""});
+        if (s.basic == 4 && s.delivery == 1 && s.deliveryType == 0 && !s.lifeService &&
+            start + OrderLife::kShipAfter <= now)
+            due.push_back({orderNo, Event::Ship, start + OrderLife::kShipAfter, ""});
+        const auto shippedAt = integer(row["shippedAt"]);
+        if (s.basic == 4 && s.paymentType == 2 && s.delivery == 2 && s.payment == 0 && shippedAt > 0 &&
+            shippedAt + OrderLife::kCashCollectedAfter <= now)
+            due.push_back({orderNo, Event::CollectCash, shippedAt + OrderLife::kCashCollectedAfter, ""});
+    }
+    for (const auto& row : db.query(
+             "SELECT r.orderNo, r.auditState, r.appliedAt, (SELECT MIN(g.refundable) FROM order_items i JOIN "
+             "goods g "
+             "ON g.productId = i.productId WHERE i.orderNo = r.orderNo) AS refundable FROM refunds r JOIN "
+             "orders o ON "
+             "o.orderNo = r.orderNo WHERE o.basicState = 3 AND (r.auditState = 0 OR (r.auditState = 1 AND "
+             "r.refundedAt IS NULL))")) {
+        const auto appliedAt = integer(row["appliedAt"]);
+        if (row["auditState"] == 0 && appliedAt + OrderLife::kAuditAfter <= now) {
+            const bool refundable = !row["refundable"].is_number() || row["refundable"] == 1;
+            due.push_back({text(row["orderNo"]), refundable ? Event::Approve : Event::Refuse,
+                           appliedAt + OrderLife::kAuditAfter,
+                           refundable ? "同意退款" : "该商品不支持退货退款"});
+        } else if (row["auditState"] == 1 && appliedAt + OrderLife::kRefundAfter <= now) {
+            due.push_back({text(row["orderNo"]), Event::Refund, appliedAt + OrderLife::kRefundAfter, ""});
+        }
+    }
+    return due;
+}
+
+}  // namespace
+
+std::variant<State, std::string> OrderLife::apply(const State& state, Event event) {
+    State s = state;
+    switch (event) {
+        case Event::Pay:
+            if (s.basic == 2)
+                return std::string("订单已取消，不能支付");
+            if (s.paymentType != 4)
+                return std::string("货到付款订单无需在线支付");
+            if (s.payment == 1)
+                return std::string("订单已支付");
+            if (s.basic != 0 || (s.payment != 0 && s.payment != 2))
+                return std::string("订单当前状态不能支付");
+            s.payment = 1;
+            return s;
+        case Event::Take:
+            if (s.basic != 0 || !(s.payment == 1 || (s.paymentType == 2 && s.payment == 0)))
+                return std::string("订单当前状态不能接单");
+            s.basic = 4;
+            if (s.lifeService)
+                s.service = 1;
+            else
+                s.delivery = 1;
+            return s;
+        case Event::Ship:
+            if (s.basic != 4 || s.lifeService || s.deliveryType != 0 || s.delivery != 1)
+                return std::string("订单当前状态不能配送");
+            s.delivery = 2;
+            return s;
+        case Event::CollectCash:
+            if (s.basic != 4 || s.paymentType != 2 || s.delivery != 2 || s.payment != 0)
+                return std::string("订单当前状态不能收款");
+            s.basic = 1;
+            s.payment = 1;
+            return s;
+        case Event::ConfirmReceipt:
+            if (s.basic == 1)
+                return std::string("订单已确认收货");
+            if (s.lifeService)
+                return std::string("服务订单请确认服务完成");
+            if (s.paymentType != 4)
+                return std::string("货到付款订单由配送员确认收货");
+            if (s.deliveryType != 0)
+                return std::string("自提订单请到店提货");
+            if (s.basic != 4 || s.payment != 1)
+                return std::string("订单当前状态不能确认收货");
+            if (s.delivery != 2)
+                return std::string("商品还未送出，暂不能确认收货");
+            s.basic = 1;
+            return s;
+        case Event::FinishService:
+            if (!s.lifeService)
+                return std::string("该订单不是服务订单");
+            if (s.service == 3 || s.basic == 1)
+                return std::string("服务已完成");
+            if (s.payment != 1)
+                return std::string("订单未支付，不能确认服务完成");
+            if (s.basic != 4 || (s.service != 1 && s.service != 2))
+                return std::string("商家还未接单，不能确认服务完成");
+            s.basic = 1;
+            s.service = 3;
+            return s;
+        case Event::Cancel:
+            if (s.basic == 2)
+                return std::string("订单已取消");
+            if (s.basic == 4)
+                return std::string("商家已接单，不能取消订单");
+            if (s.basic != 0)
+                return std::string("订单当前状态不能取消");
+            s.basic = 2;
+            if (s.payment == 1 || s.payment == 2)
+                s.payment = 3;
+            return s;
+        case Event::Expire:
+            if (s.basic != 0 || s.payment != 0 || s.paymentType != 4)
+                return std::string("订单当前状态不能超时取消");
+            s.basic = 2;
+            return s;
+        case Event::ApplyRefund: {
+            if (s.basic == 3)
+                return std::string("售后申请正在处理中");
+            if (s.basic == 5)
+                return std::string("订单已退款");
+            if (s.basic == 2)
+                return std::string("订单已取消");
+            const bool paid = s.payment == 1 && (s.basic == 0 || s.basic == 4 || s.basic == 1);
+            const bool cashReturn = s.basic == 4 && s.paymentType == 2;
+            if (!paid && !cashReturn)
+                return std::string("订单未支付，可直接取消订单");
+            s.basicBeforeAfterSales = s.basic;
+            s.basic = 3;
+            s.audit = 0;
+            return s;
+        }
+        case Event::Approve:
+        case Event::Refuse:
+            if (s.basic != 3 || s.audit != 0)
+                return std::string("没有待审核的售后申请");
+            if (event == Event::Approve) {
+                s.audit = 1;
+            } else {
+                s.basic = s.basicBeforeAfterSales;
+                s.audit = 2;
+            }
+            return s;
+        case Event::Refund:
+            if (s.basic != 3 || s.audit != 1)
+                return std::string("没有待退款的售后申请");
+            s.basic = 5;
+            if (s.payment == 1 || s.payment == 2)
+                s.payment = 3;
+            return s;
+    }
+    return std::string("未知操作");
+}
+
+std::optional<State> OrderLife::stateOf(Database& db, std::int64_t memberId, const std::string& orderNo) {
+    auto row =
+        db.queryOne(std::string(kStateColumns) + "WHERE o.orderNo = ? AND o.memberId = ? AND o.committed = 1",
+                    {orderNo, memberId});
+    if (!row.is_object())
+        return std::nullopt;
+    return stateOfRow(row);
+}
+
+void OrderLife::advance(Database& db, std::int64_t now) {
+    // Each round lets the events fall due that the last round's made possible (taken, then shipped).
+    for (int round = 0; round < 8; ++round) {
+        auto due = dueEvents(db, now);
+        if (due.empty())
+            return;
+        for (const auto& d : due) {
+            auto row = db.queryOne(std::string(kStateColumns) + "WHERE o.orderNo = ?", {d.orderNo});
+            if (!row.is_object())
+                continue;
+            const auto before = stateOfRow(row);
+            auto after = apply(before, d.event);
+            if (const auto* refusal = std::get_if<std::string>(&after)) {
+                platform::foundation::logLine("vomo-backend: order " + d.orderNo + ": " + *refusal);
+                continue;
+            }
+            auto error = db.transaction([&] {
+                return write(db, d.orderNo, before, std::get<State>(after), d.event, d.at, d.detail);
+            });
+            if (error)
+                platform::foundation::logLine("vomo-backend: order " + d.orderNo + ": " + error->description);
+        }
+    }
+}
+
+std::optional<std::string> OrderLife::perform(Database& db, std::int64_t memberId, const std::string& orderNo,
+                                              Event event, const std::string& detail,
+                                              const std::function<std::optional<std::string>()>& alongside) {
+    std::optional<std::string> refusal;
+    auto error = db.transaction([&]() -> std::optional<Error> {
+        const auto before = stateOf(db, memberId, orderNo);
+        if (!before) {
+            refusal = "订单不存在";
+            return Error{"VomoOrderLife", 1, *refusal};
+        }
+        auto after = apply(*before, event);
+        if (auto* problem = std::get_if<std::string>(&after)) {
+            refusal = *problem;
+            return Error{"VomoOrderLife", 2, *refusal};
+        }
+        if (auto failed =
+                write(db, orderNo, *before, std::get<State>(after), event, db.clock().now(), detail))
+            return failed;
+        if (alongside) {
+            if (auto problem = alongside()) {
+                refusal = *problem;
+                return Error{"VomoOrderLife", 3, *refusal};
+            }
+        }
+        return std::nullopt;
+    });
+    if (refusal)
+        return refusal;
+    if (error)
+        return std::string("操作失败，请重试");
+    return std::nullopt;
+}
+
+}  // namespace vomo::tools
