@@ -1,5 +1,5 @@
 # Google Benchmark programs: bench/<Name>.cpp -> exe bench_<Name>, built with everything else (CI builds them
-# and does not run them). Each links the app, the test helpers (in-process server) and libcurl.
+# and does not run them). Each links the app, the renderer, the test helpers (in-process server) and libcurl.
 find_package(benchmark QUIET)
 file(GLOB _benches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
 if(benchmark_FOUND AND TARGET vomo_app AND TARGET test_support)
@@ -8,5 +8,8 @@ if(benchmark_FOUND AND TARGET vomo_app AND TARGET test_support)
     add_executable(bench_${_name} ${src})
     target_link_libraries(bench_${_name} PRIVATE vomo_app test_support benchmark::benchmark CURL::libcurl
       nlohmann_json::nlohmann_json)
+    if(TARGET platform_render)
+      target_link_libraries(bench_${_name} PRIVATE platform_render)
+    endif()
   endforeach()
 endif()

@@ -7,3 +7,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The renderer (platform/render) draws with Cairo and Pango and decodes JPEG with libjpeg; the driver's
+# window uses SDL2. Only the renderer's sources and the driver's window source include their headers.
+pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo cairo)
+pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)

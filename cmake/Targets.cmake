@@ -41,12 +41,15 @@ vomo_library(platform_ui GLOBS ${S}/platform/ui/*.cpp
   LINKS platform_foundation platform_net)
 vomo_library(platform_services GLOBS ${S}/platform/services/*.cpp
   LINKS platform_ui platform_net platform_foundation PkgConfig::QRENCODE)
+# The renderer: only the driver, its tests and the benchmarks link it (nothing else needs Cairo).
+vomo_library(platform_render GLOBS ${S}/platform/render/*.cpp
+  LINKS platform_services platform_ui platform_net platform_foundation PkgConfig::PANGOCAIRO PkgConfig::LIBJPEG)
 vomo_library(vomo_app GLOBS ${S}/app/*/*.cpp
   LINKS platform_services platform_ui platform_net platform_foundation)
 vomo_library(vomo_backend_lib GLOBS ${S}/tools/backend/*.cpp
   LINKS platform_foundation PkgConfig::HTTPLIB PkgConfig::SQLITE3)
 vomo_library(vomo_driver_lib GLOBS ${S}/tools/vomo/*.cpp
-  LINKS vomo_app vomo_backend_lib)
+  LINKS vomo_app vomo_backend_lib platform_render PkgConfig::SDL2)
 
 if(TARGET vomo_backend_lib)
   target_compile_definitions(vomo_backend_lib PRIVATE VOMO_BACKEND_SEED_FOLDER="${S}/tools/backend/seed")

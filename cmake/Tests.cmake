@@ -29,7 +29,7 @@ function(vomo_test_folder dir under_test)
   set_tests_properties(${_name} PROPERTIES TIMEOUT 300 ENVIRONMENT "VOMO_TEST=1")
 endfunction()
 
-foreach(layer foundation net ui services)
+foreach(layer foundation net ui services render)
   vomo_test_folder(${S}/tests/platform/${layer} platform_${layer})
 endforeach()
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
@@ -11,6 +12,7 @@
 
 namespace platform::ui {
 
+class BarButtonItem;
 class NavigationItem;
 
 /// The bar at the top of a navigation stack. It shows the top controller's navigation item: its custom
@@ -55,11 +57,32 @@ class NavigationBar : public View {
     /// Shows `item` (null: nothing), with a back button titled `backTitle` when `showsBack`.
     void showItem(NavigationItem* item, bool showsBack, std::string backTitle);
 
+    /// Where the bar shows a part of its item, in the bar's own coordinates. `item` is null for the back
+    /// button and for the title.
+    struct Placement {
+        const BarButtonItem* item = nullptr;
+        Rect frame;
+    };
+    /// The back button's place when it shows (its arrow, and its title unless moved out of sight).
+    std::optional<Rect> backButtonFrame() const;
+    /// The title's (or the title view's) place, between the items.
+    Rect titleFrame() const;
+    /// The places of the left and right items, spaces left out, from the edges inwards.
+    std::vector<Placement> itemPlacements() const;
+    /// Places the custom views as the phone does: items from the edges inwards, the title view centred.
+    void layoutSubviews() override;
+
     std::string className() const override { return "NavigationBar"; }
     /// "< 返回 | 商品详情 | [取消]": back button, title (or "[title view]"), items from the edges inwards.
     std::string describe() const override;
 
   private:
+    struct Layout {
+        std::optional<Rect> back;
+        Rect title;
+        std::vector<Placement> items;
+    };
+    Layout computeLayout() const;
     void rebuild();
 
     NavigationItem* topItem_ = nullptr;

@@ -11,21 +11,21 @@ namespace {
 
 constexpr double kSlack = 1e-9;
 
-struct Line {
-    double width = 0;         // without trailing spaces
+// A line while it is being filled.
+struct OpenLine {
+    TextMetric::Line line;
     double pendingSpace = 0;  // spaces seen after the last character, counted only if more follows
-    double maxFont = 0;
     bool empty = true;
 };
 
-std::vector<TextMetric::Glyph> glyphsOf(std::string_view text, double size) {
-    std::vector<TextMetric::Glyph> glyphs;
+}  // namespace
+
+std::vector<TextMetric::Glyph> TextMetric::glyphsOf(std::string_view text, double fontSize) {
+    std::vector<Glyph> glyphs;
     for (char32_t c : Utf8Text::codePoints(text))
-        glyphs.push_back({c, size});
+        glyphs.push_back({c, fontSize});
     return glyphs;
 }
-
-}  // namespace
 
 bool TextMetric::isFullWidth(char32_t c) {
     return (c >= 0x1100 && c <= 0x115F) ||  // Hangul Jamo initials
@@ -71,31 +71,52 @@ Rect TextMetric::boundingRectWithSize(std::string_view text, Size size, const Fo
 
 Size TextMetric::sizeOfGlyphs(const std::vector<Glyph>& glyphs, double maxWidth, long maxLines,
                               double maxHeight) {
+    Size size;
+    long kept = 0;
+    for (const Line& line : breakLines(glyphs, maxWidth)) {
+        if (maxLines > 0 && kept == maxLines)
+            break;
+        const double h = lineHeight(line.fontSize > 0 ? line.fontSize : glyphs.front().fontSize);
+        if (kept > 0 && size.height + h > maxHeight + kSlack)
+            break;
+        size.height += h;
+        size.width = std::max(size.width, line.width);
+        ++kept;
+    }
+    return size;
+}
+
+std::vector<TextMetric::Line> TextMetric::breakLines(const std::vector<Glyph>& glyphs, double maxWidth) {
+    std::vector<Line> done;
     if (glyphs.empty())
-        return {};
-    std::vector<Line> lines(1);
-    auto newLine = [&] { lines.emplace_back(); };
-    auto place = [&](double width, double font) {
-        Line& line = lines.back();
-        line.width += line.pendingSpace + width;
-        line.pendingSpace = 0;
-        line.maxFont = std::max(line.maxFont, font);
-        line.empty = false;
+        return done;
+    OpenLine open;
+    auto newLine = [&](std::size_t begin) {
+        done.push_back(open.line);
+        open = OpenLine{};
+        open.line.begin = begin;
+        open.line.end = begin;
+    };
+    auto place = [&](std::size_t end, double width, double font) {
+        open.line.width += open.pendingSpace + width;
+        open.line.end = end;
+        open.pendingSpace = 0;
+        open.line.fontSize = std::max(open.line.fontSize, font);
+        open.empty = false;
     };
 
     std::size_t i = 0;
     while (i < glyphs.size()) {
         const Glyph g = glyphs[i];
         if (g.character == '\n') {
-            lines.back().maxFont = std::max(lines.back().maxFont, g.fontSize);
-            newLine();
+            open.line.fontSize = std::max(open.line.fontSize, g.fontSize);
+            newLine(i + 1);
             ++i;
             continue;
         }
         if (g.character == ' ') {
-            Line& line = lines.back();
-            line.pendingSpace += advance(' ', g.fontSize);
-            line.maxFont = std::max(line.maxFont, g.fontSize);
+            open.pendingSpace += advance(' ', g.fontSize);
+            open.line.fontSize = std::max(open.line.fontSize, g.fontSize);
             ++i;
             continue;
         }
@@ -113,39 +134,27 @@ Size TextMetric::sizeOfGlyphs(const std::vector<Glyph>& glyphs, double maxWidth,
             wordWidth += advance(glyphs[k].character, glyphs[k].fontSize);
             wordFont = std::max(wordFont, glyphs[k].fontSize);
         }
-        const Line& line = lines.back();
-        if (line.empty || line.width + line.pendingSpace + wordWidth <= maxWidth + kSlack) {
-            if (line.empty && wordWidth > maxWidth + kSlack) {
+        if (open.empty || open.line.width + open.pendingSpace + wordWidth <= maxWidth + kSlack) {
+            if (open.empty && wordWidth > maxWidth + kSlack) {
                 // Too wide for any line: break between characters.
                 for (std::size_t k = i; k < end; ++k) {
                     const double w = advance(glyphs[k].character, glyphs[k].fontSize);
-                    if (!lines.back().empty && lines.back().width + w > maxWidth + kSlack)
-                        newLine();
-                    place(w, glyphs[k].fontSize);
+                    if (!open.empty && open.line.width + w > maxWidth + kSlack)
+                        newLine(k);
+                    place(k + 1, w, glyphs[k].fontSize);
                 }
             } else {
-                place(wordWidth, wordFont);
+                place(end, wordWidth, wordFont);
             }
             i = end;
         } else {
-            lines.back().pendingSpace = 0;
-            newLine();
+            // The spaces before the word that moves on take no room at either line's end.
+            open.pendingSpace = 0;
+            newLine(i);
         }
     }
-
-    Size size;
-    long kept = 0;
-    for (const Line& line : lines) {
-        if (maxLines > 0 && kept == maxLines)
-            break;
-        const double h = lineHeight(line.maxFont > 0 ? line.maxFont : glyphs.front().fontSize);
-        if (kept > 0 && size.height + h > maxHeight + kSlack)
-            break;
-        size.height += h;
-        size.width = std::max(size.width, line.width);
-        ++kept;
-    }
-    return size;
+    done.push_back(open.line);
+    return done;
 }
 
 }  // namespace platform::ui

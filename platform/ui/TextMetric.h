@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,15 @@ class TextMetric {
         double fontSize = 0;
     };
 
+    /// One line of a wrapped text: the glyphs [begin, end) it shows (spaces where it wrapped and the "\n"
+    /// that ended it are left out), its width and the largest font size on it.
+    struct Line {
+        std::size_t begin = 0;
+        std::size_t end = 0;
+        double width = 0;
+        double fontSize = 0;
+    };
+
     static constexpr double kUnlimited = std::numeric_limits<double>::infinity();
 
     static bool isFullWidth(char32_t c);
@@ -45,6 +55,11 @@ class TextMetric {
     /// As `sizeOfText`, for characters of different sizes (attributed texts).
     static Size sizeOfGlyphs(const std::vector<Glyph>& glyphs, double maxWidth = kUnlimited,
                              long maxLines = 0, double maxHeight = kUnlimited);
+    /// Every line of `glyphs` wrapped within `maxWidth`: the one line-breaking rule, which the sizes above
+    /// and the renderer's drawing both follow. None for no glyphs.
+    static std::vector<Line> breakLines(const std::vector<Glyph>& glyphs, double maxWidth = kUnlimited);
+    /// The glyphs of `text`, each with the font's size.
+    static std::vector<Glyph> glyphsOf(std::string_view text, double fontSize);
 };
 
 }  // namespace platform::ui

@@ -1,0 +1,118 @@
+#include <cairo.h>
+
+#include <algorithm>
+
+#include "platform/render/Icons.h"
+#include "platform/render/ImageStore.h"
+#include "platform/render/Painters.h"
+
+namespace platform::render {
+
+namespace {
+
+using ui::Rect;
+
+/// Where a picture of `size` goes in `target` by `mode`.
+Rect placed(ui::Size size, const Rect& target, ui::View::ContentMode mode) {
+    using Mode = ui::View::ContentMode;
+    if (size.width <= 0 || size.height <= 0)
+        return target;
+    switch (mode) {
+        case Mode::ScaleToFill:
+            return target;
+        case Mode::ScaleAspectFit:
+        case Mode::ScaleAspectFill: {
+            const double sx = target.width() / size.width;
+            const double sy = target.height() / size.height;
+            const double s = mode == Mode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+            const double w = size.width * s;
+            const double h = size.height * s;
+            return Rect(target.midX() - w / 2, target.midY() - h / 2, w, h);
+        }
+        case Mode::Center:
+            return Rect(target.midX() - size.width / 2, target.midY() - size.height / 2, size.width, size.height);
+        case Mode::Top:
+            return Rect(target.midX() - size.width / 2, target.y(), size.width, size.height);
+        case Mode::Bottom:
+            return Rect(target.midX() - size.width / 2, target.maxY() - size.height, size.width, size.height);
+        case Mode::Left:
+            return Rect(target.x(), target.midY() - size.height / 2, size.width, size.height);
+        case Mode::Right:
+            return Rect(target.maxX() - size.width, target.midY() - size.height / 2, size.width, size.height);
+    }
+    return target;
+}
+
+/// Draws the part `from` of `surface` (in its pixels) into `to`.
+void blit(cairo_t* cr, cairo_surface_t* surface, const Rect& from, const Rect& to) {
+    if (from.isEmpty() || to.isEmpty())
+        return;
+    cairo_save(cr);
+    cairo_rectangle(cr, to.x(), to.y(), to.width(), to.height());
+    cairo_clip(cr);
+    cairo_translate(cr, to.x(), to.y());
+    cairo_scale(cr, to.width() / from.width(), to.height() / from.height());
+    cairo_set_source_surface(cr, surface, -from.x(), -from.y());
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+}  // namespace
+
+void drawImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target, ui::View::ContentMode mode,
+               const ui::Color& tint) {
+    if (!image || target.isEmpty())
+        return;
+    cairo_t* cr = paint.cr;
+    if (cairo_surface_t* surface = paint.images.surfaceOf(image)) {
+        const double w = cairo_image_surface_get_width(surface);
+        const double h = cairo_image_surface_get_height(surface);
+        const Rect to = placed(ui::Size{w, h}, target, mode);
+        cairo_save(cr);
+        // A picture larger than its view is cut at the view's edge only when the view clips; the drawn
+        // part is the whole picture placed by the mode.
+        blit(cr, surface, Rect(0, 0, w, h), to);
+        cairo_restore(cr);
+        return;
+    }
+    if (image->name().empty()) {
+        // Bytes that are no picture we read: the placeholder says so.
+        drawNamedImage(paint, "image", target, tint);
+        return;
+    }
+    const ui::Size size = image->size();
+    drawNamedImage(paint, image->name(), size.width > 0 && size.height > 0 ? placed(size, target, mode) : target,
+                   tint);
+}
+
+void drawStretchedImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target, const ui::Color& tint) {
+    if (!image || target.isEmpty())
+        return;
+    cairo_surface_t* surface = paint.images.surfaceOf(image);
+    const ui::EdgeInsets caps = image->capInsets();
+    if (surface == nullptr || (caps.top <= 0 && caps.left <= 0 && caps.bottom <= 0 && caps.right <= 0)) {
+        drawImage(paint, image, target, ui::View::ContentMode::ScaleToFill, tint);
+        return;
+    }
+    // Nine parts: the corners keep their size, the edges stretch one way, the middle both.
+    const double w = cairo_image_surface_get_width(surface);
+    const double h = cairo_image_surface_get_height(surface);
+    const double left = std::min(caps.left, w / 2);
+    const double right = std::min(caps.right, w / 2);
+    const double top = std::min(caps.top, h / 2);
+    const double bottom = std::min(caps.bottom, h / 2);
+    const double xs[] = {0, left, w - right, w};
+    const double ys[] = {0, top, h - bottom, h};
+    const double tx[] = {target.x(), target.x() + left, target.maxX() - right, target.maxX()};
+    const double ty[] = {target.y(), target.y() + top, target.maxY() - bottom, target.maxY()};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            blit(paint.cr, surface, Rect(xs[col], ys[row], xs[col + 1] - xs[col], ys[row + 1] - ys[row]),
+                 Rect(tx[col], ty[row], tx[col + 1] - tx[col], ty[row + 1] - ty[row]));
+        }
+    }
+}
+
+}  // namespace platform::render

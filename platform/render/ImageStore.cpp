@@ -1,0 +1,141 @@
+#include "platform/render/ImageStore.h"
+
+#include <cairo.h>
+// libjpeg's header needs FILE and size_t declared first.
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <jpeglib.h>
+
+namespace platform::render {
+
+namespace {
+
+struct PngReader {
+    const std::string* bytes;
+    std::size_t at = 0;
+};
+
+cairo_status_t readPng(void* closure, unsigned char* data, unsigned int length) {
+    auto* reader = static_cast<PngReader*>(closure);
+    if (reader->bytes->size() - reader->at < length)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes->data() + reader->at, length);
+    reader->at += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_surface_t* decodePng(const std::string& bytes) {
+    PngReader reader{&bytes};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPng, &reader);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void jpegFailed(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr, int) {}
+
+/// Only plain C objects live across the jump: the surface and the decoder are released on both paths.
+cairo_surface_t* decodeJpeg(const std::string& bytes) {
+    jpeg_decompress_struct info;
+    JpegError error;
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFailed;
+    error.manager.emit_message = jpegQuiet;
+    cairo_surface_t* volatile surface = nullptr;
+    if (setjmp(error.jump) != 0) {
+        jpeg_destroy_decompress(&info);
+        if (surface != nullptr)
+            cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    const int width = static_cast<int>(info.output_width);
+    const int height = static_cast<int>(info.output_height);
+    if (width <= 0 || height <= 0 || width > 16384 || height > 16384 || info.output_components != 3) {
+        jpeg_destroy_decompress(&info);
+        return nullptr;
+    }
+    surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    cairo_surface_flush(surface);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    unsigned char* row = static_cast<unsigned char*>((*info.mem->alloc_small)(
+        reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE, static_cast<std::size_t>(width) * 3));
+    while (info.output_scanline < info.output_height) {
+        const int y = static_cast<int>(info.output_scanline);
+        JSAMPROW rows[1] = {row};
+        jpeg_read_scanlines(&info, rows, 1);
+        auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = row + static_cast<std::ptrdiff_t>(x) * 3;
+            out[x] = 0xFF000000u | (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) |
+                     p[2];
+        }
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+}  // namespace
+
+ImageStore::~ImageStore() {
+    for (auto& [key, entry] : entries_) {
+        if (entry.surface != nullptr)
+            cairo_surface_destroy(entry.surface);
+    }
+}
+
+cairo_surface_t* ImageStore::decode(const std::string& bytes) {
+    if (bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
+        return decodePng(bytes);
+    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF)
+        return decodeJpeg(bytes);
+    return nullptr;
+}
+
+void ImageStore::forgetGone() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.image.expired()) {
+            if (it->second.surface != nullptr)
+                cairo_surface_destroy(it->second.surface);
+            it = entries_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+cairo_surface_t* ImageStore::surfaceOf(const ui::ImagePtr& image) {
+    if (!image || image->data().empty())
+        return nullptr;
+    auto found = entries_.find(image.get());
+    if (found != entries_.end() && !found->second.image.expired())
+        return found->second.surface;
+    // A new image may sit where a gone one was: drop the gone ones first.
+    forgetGone();
+    // Bytes that do not decode are remembered too, so that they are not tried again every frame.
+    cairo_surface_t* surface = decode(image->data());
+    entries_[image.get()] = Entry{image, surface};
+    return surface;
+}
+
+}  // namespace platform::render

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <map>
+#include <memory>
+
+#include "platform/ui/Image.h"
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform::render {
+
+/// Decoded pictures of downloaded images (PNG and JPEG), kept while their image lives so that a frame
+/// decodes each picture once.
+class ImageStore {
+  public:
+    ImageStore() = default;
+    ~ImageStore();
+    ImageStore(const ImageStore&) = delete;
+    ImageStore& operator=(const ImageStore&) = delete;
+
+    /// The picture of `image`'s bytes; null for a named image or bytes that are not a PNG or JPEG
+    /// picture. Owned by the store.
+    cairo_surface_t* surfaceOf(const ui::ImagePtr& image);
+
+    /// Decodes PNG or JPEG bytes; null when they are neither or are damaged. The caller owns the result.
+    static cairo_surface_t* decode(const std::string& bytes);
+
+  private:
+    struct Entry {
+        std::weak_ptr<const ui::Image> image;
+        cairo_surface_t* surface = nullptr;
+    };
+    void forgetGone();
+    std::map<const ui::Image*, Entry> entries_;
+};
+
+}  // namespace platform::render

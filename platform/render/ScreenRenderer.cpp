@@ -1,0 +1,90 @@
+#include "platform/render/ScreenRenderer.h"
+
+#include <cairo.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "platform/render/ImageStore.h"
+#include "platform/render/Painters.h"
+#include "platform/render/ScreenChrome.h"
+#include "platform/render/TextPainter.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace platform::render {
+
+struct ScreenRenderer::Impl {
+    TextPainter text;
+    ImageStore images;
+
+    /// Runs `draw` on a transparent canvas of `size` points at `scale`, and hands back the pixels.
+    template <class Draw>
+    Picture paint(ui::Size size, double scale, const Draw& draw) {
+        if (scale <= 0)
+            scale = ui::Screen::mainScreen().scale();
+        const int width = std::max(1, static_cast<int>(std::lround(size.width * scale)));
+        const int height = std::max(1, static_cast<int>(std::lround(size.height * scale)));
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* cr = cairo_create(surface);
+        cairo_scale(cr, scale, scale);
+        Paint paint{cr, scale, text, images};
+        draw(paint);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < height; ++y) {
+            std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                        data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width) * 4);
+        }
+        cairo_surface_destroy(surface);
+        return Picture(width, height, scale, std::move(pixels));
+    }
+};
+
+ScreenRenderer::ScreenRenderer() : impl_(std::make_unique<Impl>()) {}
+
+ScreenRenderer::~ScreenRenderer() = default;
+
+Picture ScreenRenderer::renderScreen(double scale) {
+    const ui::Rect screen = ScreenChrome::screenBounds();
+    auto window = ui::ScreenDriver::window();
+    if (window)
+        window->layoutIfNeeded();
+    return impl_->paint(screen.size, scale, [&](const Paint& paint) {
+        // A phone's screen is black where no view covers it.
+        fillRect(paint.cr, screen, ui::Color::blackColor());
+        if (!window || window->isHidden())
+            return;
+        paintView(paint, *window);
+        if (auto keyboard = ScreenChrome::keyboardFrame()) {
+            if (ui::View* input = ScreenChrome::inputView()) {
+                fillRect(paint.cr, *keyboard, ui::Color::colorWithRGB255(209, 212, 217));
+                paintDetached(paint, *input, keyboard->origin);
+            } else {
+                paintKeyboard(paint, *keyboard);
+            }
+            if (ui::View* accessory = ScreenChrome::inputAccessoryView()) {
+                const ui::Rect f = accessory->frame();
+                paintDetached(paint, *accessory, ui::Point{keyboard->x(), keyboard->y() - f.height()});
+            }
+        }
+        if (auto alert = ui::AlertView::frontAlert())
+            paintAlert(paint, *alert);
+    });
+}
+
+Picture ScreenRenderer::renderView(ui::View& view, double scale) {
+    view.layoutIfNeeded();
+    const ui::Rect bounds = view.bounds();
+    return impl_->paint(bounds.size, scale, [&](const Paint& paint) {
+        paintDetached(paint, view, ui::Point{0, 0});
+    });
+}
+
+}  // namespace platform::render

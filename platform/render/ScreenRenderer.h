@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+
+#include "platform/render/Picture.h"
+
+namespace platform::ui {
+class View;
+}
+
+namespace platform::render {
+
+/// Draws what the shopper sees: the key window's visible views in their order, clipped where they clip,
+/// with their colours, borders, corners, layers, texts and images, and what the platform shows around
+/// them (the tab bar, the keyboard, alerts over a dimmed screen). Nothing is kept between frames but the
+/// decoded pictures and the fonts, so the same screen gives the same pixels every time.
+///
+/// Pictures are at the main screen's size and scale unless a scale is given (375×667 points at 2× make
+/// 750×1334 pixels).
+class ScreenRenderer {
+  public:
+    ScreenRenderer();
+    ~ScreenRenderer();
+    ScreenRenderer(const ScreenRenderer&) = delete;
+    ScreenRenderer& operator=(const ScreenRenderer&) = delete;
+
+    /// The screen: the key window (laid out first, as the driver reads it) and everything over it. A
+    /// black screen when no window shows. `scale` 0 is the screen's.
+    Picture renderScreen(double scale = 0);
+    /// `view` alone and what it holds, at its bounds' size, on a transparent ground.
+    Picture renderView(ui::View& view, double scale = 0);
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform::render

@@ -1,0 +1,249 @@
+#include "platform/render/TextPainter.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/render/Paint.h"
+#include "platform/ui/TextMetric.h"
+#include "platform/ui/Utf8Text.h"
+
+namespace platform::render {
+
+namespace {
+
+/// The CJK font from Debian's fonts-noto-cjk; fontconfig falls back to what is there when it is missing.
+constexpr const char* kFamily = "Noto Sans CJK SC";
+constexpr double kSlack = 0.5;
+
+guint16 channel(double c) {
+    return static_cast<guint16>(std::lround(std::clamp(c, 0.0, 1.0) * 65535));
+}
+
+/// What one character is drawn with.
+struct CharStyle {
+    double size = 0;
+    bool bold = false;
+    ui::Color color;
+    int strike = 0;
+    std::optional<ui::Color> strikeColor;
+    bool operator==(const CharStyle&) const = default;
+};
+
+}  // namespace
+
+TextPainter::TextPainter() {
+    context_ = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    cairo_font_options_t* options = cairo_font_options_create();
+    // The same glyph positions at every scale and on every machine with the same fonts.
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context_, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(context_, 72);
+}
+
+TextPainter::~TextPainter() {
+    for (auto& [key, description] : descriptions_)
+        pango_font_description_free(description);
+    g_object_unref(context_);
+}
+
+PangoFontDescription* TextPainter::description(const ui::Font& font) {
+    const long size = std::lround(font.pointSize * 64);
+    const std::pair<bool, long> key{font.isBold(), size};
+    auto found = descriptions_.find(key);
+    if (found != descriptions_.end())
+        return found->second;
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, kFamily);
+    pango_font_description_set_weight(d, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_absolute_size(d, std::max(1.0, font.pointSize) * PANGO_SCALE);
+    descriptions_[key] = d;
+    return d;
+}
+
+PangoLayout* TextPainter::lineLayout(std::string_view text, const ui::Font& font) {
+    PangoLayout* layout = pango_layout_new(context_);
+    pango_layout_set_font_description(layout, description(font));
+    pango_layout_set_single_paragraph_mode(layout, TRUE);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    return layout;
+}
+
+double TextPainter::width(std::string_view text, const ui::Font& font) {
+    PangoLayout* layout = lineLayout(text, font);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
+    return static_cast<double>(logical.width) / PANGO_SCALE;
+}
+
+void TextPainter::drawLine(cairo_t* cr, std::string_view text, const ui::Font& font, const ui::Color& color,
+                           const ui::Rect& rect, ui::TextAlignment alignment, bool keepEnd) {
+    if (text.empty() || color.alpha <= 0)
+        return;
+    Style style;
+    style.font = font;
+    style.color = color;
+    style.alignment = alignment;
+    style.lineBreak = keepEnd ? ui::LineBreakMode::TruncatingHead : ui::LineBreakMode::TruncatingTail;
+    style.numberOfLines = 1;
+    // One line whatever it holds: the metric's breaks at "\n" would keep only the first.
+    std::string flat(text);
+    std::replace(flat.begin(), flat.end(), '\n', ' ');
+    draw(cr, flat, std::nullopt, style, rect);
+}
+
+void TextPainter::draw(cairo_t* cr, std::string_view text, const std::optional<ui::AttributedString>& attributed,
+                       const Style& style, const ui::Rect& rect) {
+    if (text.empty())
+        return;
+    // Each character with its style, as the metric and Pango both need it.
+    const std::vector<char32_t> chars = ui::Utf8Text::codePoints(text);
+    std::vector<ui::TextMetric::Glyph> glyphs;
+    std::vector<CharStyle> styles;
+    glyphs.reserve(chars.size());
+    styles.reserve(chars.size());
+    std::size_t unit = 0;
+    for (char32_t c : chars) {
+        CharStyle s{style.font.pointSize, style.font.isBold(), style.color, 0, std::nullopt};
+        if (attributed) {
+            if (auto f = attributed->fontAt(unit)) {
+                s.size = f->pointSize;
+                s.bold = f->isBold();
+            }
+            if (auto color = attributed->foregroundColorAt(unit))
+                s.color = *color;
+            s.strike = attributed->strikethroughStyleAt(unit);
+            for (const auto& run : attributed->runs()) {
+                if (run.strikethroughColor && unit >= run.range.location &&
+                    unit < run.range.location + run.range.length)
+                    s.strikeColor = run.strikethroughColor;
+            }
+        }
+        glyphs.push_back({c, s.size});
+        styles.push_back(s);
+        unit += c >= 0x10000 ? 2 : 1;
+    }
+
+    const double maxWidth = style.numberOfLines == 1 ? ui::TextMetric::kUnlimited : std::max(rect.width(), 0.0);
+    const auto lines = ui::TextMetric::breakLines(glyphs, maxWidth);
+    // As many lines as the label allows and its height holds (always at least one).
+    std::size_t kept = 0;
+    double height = 0;
+    for (const auto& line : lines) {
+        if (style.numberOfLines > 0 && static_cast<long>(kept) == style.numberOfLines)
+            break;
+        const double h = ui::TextMetric::lineHeight(line.fontSize > 0 ? line.fontSize : style.font.pointSize);
+        if (kept > 0 && height + h > rect.height() + kSlack)
+            break;
+        height += h;
+        ++kept;
+    }
+    double top = style.centreVertically ? rect.y() + (rect.height() - height) / 2 : rect.y();
+
+    PangoAlignment alignment = PANGO_ALIGN_LEFT;
+    if (style.alignment == ui::TextAlignment::Center)
+        alignment = PANGO_ALIGN_CENTER;
+    else if (style.alignment == ui::TextAlignment::Right)
+        alignment = PANGO_ALIGN_RIGHT;
+    PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE;
+    switch (style.lineBreak) {
+        case ui::LineBreakMode::TruncatingTail:
+            ellipsize = PANGO_ELLIPSIZE_END;
+            break;
+        case ui::LineBreakMode::TruncatingHead:
+            ellipsize = PANGO_ELLIPSIZE_START;
+            break;
+        case ui::LineBreakMode::TruncatingMiddle:
+            ellipsize = PANGO_ELLIPSIZE_MIDDLE;
+            break;
+        default:
+            break;
+    }
+
+    for (std::size_t i = 0; i < kept; ++i) {
+        const auto& line = lines[i];
+        const bool last = i + 1 == kept;
+        // The last line shown takes the rest of the text when more follows, so that the cut shows.
+        std::size_t end = line.end;
+        if (last && kept < lines.size())
+            end = chars.size();
+        std::vector<char32_t> lineChars;
+        std::vector<CharStyle> lineStyles;
+        for (std::size_t k = line.begin; k < end; ++k) {
+            lineChars.push_back(chars[k] == '\n' ? U' ' : chars[k]);
+            lineStyles.push_back(styles[k]);
+        }
+        const double lineHeight =
+            ui::TextMetric::lineHeight(line.fontSize > 0 ? line.fontSize : style.font.pointSize);
+        if (lineChars.empty()) {
+            top += lineHeight;
+            continue;
+        }
+        const std::string lineText = ui::Utf8Text::encode(lineChars);
+        ui::Font base = style.font;
+        base.pointSize = lineStyles.front().size;
+        PangoLayout* layout = lineLayout(lineText, base);
+
+        // Runs of one style become Pango attributes, by byte offset in the line.
+        PangoAttrList* attrs = pango_attr_list_new();
+        std::size_t byte = 0;
+        std::size_t runStart = 0;
+        std::size_t startByte = 0;
+        for (std::size_t k = 0; k <= lineChars.size(); ++k) {
+            const bool ends = k == lineChars.size() || !(lineStyles[k] == lineStyles[runStart]);
+            if (ends) {
+                const CharStyle& s = lineStyles[runStart];
+                auto add = [&](PangoAttribute* a) {
+                    a->start_index = static_cast<guint>(startByte);
+                    a->end_index = static_cast<guint>(byte);
+                    pango_attr_list_insert(attrs, a);
+                };
+                add(pango_attr_size_new_absolute(static_cast<int>(std::lround(s.size * PANGO_SCALE))));
+                add(pango_attr_weight_new(s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL));
+                add(pango_attr_foreground_new(channel(s.color.red), channel(s.color.green), channel(s.color.blue)));
+                add(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(s.color.alpha))));
+                if (s.strike != 0) {
+                    add(pango_attr_strikethrough_new(TRUE));
+                    if (s.strikeColor)
+                        add(pango_attr_strikethrough_color_new(channel(s.strikeColor->red),
+                                                               channel(s.strikeColor->green),
+                                                               channel(s.strikeColor->blue)));
+                }
+                runStart = k;
+                startByte = byte;
+            }
+            if (k < lineChars.size())
+                byte += ui::Utf8Text::encode(lineChars[k]).size();
+        }
+        pango_layout_set_attributes(layout, attrs);
+        pango_attr_list_unref(attrs);
+        pango_layout_set_width(layout, static_cast<int>(std::max(1.0, rect.width() + kSlack) * PANGO_SCALE));
+        pango_layout_set_ellipsize(layout, ellipsize);
+        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+        pango_layout_set_alignment(layout, alignment);
+        if (ellipsize == PANGO_ELLIPSIZE_NONE)
+            pango_layout_set_width(layout, -1);
+
+        PangoRectangle logical;
+        pango_layout_get_extents(layout, nullptr, &logical);
+        const double logicalHeight = static_cast<double>(logical.height) / PANGO_SCALE;
+        double x = rect.x();
+        if (ellipsize == PANGO_ELLIPSIZE_NONE && alignment != PANGO_ALIGN_LEFT) {
+            const double w = static_cast<double>(logical.width) / PANGO_SCALE;
+            x += alignment == PANGO_ALIGN_CENTER ? (rect.width() - w) / 2 : rect.width() - w;
+        }
+        cairo_move_to(cr, x, top + (lineHeight - logicalHeight) / 2);
+        pango_cairo_show_layout(cr, layout);
+        g_object_unref(layout);
+        top += lineHeight;
+    }
+    cairo_new_path(cr);
+}
+
+}  // namespace platform::render
