@@ -7,9 +7,11 @@ function(vomo_glob out)
   set(${out} ${_files} PARENT_SCOPE)
 endfunction()
 
-# vomo_library(NAME GLOB... LINKS deps...)
+# vomo_library(NAME GLOB... LINKS deps... [PRIVATE_LINKS deps...])
+# PRIVATE_LINKS are linked into dependents but give them none of their compile flags (Cairo's, SDL2's), so
+# the shared precompiled headers stay valid for them.
 function(vomo_library name)
-  cmake_parse_arguments(A "" "" "GLOBS;LINKS" ${ARGN})
+  cmake_parse_arguments(A "" "" "GLOBS;LINKS;PRIVATE_LINKS" ${ARGN})
   vomo_glob(_src ${A_GLOBS})
   if(NOT _src)
     return()
@@ -23,6 +25,9 @@ function(vomo_library name)
     if(TARGET ${dep} OR dep MATCHES "::")
       target_link_libraries(${name} PUBLIC ${dep})
     endif()
+  endforeach()
+  foreach(dep IN LISTS A_PRIVATE_LINKS)
+    target_link_libraries(${name} PRIVATE ${dep})
   endforeach()
 endfunction()
 
@@ -43,13 +48,14 @@ vomo_library(platform_services GLOBS ${S}/platform/services/*.cpp
   LINKS platform_ui platform_net platform_foundation PkgConfig::QRENCODE)
 # The renderer: only the driver, its tests and the benchmarks link it (nothing else needs Cairo).
 vomo_library(platform_render GLOBS ${S}/platform/render/*.cpp
-  LINKS platform_services platform_ui platform_net platform_foundation PkgConfig::PANGOCAIRO PkgConfig::LIBJPEG)
+  LINKS platform_services platform_ui platform_net platform_foundation
+  PRIVATE_LINKS PkgConfig::PANGOCAIRO PkgConfig::LIBJPEG)
 vomo_library(vomo_app GLOBS ${S}/app/*/*.cpp
   LINKS platform_services platform_ui platform_net platform_foundation)
 vomo_library(vomo_backend_lib GLOBS ${S}/tools/backend/*.cpp
   LINKS platform_foundation PkgConfig::HTTPLIB PkgConfig::SQLITE3)
 vomo_library(vomo_driver_lib GLOBS ${S}/tools/vomo/*.cpp
-  LINKS vomo_app vomo_backend_lib platform_render PkgConfig::SDL2)
+  LINKS vomo_app vomo_backend_lib platform_render PRIVATE_LINKS PkgConfig::SDL2)
 
 if(TARGET vomo_backend_lib)
   target_compile_definitions(vomo_backend_lib PRIVATE VOMO_BACKEND_SEED_FOLDER="${S}/tools/backend/seed")

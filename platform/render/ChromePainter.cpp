@@ -60,7 +60,8 @@ void paintTabBar(const Paint& paint, ui::TabBarController& tabs, const Rect& fra
         if (const auto& badge = item.badgeValue()) {
             const ui::Font font = ui::Font::systemFontOfSize(13);
             const double w = std::max(18.0, paint.text.width(*badge, font) + 10);
-            const Rect pill(icon.maxX() - 6, frame.y() + 2, badge->empty() ? 10 : w, badge->empty() ? 10 : 18);
+            const Rect pill(icon.maxX() - 6, frame.y() + 2, badge->empty() ? 10 : w,
+                            badge->empty() ? 10 : 18);
             fillRect(cr, pill, kBadge, pill.height() / 2);
             paint.text.drawLine(cr, *badge, font, Color::whiteColor(), pill, ui::TextAlignment::Center);
         }
@@ -79,13 +80,17 @@ void paintKeyboard(const Paint& paint, const Rect& frame) {
         const double rowWidth = rows[r] * keyWidth + (rows[r] - 1) * gap;
         const double x0 = frame.midX() - rowWidth / 2;
         for (int k = 0; k < rows[r]; ++k) {
-            fillRect(cr, Rect(x0 + k * (keyWidth + gap), frame.y() + gap + r * (keyHeight + gap), keyWidth, keyHeight),
-                     Color::whiteColor(), 5);
+            fillRect(
+                cr,
+                Rect(x0 + k * (keyWidth + gap), frame.y() + gap + r * (keyHeight + gap), keyWidth, keyHeight),
+                Color::whiteColor(), 5);
         }
     }
     const double y = frame.y() + gap + 3 * (keyHeight + gap);
-    fillRect(cr, Rect(frame.midX() - frame.width() * 0.25, y, frame.width() * 0.5, keyHeight), Color::whiteColor(), 5);
-    fillRect(cr, Rect(frame.maxX() - gap - frame.width() * 0.22, y, frame.width() * 0.22, keyHeight), systemBlue(), 5);
+    fillRect(cr, Rect(frame.midX() - frame.width() * 0.25, y, frame.width() * 0.5, keyHeight),
+             Color::whiteColor(), 5);
+    fillRect(cr, Rect(frame.maxX() - gap - frame.width() * 0.22, y, frame.width() * 0.22, keyHeight),
+             systemBlue(), 5);
 }
 
 void paintAlert(const Paint& paint, const ui::AlertView& alert) {
@@ -117,8 +122,8 @@ void paintAlert(const Paint& paint, const ui::AlertView& alert) {
         cairo_fill(cr);
         const bool cancel = static_cast<long>(i) == alert.cancelButtonIndex();
         paint.text.drawLine(cr, alert.buttonTitleAtIndex(static_cast<long>(i)),
-                            cancel ? ui::Font::boldSystemFontOfSize(17) : ui::Font::systemFontOfSize(17), systemBlue(),
-                            b.insetBy(8, 0), ui::TextAlignment::Center);
+                            cancel ? ui::Font::boldSystemFontOfSize(17) : ui::Font::systemFontOfSize(17),
+                            systemBlue(), b.insetBy(8, 0), ui::TextAlignment::Center);
     }
     cairo_restore(cr);
 }

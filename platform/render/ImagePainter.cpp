@@ -30,7 +30,8 @@ Rect placed(ui::Size size, const Rect& target, ui::View::ContentMode mode) {
             return Rect(target.midX() - w / 2, target.midY() - h / 2, w, h);
         }
         case Mode::Center:
-            return Rect(target.midX() - size.width / 2, target.midY() - size.height / 2, size.width, size.height);
+            return Rect(target.midX() - size.width / 2, target.midY() - size.height / 2, size.width,
+                        size.height);
         case Mode::Top:
             return Rect(target.midX() - size.width / 2, target.y(), size.width, size.height);
         case Mode::Bottom:
@@ -83,11 +84,12 @@ void drawImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target
         return;
     }
     const ui::Size size = image->size();
-    drawNamedImage(paint, image->name(), size.width > 0 && size.height > 0 ? placed(size, target, mode) : target,
-                   tint);
+    drawNamedImage(paint, image->name(),
+                   size.width > 0 && size.height > 0 ? placed(size, target, mode) : target, tint);
 }
 
-void drawStretchedImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target, const ui::Color& tint) {
+void drawStretchedImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target,
+                        const ui::Color& tint) {
     if (!image || target.isEmpty())
         return;
     cairo_surface_t* surface = paint.images.surfaceOf(image);

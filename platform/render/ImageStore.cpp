@@ -2,10 +2,10 @@
 
 #include <cairo.h>
 // libjpeg's header needs FILE and size_t declared first.
+#include <jpeglib.h>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <jpeglib.h>
 
 namespace platform::render {
 
@@ -61,7 +61,8 @@ cairo_surface_t* decodeJpeg(const std::string& bytes) {
         return nullptr;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()),
+                 static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
     jpeg_start_decompress(&info);
@@ -84,8 +85,8 @@ cairo_surface_t* decodeJpeg(const std::string& bytes) {
         auto* out = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
         for (int x = 0; x < width; ++x) {
             const unsigned char* p = row + static_cast<std::ptrdiff_t>(x) * 3;
-            out[x] = 0xFF000000u | (static_cast<std::uint32_t>(p[0]) << 16) | (static_cast<std::uint32_t>(p[1]) << 8) |
-                     p[2];
+            out[x] = 0xFF000000u | (static_cast<std::uint32_t>(p[0]) << 16) |
+                     (static_cast<std::uint32_t>(p[1]) << 8) | p[2];
         }
     }
     jpeg_finish_decompress(&info);

@@ -23,8 +23,8 @@ Picture::Picture(int width, int height, double scale, std::vector<std::uint32_t>
 Rgba Picture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return {};
-    const std::uint32_t p = pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-                                    static_cast<std::size_t>(x)];
+    const std::uint32_t p =
+        pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
     const unsigned a = p >> 24;
     auto unpremultiply = [a](unsigned c) {
         return static_cast<std::uint8_t>(a == 0 ? 0 : std::min(255u, (c * 255 + a / 2) / a));

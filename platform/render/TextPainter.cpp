@@ -98,8 +98,9 @@ void TextPainter::drawLine(cairo_t* cr, std::string_view text, const ui::Font& f
     draw(cr, flat, std::nullopt, style, rect);
 }
 
-void TextPainter::draw(cairo_t* cr, std::string_view text, const std::optional<ui::AttributedString>& attributed,
-                       const Style& style, const ui::Rect& rect) {
+void TextPainter::draw(cairo_t* cr, std::string_view text,
+                       const std::optional<ui::AttributedString>& attributed, const Style& style,
+                       const ui::Rect& rect) {
     if (text.empty())
         return;
     // Each character with its style, as the metric and Pango both need it.
@@ -130,7 +131,8 @@ void TextPainter::draw(cairo_t* cr, std::string_view text, const std::optional<u
         unit += c >= 0x10000 ? 2 : 1;
     }
 
-    const double maxWidth = style.numberOfLines == 1 ? ui::TextMetric::kUnlimited : std::max(rect.width(), 0.0);
+    const double maxWidth =
+        style.numberOfLines == 1 ? ui::TextMetric::kUnlimited : std::max(rect.width(), 0.0);
     const auto lines = ui::TextMetric::breakLines(glyphs, maxWidth);
     // As many lines as the label allows and its height holds (always at least one).
     std::size_t kept = 0;
@@ -206,7 +208,8 @@ void TextPainter::draw(cairo_t* cr, std::string_view text, const std::optional<u
                 };
                 add(pango_attr_size_new_absolute(static_cast<int>(std::lround(s.size * PANGO_SCALE))));
                 add(pango_attr_weight_new(s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL));
-                add(pango_attr_foreground_new(channel(s.color.red), channel(s.color.green), channel(s.color.blue)));
+                add(pango_attr_foreground_new(channel(s.color.red), channel(s.color.green),
+                                              channel(s.color.blue)));
                 add(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(s.color.alpha))));
                 if (s.strike != 0) {
                     add(pango_attr_strikethrough_new(TRUE));

@@ -126,14 +126,14 @@ void paintLayerContent(const Paint& paint, const ui::Layer& layer) {
     if (const auto* gradient = dynamic_cast<const ui::GradientLayer*>(&layer)) {
         if (gradient->colors.empty() || b.isEmpty())
             return;
-        cairo_pattern_t* pattern =
-            cairo_pattern_create_linear(b.x() + gradient->startPoint.x * b.width(), b.y() + gradient->startPoint.y * b.height(),
-                                        b.x() + gradient->endPoint.x * b.width(), b.y() + gradient->endPoint.y * b.height());
+        cairo_pattern_t* pattern = cairo_pattern_create_linear(
+            b.x() + gradient->startPoint.x * b.width(), b.y() + gradient->startPoint.y * b.height(),
+            b.x() + gradient->endPoint.x * b.width(), b.y() + gradient->endPoint.y * b.height());
         const std::size_t n = gradient->colors.size();
         for (std::size_t i = 0; i < n; ++i) {
             const double stop = i < gradient->locations.size() ? gradient->locations[i]
-                                : n == 1                      ? 0
-                                                              : static_cast<double>(i) / static_cast<double>(n - 1);
+                                : n == 1                       ? 0
+                                         : static_cast<double>(i) / static_cast<double>(n - 1);
             const Color& c = gradient->colors[i];
             cairo_pattern_add_color_stop_rgba(pattern, stop, c.red, c.green, c.blue, c.alpha);
         }
@@ -156,7 +156,7 @@ void paintLayerContent(const Paint& paint, const ui::Layer& layer) {
             cairo_set_line_width(cr, shape->lineWidth);
             cairo_set_line_cap(cr, shape->lineCap == ui::ShapeLayer::LineCap::Round    ? CAIRO_LINE_CAP_ROUND
                                    : shape->lineCap == ui::ShapeLayer::LineCap::Square ? CAIRO_LINE_CAP_SQUARE
-                                                                                        : CAIRO_LINE_CAP_BUTT);
+                                                                                       : CAIRO_LINE_CAP_BUTT);
             const bool round = shape->pathCornerRadius >= std::min(path.width(), path.height()) / 2 - 1e-6 &&
                                std::abs(path.width() - path.height()) < 1e-6;
             if (round && (shape->strokeStart > 0 || shape->strokeEnd < 1)) {
@@ -197,7 +197,8 @@ void drawLabel(const Paint& paint, ui::Label& label) {
     const Rect textRect = label.textRectForBounds(b, label.numberOfLines);
     TextPainter::Style style;
     style.font = label.font;
-    style.color = label.highlighted && label.highlightedTextColor ? *label.highlightedTextColor : label.textColor;
+    style.color =
+        label.highlighted && label.highlightedTextColor ? *label.highlightedTextColor : label.textColor;
     style.alignment = drawnAlignment(label.textAlignment);
     style.lineBreak = label.lineBreakMode;
     style.numberOfLines = label.numberOfLines;
@@ -303,7 +304,8 @@ void drawButton(const Paint& paint, ui::Button& button) {
         return r;
     };
     if (image) {
-        const Rect imageRect = shifted(Rect(x, vertical(image_.height), image_.width, image_.height), button.imageEdgeInsets);
+        const Rect imageRect =
+            shifted(Rect(x, vertical(image_.height), image_.width, image_.height), button.imageEdgeInsets);
         drawImage(paint, image, imageRect, ui::View::ContentMode::ScaleAspectFit, tint);
     }
     if (!title.empty()) {
@@ -331,7 +333,8 @@ void drawImageView(const Paint& paint, ui::ImageView& view) {
     if (!image)
         return;
     const Rect b = view.bounds();
-    if (!image->capInsets().top && !image->capInsets().left && !image->capInsets().bottom && !image->capInsets().right) {
+    if (!image->capInsets().top && !image->capInsets().left && !image->capInsets().bottom &&
+        !image->capInsets().right) {
         drawImage(paint, image, b, view.contentMode, tintOf(view));
     } else {
         drawStretchedImage(paint, image, b, tintOf(view));
@@ -376,7 +379,8 @@ void drawTextField(const Paint& paint, ui::TextField& field) {
     }
     if (field.rightView && showsSide(field.rightViewMode)) {
         const Rect f = field.rightView->frame();
-        paintDetached(paint, *field.rightView, ui::Point{b.maxX() - f.width(), b.y() + (b.height() - f.height()) / 2});
+        paintDetached(paint, *field.rightView,
+                      ui::Point{b.maxX() - f.width(), b.y() + (b.height() - f.height()) / 2});
         text.size.width = std::max(0.0, text.width() - f.width());
     }
     std::string shown = field.text();
@@ -417,7 +421,8 @@ void drawTextView(const Paint& paint, ui::TextView& view) {
     paint.text.draw(paint.cr, view.text(), std::nullopt, style, Rect(text.x(), text.y(), text.width(), 1e6));
     if (view.isEditing()) {
         // After the last line.
-        const auto lines = ui::TextMetric::breakLines(ui::TextMetric::glyphsOf(view.text(), view.font.pointSize), text.width());
+        const auto lines = ui::TextMetric::breakLines(
+            ui::TextMetric::glyphsOf(view.text(), view.font.pointSize), text.width());
         const double lh = ui::TextMetric::lineHeight(view.font.pointSize);
         double y = text.y();
         double x = text.x();
@@ -425,9 +430,10 @@ void drawTextView(const Paint& paint, ui::TextView& view) {
             y += lh * static_cast<double>(lines.size() - 1);
             const auto chars = ui::Utf8Text::codePoints(view.text());
             const auto& last = lines.back();
-            x += paint.text.width(ui::Utf8Text::encode(std::vector<char32_t>(chars.begin() + static_cast<long>(last.begin),
-                                                                              chars.begin() + static_cast<long>(last.end))),
-                                  view.font);
+            x += paint.text.width(
+                ui::Utf8Text::encode(std::vector<char32_t>(chars.begin() + static_cast<long>(last.begin),
+                                                           chars.begin() + static_cast<long>(last.end))),
+                view.font);
         }
         drawCaret(paint, std::min(x + 1, text.maxX()), y, lh, tintOf(view));
     }
@@ -442,12 +448,15 @@ void drawSearchBar(const Paint& paint, ui::SearchBar& bar) {
     const ui::Font font = ui::Font::systemFontOfSize(14);
     Rect field(b.x() + 8, b.y() + (b.height() - 28) / 2, b.width() - 16 - (cancel ? 52 : 0), 28);
     fillRect(cr, field, Color::whiteColor(), 5);
-    drawIcon(cr, Icon::Search, Rect(field.x() + 6, field.midY() - 7, 14, 14), Color::colorWithRGB255(142, 142, 147));
+    drawIcon(cr, Icon::Search, Rect(field.x() + 6, field.midY() - 7, 14, 14),
+             Color::colorWithRGB255(142, 142, 147));
     const Rect text(field.x() + 26, field.y(), field.width() - 30, field.height());
     if (bar.text().empty()) {
-        paint.text.drawLine(cr, bar.placeholder, font, Color::colorWithRGB255(142, 142, 147), text, ui::TextAlignment::Left);
+        paint.text.drawLine(cr, bar.placeholder, font, Color::colorWithRGB255(142, 142, 147), text,
+                            ui::TextAlignment::Left);
     } else {
-        paint.text.drawLine(cr, bar.text(), font, Color::blackColor(), text, ui::TextAlignment::Left, bar.isEditing());
+        paint.text.drawLine(cr, bar.text(), font, Color::blackColor(), text, ui::TextAlignment::Left,
+                            bar.isEditing());
     }
     if (bar.isEditing()) {
         const double w = bar.text().empty() ? 0 : std::min(paint.text.width(bar.text(), font), text.width());
@@ -455,7 +464,8 @@ void drawSearchBar(const Paint& paint, ui::SearchBar& bar) {
     }
     if (cancel) {
         paint.text.drawLine(cr, "取消", ui::Font::systemFontOfSize(16), tintOf(bar),
-                            Rect(field.maxX(), b.y(), b.maxX() - field.maxX(), b.height()), ui::TextAlignment::Center);
+                            Rect(field.maxX(), b.y(), b.maxX() - field.maxX(), b.height()),
+                            ui::TextAlignment::Center);
     }
 }
 
@@ -497,9 +507,8 @@ void drawSpinner(const Paint& paint, const Rect& rect, const Color& color) {
 void drawActivityIndicator(const Paint& paint, ui::ActivityIndicatorView& spinner) {
     if (!spinner.isAnimating() && spinner.hidesWhenStopped())
         return;
-    const Color color = spinner.color.value_or(spinner.style() == ui::ActivityIndicatorView::Style::Gray
-                                                   ? Color::grayColor()
-                                                   : Color::whiteColor());
+    const Color color = spinner.color.value_or(
+        spinner.style() == ui::ActivityIndicatorView::Style::Gray ? Color::grayColor() : Color::whiteColor());
     const Rect b = spinner.bounds();
     const double side = spinner.style() == ui::ActivityIndicatorView::Style::WhiteLarge ? 37 : 20;
     drawSpinner(paint, Rect(b.midX() - side / 2, b.midY() - side / 2, side, side), color);
@@ -514,11 +523,12 @@ void drawHud(const Paint& paint, ui::ProgressHud& hud) {
     const double spinner = hud.mode() == ui::ProgressHud::Mode::Indeterminate ? 37 : 0;
     const double contentWidth = std::max(hasText ? label.width() : 0.0, spinner);
     const double contentHeight = spinner + (hasText ? label.height() + (spinner > 0 ? 8 : 0) : 0);
-    const double centreY = hasText ? label.midY() - (spinner > 0 ? (spinner + 8) / 2 : 0)
-                                   : b.midY() + hud.yOffset;
+    const double centreY =
+        hasText ? label.midY() - (spinner > 0 ? (spinner + 8) / 2 : 0) : b.midY() + hud.yOffset;
     const double w = std::max(contentWidth + 2 * hud.margin, contentHeight + 2 * hud.margin);
     const double h = contentHeight + 2 * hud.margin;
-    const Rect box(b.midX() - w / 2, centreY - h / 2 + (hasText && spinner > 0 ? (spinner + 8) / 2 : 0), w, h);
+    const Rect box(b.midX() - w / 2, centreY - h / 2 + (hasText && spinner > 0 ? (spinner + 8) / 2 : 0), w,
+                   h);
     fillRect(paint.cr, hasText ? box : Rect(b.midX() - h / 2, centreY - h / 2, h, h),
              hud.color.value_or(Color::colorWithWhite(0, 0.8)), hud.cornerRadius);
     if (spinner > 0) {
@@ -573,14 +583,16 @@ void drawNavigationBarItems(const Paint& paint, ui::NavigationBar& bar) {
     const Rect b = bar.bounds();
     const ui::NavigationItem* item = bar.topItem();
     const Color tint = bar.tintColor.value_or(systemBlue());
-    const ui::Font itemFont = ui::BarButtonItem::appearance().titleFont.value_or(ui::Font::systemFontOfSize(17));
+    const ui::Font itemFont =
+        ui::BarButtonItem::appearance().titleFont.value_or(ui::Font::systemFontOfSize(17));
     if (auto back = bar.backButtonFrame()) {
         drawIcon(cr, Icon::ChevronLeft, Rect(back->x(), back->midY() - 11, 13, 22), tint);
         const ui::Point shift = ui::BarButtonItem::appearance().backButtonTitlePositionAdjustment;
         if (!bar.backTitle().empty() && back->width() > 30)
-            paint.text.drawLine(cr, bar.backTitle(), ui::Font::systemFontOfSize(17), tint,
-                                Rect(back->x() + 19 + shift.x, back->y() + shift.y, back->width() - 19, back->height()),
-                                ui::TextAlignment::Left);
+            paint.text.drawLine(
+                cr, bar.backTitle(), ui::Font::systemFontOfSize(17), tint,
+                Rect(back->x() + 19 + shift.x, back->y() + shift.y, back->width() - 19, back->height()),
+                ui::TextAlignment::Left);
     }
     for (const auto& placed : bar.itemPlacements()) {
         const ui::BarButtonItem& barItem = *placed.item;
@@ -590,22 +602,26 @@ void drawNavigationBarItems(const Paint& paint, ui::NavigationBar& bar) {
             const ui::Font font = barItem.style() == ui::BarButtonItem::Style::Done
                                       ? ui::Font::boldSystemFontOfSize(itemFont.pointSize)
                                       : itemFont;
-            paint.text.drawLine(cr, barItem.title(), font, shown, placed.frame.insetBy(-2, 0), ui::TextAlignment::Center);
+            paint.text.drawLine(cr, barItem.title(), font, shown, placed.frame.insetBy(-2, 0),
+                                ui::TextAlignment::Center);
         } else if (barItem.kind() == ui::BarButtonItem::Kind::Image) {
             ui::Size s = barItem.image() ? barItem.image()->size() : ui::Size{};
             if (s.width <= 0 || s.height <= 0)
                 s = ui::Size{24, 24};
             drawImage(paint, barItem.image(),
-                      Rect(placed.frame.midX() - s.width / 2, placed.frame.midY() - s.height / 2, s.width, s.height),
+                      Rect(placed.frame.midX() - s.width / 2, placed.frame.midY() - s.height / 2, s.width,
+                           s.height),
                       ui::View::ContentMode::ScaleAspectFit, shown);
         }
     }
     if (item != nullptr && !item->titleView() && !item->title().empty()) {
         const ui::Font font = bar.titleFont.value_or(
             ui::NavigationBar::appearance().titleFont.value_or(ui::Font::boldSystemFontOfSize(17)));
-        const Color color = bar.titleColor.value_or(ui::NavigationBar::appearance().titleColor.value_or(Color::blackColor()));
+        const Color color =
+            bar.titleColor.value_or(ui::NavigationBar::appearance().titleColor.value_or(Color::blackColor()));
         const Rect title = bar.titleFrame();
-        paint.text.drawLine(cr, item->title(), font, color, Rect(title.x() - 4, b.y(), title.width() + 8, b.height()),
+        paint.text.drawLine(cr, item->title(), font, color,
+                            Rect(title.x() - 4, b.y(), title.width() + 8, b.height()),
                             ui::TextAlignment::Center);
     }
 }
@@ -633,9 +649,8 @@ void drawToolbar(const Paint& paint, ui::Toolbar& bar) {
     cairo_t* cr = paint.cr;
     const Rect b = bar.bounds();
     if (!bar.backgroundColor()) {
-        const Color ground = bar.barTintColor.value_or(bar.barStyle == ui::Toolbar::BarStyle::Black
-                                                           ? Color::colorWithWhite(0.1)
-                                                           : kBarGrey);
+        const Color ground = bar.barTintColor.value_or(
+            bar.barStyle == ui::Toolbar::BarStyle::Black ? Color::colorWithWhite(0.1) : kBarGrey);
         fillRect(cr, b, ground);
         render::hairline(paint, b.x(), b.maxX(), b.y(), kHairlineGrey);
     }
@@ -646,7 +661,8 @@ void drawToolbar(const Paint& paint, ui::Toolbar& bar) {
         const Rect f = bar.frameOfItem(item.get());
         const Color color = item->tintColor().value_or(tint);
         if (item->kind() == ui::BarButtonItem::Kind::Title) {
-            paint.text.drawLine(cr, item->title(), ui::Font::systemFontOfSize(17), color, f, ui::TextAlignment::Center);
+            paint.text.drawLine(cr, item->title(), ui::Font::systemFontOfSize(17), color, f,
+                                ui::TextAlignment::Center);
         } else if (item->kind() == ui::BarButtonItem::Kind::Image) {
             drawImage(paint, item->image(), Rect(f.midX() - 12, f.midY() - 12, 24, 24),
                       ui::View::ContentMode::ScaleAspectFit, color);
@@ -671,10 +687,12 @@ void drawPicker(const Paint& paint, ui::PickerView& picker) {
             auto title = row >= 0 ? picker.titleOfRow(row, c) : std::nullopt;
             if (!title)
                 continue;
-            const Rect cell(b.x() + width * static_cast<double>(c), b.midY() - rowHeight / 2 + rowHeight * static_cast<double>(offset),
-                            width, rowHeight);
+            const Rect cell(b.x() + width * static_cast<double>(c),
+                            b.midY() - rowHeight / 2 + rowHeight * static_cast<double>(offset), width,
+                            rowHeight);
             paint.text.drawLine(cr, *title, ui::Font::systemFontOfSize(offset == 0 ? 20 : 17),
-                                Color::colorWithWhite(offset == 0 ? 0 : 0.6), cell, ui::TextAlignment::Center);
+                                Color::colorWithWhite(offset == 0 ? 0 : 0.6), cell,
+                                ui::TextAlignment::Center);
         }
     }
 }
@@ -688,14 +706,16 @@ void drawTableTitles(const Paint& paint, ui::TableView& table) {
             const Rect r = table.rectForHeaderInSection(s);
             if (!grouped)
                 fillRect(cr, r, kBarGrey);
-            paint.text.drawLine(cr, *title, ui::Font::systemFontOfSize(grouped ? 13 : 14),
-                                Color::colorWithRGB255(grouped ? 109 : 60, grouped ? 109 : 60, grouped ? 114 : 60),
-                                Rect(r.x() + 15, grouped ? r.maxY() - 22 : r.y(), r.width() - 30, grouped ? 20 : r.height()),
-                                ui::TextAlignment::Left);
+            paint.text.drawLine(
+                cr, *title, ui::Font::systemFontOfSize(grouped ? 13 : 14),
+                Color::colorWithRGB255(grouped ? 109 : 60, grouped ? 109 : 60, grouped ? 114 : 60),
+                Rect(r.x() + 15, grouped ? r.maxY() - 22 : r.y(), r.width() - 30, grouped ? 20 : r.height()),
+                ui::TextAlignment::Left);
         }
         if (auto title = table.footerTitle(s); title && !title->empty() && !table.footerView(s)) {
             const Rect r = table.rectForFooterInSection(s);
-            paint.text.drawLine(cr, *title, ui::Font::systemFontOfSize(13), Color::colorWithRGB255(109, 109, 114),
+            paint.text.drawLine(cr, *title, ui::Font::systemFontOfSize(13),
+                                Color::colorWithRGB255(109, 109, 114),
                                 Rect(r.x() + 15, r.y() + 4, r.width() - 30, 18), ui::TextAlignment::Left);
         }
     }
@@ -717,8 +737,8 @@ void drawTableSeparators(const Paint& paint, ui::TableView& table) {
             const ui::EdgeInsets inset = r + 1 == rows && table.style() == ui::TableView::Style::Grouped
                                              ? ui::EdgeInsets{}
                                              : cell->separatorInset;
-            render::hairline(paint, row.x() + inset.left, row.x() + width - inset.right, row.maxY() - 1 / paint.scale,
-                             *table.separatorColor);
+            render::hairline(paint, row.x() + inset.left, row.x() + width - inset.right,
+                             row.maxY() - 1 / paint.scale, *table.separatorColor);
         }
     }
 }
@@ -729,7 +749,8 @@ void drawCellBelow(const Paint& paint, ui::TableViewCell& cell) {
         fillRect(paint.cr, b, Color::whiteColor());
     if (cell.backgroundView)
         paintDetached(paint, *cell.backgroundView, b.origin);
-    if ((cell.isSelected() || cell.isHighlighted()) && cell.selectionStyle != ui::TableViewCell::SelectionStyle::None) {
+    if ((cell.isSelected() || cell.isHighlighted()) &&
+        cell.selectionStyle != ui::TableViewCell::SelectionStyle::None) {
         if (cell.selectedBackgroundView)
             paintDetached(paint, *cell.selectedBackgroundView, b.origin);
         else
@@ -805,8 +826,9 @@ void drawContent(const Paint& paint, ui::View& view) {
             paintDetached(paint, *item->selectedBackgroundView, b.origin);
     } else if (auto* table = dynamic_cast<ui::TableView*>(&view)) {
         if (!table->backgroundColor() && !table->backgroundView)
-            fillRect(paint.cr, table->bounds(),
-                     table->style() == ui::TableView::Style::Grouped ? kGroupedBackground : Color::whiteColor());
+            fillRect(
+                paint.cr, table->bounds(),
+                table->style() == ui::TableView::Style::Grouped ? kGroupedBackground : Color::whiteColor());
     }
 }
 
@@ -896,7 +918,8 @@ void paintView(const Paint& paint, ui::View& view) {
         }
         if (tabs != nullptr && sub == selectedTab && !tabBarDrawn) {
             if (auto frame = ScreenChrome::tabBarFrame()) {
-                paintTabBar(paint, *tabs, Rect(view.convertPointFromView(frame->origin, nullptr), frame->size));
+                paintTabBar(paint, *tabs,
+                            Rect(view.convertPointFromView(frame->origin, nullptr), frame->size));
                 tabBarDrawn = true;
             }
         }

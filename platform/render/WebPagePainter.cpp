@@ -57,7 +57,8 @@ std::string attribute(std::string_view tag, std::string_view name) {
         if (i < tag.size() && (tag[i] == '"' || tag[i] == '\'')) {
             const char quote = tag[i];
             const std::size_t end = tag.find(quote, i + 1);
-            return ui::HtmlPage::decodeEntities(tag.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1));
+            return ui::HtmlPage::decodeEntities(
+                tag.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1));
         }
         std::size_t end = i;
         while (end < tag.size() && !std::isspace(static_cast<unsigned char>(tag[end])) && tag[end] != '/')
@@ -111,7 +112,11 @@ std::vector<Block> blocksOf(std::string_view html) {
     auto skipTo = [&](std::size_t from, std::string_view closing) {
         const std::string lower = lowerCase(html.substr(from));
         const std::size_t at = lower.find(closing);
-        return at == std::string::npos ? html.size() : from + at + closing.size();
+        if (at == std::string::npos)
+            return html.size();
+        // Past the closing tag's '>'.
+        const std::size_t end = html.find('>', from + at);
+        return end == std::string_view::npos ? html.size() : end + 1;
     };
     std::size_t i = 0;
     while (i < html.size()) {
@@ -153,8 +158,9 @@ std::vector<Block> blocksOf(std::string_view html) {
             }
             continue;
         }
-        static const char* kBlocks[] = {"p",  "div", "br",    "li",    "tr",    "ul",      "ol",     "form",
-                                        "table", "section", "header", "footer", "h1", "h2", "h3", "h4", "h5", "h6"};
+        static const char* kBlocks[] = {"p",  "div",  "br",    "li",      "tr",     "ul",
+                                        "ol", "form", "table", "section", "header", "footer",
+                                        "h1", "h2",   "h3",    "h4",      "h5",     "h6"};
         if (std::find(std::begin(kBlocks), std::end(kBlocks), name) != std::end(kBlocks)) {
             flush();
             if (!closing && name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6')
@@ -239,14 +245,20 @@ void paintWebPage(const Paint& paint, ui::WebView& web, const Rect& bounds) {
         const Rect row(bounds.x() + margin, y, width, 0);
         switch (block.kind) {
             case Block::Kind::Text: {
-                const double size = block.heading == 1 ? 22 : block.heading == 2 ? 19 : block.heading >= 3 ? 17 : 15;
-                const ui::Font font = block.heading > 0 ? ui::Font::boldSystemFontOfSize(size) : ui::Font::systemFontOfSize(size);
+                const double size = block.heading == 1   ? 22
+                                    : block.heading == 2 ? 19
+                                    : block.heading >= 3 ? 17
+                                                         : 15;
+                const ui::Font font = block.heading > 0 ? ui::Font::boldSystemFontOfSize(size)
+                                                        : ui::Font::systemFontOfSize(size);
                 std::optional<ui::AttributedString> attributed;
                 if (!block.links.empty()) {
                     attributed = ui::AttributedString(block.text);
                     for (const auto& [from, to] : block.links) {
-                        const std::size_t start = ui::Utf8Text::utf16Length(std::string_view(block.text).substr(0, from));
-                        const std::size_t length = ui::Utf8Text::utf16Length(std::string_view(block.text).substr(from, to - from));
+                        const std::size_t start =
+                            ui::Utf8Text::utf16Length(std::string_view(block.text).substr(0, from));
+                        const std::size_t length =
+                            ui::Utf8Text::utf16Length(std::string_view(block.text).substr(from, to - from));
                         attributed->addForegroundColor(link, ui::TextRange{start, length});
                     }
                 }
@@ -265,8 +277,9 @@ void paintWebPage(const Paint& paint, ui::WebView& web, const Rect& bounds) {
                 const Rect box(row.x(), y, width, 36);
                 fillRect(cr, box, Color::whiteColor(), 4);
                 strokeRect(cr, box, Color::colorWithRGB255(204, 204, 204), 1, 4);
-                paint.text.drawLine(cr, block.text, ui::Font::systemFontOfSize(15), Color::colorWithRGB255(153, 153, 153),
-                                    box.insetBy(10, 0), ui::TextAlignment::Left);
+                paint.text.drawLine(cr, block.text, ui::Font::systemFontOfSize(15),
+                                    Color::colorWithRGB255(153, 153, 153), box.insetBy(10, 0),
+                                    ui::TextAlignment::Left);
                 y += 36 + 10;
                 break;
             }

@@ -134,6 +134,7 @@ std::string AppCommands::help() {
            "  pay success|cancel|fail the outcome of later payments (success at start)\n"
            "  share success|fail      the outcome of later shares (success at start)\n"
            "  show                    print the screen\n"
+           "  shot FILE.png           save a picture of the screen\n"
            "  relaunch                end the app and start it again, keeping its data\n"
            "  help                    this list\n"
            "  quit                    end\n";

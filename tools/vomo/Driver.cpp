@@ -23,8 +23,10 @@
 #include "tools/vomo/InteractiveSession.h"
 #include "tools/vomo/LineReader.h"
 #include "tools/vomo/PlacesFile.h"
+#include "tools/vomo/Screenshots.h"
 #include "tools/vomo/ScriptRunner.h"
 #include "tools/vomo/Settler.h"
+#include "tools/vomo/WindowSession.h"
 
 namespace vomo::tools {
 
@@ -93,13 +95,32 @@ int Driver::run() {
     Settler settler(loop);
     AppCommands commands(settler, kPatienceSeconds);
     commands.onWait([&backend](double seconds) { backend.passTime(seconds); });
-    ScriptRunner runner(commands, out_);
+    const bool script = !options_.scriptFile.empty() || !isatty(STDIN_FILENO);
+    // A failing script leaves the picture of its screen with the log, unless a pictures folder was given.
+    Screenshots shots(commands, options_.shotsFolder,
+                      (foundation::Container::libraryDirectory() / "Logs").string(), script);
+    shots.startNumbering(options_.resumeLine > 0 ? Screenshots::nextNumberIn(options_.shotsFolder) : 1);
+    ScriptRunner runner(shots, out_);
 
     auto& application = platform::ui::Application::sharedApplication();
     application.setDelegate(std::make_shared<vomo::AppDelegate>());
     application.launch();
     settler.settle();
     runner.printScreen(true);
+    shots.launched();
+
+    std::unique_ptr<WindowSession> window;
+    if (options_.window) {
+        std::string error;
+        window = WindowSession::open(error);
+        if (!window) {
+            err_ << "vomo: " << error << "\n";
+            application.setDelegate(nullptr);
+            backend.close();
+            return 1;
+        }
+        window->attach(loop);
+    }
 
     ScriptRunner::Result result;
     if (!options_.scriptFile.empty()) {
@@ -124,9 +145,14 @@ int Driver::run() {
     } else {
         out_ << "Type help for the commands.\n";
         InteractiveSession session(runner, loop, out_);
+        if (window)
+            window->onClose = [&session] { session.endInput(); };
         result.end = session.run(STDIN_FILENO);
+        if (window)
+            window->onClose = nullptr;
     }
 
+    window.reset();
     // The shopper leaves the app, and the process ends.
     application.enterBackground();
     application.terminate();

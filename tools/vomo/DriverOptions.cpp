@@ -17,10 +17,15 @@ DriverOptions::Parsed DriverOptions::parse(const std::vector<std::string>& args)
             options.manualClock = true;
             continue;
         }
+        if (arg == "--window") {
+            options.window = true;
+            continue;
+        }
         std::string* text = arg == "--backend"  ? &options.backendUrl
                             : arg == "--script" ? &options.scriptFile
                             : arg == "--at"     ? &options.at
                             : arg == "--places" ? &options.placesFile
+                            : arg == "--shots"  ? &options.shotsFolder
                                                 : nullptr;
         if (text == nullptr && arg != "--resume-line") {
             parsed.error = "unknown option " + arg;
@@ -48,6 +53,10 @@ DriverOptions::Parsed DriverOptions::parse(const std::vector<std::string>& args)
         parsed.error = "--backend needs an http:// or https:// address";
         return parsed;
     }
+    if (options.window && options.manualClock) {
+        parsed.error = "--window runs on the real clock: leave out --manual-clock";
+        return parsed;
+    }
     if (options.resumeLine > 0 && options.scriptFile.empty()) {
         parsed.error = "--resume-line goes with --script";
         return parsed;
@@ -68,8 +77,11 @@ std::vector<std::string> DriverOptions::toArgs() const {
     add("--script", scriptFile);
     add("--at", at);
     add("--places", placesFile);
+    add("--shots", shotsFolder);
     if (manualClock)
         args.emplace_back("--manual-clock");
+    if (window)
+        args.emplace_back("--window");
     if (resumeLine > 0)
         add("--resume-line", std::to_string(resumeLine));
     return args;
@@ -77,11 +89,14 @@ std::vector<std::string> DriverOptions::toArgs() const {
 
 std::string DriverOptions::usage() {
     return "usage: vomo [--script FILE] [--at PLACE] [--places FILE] [--backend URL] [--manual-clock]\n"
+           "            [--shots DIR] [--window]\n"
            "  --script FILE   run the commands of FILE; stop with exit code 1 at the first that fails\n"
            "  --at PLACE      where the phone is: a place of the places file (default: its first)\n"
            "  --places FILE   another places file (format: docs/map-places.md)\n"
            "  --backend URL   use the back end at URL instead of starting the sample back end\n"
            "  --manual-clock  time moves only by the launch's hold and by `wait` (fast scripts)\n"
+           "  --shots DIR     save a numbered picture of the screen after every command in DIR\n"
+           "  --window        show the screen in a window that takes clicks, drags, the wheel and typing\n"
            "Without --script, commands come from standard input; type `help` for the list.\n";
 }
 

@@ -9,11 +9,13 @@ namespace vomo::tools {
 /// The command line of `vomo`. `--resume-line` is the driver's own: a relaunch in a script starts the
 /// new process at the line after the `relaunch` command.
 struct DriverOptions {
-    std::string backendUrl;  // empty: start the sample back end in this process
-    std::string scriptFile;  // empty: commands from standard input
-    std::string at;          // empty: the default place of the places file
-    std::string placesFile;  // empty: the driver's own places file
+    std::string backendUrl;   // empty: start the sample back end in this process
+    std::string scriptFile;   // empty: commands from standard input
+    std::string at;           // empty: the default place of the places file
+    std::string placesFile;   // empty: the driver's own places file
+    std::string shotsFolder;  // empty: no numbered pictures
     bool manualClock = false;
+    bool window = false;
     long resumeLine = 0;
     bool help = false;
 

@@ -13,6 +13,11 @@ constexpr const char* kPrompt = "vomo> ";
 constexpr double kLookSeconds = 0.25;
 }  // namespace
 
+void InteractiveSession::endInput() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lines_.push_back(std::nullopt);
+}
+
 ScriptRunner::End InteractiveSession::run(int fd) {
     std::atomic<bool> stop{false};
     std::thread reader([this, fd, &stop] {

@@ -23,6 +23,8 @@ class InteractiveSession {
 
     /// Runs until `quit`, `relaunch` or the end of input.
     ScriptRunner::End run(int fd);
+    /// Ends the session as the end of input does (the shopper closed the window). Main loop only.
+    void endInput();
 
   private:
     ScriptRunner& runner_;

@@ -65,6 +65,41 @@ TEST(TextMetric, BoundingRectKeepsTheLinesThatFitTheHeight) {
     EXPECT_EQ(TextMetric::boundingRectWithSize("", Size{70, 40}, f), Rect(0, 0, 0, 0));
 }
 
+TEST(TextMetric, BreakLinesNamesTheCharactersOfEachLine) {
+    // Latin 5 wide, CJK 10 wide. Each line as its text, with its width: the renderer draws exactly these.
+    struct Case {
+        const char* text;
+        double maxWidth;
+        std::vector<std::pair<std::string, double>> lines;
+    };
+    const Case cases[] = {
+        {"ab cd", 100, {{"ab cd", 25}}},
+        {"ab cd", 12, {{"ab", 10}, {"cd", 10}}},                 // the space where it wrapped goes
+        {"满59元免运费", 35, {{"满59元", 30}, {"免运费", 30}}},  // breaks beside a full-width character
+        {"abcdefgh", 20, {{"abcd", 20}, {"efgh", 20}}},          // a word too wide breaks inside
+        {"一\n\n二", 100, {{"一", 10}, {"", 0}, {"二", 10}}},    // every "\n" starts a line
+        {"  ab", 100, {{"  ab", 20}}},                           // leading spaces count
+    };
+    for (const auto& c : cases) {
+        const auto glyphs = TextMetric::glyphsOf(c.text, 10);
+        const auto chars = Utf8Text::codePoints(c.text);
+        const auto lines = TextMetric::breakLines(glyphs, c.maxWidth);
+        ASSERT_EQ(lines.size(), c.lines.size()) << c.text;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::string text =
+                Utf8Text::encode(std::vector<char32_t>(chars.begin() + static_cast<long>(lines[i].begin),
+                                                       chars.begin() + static_cast<long>(lines[i].end)));
+            EXPECT_EQ(text, c.lines[i].first) << c.text << " line " << i;
+            EXPECT_DOUBLE_EQ(lines[i].width, c.lines[i].second) << c.text << " line " << i;
+        }
+        // The sizes come from the same lines.
+        EXPECT_EQ(TextMetric::sizeOfGlyphs(glyphs, c.maxWidth).height,
+                  12.0 * static_cast<double>(lines.size()))
+            << c.text;
+    }
+    EXPECT_TRUE(TextMetric::breakLines({}, 100).empty());
+}
+
 TEST(Utf8Text, CountsAndEditsInUtf16Units) {
     EXPECT_EQ(Utf8Text::utf16Length("a中\xF0\x9F\x98\x80"), 4u);  // the emoji is a surrogate pair
     EXPECT_EQ(Utf8Text::replace("abcdef", TextRange{2, 2}, "X"), "abXef");

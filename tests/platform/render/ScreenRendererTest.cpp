@@ -1,0 +1,357 @@
+#include "platform/render/ScreenRenderer.h"
+
+#include <gtest/gtest.h>
+
+// libjpeg's header needs FILE and size_t declared first.
+#include <jpeglib.h>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/foundation/Screen.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextMetric.h"
+#include "tests/platform/render/RenderTest.h"
+
+namespace platform::render {
+namespace {
+
+using ui::Color;
+using ui::Rect;
+
+bool near(Rgba p, int r, int g, int b, int slack = 24) {
+    return std::abs(p.red - r) <= slack && std::abs(p.green - g) <= slack && std::abs(p.blue - b) <= slack;
+}
+
+std::string solidPng(int w, int h, std::uint32_t argb) {
+    return Picture(w, h, 1, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h), argb)).pngBytes();
+}
+
+std::string solidJpeg(int w, int h, unsigned char r, unsigned char g, unsigned char b) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(w);
+    info.image_height = static_cast<JDIMENSION>(h);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<unsigned char> row(static_cast<std::size_t>(w) * 3);
+    for (int x = 0; x < w; ++x) {
+        row[static_cast<std::size_t>(x) * 3] = r;
+        row[static_cast<std::size_t>(x) * 3 + 1] = g;
+        row[static_cast<std::size_t>(x) * 3 + 2] = b;
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::string bytes(reinterpret_cast<const char*>(buffer), size);
+    std::free(buffer);
+    return bytes;
+}
+
+std::shared_ptr<ui::View> colouredView(const Rect& frame, const Color& color) {
+    auto view = ui::View::create(frame);
+    view->setBackgroundColor(color);
+    return view;
+}
+
+bool red(Rgba p) {
+    return p.red > 200 && p.green < 80 && p.blue < 80;
+}
+
+class ScreenRendererTest : public RenderTest {};
+
+TEST_F(ScreenRendererTest, APictureHasTheScreensSizeAtItsScale) {
+    const Picture phone = render();
+    EXPECT_EQ(phone.width(), 750);
+    EXPECT_EQ(phone.height(), 1334);
+    foundation::Screen::setMain(foundation::Screen::iPhone6Plus());
+    window->setFrame(Rect(0, 0, 414, 736));
+    const Picture plus = render();
+    EXPECT_EQ(plus.width(), 1242);
+    EXPECT_EQ(plus.height(), 2208);
+    EXPECT_EQ(renderer.renderScreen(1).width(), 414);
+}
+
+TEST_F(ScreenRendererTest, ALabelsInkFallsInsideItsFrame) {
+    struct Case {
+        const char* text;
+        long lines;
+        ui::TextAlignment alignment;
+        double width;
+    };
+    const Case cases[] = {
+        {"国贸中心 8栋1单元", 1, ui::TextAlignment::Left, 200},
+        {"￥12.50", 1, ui::TextAlignment::Right, 120},
+        // Too long for one line: cut, and still inside.
+        {"新鲜有机蔬菜礼盒装 产地直供 当日送达 不满意包退", 1, ui::TextAlignment::Left, 150},
+        // Wrapped by the text metric onto as many lines as its height holds.
+        {"满59元免运费，不满59元收取运费5元，配送范围3公里以内", 0, ui::TextAlignment::Center, 160},
+    };
+    for (const auto& c : cases) {
+        auto label = ui::Label::create(Rect(40, 200, c.width, 0));
+        label->setText(c.text);
+        label->font = ui::Font::systemFontOfSize(15);
+        label->numberOfLines = c.lines;
+        label->textAlignment = c.alignment;
+        const ui::Size fitted = label->sizeThatFits(ui::Size{c.width, 0});
+        label->setFrame(Rect(40, 200, c.width, std::min(fitted.height, 60.0)));
+        screen().addSubview(label);
+        const Picture picture = render();
+        const Rect frame = label->frame();
+        EXPECT_GT(countPixels(picture, frame, ink), 40) << c.text;
+        EXPECT_EQ(countPixels(picture, frame.insetBy(-1, -1), ink, true), 0) << c.text;
+        label->removeFromSuperview();
+    }
+}
+
+TEST_F(ScreenRendererTest, AWrappedLabelDrawsEveryLineTheMetricCounts) {
+    auto label = ui::Label::create();
+    label->setText("第一行文字第二行文字第三行文字");
+    label->font = ui::Font::systemFontOfSize(20);
+    label->numberOfLines = 0;
+    // Five characters of 20 points a line: three lines of ceil(1.2 × 20) = 24 points.
+    label->setFrame(Rect(20, 100, 100, 72));
+    ASSERT_EQ(label->sizeThatFits(ui::Size{100, 0}).height, 72);
+    screen().addSubview(label);
+    const Picture picture = render();
+    for (int line = 0; line < 3; ++line)
+        EXPECT_GT(countPixels(picture, Rect(20, 100 + 24 * line, 100, 24), ink), 60) << "line " << line;
+}
+
+TEST_F(ScreenRendererTest, AnImageViewShowsItsPicturesColours) {
+    struct Case {
+        const char* kind;
+        std::string bytes;
+        int r, g, b;
+    };
+    const Case cases[] = {
+        {"png", solidPng(8, 8, 0xFFE03020), 0xE0, 0x30, 0x20},
+        {"jpeg", solidJpeg(8, 8, 30, 90, 200), 30, 90, 200},
+    };
+    for (const auto& c : cases) {
+        auto view = ui::ImageView::create(Rect(50, 300, 100, 80));
+        view->setImage(ui::Image::imageWithData(c.bytes));
+        screen().addSubview(view);
+        const Picture picture = render();
+        EXPECT_TRUE(near(picture.pixelAtPoint(100, 340), c.r, c.g, c.b)) << c.kind;
+        EXPECT_TRUE(near(picture.pixelAtPoint(52, 302), c.r, c.g, c.b)) << c.kind << ": fills the view";
+        EXPECT_TRUE(near(picture.pixelAtPoint(45, 340), 255, 255, 255)) << c.kind << ": not beyond it";
+        view->removeFromSuperview();
+    }
+}
+
+TEST_F(ScreenRendererTest, AspectFitLeavesTheRestOfTheViewEmpty) {
+    auto view = ui::ImageView::create(Rect(0, 100, 100, 100));
+    view->contentMode = ui::View::ContentMode::ScaleAspectFit;
+    view->setImage(ui::Image::imageWithData(solidPng(20, 10, 0xFF2040E0)));
+    screen().addSubview(view);
+    const Picture picture = render();
+    EXPECT_TRUE(near(picture.pixelAtPoint(50, 150), 0x20, 0x40, 0xE0));
+    EXPECT_TRUE(near(picture.pixelAtPoint(50, 110), 255, 255, 255)) << "above the picture";
+    EXPECT_TRUE(near(picture.pixelAtPoint(50, 190), 255, 255, 255)) << "below the picture";
+}
+
+TEST_F(ScreenRendererTest, HiddenOrTransparentViewsLeaveNoPixel) {
+    struct Case {
+        const char* how;
+        std::function<void(ui::View& view, ui::View& parent)> apply;
+    };
+    const Case cases[] = {
+        {"hidden", [](ui::View& v, ui::View&) { v.setHidden(true); }},
+        {"alpha 0", [](ui::View& v, ui::View&) { v.setAlpha(0); }},
+        {"inside a hidden view", [](ui::View&, ui::View& p) { p.setHidden(true); }},
+        {"inside a transparent view", [](ui::View&, ui::View& p) { p.setAlpha(0); }},
+    };
+    for (const auto& c : cases) {
+        auto parent = ui::View::create(Rect(0, 0, 375, 667));
+        auto view = colouredView(Rect(100, 100, 80, 80), Color::redColor());
+        parent->addSubview(view);
+        screen().addSubview(parent);
+        EXPECT_GT(countPixels(render(), Rect(100, 100, 80, 80), red), 0) << c.how << ": shown first";
+        c.apply(*view, *parent);
+        EXPECT_EQ(countPixels(render(), Rect(0, 0, 375, 667), red), 0) << c.how;
+        parent->removeFromSuperview();
+    }
+}
+
+TEST_F(ScreenRendererTest, HalfTransparentViewsBlendWithWhatIsBehind) {
+    auto view = colouredView(Rect(100, 100, 80, 80), Color::redColor());
+    view->setAlpha(0.5);
+    screen().addSubview(view);
+    EXPECT_TRUE(near(render().pixelAtPoint(140, 140), 255, 128, 128, 4));
+}
+
+TEST_F(ScreenRendererTest, AClippedChildLeavesNothingOutsideItsParent) {
+    auto parent = colouredView(Rect(50, 50, 100, 100), Color::whiteColor());
+    auto child = colouredView(Rect(-20, -20, 200, 200), Color::redColor());
+    parent->addSubview(child);
+    screen().addSubview(parent);
+    EXPECT_GT(countPixels(render(), Rect(50, 50, 100, 100), red, true), 0) << "unclipped, it spills";
+    parent->setClipsToBounds(true);
+    const Picture clipped = render();
+    EXPECT_EQ(countPixels(clipped, Rect(50, 50, 100, 100), red, true), 0);
+    EXPECT_EQ(countPixels(clipped, Rect(50, 50, 100, 100), red), 200L * 200L);
+    // Rounded corners clip their corners too.
+    parent->layer().cornerRadius = 20;
+    const Picture rounded = render();
+    EXPECT_TRUE(near(rounded.pixelAtPoint(51, 51), 255, 255, 255));
+    EXPECT_TRUE(red(rounded.pixelAtPoint(100, 100)));
+}
+
+/// Twenty rows of 44 points, each row's cell a colour of its own.
+class Rows : public ui::TableViewDataSource {
+  public:
+    long numberOfRowsInSection(ui::TableView&, long) override { return 20; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
+                                                             ui::IndexPath path) override {
+        auto cell = table.dequeueReusableCellWithIdentifier("row");
+        if (!cell)
+            cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "row");
+        cell->setBackgroundColor(path.row % 2 == 0 ? Color::redColor() : Color::blueColor());
+        return cell;
+    }
+};
+
+/// The first row of pixels, from `fromY` down along x = 100 points, that is red after a blue one.
+int redAfterBlue(const Picture& picture, int fromY) {
+    bool blue = false;
+    for (int y = fromY; y < picture.height(); ++y) {
+        const Rgba p = picture.pixel(200, y);
+        if (p.blue > 200 && p.red < 60)
+            blue = true;
+        else if (blue && red(p))
+            return y;
+    }
+    return -1;
+}
+
+TEST_F(ScreenRendererTest, ATableScrolledByNPointsDrawsItsRowsNPointsHigher) {
+    Rows rows;
+    auto table = ui::TableView::create(Rect(0, 64, 375, 603));
+    table->setDataSource(&rows);
+    screen().addSubview(table);
+    table->reloadData();
+    const int before = redAfterBlue(render(), 64 * 2);
+    ASSERT_EQ(before, (64 + 88) * 2) << "row 2 starts 88 points down the table";
+    table->setContentOffset(ui::Point{0, 30});
+    const int after = redAfterBlue(render(), 64 * 2);
+    EXPECT_EQ(after, before - 30 * 2);
+    table->setContentOffset(ui::Point{0, 0});
+    table->setDataSource(nullptr);
+}
+
+TEST_F(ScreenRendererTest, AnAlertDarkensTheRestOfTheScreen) {
+    const Rgba before = render().pixelAtPoint(10, 10);
+    ui::AlertView::create("温馨提示", "请正确填写收货人手机号", {}, "知道了")->show();
+    const Picture picture = render();
+    const Rgba after = picture.pixelAtPoint(10, 10);
+    EXPECT_LT(after.red, before.red - 60);
+    EXPECT_LT(after.blue, before.blue - 60);
+    // The alert itself stays light, with its texts on it.
+    EXPECT_GT(picture.pixelAtPoint(187.5, 333.5).red, 200);
+}
+
+TEST_F(ScreenRendererTest, TheSameScreenGivesTheSamePixelsTwice) {
+    auto label = ui::Label::create(Rect(20, 80, 300, 40));
+    label->setText("今日特价 ￥9.90");
+    screen().addSubview(label);
+    auto image = ui::ImageView::create(Rect(20, 140, 60, 60));
+    image->setImage(ui::Image::imageNamed("商品图片"));
+    screen().addSubview(image);
+    auto button = ui::Button::create(ui::Button::ButtonType::System, Rect(20, 220, 200, 44));
+    button->setTitle("加入购物车", ui::Control::Normal);
+    button->setImage(ui::Image::imageNamed("add"), ui::Control::Normal);
+    screen().addSubview(button);
+    EXPECT_EQ(render(), render());
+}
+
+TEST_F(ScreenRendererTest, TheNavigationBarShowsItsTitleAndItsBackgroundUnderTheStatusBar) {
+    auto first = std::make_shared<ui::ViewController>();
+    first->setTitle("收货地址");
+    auto second = std::make_shared<ui::ViewController>();
+    second->setTitle("新增收货地址");
+    second->view()->setBackgroundColor(Color::redColor());
+    auto stack = std::make_shared<ui::NavigationController>(first);
+    window->setRootViewController(stack);
+    stack->pushViewController(second, false);
+    const Picture picture = render();
+    // The bar's grey runs from the top of the screen to its hairline at 64; the screen's red below.
+    EXPECT_TRUE(near(picture.pixelAtPoint(300, 5), 247, 247, 247, 4));
+    EXPECT_TRUE(red(picture.pixelAtPoint(300, 100)));
+    const Rect title = stack->navigationBar()->titleFrame();
+    EXPECT_GT(
+        countPixels(picture, Rect(title.x(), 20, title.width(), 44), [](Rgba p) { return p.red < 100; }),
+        100);
+    // The back button's arrow and title, in the platform's blue.
+    auto back = stack->navigationBar()->backButtonFrame();
+    ASSERT_TRUE(back);
+    EXPECT_GT(countPixels(picture, Rect(back->x(), 20, back->width(), 44),
+                          [](Rgba p) { return p.blue > 200 && p.red < 80; }),
+              50);
+}
+
+TEST_F(ScreenRendererTest, TheTabBarShowsOnTheFirstScreenOfATabWithItsBadge) {
+    auto home = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+    home->tabBarItem().title = "首页";
+    home->topViewController()->view()->setBackgroundColor(Color::whiteColor());
+    auto cart = std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>());
+    cart->tabBarItem().title = "购物车";
+    auto tabs = std::make_shared<ui::TabBarController>();
+    tabs->setViewControllers({home, cart});
+    window->setRootViewController(tabs);
+    const Rect bar(0, 667 - 49, 375, 49);
+    EXPECT_EQ(countPixels(render(), bar, red), 0);
+    cart->tabBarItem().setBadgeValue("3");
+    const Picture badged = render();
+    EXPECT_GT(countPixels(badged, Rect(187.5, 667 - 49, 187.5, 25), red), 20)
+        << "the badge, over the cart's tab";
+    EXPECT_GT(countPixels(badged, bar, ink), 200) << "icons and titles";
+    // A screen pushed onto the tab has the whole screen.
+    auto pushed = std::make_shared<ui::ViewController>();
+    pushed->view()->setBackgroundColor(Color::redColor());
+    home->pushViewController(pushed, false);
+    EXPECT_EQ(countPixels(render(), bar, red), 375L * 2 * 49 * 2);
+}
+
+TEST_F(ScreenRendererTest, AFieldShowsItsPlaceholderThenItsTextWithACaretOverTheKeyboard) {
+    auto field = ui::TextField::create(Rect(20, 100, 300, 40));
+    field->placeholder = "收货人手机号";
+    field->borderStyle = ui::TextField::BorderStyle::RoundedRect;
+    screen().addSubview(field);
+    const auto grey = [](Rgba p) { return p.red < 230 && p.red > 120 && std::abs(p.red - p.blue) < 20; };
+    EXPECT_GT(countPixels(render(), field->frame(), grey), 40) << "the placeholder, in grey";
+    const auto keyboardGrey = [](Rgba p) { return near(p, 209, 212, 217, 3); };
+    EXPECT_EQ(countPixels(render(), Rect(0, 667 - 216, 375, 216), keyboardGrey), 0);
+
+    field->tap();
+    field->typeText("138");
+    const Picture editing = render();
+    EXPECT_GT(countPixels(editing, Rect(0, 667 - 216, 375, 216), keyboardGrey), 375L * 216) << "the keyboard";
+    // The caret, in the platform's blue, just after the text.
+    const double textEnd = 20 + 7 + ui::TextMetric::widthOfText("138", field->font);
+    EXPECT_GT(countPixels(editing, Rect(textEnd - 6, 100, 16, 40),
+                          [](Rgba p) { return p.blue > 200 && p.red < 60; }),
+              10);
+    field->resignFirstResponder();
+}
+
+}  // namespace
+}  // namespace platform::render

@@ -1,0 +1,140 @@
+#include "tools/vomo/Screenshots.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <regex>
+
+#include "platform/render/ScreenRenderer.h"
+#include "platform/ui/Utf8Text.h"
+
+namespace vomo::tools {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Pictures the driver numbered: "0007-tap-加入购物车.png".
+bool isNumberedPicture(const std::string& name, int* number = nullptr) {
+    static const std::regex pattern("^([0-9]{4,})-.*\\.png$");
+    std::smatch match;
+    if (!std::regex_match(name, match, pattern))
+        return false;
+    if (number != nullptr)
+        *number = std::stoi(match[1].str());
+    return true;
+}
+
+}  // namespace
+
+Screenshots::Screenshots(CommandExecutor& inner, std::string folder, std::string failureFolder,
+                         bool savesFailures)
+    : inner_(inner),
+      folder_(std::move(folder)),
+      failureFolder_(std::move(failureFolder)),
+      savesFailures_(savesFailures),
+      renderer_(std::make_unique<platform::render::ScreenRenderer>()) {}
+
+Screenshots::~Screenshots() = default;
+
+int Screenshots::nextNumberIn(const std::string& folder) {
+    int highest = 0;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        int number = 0;
+        if (isNumberedPicture(entry.path().filename().string(), &number))
+            highest = std::max(highest, number);
+    }
+    return highest + 1;
+}
+
+void Screenshots::startNumbering(int next) {
+    next_ = std::max(1, next);
+    if (folder_.empty() || next_ > 1)
+        return;
+    std::error_code error;
+    fs::create_directories(folder_, error);
+    std::vector<fs::path> old;
+    for (const auto& entry : fs::directory_iterator(folder_, error)) {
+        if (isNumberedPicture(entry.path().filename().string()))
+            old.push_back(entry.path());
+    }
+    for (const auto& path : old)
+        fs::remove(path, error);
+}
+
+std::string Screenshots::fileNameFor(int number, const Command& command) {
+    std::string words = command.name;
+    for (const auto& arg : command.args)
+        words += "-" + arg;
+    std::string safe;
+    for (char32_t c : platform::ui::Utf8Text::codePoints(words)) {
+        if (safe.size() >= 60)
+            break;
+        const bool bad = c < 0x20 || c == '/' || c == '\\' || c == ':' || c == '*' || c == '?' || c == '"' ||
+                         c == '<' || c == '>' || c == '|' || c == ' ' || c == 0x7F;
+        safe += bad ? std::string("_") : platform::ui::Utf8Text::encode(c);
+    }
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, "%04d-", number);
+    return prefix + safe + ".png";
+}
+
+void Screenshots::launched() {
+    if (folder_.empty())
+        return;
+    save((fs::path(folder_) / fileNameFor(next_++, Command{"launch", {}, {}})).string());
+}
+
+std::optional<std::string> Screenshots::save(const std::string& path) {
+    const fs::path file(path);
+    if (file.has_parent_path()) {
+        std::error_code error;
+        fs::create_directories(file.parent_path(), error);
+    }
+    return renderer_->renderScreen().writePng(path);
+}
+
+CommandExecutor::Outcome Screenshots::execute(const Command& command) {
+    if (command.name == "shot") {
+        Outcome outcome;
+        if (command.args.size() != 1 || command.args[0].empty()) {
+            outcome.ok = false;
+            outcome.message = "usage: shot FILE.png";
+            return outcome;
+        }
+        if (auto error = save(command.args[0])) {
+            outcome.ok = false;
+            outcome.message = *error;
+        } else {
+            outcome.message = "saved " + command.args[0];
+        }
+        return outcome;
+    }
+    Outcome outcome = inner_.execute(command);
+    const int number = next_++;
+    const Command named =
+        outcome.ok ? command : Command{"failed-" + command.name, command.args, command.text};
+    std::string written;
+    if (!folder_.empty() && (outcome.ok || savesFailures_) && outcome.then == Outcome::Then::Go) {
+        written = (fs::path(folder_) / fileNameFor(number, named)).string();
+        if (auto error = save(written)) {
+            written.clear();
+            if (outcome.ok) {
+                outcome.ok = false;
+                outcome.message = *error;
+            }
+        }
+    }
+    if (!outcome.ok && savesFailures_) {
+        if (written.empty() && !failureFolder_.empty()) {
+            written = (fs::path(failureFolder_) / fileNameFor(number, named)).string();
+            if (save(written))
+                written.clear();
+        }
+        if (!written.empty())
+            outcome.message += "\n(the screen it failed on: " + written + ")";
+    }
+    return outcome;
+}
+
+}  // namespace vomo::tools
