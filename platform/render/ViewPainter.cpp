@@ -306,7 +306,19 @@ void drawButton(const Paint& paint, ui::Button& button) {
     if (image) {
         const Rect imageRect =
             shifted(Rect(x, vertical(image_.height), image_.width, image_.height), button.imageEdgeInsets);
+        // The image view's transform turns the image about its centre (an arrow that flips when a list
+        // opens).
+        const ui::AffineTransform turn = button.imageView().transform();
+        cairo_save(paint.cr);
+        if (!turn.isIdentity()) {
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, turn.a, turn.b, turn.c, turn.d, turn.tx, turn.ty);
+            cairo_translate(paint.cr, imageRect.midX(), imageRect.midY());
+            cairo_transform(paint.cr, &m);
+            cairo_translate(paint.cr, -imageRect.midX(), -imageRect.midY());
+        }
         drawImage(paint, image, imageRect, ui::View::ContentMode::ScaleAspectFit, tint);
+        cairo_restore(paint.cr);
     }
     if (!title.empty()) {
         std::optional<Color> color = button.currentTitleColor();

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs one driver script in a fresh app data folder. Usage: end-to-end.sh VOMO SCRIPT
-# On a failure the driver has printed what it saw; the end of the app's log follows it.
+# On a failure the driver has printed what it saw; the end of the app's log follows it, and the picture
+# of the screen it failed on is kept in the current folder (CTest's: the build folder).
 set -u
 home=$(mktemp -d "${TMPDIR:-/tmp}/vomo-e2e-XXXXXX") || exit 1
 VOMO_HOME="$home" "$1" --manual-clock --script "$2" </dev/null
@@ -8,6 +9,11 @@ status=$?
 if [ "$status" -ne 0 ]; then
   echo "--- the end of the app's log:"
   tail -n 40 "$home/Library/Logs/vomo.log" 2>/dev/null
+  for picture in "$home"/Library/Logs/*-failed-*.png; do
+    [ -f "$picture" ] || continue
+    kept="$(pwd)/vomo-$(basename "$2" .vomo)-$(basename "$picture")"
+    cp "$picture" "$kept" && echo "--- the screen it failed on: $kept"
+  done
 fi
 rm -rf "$home"
 exit "$status"

@@ -1,0 +1,166 @@
+// Measures the renderer: one frame of the "my" centre (the app's own screen, in its tab bar) and of a table
+// screen of 20 rows, each at 750×1334 pixels, and prints each frame's share of the 16 ms a 60 Hz screen
+// allows. Run it from a Release build: cmake -DCMAKE_BUILD_TYPE=Release, then build/bench_ScreenRenderBench.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "app/App/InterfaceFiles.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/render/ScreenRenderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewCell.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+namespace ui = platform::ui;
+using ui::Rect;
+
+constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+
+/// Twenty goods rows: a picture, a name over two lines, a price and an add button.
+class GoodsRows : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
+  public:
+    std::shared_ptr<ui::TableView> table;
+    ~GoodsRows() override {
+        if (table) {
+            table->setDataSource(nullptr);
+            table->setDelegate(nullptr);
+        }
+    }
+    long numberOfRowsInSection(ui::TableView&, long) override { return 20; }
+    double heightForRowAtIndexPath(ui::TableView&, ui::IndexPath) override { return 100; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& t, ui::IndexPath path) override {
+        auto cell = t.dequeueReusableCellWithIdentifier("goods");
+        if (!cell) {
+            cell = ui::TableViewCell::create(ui::TableViewCell::Style::Default, "goods");
+            auto picture = ui::ImageView::create(Rect(10, 10, 80, 80));
+            picture->setImage(ui::Image::imageNamed("商品图片"));
+            cell->contentView().addSubview(picture);
+            auto name = ui::Label::create(Rect(100, 10, 200, 40));
+            name->numberOfLines = 2;
+            name->font = ui::Font::systemFontOfSize(15);
+            name->tag = 1;
+            cell->contentView().addSubview(name);
+            auto price = ui::Label::create(Rect(100, 60, 120, 24));
+            price->textColor = ui::Color::redColor();
+            price->tag = 2;
+            cell->contentView().addSubview(price);
+            auto add = ui::Button::create(ui::Button::ButtonType::Custom, Rect(320, 55, 30, 30));
+            add->setImage(ui::Image::imageNamed("add"), ui::Control::Normal);
+            cell->contentView().addSubview(add);
+        }
+        static_cast<ui::Label*>(cell->viewWithTag(1))
+            ->setText("新鲜有机蔬菜礼盒 第" + std::to_string(path.row + 1) + "号 产地直供当日送达");
+        static_cast<ui::Label*>(cell->viewWithTag(2))->setText("￥" + std::to_string(10 + path.row) + ".90");
+        return cell;
+    }
+
+  protected:
+    void viewDidLoad() override {
+        setTitle("商品列表");
+        table = ui::TableView::create(view()->bounds());
+        table->setDataSource(this);
+        table->setDelegate(this);
+        view()->addSubview(table);
+    }
+};
+
+/// One window for the whole run; each benchmark puts its screen in it.
+struct Phone {
+    std::shared_ptr<ui::Window> window = ui::Window::create();
+    platform::render::ScreenRenderer renderer;
+
+    void show(std::shared_ptr<ui::ViewController> root) {
+        window->setRootViewController(std::move(root));
+        window->makeKeyAndVisible();
+        // Let the screen load (its request to a closed port fails at once).
+        platform::foundation::MainLoop::main().runUntil([] { return false; }, 0.5);
+    }
+};
+
+Phone& phone() {
+    static Phone instance;
+    return instance;
+}
+
+void MyCentreFrame(benchmark::State& state) {
+    auto tabs = std::make_shared<ui::TabBarController>();
+    auto centre = ui::Storyboard::storyboardWithName("Fourth")->instantiateInitialViewController();
+    tabs->setViewControllers(
+        {std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>()),
+         std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>()),
+         std::make_shared<ui::NavigationController>(std::make_shared<ui::ViewController>()), centre});
+    tabs->setSelectedIndex(3);
+    phone().show(tabs);
+    for (auto _ : state) {
+        auto picture = phone().renderer.renderScreen(2);
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(MyCentreFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void TableOf20RowsFrame(benchmark::State& state) {
+    phone().show(std::make_shared<ui::NavigationController>(std::make_shared<GoodsRows>()));
+    for (auto _ : state) {
+        auto picture = phone().renderer.renderScreen(2);
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(TableOf20RowsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Keeps each benchmark's time per frame.
+class BudgetReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.iterations > 0)
+                perFrameMs[run.benchmark_name()] =
+                    run.real_accumulated_time * 1000 / static_cast<double>(run.iterations);
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> perFrameMs;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The app's data goes to a folder of its own, and its log lines nowhere.
+    const auto home = std::filesystem::temp_directory_path() / ("vomo-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    setenv("VOMO_HOME", home.c_str(), 1);
+    setenv("VOMO_BASE_URL", "http://127.0.0.1:1/", 1);
+    setenv("VOMO_IMAGE_BASE_URL", "http://127.0.0.1:1/img/", 1);
+    std::FILE* quiet = std::fopen("/dev/null", "w");
+    if (quiet != nullptr)
+        platform::foundation::setLogOutput(quiet);
+    vomo::InterfaceFiles::registerAll();
+
+    benchmark::Initialize(&argc, argv);
+    BudgetReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    for (const auto& [name, ms] : reporter.perFrameMs)
+        std::printf("%s: %.2f ms a frame at 750x1334, %.2f of the %.1f ms of a 60 Hz frame\n", name.c_str(),
+                    ms, ms / kFrameBudgetMs, kFrameBudgetMs);
+    benchmark::Shutdown();
+    platform::foundation::setLogOutput(stderr);
+    if (quiet != nullptr)
+        std::fclose(quiet);
+    std::filesystem::remove_all(home);
+    return 0;
+}
