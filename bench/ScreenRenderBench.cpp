@@ -1,6 +1,7 @@
 // Measures the renderer: one frame of the "my" centre (the app's own screen, in its tab bar) and of a table
 // screen of 20 rows, each at 750×1334 pixels, and prints each frame's share of the 16 ms a 60 Hz screen
-// allows. Run it from a Release build: cmake -DCMAKE_BUILD_TYPE=Release, then build/bench_ScreenRenderBench.
+// allows (16 ms). Run it from a Release build: cmake -DCMAKE_BUILD_TYPE=Release, then
+// build/bench_ScreenRenderBench.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -30,7 +31,8 @@ namespace {
 namespace ui = platform::ui;
 using ui::Rect;
 
-constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+/// The time of one frame at 60 Hz, rounded down as the budget is usually given.
+constexpr double kFrameBudgetMs = 16;
 
 /// Twenty goods rows: a picture, a name over two lines, a price and an add button.
 class GoodsRows : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
     BudgetReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     for (const auto& [name, ms] : reporter.perFrameMs)
-        std::printf("%s: %.2f ms a frame at 750x1334, %.2f of the %.1f ms of a 60 Hz frame\n", name.c_str(),
+        std::printf("%s: %.2f ms a frame at 750x1334, %.2f of the %.0f ms of a 60 Hz frame\n", name.c_str(),
                     ms, ms / kFrameBudgetMs, kFrameBudgetMs);
     benchmark::Shutdown();
     platform::foundation::setLogOutput(stderr);

@@ -238,8 +238,8 @@ void drawIcon(cairo_t* cr, Icon icon, const ui::Rect& rect, const ui::Color& col
     cairo_restore(cr);
 }
 
-void drawNamedImage(const Paint& paint, const std::string& name, const ui::Rect& rect,
-                    const ui::Color& tint) {
+void drawNamedImage(const Paint& paint, const std::string& name, const ui::Rect& rect, const ui::Color& tint,
+                    bool labelled) {
     if (rect.isEmpty())
         return;
     if (const Icon icon = iconForName(name); icon != Icon::None) {
@@ -254,7 +254,7 @@ void drawNamedImage(const Paint& paint, const std::string& name, const ui::Rect&
     cairo_clip(cr);
     fillRect(cr, rect, ui::Color::colorWithRGB255(232, 232, 236));
     strokeRect(cr, rect, ui::Color::colorWithRGB255(200, 200, 208), 1 / paint.scale);
-    if (rect.height() >= 10 && rect.width() >= 16) {
+    if (labelled && rect.height() >= 10 && rect.width() >= 16) {
         const double size = std::clamp(std::min(rect.height() * 0.4, 10.0), 6.0, 10.0);
         paint.text.drawLine(cr, name, ui::Font::systemFontOfSize(size),
                             ui::Color::colorWithRGB255(140, 140, 150), rect.insetBy(2, 0),

@@ -35,7 +35,8 @@ Icon iconForName(const std::string& name);
 /// Draws `icon` in the square centred in `rect`, in `color`.
 void drawIcon(cairo_t* cr, Icon icon, const ui::Rect& rect, const ui::Color& color);
 /// Draws the named image `name` in `rect`: its icon when it has one, else a neutral placeholder of that
-/// size with the name in small type.
-void drawNamedImage(const Paint& paint, const std::string& name, const ui::Rect& rect, const ui::Color& tint);
+/// size with the name in small type (unless not `labelled`).
+void drawNamedImage(const Paint& paint, const std::string& name, const ui::Rect& rect, const ui::Color& tint,
+                    bool labelled = true);
 
 }  // namespace platform::render

@@ -63,7 +63,7 @@ void blit(cairo_t* cr, cairo_surface_t* surface, const Rect& from, const Rect& t
 }  // namespace
 
 void drawImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target, ui::View::ContentMode mode,
-               const ui::Color& tint) {
+               const ui::Color& tint, bool labelled) {
     if (!image || target.isEmpty())
         return;
     cairo_t* cr = paint.cr;
@@ -80,7 +80,7 @@ void drawImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target
     }
     if (image->name().empty()) {
         // Bytes that are no picture we read: the placeholder says so.
-        drawNamedImage(paint, "image", target, tint);
+        drawNamedImage(paint, "image", target, tint, labelled);
         return;
     }
     const ui::Size size = image->size();
@@ -89,13 +89,13 @@ void drawImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target
 }
 
 void drawStretchedImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target,
-                        const ui::Color& tint) {
+                        const ui::Color& tint, bool labelled) {
     if (!image || target.isEmpty())
         return;
     cairo_surface_t* surface = paint.images.surfaceOf(image);
     const ui::EdgeInsets caps = image->capInsets();
     if (surface == nullptr || (caps.top <= 0 && caps.left <= 0 && caps.bottom <= 0 && caps.right <= 0)) {
-        drawImage(paint, image, target, ui::View::ContentMode::ScaleToFill, tint);
+        drawImage(paint, image, target, ui::View::ContentMode::ScaleToFill, tint, labelled);
         return;
     }
     // Nine parts: the corners keep their size, the edges stretch one way, the middle both.

@@ -22,11 +22,12 @@ void paintDetached(const Paint& paint, ui::View& view, ui::Point origin);
 
 /// Draws `image` into `target` by `mode`: a decoded picture, else the named image's icon or placeholder.
 /// `natural` is the size to place by when the image knows none (a named image).
+/// `labelled`: a placeholder shows the image's name (not under a button's title).
 void drawImage(const Paint& paint, const ui::ImagePtr& image, const ui::Rect& target,
-               ui::View::ContentMode mode, const ui::Color& tint);
+               ui::View::ContentMode mode, const ui::Color& tint, bool labelled = true);
 /// Stretches `image` over `target`, its caps kept at their size (a resizable background).
 void drawStretchedImage(const Paint& paint, const ui::ImagePtr& image, const ui::Rect& target,
-                        const ui::Color& tint);
+                        const ui::Color& tint, bool labelled = true);
 
 void paintTabBar(const Paint& paint, ui::TabBarController& tabs, const ui::Rect& frame);
 void paintKeyboard(const Paint& paint, const ui::Rect& frame);

@@ -15,6 +15,14 @@
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
+// Fontconfig (under Pango) keeps its configuration and font caches for the whole process and frees them only
+// in FcFini, which nothing may call while Pango's font map can still use them; SDL's D-Bus connection is
+// the same. They are the libraries' own, not leaks of ours: the leak checker of the sanitizer builds is told
+// so here, where every program that draws links it in.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}
+
 namespace platform::render {
 
 struct ScreenRenderer::Impl {

@@ -243,7 +243,7 @@ void drawButton(const Paint& paint, ui::Button& button) {
     const Rect b = button.bounds();
     const Color tint = tintOf(button);
     if (auto background = button.currentBackgroundImage())
-        drawStretchedImage(paint, background, b, tint);
+        drawStretchedImage(paint, background, b, tint, button.currentTitle().empty());
     const Rect content = button.contentEdgeInsets.inset(b);
     const ui::ImagePtr image = button.currentImage();
     ui::Size image_ = imageSize(paint, image);

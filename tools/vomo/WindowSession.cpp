@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <chrono>
 #include <cmath>
 #include <vector>
@@ -36,6 +40,20 @@ constexpr double kTapSlop = 8;
 constexpr double kWheelStep = 40;
 /// The screen is drawn again at least this often (seconds), for what changes by itself.
 constexpr double kRefreshSeconds = 0.25;
+
+/// X11's input method and Xlib keep what they allocate while a window opens and closes, in libraries
+/// SDL unloads when it quits (so no stack names them): the leak checker of the sanitizer builds leaves out
+/// what is allocated meanwhile.
+struct LeakCheckPause {
+#if defined(__SANITIZE_ADDRESS__)
+    LeakCheckPause() {
+        __lsan_disable();
+    }
+    ~LeakCheckPause() {
+        __lsan_enable();
+    }
+#endif
+};
 
 double wallSeconds() {
     using Clock = std::chrono::steady_clock;
@@ -123,6 +141,7 @@ struct WindowSession::Sdl {
     int textureHeight = 0;
 
     ~Sdl() {
+        LeakCheckPause pause;
         if (texture != nullptr)
             SDL_DestroyTexture(texture);
         if (renderer != nullptr)
@@ -135,6 +154,7 @@ struct WindowSession::Sdl {
 };
 
 std::unique_ptr<WindowSession> WindowSession::open(std::string& error, double scale) {
+    LeakCheckPause pause;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display for the window: ") + SDL_GetError();
         return nullptr;

@@ -26,6 +26,13 @@ TEST(DriverOptionsTest, ReadsEveryOptionAndGivesThemBackForARelaunch) {
     EXPECT_EQ(again.options->toArgs(), o.toArgs());
     EXPECT_EQ(again.options->at, "万绿园");
 
+    // The pictures' folder and the window go with a relaunch too.
+    auto shown = DriverOptions::parse({"--shots", "shots", "--window"});
+    ASSERT_TRUE(shown.options) << shown.error;
+    EXPECT_EQ(shown.options->shotsFolder, "shots");
+    EXPECT_TRUE(shown.options->window);
+    EXPECT_EQ(shown.options->toArgs(), (std::vector<std::string>{"--shots", "shots", "--window"}));
+
     auto none = DriverOptions::parse({});
     ASSERT_TRUE(none.options);
     EXPECT_TRUE(none.options->toArgs().empty());
@@ -41,6 +48,9 @@ TEST(DriverOptionsTest, RefusesWhatItCannotUse) {
         {"--script", "s", "--resume-line", "x"},
         {"--script", "s", "--resume-line", "-1"},
         {"--resume-line", "3"},
+        {"--shots"},
+        // The window runs on the real clock.
+        {"--window", "--manual-clock"},
     };
     for (const auto& args : bad) {
         auto parsed = DriverOptions::parse(args);
