@@ -141,7 +141,7 @@ struct WindowSession::Sdl {
     int textureHeight = 0;
 
     ~Sdl() {
-        LeakCheckPause pause;
+        [[maybe_unused]] LeakCheckPause pause;
         if (texture != nullptr)
             SDL_DestroyTexture(texture);
         if (renderer != nullptr)
@@ -154,7 +154,7 @@ struct WindowSession::Sdl {
 };
 
 std::unique_ptr<WindowSession> WindowSession::open(std::string& error, double scale) {
-    LeakCheckPause pause;
+    [[maybe_unused]] LeakCheckPause pause;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display for the window: ") + SDL_GetError();
         return nullptr;
