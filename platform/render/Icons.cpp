@@ -84,7 +84,7 @@ Icon iconForName(const std::string& name) {
         return Icon::Share;
     if (has(n, {"消息", "message", "客服", "chat"}))
         return Icon::Message;
-    if (has(n, {"头像", "avatar", "我的", "person", "user", "mine"}))
+    if (has(n, {"头像", "avatar", "person", "user"}))
         return Icon::Person;
     if (has(n, {"首页", "home"}))
         return Icon::Home;
