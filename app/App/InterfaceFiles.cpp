@@ -6,11 +6,11 @@
 
 #include "app/Account/AccountScreens.h"
 #include "app/Account/MyCentreScreens.h"
-#include "app/App/HomePlaceholderVC.h"
 #include "app/App/TabPlaceholderVC.h"
 #include "app/Cart/CartScreens.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Home/HomeScreens.h"
+#include "app/Home/IndexVC.h"
 #include "app/Location/AddressScreens.h"
 #include "app/Location/LocationPickerFiles.h"
 #include "app/Order/OrderScreens.h"
@@ -43,7 +43,7 @@ void registerTabRoot(const std::string& file, const std::string& title,
 void InterfaceFiles::registerAll() {
     Storyboard::registerStoryboard("Main")->setInitialViewController(
         [](Storyboard&) { return std::make_shared<platform::ui::TabBarController>(); });
-    registerTabRoot("First", "首页", [] { return std::make_shared<HomePlaceholderVC>(); });
+    registerTabRoot("First", "首页", [] { return std::make_shared<IndexVC>(); });
     registerTabRoot("Second", "附近");
     AccountScreens::registerScreens();
     AddressScreens::registerInterfaceFiles();

@@ -35,9 +35,10 @@ void BannerCarousel::reloadData(std::function<void()> completion) {
     for (long i = 0; i < count; ++i) {
         auto page =
             ImageView::create(Rect(area.width() * static_cast<double>(i), 0, area.width(), area.height()));
-        page->imageAddress = dataSource_->urlOfPage(*this, i);
         page->contentMode = dataSource_->contentModeOfPage(*this, i);
-        page->setImage(dataSource_->placeholderImageOfPage(*this, i));
+        // The placeholder shows until the image cache has the picture.
+        page->setImageWithURL(dataSource_->urlOfPage(*this, i),
+                              dataSource_->placeholderImageOfPage(*this, i));
         page->tag = i;
         // A tap on the picture is a tap on its page, as the driver and the shopper make it.
         page->userInteractionEnabled = true;

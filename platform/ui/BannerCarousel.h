@@ -37,9 +37,9 @@ class BannerCarouselDelegate {
 /// A row of banner pictures shown one page at a time, turning by itself every `autoPlayInterval` seconds
 /// while autoplay is on. With `infiniteLoop` the last page is followed by the first; without it autoplay
 /// stops on the last page. Pages come from the data source on `reloadData`; each page is an image view
-/// whose `imageAddress` is its picture's address and whose image is the placeholder until the image cache
-/// fills it. A tap on a page tells the delegate its index. Data source and delegate are not owned; the
-/// autoplay timer ends with the carousel.
+/// that loads its picture's address through the image cache and shows the placeholder until it is there. A
+/// tap on a page tells the delegate its index. Data source and delegate are not owned; the autoplay timer
+/// ends with the carousel.
 class BannerCarousel : public View {
   public:
     static std::shared_ptr<BannerCarousel> create(const Rect& frame = {});

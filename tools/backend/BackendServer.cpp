@@ -152,6 +152,12 @@ std::optional<Error> BackendServer::start(const Options& options) {
     impl_->server.Get(".*", handler);
     impl_->server.Post(".*", handler);
     impl_->server.set_payload_max_length(1024 * 1024);
+    // Every client of the app keeps its connections open between requests, and a kept connection holds a
+    // server thread until it closes: a screen full of pictures opens many at once, so the pool is large
+    // enough that they never wait for another client's idle connection, and an idle connection is let go
+    // after a second (a stop waits for the threads that hold one).
+    impl_->server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    impl_->server.set_keep_alive_timeout(1);
     // The library's default shares the port with any other listener (SO_REUSEPORT), which would let a
     // second back end take half of the first one's requests; quick restarts need only SO_REUSEADDR.
     impl_->server.set_socket_options([](int sock) {

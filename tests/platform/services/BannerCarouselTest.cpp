@@ -5,8 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "platform/net/ImageCache.h"
 #include "platform/ui/TapGestureRecognizer.h"
+#include "tests/platform/net/ImageBytes.h"
 #include "tests/support/LoopTest.h"
+#include "tests/support/TempHome.h"
+#include "tests/support/TestServer.h"
 
 namespace platform::ui {
 namespace {
@@ -32,6 +36,12 @@ class BannerCarouselTest : public vomo::test::LoopTest {
         carousel->setDataSource(&banners);
         carousel->setDelegate(&banners);
     }
+    void TearDown() override {
+        carousel.reset();
+        net::ImageCache::shared().clearMemory();
+        LoopTest::TearDown();
+    }
+    vomo::test::TempHome home;
     Banners banners;
     std::shared_ptr<BannerCarousel> carousel;
 };
@@ -53,7 +63,7 @@ TEST_F(BannerCarouselTest, AutoplayTurnsEveryFiveSecondsAndWraps) {
     for (const auto& c : cases) {
         banners = Banners{};
         for (std::size_t i = 0; i < c.pages; ++i) {
-            banners.urls.push_back("http://img.example.com/banner" + std::to_string(i) + ".jpg");
+            banners.urls.push_back("http://127.0.0.1:1/banner" + std::to_string(i) + ".jpg");
         }
         carousel->infiniteLoop = c.infinite;
         carousel->reloadData();
@@ -66,8 +76,7 @@ TEST_F(BannerCarouselTest, AutoplayTurnsEveryFiveSecondsAndWraps) {
 }
 
 TEST_F(BannerCarouselTest, PagesShowTheirAddressAndPlaceholderAndTapsGiveTheirIndex) {
-    banners.urls = {"http://img.example.com/a.jpg", "http://img.example.com/b.jpg",
-                    "http://img.example.com/c.jpg"};
+    banners.urls = {"http://127.0.0.1:1/a.jpg", "http://127.0.0.1:1/b.jpg", "http://127.0.0.1:1/c.jpg"};
     bool reloaded = false;
     carousel->reloadData([&] { reloaded = true; });
     EXPECT_FALSE(reloaded);
@@ -75,7 +84,7 @@ TEST_F(BannerCarouselTest, PagesShowTheirAddressAndPlaceholderAndTapsGiveTheirIn
     EXPECT_TRUE(reloaded);
     ASSERT_EQ(carousel->numberOfPages(), 3);
     const auto& page = *carousel->pageViews()[1];
-    EXPECT_EQ(page.imageAddress, "http://img.example.com/b.jpg");
+    EXPECT_EQ(page.imageAddress, "http://127.0.0.1:1/b.jpg");
     EXPECT_EQ(page.image()->name(), "缓冲图片3");
     EXPECT_EQ(page.contentMode, View::ContentMode::ScaleToFill);
     carousel->tapPage(2);
@@ -112,6 +121,20 @@ TEST_F(BannerCarouselTest, ADroppedCarouselStopsTurning) {
     carousel.reset();
     advance(10);
     EXPECT_TRUE(banners.scrolled.empty());
+}
+
+TEST_F(BannerCarouselTest, APageShowsItsPictureOnceTheImageCacheHasIt) {
+    vomo::test::TestServer server;
+    server.reply("/b.png", vomo::test::TestServer::Reply::bytes(net::test::pngBytes(8, 4), "image/png"));
+    banners.urls = {server.url("/b.png"), ""};
+    carousel->reloadData();
+    const auto& page = *carousel->pageViews()[0];
+    EXPECT_EQ(page.image()->name(), "缓冲图片3");
+    ASSERT_TRUE(runUntil([&] { return page.image() && page.image()->name().empty(); }));
+    EXPECT_EQ(page.image()->data(), net::test::pngBytes(8, 4));
+    // A page without an address keeps its placeholder.
+    loop().runUntilIdle();
+    EXPECT_EQ(carousel->pageViews()[1]->image()->name(), "缓冲图片3");
 }
 
 }  // namespace
