@@ -41,6 +41,10 @@ foreach(d IN LISTS _app_dirs)
 endforeach()
 
 vomo_test_folder(${S}/tests/tools/backend vomo_backend_lib)
+# The payment notices' tests sign notices as the providers' stand-ins do.
+if(TARGET test_tools_backend AND TARGET platform_services)
+  target_link_libraries(test_tools_backend PRIVATE platform_services)
+endif()
 vomo_test_folder(${S}/tests/tools/vomo vomo_driver_lib)
 
 # The shopper's journeys through the app in the terminal driver, against the sample back end: one CTest

@@ -34,6 +34,8 @@ void ShopScreens::registerInterfaceFiles() {
     const Storyboard::Factory goodsDetail = [](Storyboard&) { return std::make_shared<GoodsDetail>(); };
     first->registerSegue("pushtogoodsdetailfromsellerhome", Storyboard::SegueKind::Push, goodsDetail);
     first->registerSegue("pushtogoodsdetailfromsellergoodslist", Storyboard::SegueKind::Push, goodsDetail);
+    first->registerSegue("pushtosellergoodslist", Storyboard::SegueKind::Push,
+                         [](Storyboard&) { return std::make_shared<SellerGoodsListVC>(); });
     first->registerSegue(
         "pushtotuwendetail", Storyboard::SegueKind::Push,
         [](Storyboard&) { return std::make_shared<GoodsTuwenDetailVC>(); }, "GoodsDetail");

@@ -5,6 +5,7 @@
 #include "platform/foundation/MainLoop.h"
 #include "platform/services/AppUrl.h"
 #include "platform/services/AppUrlHandOver.h"
+#include "platform/services/PaymentNotice.h"
 
 namespace platform::services {
 namespace {
@@ -33,17 +34,26 @@ void AlipayService::payOrder(const std::string& orderString, const std::string& 
     std::string status = orderString.empty() ? "4000" : resultStatus_;
     std::string memo = orderString.empty() ? "订单信息为空" : memo_;
     std::string result = status == "9000" ? orderString : "";
-    bool handOver = !scheme.empty() && AppUrlHandOver::shared().hasHandler() && route_ != Route::Callback;
-    bool direct = !handOver || route_ == Route::Both;
-    if (handOver) {
-        AppUrl url{scheme, "safepay", "/", {{"resultStatus", status}, {"memo", memo}, {"result", result}}};
-        AppUrlHandOver::shared().openLater(url.toString());
-    }
-    if (direct && callback) {
-        foundation::MainLoop::main().post([callback = std::move(callback), status, memo, result] {
-            callback(nlohmann::json{{"resultStatus", status}, {"memo", memo}, {"result", result}});
-        });
-    }
+    auto answer = [this, scheme, status, memo, result, callback = std::move(callback)]() mutable {
+        bool handOver = !scheme.empty() && AppUrlHandOver::shared().hasHandler() && route_ != Route::Callback;
+        bool direct = !handOver || route_ == Route::Both;
+        if (handOver) {
+            AppUrl url{
+                scheme, "safepay", "/", {{"resultStatus", status}, {"memo", memo}, {"result", result}}};
+            AppUrlHandOver::shared().openLater(url.toString());
+        }
+        if (direct && callback) {
+            foundation::MainLoop::main().post([callback = std::move(callback), status, memo, result] {
+                callback(nlohmann::json{{"resultStatus", status}, {"memo", memo}, {"result", result}});
+            });
+        }
+    };
+    // A paid order is told to the merchant's back end by Alipay's server before the app hears of it.
+    auto trade = status == "9000" ? PaymentNotice::fromAlipayOrder(orderString) : std::nullopt;
+    if (trade)
+        PaymentNotice::shared().deliver(PaymentNotice::Provider::Alipay, trade, std::move(answer));
+    else
+        answer();
 }
 
 void AlipayService::processOrderWithPaymentResult(const std::string& url, const Callback& callback) const {

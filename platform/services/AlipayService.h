@@ -14,7 +14,8 @@ namespace platform::services {
 /// `processOrderWithPaymentResult`; when no hand-over is installed or the payment gave no scheme, it comes
 /// through the pay call's own call-back instead. A test may ask for both routes, as the real library
 /// sometimes does. A pay call-back runs at most once; one whose answer went through the hand-over is
-/// dropped. One per process.
+/// dropped. A successful payment whose order string names a notice address ("notify_url") is first told
+/// to the merchant's back end, as Alipay's server does (`PaymentNotice`). One per process.
 class AlipayService {
   public:
     /// The result dictionary: "resultStatus" (decimal text), "memo" and "result".

@@ -1,6 +1,7 @@
 #include "platform/services/UnionPayService.h"
 
 #include "platform/foundation/MainLoop.h"
+#include "platform/services/PaymentNotice.h"
 
 namespace platform::services {
 
@@ -16,11 +17,19 @@ bool UnionPayService::startPay(const std::string& tn, const std::string& mode,
         return false;
     }
     starts_.push_back(Start{tn, mode, presenter});
-    foundation::MainLoop::main().post([delegate = std::move(delegate), result = result_] {
+    auto answer = [delegate = std::move(delegate), result = result_] {
         if (auto alive = delegate.lock()) {
             alive->UPPayPluginResult(result);
         }
-    });
+    };
+    // A paid order is told to the merchant's back end by UnionPay's server before the app hears of it.
+    auto trade =
+        result_ == "success" ? PaymentNotice::fromToken(PaymentNotice::Provider::UnionPay, tn) : std::nullopt;
+    if (trade) {
+        PaymentNotice::shared().deliver(PaymentNotice::Provider::UnionPay, trade, std::move(answer));
+    } else {
+        foundation::MainLoop::main().post(std::move(answer));
+    }
     return true;
 }
 

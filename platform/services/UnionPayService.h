@@ -19,7 +19,9 @@ class UnionPayDelegate {
 
 /// The UnionPay client library. The stand-in plays its payment screen: a started payment is recorded and,
 /// on a later turn of the main loop, its delegate is told the scripted result ("success" unless a test
-/// says otherwise). The delegate is held weakly; a delegate gone by then hears nothing. One per process.
+/// says otherwise). The delegate is held weakly; a delegate gone by then hears nothing. A successful payment
+/// whose transaction number carries the merchant's record is first told to the merchant's back end, as
+/// UnionPay's server does (`PaymentNotice`). One per process.
 class UnionPayService {
   public:
     struct Start {

@@ -3,6 +3,7 @@
 #include "platform/foundation/Values.h"
 #include "platform/services/AppUrl.h"
 #include "platform/services/AppUrlHandOver.h"
+#include "platform/services/PaymentNotice.h"
 
 namespace platform::services {
 
@@ -32,7 +33,16 @@ bool WechatApi::sendReq(const WechatPayReq& request) {
     if (text) {
         url.query.emplace_back("errStr", *text);
     }
-    AppUrlHandOver::shared().openLater(url.toString());
+    // A paid order is told to the merchant's back end by WeChat's server before the app hears of it.
+    auto trade = code == 0 ? PaymentNotice::fromToken(PaymentNotice::Provider::Wechat, request.prepayId)
+                           : std::nullopt;
+    if (trade) {
+        PaymentNotice::shared().deliver(PaymentNotice::Provider::Wechat, trade, [address = url.toString()] {
+            AppUrlHandOver::shared().openLater(address);
+        });
+    } else {
+        AppUrlHandOver::shared().openLater(url.toString());
+    }
     return true;
 }
 

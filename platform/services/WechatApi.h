@@ -39,7 +39,8 @@ class WechatApiDelegate {
 /// on a later turn of the main loop, answered with the scripted outcome (error code 0 unless a test says
 /// otherwise) through the app's URL hand-over ("<app id>://pay/?ret=...&returnKey=...&errStr=..."), which
 /// the app passes back to `handleOpenURL`. A request without a prepay id, partner id or sign is answered
-/// with -1. One per process.
+/// with -1. A successful payment whose prepay id carries the merchant's record is first told to the
+/// merchant's back end, as WeChat's server does (`PaymentNotice`). One per process.
 class WechatApi {
   public:
     static WechatApi& shared();

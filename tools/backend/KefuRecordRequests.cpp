@@ -43,7 +43,8 @@ void KefuRecordRequests::install(Router& router, Database& db) {
                         "INSERT INTO kefu_records (memberId, shopId, xnSettingId, createdAt) "
                         "VALUES (?, ?, ?, clock_now())",
                         {*request.memberId, shopId, settingId});
-                    return Envelope::ok(nlohmann::json::object(), "记录成功");
+                    // The record itself, not an empty "obj", which the goods detail reads as "no data".
+                    return Envelope::ok({{"shopId", shopId}, {"xnSettingId", settingId}}, "记录成功");
                 });
 
     router.json("GET", "xn/record/delRecord.ihtml", Access::Member, Source::QueryData,

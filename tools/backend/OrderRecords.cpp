@@ -32,13 +32,19 @@ std::string timeText(const nlohmann::json& v) {
 nlohmann::json OrderRecords::items(Database& db, const std::string& orderNo) {
     auto out = nlohmann::json::array();
     for (const auto& row :
-         db.query("SELECT g.*, i.quantity, i.price AS paid FROM order_items i JOIN goods g ON "
+         db.query("SELECT g.*, i.quantity, i.price AS paid, i.offer FROM order_items i JOIN goods g ON "
                   "g.productId = i.productId WHERE i.orderNo = ? ORDER BY i.rowid",
                   {orderNo})) {
         auto goods = CatalogueRecords::goods(db, row);
-        // What it was bought for, not what it costs today; the badge of today's offer does not belong here.
+        // What it was bought for and as, not what it costs today.
         goods.erase("tag");
         goods.erase("secKillInfo");
+        goods.erase("promotionTip");
+        const auto offer = text(row["offer"]);
+        if (offer.rfind("flash:", 0) == 0)
+            goods["tag"] = {{"type", "1"}, {"typeName", "秒杀"}};
+        else if (offer == "limit")
+            goods["tag"] = {{"type", "2"}, {"typeName", "限购"}};
         goods["price"] = row["paid"];
         goods["salePrice"] = row["paid"];
         goods["currentPrice"] = row["paid"];

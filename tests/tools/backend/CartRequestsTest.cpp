@@ -8,11 +8,6 @@ namespace {
 
 class CartRequestsTest : public BackendTest {
   protected:
-    void SetUp() override {
-        BackendTest::SetUp();
-        login(kNewMember);
-    }
-
     nlohmann::json addToCart(const std::string& number, const std::string& num) {
         return getJsonp(page("dezi/cart2/addprotocart",
                              {{"proNo", number}, {"picUrl", "(null)"}, {"num", num}, {"sellType", "1"}}));
@@ -24,6 +19,7 @@ class CartRequestsTest : public BackendTest {
 };
 
 TEST_F(CartRequestsTest, AddingGoodsKeepsThemInTheCartGroupedByShop) {
+    login(kNewMember);
     auto added = addToCart("P100101", "2");
     ASSERT_EQ(added["code"], "0");
     EXPECT_EQ(added["obj"]["priceTotalApp"], "25.00");
@@ -48,7 +44,35 @@ TEST_F(CartRequestsTest, AddingGoodsKeepsThemInTheCartGroupedByShop) {
     EXPECT_EQ(cart()["obj"].size(), 2u) << "the cart survives a restart";
 }
 
+TEST_F(CartRequestsTest, TheSampleCartShowsEveryStateOfAGoodsWithTheBackEndsTotals) {
+    login(kSampleMember);
+    auto reply = cart();
+    ASSERT_EQ(reply["code"], "0");
+    ASSERT_EQ(reply["obj"].size(), 2u);
+    const auto& shop = reply["obj"][0];
+    EXPECT_EQ(shop["outletInfo"]["outletName"], "青禾便利店(国贸店)");
+    EXPECT_EQ(shop["priceTotalApp"], "74.70")
+        << "the checked goods that can be bought, at their offer prices";
+    std::vector<std::string> rows;
+    for (const auto& goods : shop["cartItems"]) {
+        for (const char* key : {"prodNo", "outletId", "prodName", "picUrl", "currentPrice", "quantity"})
+            EXPECT_TRUE(goods.contains(key)) << key;
+        rows.push_back(goods["prodName"].get<std::string>() + " " + goods["showBuyState"].get<std::string>() +
+                       " " + std::to_string(goods["buyState"].get<int>()));
+    }
+    EXPECT_EQ(rows,
+              (std::vector<std::string>{"椰子汁 1L 0 1", "椰子水 330ml*6 0 1", "椰子糖 200g 0 1",
+                                        "矿泉水 550ml*12 5 0", "海苔脆片 60g 6 0", "蚊香液 45ml*2 1 0"}));
+    const auto& flash = shop["cartItems"][1];
+    EXPECT_EQ(flash["tag"], (nlohmann::json{{"type", "1"}, {"typeName", "秒杀"}}));
+    EXPECT_EQ(flash["promotionTip"], "秒杀商品，请尽快结算");
+    EXPECT_EQ(flash["currentPrice"], 19.9);
+    EXPECT_EQ(shop["cartItems"][0]["priceTotalApp"], "25.00");
+    EXPECT_EQ(reply["obj"][1]["priceTotalApp"], "19.80");
+}
+
 TEST_F(CartRequestsTest, RefusedAdditionsChangeNothing) {
+    login(kNewMember);
     struct Case {
         const char* what;
         std::string number, num, code;
@@ -69,6 +93,7 @@ TEST_F(CartRequestsTest, RefusedAdditionsChangeNothing) {
 }
 
 TEST_F(CartRequestsTest, ChecksQuantitiesAndDeletionsChangeTheShopTotal) {
+    login(kNewMember);
     addToCart("P100101", "1");
     addToCart("P100103", "2");
 

@@ -9,9 +9,10 @@ TEST_F(KefuRecordRequestsTest, OpenedChatsAreListedNewestFirstAndCanBeDeleted) {
     EXPECT_EQ(getJsonp(page("xn/record/getRecord", {{"pageNo", "1"}, {"pageSize", "10"}}))["code"],
               "onlogin");
     login(kNewMember);
-    EXPECT_EQ(
-        getJsonp(page("xn/record/addRecord", {{"shopId", "1001"}, {"xnSettingId", "kf_1001_1"}}))["code"],
-        "0");
+    const auto added =
+        getJsonp(page("xn/record/addRecord", {{"shopId", "1001"}, {"xnSettingId", "kf_1001_1"}}));
+    EXPECT_EQ(added["code"], "0");
+    EXPECT_EQ(added["obj"], (nlohmann::json{{"shopId", "1001"}, {"xnSettingId", "kf_1001_1"}}));
     EXPECT_EQ(
         getJsonp(page("xn/record/addRecord", {{"shopId", "1002"}, {"xnSettingId", "kf_1002_1"}}))["code"],
         "0");

@@ -278,6 +278,9 @@ INSERT INTO order_items (orderNo, productId, quantity, price) VALUES
     ('SO00000016', 'P100208', 1, 35.00), ('SO00000016', 'P100210', 1, 29.90),
     ('SO00000017', 'P100801', 1, 138.00);
 
+-- Bought at the limited-purchase price.
+UPDATE order_items SET offer = 'limit' WHERE orderNo = 'SO00000003' AND productId = 'P100401';
+
 INSERT INTO refunds (memberId, orderNo, operateType, problemType, problemName, problemDescribe, refundAmount,
                      auditState, auditText, appliedAt, auditedAt, refundedAt) VALUES
     (1, 'SO00000008', '2', '1', '商品质量问题', '车厘子有坏果', 0, 0, NULL, clock_now() - 60, NULL, NULL),
