@@ -35,7 +35,7 @@ class QKO2OSellerHomeBannerCellTest : public vomo::test::LoopTest {
     static std::vector<std::string> banners(int count, const std::string& stem = "b") {
         std::vector<std::string> out;
         for (int i = 0; i < count; ++i) {
-            out.push_back("http://img.example/" + stem + std::to_string(i) + ".png");
+            out.push_back("http://127.0.0.1:1/" + stem + std::to_string(i) + ".png");
         }
         return out;
     }
