@@ -12,6 +12,7 @@
 #include "app/Cart/MoneyText.h"
 #include "app/Cart/OrderConfirm.h"
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/GoodsPicture.h"
 #include "app/Common/SignInPage.h"
 #include "app/Common/VomoCustomStepper.h"
 #include "app/Common/VomoLoadingView.h"
@@ -59,7 +60,6 @@ constexpr double kGoodsRowHeight = 100;
 constexpr double kFooterRowHeight = 54;
 constexpr double kSectionGap = 15;
 constexpr double kAddressBarTop = 64;
-constexpr const char* kPlaceholderPicture = "缓冲图片3";
 constexpr const char* kChecked = "选择";
 constexpr const char* kUnchecked = "选择2";
 
@@ -562,23 +562,10 @@ void ShoppingCart::fillGoodsCell(ui::TableViewCell& tableCell, const GoodsModel&
     cell.delegate = std::static_pointer_cast<ShoppingCart>(shared_from_this());
     cell.stepper->delegate = this;
 
-    std::weak_ptr<ui::ImageView> picture = cell.goodsImg;
-    cell.goodsImg->setAlpha(1);
-    cell.goodsImg->setImageWithURL(
-        goods.picUrl ? AppConfig::imageUrl(*goods.picUrl) : std::string{},
-        ui::Image::imageNamed(kPlaceholderPicture),
-        [picture](bool loaded, const std::optional<foundation::Error>& error, bool fromCache) {
-            if (!loaded) {
-                foundation::logLine("cart goods picture failed: " +
-                                    (error ? error->localizedDescription() : ""));
-                return;
-            }
-            auto view = picture.lock();
-            if (!fromCache && view) {
-                view->setAlpha(0);
-                ui::View::animateWithDuration(0.5, [view] { view->setAlpha(1); });
-            }
-        });
+    GoodsPicture::load(*cell.goodsImg, goods.picUrl ? AppConfig::imageUrl(*goods.picUrl) : std::string{},
+                       [](const foundation::Error& error) {
+                           foundation::logLine("cart goods picture failed: " + error.localizedDescription());
+                       });
 
     cell.price->setText(MoneyText::listAmount(goods.currentPrice.value_or(0)));
     if (goods.quantity) {
