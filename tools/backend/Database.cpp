@@ -172,6 +172,8 @@ std::optional<Error> Database::runScript(const std::string& sql) {
 std::optional<Error> Database::run(const std::string& sql, const std::vector<SqlValue>& args, int* changes) {
     if (!db_)
         return Error{kDomain, 1, "database not open"};
+    if (trace_)
+        trace_(sql);
     Statement st;
     if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.stmt, nullptr) != SQLITE_OK)
         return sqlError(db_, sql);

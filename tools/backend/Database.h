@@ -61,6 +61,9 @@ class Database {
     std::int64_t lastInsertId() const;
 
     const BackendClock& clock() const { return clock_; }
+    /// Sees every statement `run` is about to run: for logging, and for tests that stop the process in the
+    /// middle of a transaction.
+    void setTrace(std::function<void(const std::string& sql)> trace) { trace_ = std::move(trace); }
 
   private:
     std::optional<platform::foundation::Error> openFile(const std::string& file);
@@ -68,6 +71,7 @@ class Database {
 
     const BackendClock& clock_;
     sqlite3* db_ = nullptr;
+    std::function<void(const std::string&)> trace_;
 };
 
 }  // namespace vomo::tools

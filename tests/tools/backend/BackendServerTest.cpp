@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/services/PaymentNotice.h"
 #include "tests/tools/backend/BackendTest.h"
 #include "tools/backend/SampleSeed.h"
 
@@ -66,6 +67,51 @@ TEST_F(BackendServerTest, AManualClockMovesByItsOwnRequestAndGoesOnAfterARestart
     httplib::Client client("127.0.0.1", real.port());
     EXPECT_NE(client.Post("/vomo/clock/advance?seconds=5")->body.find("unknown request"), std::string::npos)
         << "a real clock cannot be moved";
+}
+
+TEST_F(BackendServerTest, ARestartKeepsCartsOrdersCouponsAndPayments) {
+    login(kNewMember);
+    auto add = [&](const char* product, const char* num) {
+        return getJsonp(page("dezi/cart2/addprotocart",
+                             {{"proNo", product}, {"picUrl", ""}, {"num", num}, {"sellType", "1"}}));
+    };
+    add("P100101", "2");
+    add("P100201", "1");
+    const auto orderNo =
+        getJsonp(page("dezi/order/trade/toAddOrder2V2", {{"outlet", "1001"}}))["obj"]["orderNo"];
+    getJsonp(page("dezi/order/trade/useECouponV3", {{"couponNo", "CP0001"}, {"couponName", "x"}}));
+    const nlohmann::json data = {{"couponNo", "CP0001"}, {"outletId", "1001"},    {"addressNo", ""},
+                                 {"deliveryType", "0"},  {"contactName", "张三"}, {"cellphone", "139"},
+                                 {"paymentType", "4"},   {"buyerMessage", ""},    {"address", "国贸 1号"},
+                                 {"serviceTimeText", ""}};
+    ASSERT_EQ(
+        postJsonp("dezi/order/trade/submitOrderInfoV3.ihtml?callback=0", {{"data", data.dump()}})["code"],
+        "0");
+    auto info = getJsonp("mall/mobpay/alipaySDKV3.ihtml?callback=0&orderNo=" + orderNo.get<std::string>() +
+                         "&tavikCode=x");
+    auto trade =
+        platform::services::PaymentNotice::fromAlipayOrder(info["obj"]["orderInfo"].get<std::string>());
+    ASSERT_TRUE(trade);
+    const auto notice = platform::services::PaymentNotice::notice(
+        platform::services::PaymentNotice::Provider::Alipay, *trade);
+    ASSERT_EQ(client_->Post("/mall/mobpay/notify/alipay.ihtml", httplib::Params(notice.begin(), notice.end()))
+                  ->body,
+              "success");
+
+    restart();
+    auto cart = getJsonp(page("dezi/cart2/myAllcart", {{"lat", "20.03"}, {"lng", "110.34"}}))["obj"];
+    ASSERT_EQ(cart.size(), 1u);
+    EXPECT_EQ(cart[0]["cartItems"][0]["prodNo"], "P100201") << "the goods of the other shop stay in the cart";
+    auto order = getJsonp(page("dezi/order/trade/toDetailOrderV2", {{"orderNo", orderNo}}))["obj"];
+    EXPECT_EQ(order["paymentState"], "1");
+    EXPECT_EQ(order["couponsFee"], 5);
+    auto used = getJsonp(
+        page("panomall/coupon/searchCouponV2", {{"couponsState", "1"}, {"page", "1"}, {"size", "10"}}));
+    EXPECT_EQ(used["obj"]["rows"][0]["couponsNo"], "CP0001");
+    EXPECT_EQ(client_->Post("/mall/mobpay/notify/alipay.ihtml", httplib::Params(notice.begin(), notice.end()))
+                  ->body,
+              "success")
+        << "the payment is known after the restart: the repeated notice changes nothing";
 }
 
 TEST_F(BackendServerTest, ASecondServerCannotTakeABusyPort) {

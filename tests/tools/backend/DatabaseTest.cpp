@@ -1,0 +1,122 @@
+#include "tools/backend/Database.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "tests/support/TempHome.h"
+#include "tools/backend/BackendClock.h"
+#include "tools/backend/Checkout.h"
+#include "tools/backend/SampleSeed.h"
+
+namespace vomo::tools {
+namespace {
+
+/// The sample database opened directly, without a server, on a manual clock.
+class DatabaseTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_FALSE(seed.read());
+        ASSERT_FALSE(open());
+    }
+
+    std::optional<platform::foundation::Error> open() {
+        return db.open(file, seed.version(), [this](Database& d) { return seed.fill(d); });
+    }
+
+    std::int64_t number(const std::string& sql) {
+        auto row = db.queryOne(sql);
+        return row.is_object() ? row.begin()->get<std::int64_t>() : -1;
+    }
+
+    test::TempHome home;
+    std::string file = home.path() + "/shop.sqlite";
+    SampleSeed seed{SampleSeed::defaultFolder()};
+    BackendClock clock = BackendClock::manual();
+    Database db{clock};
+};
+
+TEST_F(DatabaseTest, RunsInWriteAheadLogModeWithForeignKeysEnforced) {
+    EXPECT_EQ(db.queryOne("PRAGMA journal_mode")["journal_mode"], "wal");
+    EXPECT_TRUE(db.run("INSERT INTO cart_items (memberId, prodNo, num) VALUES (1, 'P-none', 1)"))
+        << "a cart line of goods that do not exist";
+    EXPECT_TRUE(db.run("UPDATE goods SET stock = -1 WHERE productId = 'P100101'"))
+        << "stock never goes negative";
+    EXPECT_TRUE(db.run(
+        "INSERT INTO order_items (orderNo, productId, quantity, price) VALUES ('none', 'P100101', 1, 1)"));
+}
+
+TEST_F(DatabaseTest, AFileOfAnotherSeedIsMadeAnew) {
+    ASSERT_FALSE(db.run("INSERT INTO settings (key, value) VALUES ('mine', 'kept')"));
+    db.close();
+    ASSERT_FALSE(open());
+    EXPECT_EQ(db.queryOne("SELECT value FROM settings WHERE key = 'mine'")["value"], "kept") << "same seed";
+    ASSERT_FALSE(db.run("UPDATE settings SET value = 'older' WHERE key = 'seed.version'"));
+    db.close();
+    ASSERT_FALSE(open());
+    EXPECT_TRUE(db.queryOne("SELECT value FROM settings WHERE key = 'mine'").is_null());
+    EXPECT_EQ(number("SELECT COUNT(*) FROM goods"), 152);
+}
+
+TEST_F(DatabaseTest, ATransactionThatFailsOrThrowsLeavesNothingBehind) {
+    auto failed = db.transaction([&]() -> std::optional<platform::foundation::Error> {
+        db.run("UPDATE goods SET stock = 0");
+        return platform::foundation::Error{"test", 1, "no"};
+    });
+    EXPECT_TRUE(failed);
+    EXPECT_THROW(db.transaction([&]() -> std::optional<platform::foundation::Error> {
+        db.run("UPDATE goods SET stock = 0");
+        throw std::runtime_error("boom");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM goods WHERE stock = 0"), 8) << "the seed's sold-out goods only";
+}
+
+TEST_F(DatabaseTest, ABackEndKilledInTheMiddleOfACommitRestartsWithTheOrderAbsent) {
+    std::string problem;
+    const auto orderNo = Checkout::confirm(db, 1, "1001", problem);
+    ASSERT_FALSE(orderNo.empty()) << problem;
+    const auto stock = number("SELECT stock FROM goods WHERE productId = 'P100101'");
+    Checkout::Commit commit;
+    commit.outletId = "1001";
+    commit.contactName = "李青禾";
+    commit.cellphone = "13800138000";
+    commit.address = "国贸中心 A座1201";
+    db.close();
+
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // The stock is taken; the process dies before the cart and the order are written.
+        BackendClock childClock = BackendClock::manual();
+        Database again(childClock);
+        if (again.open(file, seed.version(), [](Database&) { return std::nullopt; }))
+            _exit(2);
+        again.setTrace([](const std::string& sql) {
+            if (sql.rfind("DELETE FROM cart_items", 0) == 0)
+                _exit(9);
+        });
+        Checkout::commit(again, 1, commit);
+        _exit(3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 9) << "died in the middle of the commit";
+
+    ASSERT_FALSE(open());
+    EXPECT_EQ(number("SELECT stock FROM goods WHERE productId = 'P100101'"), stock);
+    EXPECT_EQ(number("SELECT committed FROM orders WHERE orderNo = '" + orderNo + "'"), 0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM cart_items WHERE memberId = 1"), 9);
+
+    auto result = Checkout::commit(db, 1, commit);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result)) << std::get<Pricing::Refusal>(result).msg;
+    EXPECT_EQ(number("SELECT committed FROM orders WHERE orderNo = '" + orderNo + "'"), 1) << "whole now";
+    EXPECT_EQ(number("SELECT stock FROM goods WHERE productId = 'P100101'"), stock - 2);
+}
+
+}  // namespace
+}  // namespace vomo::tools
