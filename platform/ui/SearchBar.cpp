@@ -47,9 +47,9 @@ bool SearchBar::tap() {
 bool SearchBar::edit(TextRange range, const std::string& replacement) {
     if (delegate != nullptr && !delegate->shouldChangeTextInRange(*this, range, replacement))
         return false;
-    text_ = Utf8Text::replace(text_, range, replacement);
+    text_.replace(range, replacement);
     if (delegate != nullptr)
-        delegate->textDidChange(*this, text_);
+        delegate->textDidChange(*this, text_.string());
     return true;
 }
 
@@ -66,7 +66,7 @@ bool SearchBar::typeText(std::string_view typed) {
         }
         if (!keyboardHasKey(keyboardType, c))
             continue;
-        edit(TextRange{Utf8Text::utf16Length(text_), 0}, Utf8Text::encode(c));
+        edit(TextRange{text_.utf16Length(), 0}, Utf8Text::encode(c));
     }
     return true;
 }
@@ -74,11 +74,10 @@ bool SearchBar::typeText(std::string_view typed) {
 void SearchBar::deleteBackward() {
     if (!isFirstResponder())
         return;
-    const auto points = Utf8Text::codePoints(text_);
-    if (points.empty())
+    const auto last = text_.lastCharacter();
+    if (!last)
         return;
-    const std::size_t last = points.back() >= 0x10000 ? 2 : 1;
-    edit(TextRange{Utf8Text::utf16Length(text_) - last, last}, std::string());
+    edit(*last, std::string());
 }
 
 void SearchBar::pressSearch() {
@@ -101,7 +100,7 @@ Size SearchBar::sizeThatFits(Size size) const {
 }
 
 std::string SearchBar::describe() const {
-    std::string out = className() + " \"" + text_ + "\"";
+    std::string out = className() + " \"" + text_.string() + "\"";
     if (text_.empty() && !placeholder.empty())
         out += " placeholder \"" + placeholder + "\"";
     if (isEditing())

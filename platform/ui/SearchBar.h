@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ui/EditableText.h"
 #include "platform/ui/SearchBarDelegate.h"
 #include "platform/ui/TextInputTraits.h"
 #include "platform/ui/View.h"
@@ -22,8 +23,8 @@ class SearchBar : public View {
     static std::shared_ptr<SearchBar> create(const Rect& frame = {});
     explicit SearchBar(const Rect& frame = {});
 
-    const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    const std::string& text() const { return text_.string(); }
+    void setText(std::string text) { text_.assign(std::move(text)); }
     std::string placeholder;
     bool showsCancelButton = false;
     Style searchBarStyle = Style::Default;
@@ -48,7 +49,7 @@ class SearchBar : public View {
     /// The present width (or 320 when none) by the platform's bar height of 44.
     Size sizeThatFits(Size size) const override;
     std::string className() const override { return "SearchBar"; }
-    std::string displayText() const override { return text_; }
+    std::string displayText() const override { return text_.string(); }
     std::string describe() const override;
 
   protected:
@@ -57,7 +58,7 @@ class SearchBar : public View {
 
   private:
     bool edit(TextRange range, const std::string& replacement);
-    std::string text_;
+    EditableText text_;
 };
 
 }  // namespace platform::ui

@@ -64,7 +64,7 @@ bool TextField::tap() {
 bool TextField::edit(TextRange range, const std::string& replacement) {
     if (delegate != nullptr && !delegate->shouldChangeCharactersInRange(*this, range, replacement))
         return false;
-    text_ = Utf8Text::replace(text_, range, replacement);
+    text_.replace(range, replacement);
     sendActionsForControlEvents(EditingChanged);
     foundation::NotificationCenter::defaultCenter().post(TextDidChangeNotification, this);
     return true;
@@ -84,7 +84,7 @@ bool TextField::typeText(std::string_view typed) {
         }
         if (!keyboardHasKey(keyboardType, c))
             continue;
-        edit(TextRange{Utf8Text::utf16Length(text_), 0}, Utf8Text::encode(c));
+        edit(TextRange{text_.utf16Length(), 0}, Utf8Text::encode(c));
     }
     return true;
 }
@@ -92,12 +92,10 @@ bool TextField::typeText(std::string_view typed) {
 void TextField::deleteBackward() {
     if (!isFirstResponder())
         return;
-    const auto points = Utf8Text::codePoints(text_);
-    if (points.empty())
+    const auto last = text_.lastCharacter();
+    if (!last)
         return;
-    const std::size_t last = points.back() >= 0x10000 ? 2 : 1;
-    const std::size_t length = Utf8Text::utf16Length(text_);
-    edit(TextRange{length - last, last}, std::string());
+    edit(*last, std::string());
 }
 
 void TextField::pressReturn() {
@@ -123,7 +121,7 @@ void TextField::clear() {
 }
 
 std::string TextField::describe() const {
-    std::string out = className() + " \"" + text_ + "\"";
+    std::string out = className() + " \"" + text_.string() + "\"";
     if (text_.empty() && !placeholder.empty())
         out += " placeholder \"" + placeholder + "\"";
     if (isEditing())

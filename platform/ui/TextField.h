@@ -7,6 +7,7 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/EditableText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextAlignment.h"
 #include "platform/ui/TextFieldDelegate.h"
@@ -44,8 +45,8 @@ class TextField : public Control {
     static std::shared_ptr<TextField> create(const Rect& frame = {});
     explicit TextField(const Rect& frame = {});
 
-    const std::string& text() const { return text_; }
-    void setText(std::string text) { text_ = std::move(text); }
+    const std::string& text() const { return text_.string(); }
+    void setText(std::string text) { text_.assign(std::move(text)); }
     std::string placeholder;
     Font font = Font::systemFontOfSize(17);
     Color textColor = Color::blackColor();
@@ -93,7 +94,7 @@ class TextField : public Control {
     bool resignFirstResponder() override;
 
     std::string className() const override { return "TextField"; }
-    std::string displayText() const override { return text_; }
+    std::string displayText() const override { return text_.string(); }
     std::string describe() const override;
 
   protected:
@@ -104,7 +105,7 @@ class TextField : public Control {
     /// Replaces `range` by `replacement` as a keystroke. Returns whether the delegate let it through.
     bool edit(TextRange range, const std::string& replacement);
 
-    std::string text_;
+    EditableText text_;
 };
 
 }  // namespace platform::ui

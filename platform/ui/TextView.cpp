@@ -52,7 +52,7 @@ bool TextView::tap() {
 bool TextView::edit(TextRange range, const std::string& replacement) {
     if (delegate != nullptr && !delegate->shouldChangeTextInRange(*this, range, replacement))
         return false;
-    text_ = Utf8Text::replace(text_, range, replacement);
+    text_.replace(range, replacement);
     if (delegate != nullptr)
         delegate->textViewDidChange(*this);
     foundation::NotificationCenter::defaultCenter().post(TextDidChangeNotification, this);
@@ -68,7 +68,7 @@ bool TextView::typeText(std::string_view typed) {
             break;
         if (!keyboardHasKey(keyboardType, c))
             continue;
-        edit(TextRange{Utf8Text::utf16Length(text_), 0}, Utf8Text::encode(c));
+        edit(TextRange{text_.utf16Length(), 0}, Utf8Text::encode(c));
     }
     return true;
 }
@@ -76,15 +76,14 @@ bool TextView::typeText(std::string_view typed) {
 void TextView::deleteBackward() {
     if (!isFirstResponder())
         return;
-    const auto points = Utf8Text::codePoints(text_);
-    if (points.empty())
+    const auto last = text_.lastCharacter();
+    if (!last)
         return;
-    const std::size_t last = points.back() >= 0x10000 ? 2 : 1;
-    edit(TextRange{Utf8Text::utf16Length(text_) - last, last}, std::string());
+    edit(*last, std::string());
 }
 
 std::string TextView::describe() const {
-    std::string out = className() + " \"" + text_ + "\"";
+    std::string out = className() + " \"" + text_.string() + "\"";
     if (isEditing())
         out += " editing";
     return out;

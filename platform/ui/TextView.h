@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/ui/Color.h"
+#include "platform/ui/EditableText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextAlignment.h"
 #include "platform/ui/TextInputTraits.h"
@@ -33,8 +34,8 @@ class TextView : public View {
     static std::shared_ptr<TextView> create(const Rect& frame = {});
     explicit TextView(const Rect& frame = {});
 
-    const std::string& text() const { return text_; }
-    virtual void setText(std::string text) { text_ = std::move(text); }
+    const std::string& text() const { return text_.string(); }
+    virtual void setText(std::string text) { text_.assign(std::move(text)); }
     Font font = Font::systemFontOfSize(12);
     Color textColor = Color::blackColor();
     TextAlignment textAlignment = TextAlignment::Natural;
@@ -55,7 +56,7 @@ class TextView : public View {
     bool resignFirstResponder() override;
 
     std::string className() const override { return "TextView"; }
-    std::string displayText() const override { return text_; }
+    std::string displayText() const override { return text_.string(); }
     std::string describe() const override;
 
   protected:
@@ -64,7 +65,7 @@ class TextView : public View {
 
   private:
     bool edit(TextRange range, const std::string& replacement);
-    std::string text_;
+    EditableText text_;
 };
 
 }  // namespace platform::ui
