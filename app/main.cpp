@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/App/AppDelegate.h"
+#include "app/Network/AppConfig.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenDriver.h"
@@ -12,6 +13,10 @@
 #include "platform/ui/Window.h"
 
 int main() {
+    if (auto problem = vomo::AppConfig::signOnAddressProblem()) {
+        std::fprintf(stderr, "app: %s\n", problem->c_str());
+        return 2;
+    }
     auto& application = platform::ui::Application::sharedApplication();
     auto delegate = std::make_shared<vomo::AppDelegate>();
     application.setDelegate(delegate);

@@ -12,6 +12,7 @@
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Container.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/ManualClock.h"
@@ -64,14 +65,24 @@ void logResult(const nlohmann::json& resultDic) {
     foundation::logLine("result = " + foundation::description(resultDic));
 }
 
-// The cookies archived under "UserSessionCookies"; none when nothing (or nothing readable) is archived.
+// The cookies archived under "UserSessionCookies"; none when nothing (or nothing readable) is archived. An
+// archive that cannot be read is logged: the shopper finds the session ended and the log says why.
 std::vector<platform::net::Cookie> archivedSessionCookies() {
-    const auto data = foundation::UserDefaults::standard().dataForKey(kSessionCookiesKey);
+    auto& defaults = foundation::UserDefaults::standard();
+    const auto data = defaults.dataForKey(kSessionCookiesKey);
     if (!data) {
+        if (foundation::isPresent(defaults.objectForKey(kSessionCookiesKey))) {
+            foundation::logLine("AppDelegate: the archived session cookies are not data, dropped");
+        }
         return {};
     }
     auto cookies = platform::net::CookieArchive::unarchive(*data);
-    return cookies ? std::move(*cookies) : std::vector<platform::net::Cookie>{};
+    if (!cookies) {
+        foundation::logLine("AppDelegate: unreadable archive of session cookies (" +
+                            std::to_string(data->size()) + " bytes), dropped");
+        return {};
+    }
+    return std::move(*cookies);
 }
 }  // namespace
 
@@ -101,6 +112,9 @@ void AppDelegate::waitAtLaunch() {
 }
 
 bool AppDelegate::didFinishLaunchingWithOptions(platform::ui::Application& application, const Options&) {
+    // The data folder holds the session cookies and the keychain: whatever an older version left open to
+    // other local users is closed before anything is read.
+    foundation::Container::makePrivate();
     waitAtLaunch();
     application.setStatusBarStyle(platform::ui::Application::StatusBarStyle::LightContent, false);
     window = platform::ui::Window::create();

@@ -1,10 +1,23 @@
 #include "app/Network/AppConfig.h"
 
+#include <arpa/inet.h>
+
 #include <cstdlib>
+
+#include "platform/net/UrlSyntax.h"
 
 namespace vomo {
 
 namespace {
+
+/// This machine: 127.0.0.0/8, "localhost" or the IPv6 loopback.
+bool isLoopback(const std::string& host) {
+    if (host == "localhost" || host == "[::1]") {
+        return true;
+    }
+    in_addr address{};
+    return ::inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
 
 std::string baseFromEnvironment(const char* variable, const char* compiledIn) {
     const char* value = std::getenv(variable);
@@ -26,7 +39,19 @@ std::string AppConfig::imageBaseUrl() {
 }
 
 std::string AppConfig::ssoBaseUrl() {
-    return baseFromEnvironment("VOMO_SSO_BASE_URL", "http://sso.vomo.example/");
+    return baseFromEnvironment("VOMO_SSO_BASE_URL", "https://sso.vomo.example/");
+}
+
+std::optional<std::string> AppConfig::signOnAddressProblem() {
+    const std::string base = ssoBaseUrl();
+    const std::string scheme = platform::net::UrlSyntax::scheme(base);
+    const std::string host = platform::net::UrlSyntax::host(base);
+    if (!host.empty() && (scheme == "https" || (scheme == "http" && isLoopback(host)))) {
+        return std::nullopt;
+    }
+    return "the sign-on address VOMO_SSO_BASE_URL=" + base +
+           " is refused: it must be an https address (plain http only to this machine: 127.0.0.1, localhost "
+           "or [::1])";
 }
 
 std::string AppConfig::mallBaseUrl() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,12 @@ class AppConfig {
     static std::string baseUrl();
     /// The image CDN that replies name pictures relative to (VOMO_IMAGE_BASE_URL).
     static std::string imageBaseUrl();
-    /// The single-sign-on pages (VOMO_SSO_BASE_URL).
+    /// The single-sign-on pages (VOMO_SSO_BASE_URL): a TLS address, as they take the shopper's password.
     static std::string ssoBaseUrl();
+    /// Why the sign-on base address cannot be used, as the text to show at start; nothing when it can. It
+    /// must be an https address, or plain http to this machine (the terminal driver's sample back end):
+    /// anything else would send the shopper's password in clear.
+    static std::optional<std::string> signOnAddressProblem();
     /// The mall back end (VOMO_MALL_BASE_URL).
     static std::string mallBaseUrl();
     /// The version service (VOMO_VERSION_BASE_URL).

@@ -1,9 +1,14 @@
 #include "platform/foundation/Container.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Log.h"
 
 namespace platform::foundation {
 namespace {
@@ -45,6 +50,18 @@ std::filesystem::path Container::preferencesDirectory() {
 
 std::filesystem::path Container::documentsDirectory() {
     return home() / "Documents";
+}
+
+void Container::makePrivate() {
+    const auto root = home();
+    struct stat st {};
+    if (::lstat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        (st.st_mode & S_ISVTX) != 0) {
+        return;
+    }
+    if (const std::size_t changed = Files::makeOwnerOnly(root); changed > 0) {
+        logLine("Container: made " + std::to_string(changed) + " items of " + root.string() + " owner-only");
+    }
 }
 
 }  // namespace platform::foundation

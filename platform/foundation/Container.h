@@ -15,6 +15,11 @@ class Container {
     static std::filesystem::path cachesDirectory();
     static std::filesystem::path preferencesDirectory();
     static std::filesystem::path documentsDirectory();
+
+    /// Makes the data folder and everything in it owner-only (`Files::makeOwnerOnly`), for what an
+    /// earlier version left open to every local user; run at start. A folder this user does not own, or
+    /// a shared one (sticky, as /tmp), is left alone: it is not the app's own. Logs what it changed.
+    static void makePrivate();
 };
 
 }  // namespace platform::foundation

@@ -91,14 +91,43 @@ bool Files::exists(const fs::path& path) {
 
 std::optional<Error> Files::createDirectory(const fs::path& folder) {
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) {
-        return fileError(ec.value(), "Cannot create folder", folder);
+    // The missing folders, from the outermost in: each is made private as it is made.
+    std::vector<fs::path> missing;
+    for (fs::path at = folder; !at.empty() && !fs::exists(fs::symlink_status(at, ec));
+         at = at.parent_path()) {
+        missing.push_back(at);
+        if (at == at.parent_path()) {
+            break;
+        }
+    }
+    for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+        if (::mkdir(it->c_str(), kPrivateFolderMode) != 0 && errno != EEXIST) {
+            return fileError(errno, "Cannot create folder", folder);
+        }
     }
     if (!fs::is_directory(folder, ec)) {
         return fileError(ENOTDIR, "Cannot create folder", folder);
     }
     return std::nullopt;
+}
+
+std::size_t Files::makeOwnerOnly(const fs::path& path) {
+    auto tighten = [](const fs::path& item) -> std::size_t {
+        struct stat st {};
+        if (::lstat(item.c_str(), &st) != 0 || S_ISLNK(st.st_mode) || (st.st_mode & 077) == 0) {
+            return 0;
+        }
+        return ::chmod(item.c_str(), st.st_mode & 07700) == 0 ? 1 : 0;
+    };
+    std::size_t changed = tighten(path);
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(path, ec))) {
+        return changed;
+    }
+    for (fs::recursive_directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+        changed += tighten(it->path());
+    }
+    return changed;
 }
 
 std::vector<std::string> Files::contentsOfDirectory(const fs::path& folder) {

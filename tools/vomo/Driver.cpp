@@ -1,5 +1,7 @@
 #include "tools/vomo/Driver.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "app/App/AppDelegate.h"
+#include "app/Network/AppConfig.h"
 #include "platform/foundation/Container.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/ManualClock.h"
@@ -37,13 +41,20 @@ namespace {
 /// How long a command waits for its control to show up.
 constexpr double kPatienceSeconds = 5;
 
-/// The app's and the back end's log lines go to a file in the app's data folder, off the screen.
+/// The app's and the back end's log lines go to a file in the app's data folder, off the screen. The log
+/// names the shopper's addresses and requests: it is the owner's alone, as every file of the app.
 std::string openLog(std::FILE*& file) {
     const auto folder = foundation::Container::libraryDirectory() / "Logs";
-    std::error_code ignored;
-    std::filesystem::create_directories(folder, ignored);
+    foundation::Files::createDirectory(folder);
     const auto path = (folder / "vomo.log").string();
-    file = std::fopen(path.c_str(), "a");
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, foundation::Files::kPrivateFileMode);
+    if (fd >= 0) {
+        ::fchmod(fd, foundation::Files::kPrivateFileMode);
+        file = ::fdopen(fd, "a");
+        if (file == nullptr)
+            ::close(fd);
+    }
     if (file != nullptr)
         foundation::setLogOutput(file);
     return path;
@@ -88,6 +99,10 @@ int Driver::run() {
         return 1;
     }
     backend.pointAppAtIt();
+    if (auto problem = AppConfig::signOnAddressProblem()) {
+        err_ << "vomo: " << *problem << "\n";
+        return 2;
+    }
     out_ << "vomo: back end " << backend.baseUrl()
          << (backend.inProcess() ? " (sample, in this process)" : "") << "; phone at "
          << places.find(options_.at)->name << "; log " << logPath << "\n";

@@ -37,18 +37,20 @@ TEST(AppConfigTest, BaseAddressesFollowTheirEnvironmentVariablesAndEndInSlash) {
     struct Case {
         const char* variable;
         std::string (*read)();
+        const char* compiledInScheme;
     };
-    const std::vector<Case> cases = {{"VOMO_BASE_URL", &AppConfig::baseUrl},
-                                     {"VOMO_IMAGE_BASE_URL", &AppConfig::imageBaseUrl},
-                                     {"VOMO_SSO_BASE_URL", &AppConfig::ssoBaseUrl},
-                                     {"VOMO_MALL_BASE_URL", &AppConfig::mallBaseUrl},
-                                     {"VOMO_VERSION_BASE_URL", &AppConfig::versionBaseUrl},
-                                     {"VOMO_LOCAL_WEB_BASE_URL", &AppConfig::localWebBaseUrl}};
+    // The sign-on pages take the password: TLS. The back end's base is a plain http address.
+    const std::vector<Case> cases = {{"VOMO_BASE_URL", &AppConfig::baseUrl, "http://"},
+                                     {"VOMO_IMAGE_BASE_URL", &AppConfig::imageBaseUrl, "http://"},
+                                     {"VOMO_SSO_BASE_URL", &AppConfig::ssoBaseUrl, "https://"},
+                                     {"VOMO_MALL_BASE_URL", &AppConfig::mallBaseUrl, "http://"},
+                                     {"VOMO_VERSION_BASE_URL", &AppConfig::versionBaseUrl, "http://"},
+                                     {"VOMO_LOCAL_WEB_BASE_URL", &AppConfig::localWebBaseUrl, "http://"}};
     for (const Case& c : cases) {
         {
             ScopedEnv env(c.variable, nullptr);
             std::string compiledIn = c.read();
-            EXPECT_EQ(compiledIn.rfind("http://", 0), 0u) << c.variable;
+            EXPECT_EQ(compiledIn.rfind(c.compiledInScheme, 0), 0u) << c.variable;
             EXPECT_EQ(compiledIn.back(), '/') << c.variable;
         }
         {
@@ -58,6 +60,39 @@ TEST(AppConfigTest, BaseAddressesFollowTheirEnvironmentVariablesAndEndInSlash) {
         {
             ScopedEnv env(c.variable, "http://127.0.0.1:9/base/");
             EXPECT_EQ(c.read(), "http://127.0.0.1:9/base/") << c.variable;
+        }
+    }
+}
+
+TEST(AppConfigTest, SignOnAddressMustBeTlsUnlessItIsThisMachine) {
+    struct Case {
+        const char* override;  // nullptr: the compiled-in address
+        bool accepted;
+    };
+    const Case cases[] = {
+        {nullptr, true},
+        {"https://sso.other.example/", true},
+        {"http://127.0.0.1:40215/", true},
+        {"http://127.8.9.10:1/", true},
+        {"http://localhost:8080", true},
+        {"http://[::1]:8080/", true},
+        {"HTTP://LOCALHOST/", true},
+        {"http://sso.vomo.example/", false},
+        {"http://10.0.0.2:8080/", false},
+        {"http://127.0.0.1.evil.example/", false},
+        {"http://localhost.evil.example/", false},
+        {"http://user@evil.example/", false},
+        {"ftp://127.0.0.1/", false},
+        {"https://", false},
+        {"not an address", false},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv env("VOMO_SSO_BASE_URL", c.override);
+        const auto problem = AppConfig::signOnAddressProblem();
+        EXPECT_EQ(!problem.has_value(), c.accepted) << (c.override ? c.override : "compiled in");
+        if (problem) {
+            EXPECT_NE(problem->find("VOMO_SSO_BASE_URL=" + AppConfig::ssoBaseUrl()), std::string::npos);
+            EXPECT_NE(problem->find("must be an https address"), std::string::npos);
         }
     }
 }

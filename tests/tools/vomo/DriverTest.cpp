@@ -31,7 +31,7 @@ TEST(DriverTest, HelpListsTheOptionsAndTheCommands) {
     EXPECT_NE(out.find("fill NAME VALUE"), std::string::npos);
 }
 
-TEST(DriverTest, AnUnknownPlaceOrABadPlacesFileStopsBeforeTheLaunch) {
+TEST(DriverTest, AnUnknownPlaceABadPlacesFileOrAPlainSignOnAddressStopsBeforeTheLaunch) {
     test::TempHome home;
     struct Case {
         std::vector<std::string> args;
@@ -40,6 +40,9 @@ TEST(DriverTest, AnUnknownPlaceOrABadPlacesFileStopsBeforeTheLaunch) {
     const Case cases[] = {
         {{"--at", "人民广场"}, "no place called \"人民广场\""},
         {{"--places", "/nonexistent/places.json"}, "cannot read the places file"},
+        // The sign-on pages would go to another machine in clear.
+        {{"--backend", "http://shop.example.com:8080/"},
+         "VOMO_SSO_BASE_URL=http://shop.example.com:8080/ is refused"},
     };
     for (const auto& c : cases) {
         std::string out;
