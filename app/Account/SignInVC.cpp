@@ -127,6 +127,8 @@ void SignInVC::mWebViewPrepareLoadURL() {
     request.url = url;
     request.ignoreLocalCache = true;
     request.timeoutSeconds = kLoadTimeoutSeconds;
+    // The page's 30 seconds hold for the whole load too: a server that drips the page never gets longer.
+    request.deadlineSeconds = kLoadTimeoutSeconds;
     auto& cache = platform::net::UrlCache::shared();
     cache.removeAllCachedResponses();
     cache.setDiskCapacity(0);

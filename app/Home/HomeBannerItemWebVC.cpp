@@ -66,6 +66,8 @@ void HomeBannerItemWebVC::loadPage() {
     request.url = *urlString;
     request.ignoreLocalCache = true;
     request.timeoutSeconds = kLoadTimeoutSeconds;
+    // The page's 30 seconds hold for the whole load too: a server that drips the page never gets longer.
+    request.deadlineSeconds = kLoadTimeoutSeconds;
     auto& cache = platform::net::UrlCache::shared();
     cache.removeAllCachedResponses();
     cache.setDiskCapacity(0);

@@ -6,8 +6,11 @@
 #include <cctype>
 #include <chrono>
 #include <cstdlib>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/net/UrlSyntax.h"
 
@@ -106,75 +109,200 @@ std::vector<std::string> cookieNames(const std::string& header) {
     return names;
 }
 
+/// The key a cookie is found by: name, domain without case and path (lengths first, so no two differ).
+std::string identityOf(const Cookie& cookie) {
+    std::string domain = lower(cookie.domain);
+    return std::to_string(cookie.name.size()) + ":" + cookie.name + std::to_string(domain.size()) + ":" +
+           domain + cookie.path;
+}
+
+/// The site a cookie counts against for the per-site limit.
+std::string siteOfCookie(const Cookie& cookie) {
+    std::string domain = lower(cookie.domain);
+    if (!domain.empty() && domain.front() == '.') {
+        domain.erase(0, 1);
+    }
+    return siteOf(domain);
+}
+
 }  // namespace
+
+/// The cookies with their bookkeeping. Every operation costs a logarithm of the jar's size, so filling
+/// it from an archive is linear in the archive (up to that logarithm).
+struct CookieStore::Jar {
+    struct Slot {
+        Cookie cookie;
+        std::string identity;
+        std::string site;
+        std::size_t bytes = 0;
+        std::uint64_t used = 0;
+    };
+    /// (last use, id): ordered from the least recently used.
+    using Use = std::pair<std::uint64_t, std::uint64_t>;
+
+    std::map<std::uint64_t, Slot> slots;  // by id; ids only grow, so this is the order of first setting
+    std::unordered_map<std::string, std::uint64_t> ids;  // identity -> id
+    std::set<Use> byUse;
+    std::unordered_map<std::string, std::set<Use>> siteUse;
+    std::size_t bytes = 0;
+    std::uint64_t nextId = 1;
+    std::uint64_t clock = 0;
+
+    void touch(std::uint64_t id, Slot& slot) {
+        if (slot.used != 0) {
+            byUse.erase({slot.used, id});
+            siteUse[slot.site].erase({slot.used, id});
+        }
+        slot.used = ++clock;
+        byUse.insert({slot.used, id});
+        siteUse[slot.site].insert({slot.used, id});
+    }
+
+    void erase(std::map<std::uint64_t, Slot>::iterator it) {
+        const std::uint64_t id = it->first;
+        Slot& slot = it->second;
+        byUse.erase({slot.used, id});
+        auto site = siteUse.find(slot.site);
+        if (site != siteUse.end()) {
+            site->second.erase({slot.used, id});
+            if (site->second.empty()) {
+                siteUse.erase(site);
+            }
+        }
+        ids.erase(slot.identity);
+        bytes -= slot.bytes;
+        slots.erase(it);
+    }
+
+    void remove(const Cookie& cookie) {
+        auto found = ids.find(identityOf(cookie));
+        if (found != ids.end()) {
+            erase(slots.find(found->second));
+        }
+    }
+
+    void put(const Cookie& cookie, double now) {
+        if (cookie.name.empty() || cookie.domain.empty()) {
+            return;
+        }
+        if (cookie.isExpired(now)) {
+            remove(cookie);
+            return;
+        }
+        const std::size_t size = sizeOf(cookie);
+        if (size > kMaxCookieBytes) {
+            return;
+        }
+        std::string identity = identityOf(cookie);
+        auto found = ids.find(identity);
+        std::uint64_t id = 0;
+        if (found != ids.end()) {
+            id = found->second;
+            Slot& slot = slots.at(id);
+            bytes = bytes - slot.bytes + size;
+            slot.cookie = cookie;
+            slot.bytes = size;
+        } else {
+            id = nextId++;
+            ids.emplace(identity, id);
+            slots.emplace(id, Slot{cookie, std::move(identity), siteOfCookie(cookie), size, 0});
+            bytes += size;
+        }
+        Slot& slot = slots.at(id);
+        touch(id, slot);
+        evictBeyondLimits(slot.site);
+    }
+
+    /// The newest cookie is the most recently used, so it always stays.
+    void evictBeyondLimits(const std::string& site) {
+        auto siteSet = siteUse.find(site);
+        while (siteSet != siteUse.end() && siteSet->second.size() > kMaxCookiesPerSite) {
+            erase(slots.find(siteSet->second.begin()->second));
+        }
+        while (!byUse.empty() && (slots.size() > kMaxCookies || bytes > kMaxJarBytes)) {
+            erase(slots.find(byUse.begin()->second));
+        }
+    }
+
+    void purgeExpired(double now) {
+        for (auto it = slots.begin(); it != slots.end();) {
+            auto next = std::next(it);
+            if (it->second.cookie.isExpired(now)) {
+                erase(it);
+            }
+            it = next;
+        }
+    }
+
+    /// The ids of the cookies a request to `url` sends, in sending order.
+    std::vector<std::uint64_t> matching(const std::string& url, double now) {
+        purgeExpired(now);
+        const std::string host = UrlSyntax::host(url);
+        const std::string path = UrlSyntax::path(url);
+        const bool secure = UrlSyntax::scheme(url) == "https";
+        std::vector<std::uint64_t> found;
+        for (const auto& [id, slot] : slots) {
+            const Cookie& cookie = slot.cookie;
+            if (domainMatches(cookie.domain, host) && pathMatches(cookie.path, path) &&
+                (!cookie.secure || secure)) {
+                found.push_back(id);
+            }
+        }
+        std::stable_sort(found.begin(), found.end(), [&](std::uint64_t a, std::uint64_t b) {
+            return slots.at(a).cookie.path.size() > slots.at(b).cookie.path.size();
+        });
+        return found;
+    }
+};
 
 CookieStore& CookieStore::shared() {
     static CookieStore store;
     return store;
 }
 
-void CookieStore::purgeExpired(double now) const {
-    cookies_.erase(
-        std::remove_if(cookies_.begin(), cookies_.end(), [now](const Cookie& c) { return c.isExpired(now); }),
-        cookies_.end());
+CookieStore::CookieStore() : jar_(std::make_unique<Jar>()) {}
+
+CookieStore::~CookieStore() = default;
+
+std::size_t CookieStore::sizeOf(const Cookie& cookie) {
+    return cookie.name.size() + cookie.value.size() + cookie.domain.size() + cookie.path.size();
 }
 
 std::vector<Cookie> CookieStore::cookies() const {
     std::lock_guard lock(mutex_);
-    purgeExpired(wallNow());
-    return cookies_;
+    jar_->purgeExpired(wallNow());
+    std::vector<Cookie> all;
+    all.reserve(jar_->slots.size());
+    for (const auto& [id, slot] : jar_->slots) {
+        all.push_back(slot.cookie);
+    }
+    return all;
 }
 
 std::vector<Cookie> CookieStore::cookiesForUrl(const std::string& url) const {
-    std::string host = UrlSyntax::host(url);
-    std::string path = UrlSyntax::path(url);
-    bool secure = UrlSyntax::scheme(url) == "https";
-    std::vector<Cookie> matching;
-    {
-        std::lock_guard lock(mutex_);
-        purgeExpired(wallNow());
-        for (const Cookie& cookie : cookies_) {
-            if (domainMatches(cookie.domain, host) && pathMatches(cookie.path, path) &&
-                (!cookie.secure || secure)) {
-                matching.push_back(cookie);
-            }
-        }
+    std::lock_guard lock(mutex_);
+    std::vector<Cookie> found;
+    for (std::uint64_t id : jar_->matching(url, wallNow())) {
+        Jar::Slot& slot = jar_->slots.at(id);
+        jar_->touch(id, slot);
+        found.push_back(slot.cookie);
     }
-    std::stable_sort(matching.begin(), matching.end(),
-                     [](const Cookie& a, const Cookie& b) { return a.path.size() > b.path.size(); });
-    return matching;
+    return found;
 }
 
 void CookieStore::setCookie(const Cookie& cookie) {
-    if (cookie.name.empty() || cookie.domain.empty()) {
-        return;
-    }
     std::lock_guard lock(mutex_);
-    auto existing = std::find_if(cookies_.begin(), cookies_.end(),
-                                 [&](const Cookie& c) { return c.sameIdentity(cookie); });
-    if (cookie.isExpired(wallNow())) {
-        if (existing != cookies_.end()) {
-            cookies_.erase(existing);
-        }
-        return;
-    }
-    if (existing != cookies_.end()) {
-        *existing = cookie;
-    } else {
-        cookies_.push_back(cookie);
-    }
+    jar_->put(cookie, wallNow());
 }
 
 void CookieStore::deleteCookie(const Cookie& cookie) {
     std::lock_guard lock(mutex_);
-    cookies_.erase(std::remove_if(cookies_.begin(), cookies_.end(),
-                                  [&](const Cookie& c) { return c.sameIdentity(cookie); }),
-                   cookies_.end());
+    jar_->remove(cookie);
 }
 
 void CookieStore::deleteAllCookies() {
     std::lock_guard lock(mutex_);
-    cookies_.clear();
+    jar_ = std::make_unique<Jar>();
 }
 
 void CookieStore::setCookieAcceptPolicy(CookieAcceptPolicy policy) {
@@ -210,12 +338,20 @@ void CookieStore::setCookiesFromResponse(const std::string& url,
 }
 
 std::string CookieStore::cookieHeaderForUrl(const std::string& url) const {
+    std::lock_guard lock(mutex_);
     std::string header;
-    for (const Cookie& cookie : cookiesForUrl(url)) {
+    for (std::uint64_t id : jar_->matching(url, wallNow())) {
+        Jar::Slot& slot = jar_->slots.at(id);
+        const std::size_t added =
+            (header.empty() ? 0 : 2) + slot.cookie.name.size() + 1 + slot.cookie.value.size();
+        if (header.size() + added > kMaxCookieHeaderBytes) {
+            continue;
+        }
         if (!header.empty()) {
             header += "; ";
         }
-        header += cookie.name + "=" + cookie.value;
+        header += slot.cookie.name + "=" + slot.cookie.value;
+        jar_->touch(id, slot);
     }
     return header;
 }
@@ -300,6 +436,9 @@ std::string CookieStore::mergeCookieHeaders(const std::string& manual, const std
         std::string_view pair = trim(rest.substr(0, semicolon));
         rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
         if (pair.empty() || taken.count(std::string(trim(pair.substr(0, pair.find('=')))))) {
+            continue;
+        }
+        if (merged.size() + (merged.empty() ? 0 : 2) + pair.size() > kMaxCookieHeaderBytes) {
             continue;
         }
         if (!merged.empty()) {

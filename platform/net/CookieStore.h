@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -20,11 +22,36 @@ enum class CookieAcceptPolicy {
 /// The process's one cookie jar, shared by every HTTP client and by the web view: cookies set by any reply
 /// go here and every later request to a matching address sends them. Thread-safe: HTTP workers store
 /// cookies from their threads while the main loop reads and edits the jar.
+///
+/// The jar is bounded as browsers bound theirs, whoever fills it (a reply, the archive read at launch, or
+/// code): a cookie larger than `kMaxCookieBytes` is refused; past `kMaxCookiesPerSite` cookies of one site,
+/// or `kMaxCookies` or `kMaxJarBytes` in all, the least recently used cookies (of that site, or of the
+/// whole jar) go. A cookie counts as used when it is set and when it goes out with a request.
 class CookieStore {
   public:
+    /// The most bytes of one cookie, counting its name, value, domain and path: the 4096 bytes that
+    /// RFC 6265 (section 6.1) asks every user agent to take and that browsers take at most.
+    static constexpr std::size_t kMaxCookieBytes = 4096;
+    /// The most cookies of one site (its last two domain labels, or its address): Chrome's and Firefox's
+    /// per-domain limit.
+    static constexpr std::size_t kMaxCookiesPerSite = 180;
+    /// The most cookies in the jar: Firefox's limit, the total RFC 6265 asks user agents to keep.
+    static constexpr std::size_t kMaxCookies = 3000;
+    /// The most bytes in the jar (cookies counted as for `kMaxCookieBytes`). Browsers have no such limit,
+    /// but keep their jar in a database; ours is archived whole into the user defaults and read at every
+    /// launch, and 512 KiB keeps that read to a few milliseconds (bench_CookieJarLaunch) while holding
+    /// the largest jar of small cookies the counts allow (3000 of about 170 bytes).
+    static constexpr std::size_t kMaxJarBytes = 512 * 1024;
+    /// The longest Cookie header value sent: servers commonly refuse a header line over 8 KB (Apache's
+    /// LimitRequestFieldSize of 8190 bytes; nginx and cpp-httplib, which the sample back end runs on,
+    /// take 8192), and the line also holds "Cookie: " and its line end. Cookies that would pass it stay
+    /// in the jar but are left out of that request.
+    static constexpr std::size_t kMaxCookieHeaderBytes = 8190 - 8 - 2;
+
     static CookieStore& shared();
 
-    CookieStore() = default;
+    CookieStore();
+    ~CookieStore();
     CookieStore(const CookieStore&) = delete;
     CookieStore& operator=(const CookieStore&) = delete;
 
@@ -34,7 +61,8 @@ class CookieStore {
     /// first, then oldest first.
     std::vector<Cookie> cookiesForUrl(const std::string& url) const;
     /// Stores `cookie`, replacing the one of the same name, domain and path. An expired cookie removes
-    /// it instead. Ignores a cookie without a name or domain. Not subject to the accept policy.
+    /// it instead. Ignores a cookie without a name or domain, or larger than `kMaxCookieBytes` (the one
+    /// it would have replaced stays). Not subject to the accept policy.
     void setCookie(const Cookie& cookie);
     /// Removes the cookie of the same name, domain and path; nothing when there is none.
     void deleteCookie(const Cookie& cookie);
@@ -47,21 +75,23 @@ class CookieStore {
     /// `mainDocumentUrl` is the page a web view is showing, when the reply belongs to one.
     void setCookiesFromResponse(const std::string& url, const std::vector<std::string>& setCookieValues,
                                 const std::string& mainDocumentUrl = {});
-    /// "name=value; name2=value2" for a request to `url`; empty when no cookie matches.
+    /// "name=value; name2=value2" for a request to `url`, in the order of `cookiesForUrl`, leaving out
+    /// cookies that would take it past `kMaxCookieHeaderBytes`; empty when no cookie matches.
     std::string cookieHeaderForUrl(const std::string& url) const;
 
     /// Reads one Set-Cookie value received from `url`. Nothing when it has no name, or names a domain
     /// that `url`'s host does not belong to.
     static std::optional<Cookie> parseSetCookie(const std::string& value, const std::string& url, double now);
     /// One Cookie header from a value set by hand and the store's value: the hand-set cookies first, then
-    /// stored cookies of other names.
+    /// stored cookies of other names as long as the header stays within `kMaxCookieHeaderBytes`.
     static std::string mergeCookieHeaders(const std::string& manual, const std::string& stored);
+    /// The size a cookie counts for against the limits.
+    static std::size_t sizeOf(const Cookie& cookie);
 
   private:
-    void purgeExpired(double now) const;
-
+    struct Jar;
     mutable std::mutex mutex_;
-    mutable std::vector<Cookie> cookies_;
+    std::unique_ptr<Jar> jar_;  // guarded by mutex_
     CookieAcceptPolicy policy_ = CookieAcceptPolicy::OnlyFromMainDocumentDomain;
 };
 

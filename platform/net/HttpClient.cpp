@@ -29,6 +29,7 @@ constexpr const char* kDefaultUserAgent = "vomo/1.0 (Linux; Scale/2.00)";
 constexpr const char* kDefaultAcceptLanguage = "zh-Hans-CN;q=1, en-CN;q=0.9";
 
 std::atomic<double> gDefaultTimeout{20.0};
+std::atomic<double> gDefaultDeadline{HttpClient::kDefaultDeadlineSeconds};
 
 double steadyNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -90,14 +91,24 @@ struct Transfer {
     std::vector<std::pair<std::string, std::string>> headers;
     std::vector<std::string> acceptableContentTypes;
     double idleSeconds = 20;
+    double deadlineSeconds = HttpClient::kDefaultDeadlineSeconds;
+    std::size_t maxBodyBytes = HttpClient::kDefaultMaxBodyBytes;
     bool followRedirects = true;
 
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
+    double started = 0;
     double lastActivity = 0;
     curl_off_t lastUploaded = 0;
     HttpResponse response;
     std::string contentType;
+    /// Header bytes of the response under way.
+    std::size_t headerBytes = 0;
+    /// Set when the reply passed a size limit and the transfer was aborted for it.
+    bool tooLarge = false;
+
+    /// Whichever comes first: the idle timeout after the last byte, or the deadline.
+    double expiry() const { return std::min(lastActivity + idleSeconds, started + deadlineSeconds); }
 
     ~Transfer() {
         if (headerList != nullptr) {
@@ -158,6 +169,14 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
         // A new response begins (after a redirect or an interim 1xx): only the last one's headers count.
         transfer->response.headers.clear();
         transfer->contentType.clear();
+        transfer->headerBytes = 0;
+    }
+    transfer->headerBytes += length;
+    if (transfer->headerBytes > HttpClient::kMaxHeaderBytes) {
+        transfer->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    if (line.rfind("HTTP/", 0) == 0) {
         return length;
     }
     std::size_t colon = line.find(':');
@@ -182,8 +201,14 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     transfer->lastActivity = steadyNow();
-    transfer->response.body.append(data, size * count);
-    return size * count;
+    std::size_t length = size * count;
+    // Counted after content decoding, so a small compressed reply cannot grow past the limit in memory.
+    if (length > transfer->maxBodyBytes - transfer->response.body.size()) {
+        transfer->tooLarge = true;
+        return 0;  // aborts the transfer
+    }
+    transfer->response.body.append(data, length);
+    return length;
 }
 
 int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
@@ -288,7 +313,7 @@ class Worker {
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, transfer->followRedirects ? 1L : 0L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 16L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects);
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
         curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
@@ -313,7 +338,8 @@ class Worker {
         // No "Expect: 100-continue" round trip before a form body.
         transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
-        transfer->lastActivity = steadyNow();
+        transfer->started = steadyNow();
+        transfer->lastActivity = transfer->started;
         std::uint64_t id = transfer->id;
         curl_multi_add_handle(multi_, easy);
         running_.emplace(id, std::move(transfer));
@@ -335,7 +361,9 @@ class Worker {
         if (result != CURLE_OK) {
             outcome.response.headers.clear();
             outcome.response.body.clear();
-            outcome.error = makeUrlError(errorCodeFor(result));
+            outcome.response.body.shrink_to_fit();
+            outcome.error =
+                makeUrlError(transfer->tooLarge ? kUrlErrorDataLengthExceedsMaximum : errorCodeFor(result));
             deliver_(std::move(outcome));
             return;
         }
@@ -360,7 +388,7 @@ class Worker {
         double now = steadyNow();
         std::vector<std::uint64_t> expired;
         for (const auto& [id, transfer] : running_) {
-            if (now - transfer->lastActivity >= transfer->idleSeconds) {
+            if (now >= transfer->expiry()) {
                 expired.push_back(id);
             }
         }
@@ -373,7 +401,7 @@ class Worker {
         double wait = 1.0;
         double now = steadyNow();
         for (const auto& [id, transfer] : running_) {
-            wait = std::min(wait, transfer->lastActivity + transfer->idleSeconds - now);
+            wait = std::min(wait, transfer->expiry() - now);
         }
         return std::max(1, static_cast<int>(std::ceil(wait * 1000)));
     }
@@ -419,6 +447,8 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     };
     std::vector<std::string> acceptableContentTypes;
     double timeout = gDefaultTimeout.load();
+    double deadline = gDefaultDeadline.load();
+    std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
     std::uint64_t nextId = 1;
     std::map<std::uint64_t, Pending> pending;
     std::unique_ptr<Worker> worker;
@@ -506,6 +536,22 @@ double HttpClient::defaultTimeout() {
     return gDefaultTimeout.load();
 }
 
+void HttpClient::setDeadline(double seconds) {
+    impl_->deadline = seconds;
+}
+
+void HttpClient::setDefaultDeadline(double seconds) {
+    gDefaultDeadline = seconds;
+}
+
+double HttpClient::defaultDeadline() {
+    return gDefaultDeadline.load();
+}
+
+void HttpClient::setMaxBodyBytes(std::size_t bytes) {
+    impl_->maxBodyBytes = bytes;
+}
+
 std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
     std::uint64_t id = impl_->nextId++;
     impl_->pending.emplace(id, Impl::Pending{request.url, std::move(completion)});
@@ -545,6 +591,8 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
     transfer->followRedirects = request.followRedirects;
     transfer->acceptableContentTypes = impl_->acceptableContentTypes;
     transfer->idleSeconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : impl_->timeout;
+    transfer->deadlineSeconds = request.deadlineSeconds > 0 ? request.deadlineSeconds : impl_->deadline;
+    transfer->maxBodyBytes = request.maxBodyBytes > 0 ? request.maxBodyBytes : impl_->maxBodyBytes;
 
     // Request headers replace the client's headers of the same name.
     auto headers = impl_->headers;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -24,6 +25,10 @@ struct HttpRequest {
     std::vector<std::pair<std::string, std::string>> headers;
     /// 0: the client's idle timeout.
     double timeoutSeconds = 0;
+    /// The most the whole request may take, however steadily bytes arrive; 0: the client's limit.
+    double deadlineSeconds = 0;
+    /// The most reply bytes (after content decoding) this request takes; 0: the client's limit.
+    std::size_t maxBodyBytes = 0;
     bool ignoreLocalCache = false;
     /// False: a redirect comes back as it is (status 3xx with its Location header, reported as a bad
     /// server response) instead of being followed; the web view asks its delegate before each hop.
@@ -57,6 +62,20 @@ using HttpCompletion =
 /// error); destroying the client cancels its requests and calls none of their completions.
 class HttpClient {
   public:
+    /// The total time limit of a request unless the client or the request names another: a minute. The
+    /// back end answers within a second or two; a minute leaves room for a slow mobile link while a
+    /// server that drips its reply cannot keep a screen waiting longer than that.
+    static constexpr double kDefaultDeadlineSeconds = 60;
+    /// The largest reply body a request takes unless the client or the request names another, counted
+    /// after content decoding: 8 MiB, eight times the largest reply the back end sends (a page of goods
+    /// of about 1 MB, the size the request-layer benchmark parses).
+    static constexpr std::size_t kDefaultMaxBodyBytes = std::size_t{8} << 20;
+    /// The most header bytes one response may carry: curl's own limit since 8.3 (300 KB); the curl of
+    /// the distribution may predate it.
+    static constexpr std::size_t kMaxHeaderBytes = 300 * 1024;
+    /// Redirects followed by one request: the 16 of the phone platform's URL loading system.
+    static constexpr long kMaxRedirects = 16;
+
     HttpClient();
     ~HttpClient();
     HttpClient(const HttpClient&) = delete;
@@ -73,6 +92,14 @@ class HttpClient {
     /// The idle timeout of clients made from now on (20 seconds unless a test shortens it).
     static void setDefaultTimeout(double seconds);
     static double defaultTimeout();
+    /// The total time limit of this client's later requests.
+    void setDeadline(double seconds);
+    /// The total time limit of clients made from now on (`kDefaultDeadlineSeconds` unless a test
+    /// changes it).
+    static void setDefaultDeadline(double seconds);
+    static double defaultDeadline();
+    /// The largest reply body this client's later requests take; a larger one fails with -1103.
+    void setMaxBodyBytes(std::size_t bytes);
 
     std::uint64_t send(HttpRequest request, HttpCompletion completion);
     void cancel();

@@ -21,6 +21,9 @@ using foundation::Error;
 
 constexpr double kDefaultMaxCacheAge = 7 * 24 * 3600;
 constexpr double kDefaultDownloadTimeout = 15;
+/// The largest picture downloaded: 16 MiB. The CDN's goods and banner pictures are tens to hundreds of
+/// kilobytes, and even a full-size 12-megapixel photo is under 10 MB as a JPEG.
+constexpr std::size_t kMaxImageBytes = std::size_t{16} << 20;
 
 /// The entries directly in `folder`; empty when it is missing. Never throws.
 std::vector<fs::directory_entry> entriesOf(const fs::path& folder) {
@@ -113,6 +116,7 @@ struct ImageCache::Impl : std::enable_shared_from_this<ImageCache::Impl> {
             client = std::make_unique<HttpClient>();
         }
         client->setTimeout(downloadTimeout);
+        client->setMaxBodyBytes(kMaxImageBytes);
         HttpRequest request;
         request.url = url;
         std::weak_ptr<Impl> weak = weak_from_this();

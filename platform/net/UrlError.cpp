@@ -27,6 +27,8 @@ const char* descriptionFor(long code) {
             return "服务器返回异常";
         case kUrlErrorCannotDecodeContentData:
             return "无法解析服务器返回的数据";
+        case kUrlErrorDataLengthExceedsMaximum:
+            return "服务器返回的数据过大";
         case kUrlErrorSecureConnectionFailed:
             return "安全连接失败";
         default:

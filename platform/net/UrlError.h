@@ -20,6 +20,8 @@ enum UrlErrorCode : long {
     kUrlErrorNotConnectedToInternet = -1009,
     kUrlErrorBadServerResponse = -1011,
     kUrlErrorCannotDecodeContentData = -1016,
+    /// A reply larger than the client takes (its body or its headers).
+    kUrlErrorDataLengthExceedsMaximum = -1103,
     kUrlErrorSecureConnectionFailed = -1200,
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/WebView.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/foundation/MainLoop.h"
 #include "platform/net/FormEncoding.h"
@@ -66,6 +67,10 @@ foundation::Error cancelledError() {
     return net::makeUrlError(net::kUrlErrorCancelled);
 }
 
+double steadyNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 std::shared_ptr<WebView> WebView::create(const Rect& frame) {
@@ -93,7 +98,7 @@ void WebView::loadHTMLString(std::string html, std::string baseUrl) {
             }
             auto keep = sharedView();
             interruptCurrent();
-            loads_.push_back(Load{true, baseUrl, html, false, 0});
+            loads_.push_back(Load{true, baseUrl, html, false, 0, 0});
             net::HttpRequest request;
             request.url = baseUrl;
             loading_ = request;
@@ -269,8 +274,10 @@ void WebView::begin(net::HttpRequest request, WebViewNavigationType type, bool r
     loading_ = request;
     const auto generation = ++generation_;
     if (!redirect) {
-        loads_.push_back(
-            Load{false, request.url, std::string(), request.ignoreLocalCache, request.timeoutSeconds});
+        navigationStarted_ = steadyNow();
+        redirects_ = 0;
+        loads_.push_back(Load{false, request.url, std::string(), request.ignoreLocalCache,
+                              request.timeoutSeconds, request.deadlineSeconds});
         loadingType_ = type;
         if (delegate_ != nullptr) {
             delegate_->webViewDidStartLoad(*this);
@@ -287,6 +294,17 @@ void WebView::begin(net::HttpRequest request, WebViewNavigationType type, bool r
 void WebView::send(const net::HttpRequest& request) {
     net::HttpRequest hop = request;
     hop.followRedirects = false;
+    if (hop.maxBodyBytes == 0) {
+        hop.maxBodyBytes = kMaxPageBytes;
+    }
+    // The deadline holds for the whole navigation: each hop gets what is left of it.
+    const double deadline =
+        request.deadlineSeconds > 0 ? request.deadlineSeconds : net::HttpClient::defaultDeadline();
+    hop.deadlineSeconds = deadline - (steadyNow() - navigationStarted_);
+    if (hop.deadlineSeconds <= 0) {
+        endWithFailure(net::makeUrlError(net::kUrlErrorTimedOut));
+        return;
+    }
     client_->send(std::move(hop),
                   [weak = std::weak_ptr<bool>(alive_), this, generation = generation_](
                       const net::HttpResponse& response, const std::optional<foundation::Error>& error) {
@@ -304,6 +322,11 @@ void WebView::received(std::uint64_t generation, const net::HttpResponse& respon
     if (response.statusCode >= 300 && response.statusCode < 400) {
         const std::string location = response.header("Location");
         if (!location.empty()) {
+            // A page that redirects to itself, or a ring of pages, would otherwise be followed for ever.
+            if (++redirects_ > kMaxRedirects) {
+                endWithFailure(net::makeUrlError(net::kUrlErrorHTTPTooManyRedirects));
+                return;
+            }
             net::HttpRequest next = *loading_;
             next.url = resolveAgainst(response.url.empty() ? loading_->url : response.url, location);
             if (response.statusCode != 307 && response.statusCode != 308) {

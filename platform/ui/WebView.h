@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -25,8 +26,19 @@ namespace platform::ui {
 ///
 /// The delegate is not owned and must be cleared (set to null) before it goes. Destroying the view
 /// cancels its load and calls nothing; a newer load ends an older one with -999.
+///
+/// A navigation is bounded whatever the server does: past `kMaxRedirects` hops it fails with -1007, past
+/// its deadline (the request's `deadlineSeconds`, else the HTTP client's default), counted from the
+/// first hop, with -1001, and a page larger than `kMaxPageBytes` fails with -1103.
 class WebView : public View {
   public:
+    /// Redirects followed in one navigation: the 20 of Chrome and Firefox.
+    static constexpr int kMaxRedirects = 20;
+    /// The largest page taken: 16 MiB, twice the HTTP client's limit for the back end's replies. The
+    /// sign-on and information pages are a few kilobytes of HTML; pages linked from banners rarely pass
+    /// one megabyte.
+    static constexpr std::size_t kMaxPageBytes = std::size_t{16} << 20;
+
     /// One load the view was asked for, in order: a request or an HTML text.
     struct Load {
         bool isHtml = false;
@@ -34,6 +46,7 @@ class WebView : public View {
         std::string html;
         bool ignoreLocalCache = false;
         double timeoutSeconds = 0;
+        double deadlineSeconds = 0;
     };
 
     static std::shared_ptr<WebView> create(const Rect& frame = {});
@@ -116,6 +129,9 @@ class WebView : public View {
     bool network_ = true;
     std::optional<net::HttpRequest> loading_;
     WebViewNavigationType loadingType_ = WebViewNavigationType::Other;
+    /// The navigation under way: when its first hop was sent (steady seconds) and the redirects since.
+    double navigationStarted_ = 0;
+    int redirects_ = 0;
     std::uint64_t generation_ = 0;
     std::vector<Entry> history_;
     std::string pageText_;

@@ -278,6 +278,7 @@ TEST_F(SignInVCTest, EachKindLoadsItsAddressFreshAndOnlyLoginAndLogoutEndOnSucce
         EXPECT_EQ(load.url, c.address);
         EXPECT_TRUE(load.ignoreLocalCache);
         EXPECT_EQ(load.timeoutSeconds, 30);
+        EXPECT_EQ(load.deadlineSeconds, 30);
         EXPECT_EQ(page->title(), c.title);
         EXPECT_TRUE(page->indicator->isAnimating());
         EXPECT_TRUE(log.contains("mWebViewPrepareLoadURL->urlStr :" + c.address));

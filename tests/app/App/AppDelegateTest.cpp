@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/Network/AppConfig.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/CookieArchive.h"
 #include "platform/net/CookieStore.h"
 #include "platform/services/AMapServices.h"
 #include "platform/services/ChatService.h"
@@ -166,6 +168,70 @@ TEST_F(AppDelegateTest, DeleteCookiesRemovesOnlyTheArchivedOnesAndKeepsTheArchiv
     ASSERT_EQ(cookies.size(), 1u);
     EXPECT_EQ(cookies[0].name, "pref");
     EXPECT_TRUE(UserDefaults::standard().dataForKey("UserSessionCookies").has_value());
+}
+
+/// `count` cookies of `bytes` each (as the jar counts them), 150 to a site, named c0, c1, ...
+std::vector<Cookie> jarOf(std::size_t count, std::size_t bytes) {
+    std::vector<Cookie> cookies;
+    for (std::size_t i = 0; i < count; ++i) {
+        Cookie c = cookie(("c" + std::to_string(i)).c_str(), "");
+        c.domain = "www.site" + std::to_string(i / 150) + ".com";
+        c.value.assign(bytes - CookieStore::sizeOf(c), 'v');
+        cookies.push_back(std::move(c));
+    }
+    return cookies;
+}
+
+TEST_F(AppDelegateTest, LaunchReadsTheLargestJarTheLimitsAllowWholeAndTrimsALargerArchive) {
+    const std::size_t largestBytes = CookieStore::kMaxJarBytes / CookieStore::kMaxCookies;
+    struct Case {
+        const char* what;
+        std::vector<Cookie> archived;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"the largest jar", jarOf(CookieStore::kMaxCookies, largestBytes), CookieStore::kMaxCookies},
+        {"more cookies than the jar holds", jarOf(CookieStore::kMaxCookies + 500, 40),
+         CookieStore::kMaxCookies},
+        {"more bytes than the jar holds", jarOf(200, CookieStore::kMaxCookieBytes),
+         CookieStore::kMaxJarBytes / CookieStore::kMaxCookieBytes},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CookieStore::shared().deleteAllCookies();
+        UserDefaults::standard().setData(platform::net::CookieArchive::archive(c.archived),
+                                         "UserSessionCookies");
+        UserDefaults::resetStandard();
+
+        vomo::AppDelegate::loadAndSetCookiesWithCookieStorage();
+        const auto cookies = CookieStore::shared().cookies();
+        ASSERT_EQ(cookies.size(), c.kept);
+        // The archive's last cookies are the most recently used: they are the ones kept, in order.
+        EXPECT_TRUE(std::equal(cookies.begin(), cookies.end(), c.archived.end() - c.kept));
+    }
+}
+
+TEST_F(AppDelegateTest, AnUnreadableCookieArchiveIsLoggedAndDropped) {
+    struct Case {
+        const char* what;
+        nlohmann::json stored;
+    };
+    const Case cases[] = {
+        {"bytes that are no archive", nullptr},
+        {"a text where the data goes", "JSESSIONID=abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.stored.is_null()) {
+            UserDefaults::standard().setData("{\"version\": 1, \"cookies\": [", "UserSessionCookies");
+        } else {
+            UserDefaults::standard().setObject(c.stored, "UserSessionCookies");
+        }
+        platform::foundation::LogCapture log;
+        vomo::AppDelegate::loadAndSetCookiesWithCookieStorage();
+        EXPECT_TRUE(CookieStore::shared().cookies().empty());
+        EXPECT_TRUE(log.contains("session cookies")) << c.what;
+    }
 }
 
 TEST_F(AppDelegateTest, NothingArchivedMeansNoCookiesAreSet) {

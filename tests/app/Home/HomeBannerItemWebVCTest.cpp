@@ -168,6 +168,7 @@ TEST_F(HomeBannerItemWebVCTest, AddressLoadsFreshAfterEmptyingTheSharedCache) {
     EXPECT_EQ(load.url, url);
     EXPECT_TRUE(load.ignoreLocalCache);
     EXPECT_EQ(load.timeoutSeconds, 30);
+    EXPECT_EQ(load.deadlineSeconds, 30);
     EXPECT_EQ(requestsTo("/wap/helpcenter.html"), 1u);
     EXPECT_EQ(screen->title(), "帮助中心");
     EXPECT_FALSE(screen->webIndicator->isAnimating());

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -149,6 +151,146 @@ TEST(CookieStoreTest, MergesAHandSetHeaderWithStoredCookies) {
     EXPECT_EQ(CookieStore::mergeCookieHeaders("a=1; b=2;", "c=3"), "a=1; b=2; c=3");
     EXPECT_EQ(CookieStore::mergeCookieHeaders("", "c=3"), "c=3");
     EXPECT_EQ(CookieStore::mergeCookieHeaders("a=1", ""), "a=1");
+}
+
+/// A cookie of `name` on `domain` whose size (as the jar counts it) is `bytes`.
+Cookie sized(const std::string& name, const std::string& domain, std::size_t bytes, std::string path = "/p") {
+    Cookie c = makeCookie(name, "", domain, std::move(path));
+    c.value.assign(bytes - CookieStore::sizeOf(c), 'v');
+    return c;
+}
+
+bool holds(const CookieStore& store, const std::string& name) {
+    const auto all = store.cookies();
+    return std::any_of(all.begin(), all.end(), [&](const Cookie& c) { return c.name == name; });
+}
+
+TEST(CookieStoreTest, JarStaysWithinItsLimitsAndEvictsTheLeastRecentlyUsed) {
+    const std::size_t perSite = CookieStore::kMaxCookiesPerSite;
+    const std::size_t total = CookieStore::kMaxCookies;
+    const std::size_t bigOnes = CookieStore::kMaxJarBytes / CookieStore::kMaxCookieBytes;
+    // `count` cookies named prefix0.. spread over sites of `perSite - 30` cookies each.
+    auto spread = [](CookieStore& store, const std::string& prefix, std::size_t count, std::size_t bytes) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::string site = "site" + std::to_string(i / 150) + ".example" + std::to_string(i / 150);
+            store.setCookie(sized(prefix + std::to_string(i), site, bytes));
+        }
+    };
+    struct Case {
+        const char* what;
+        std::function<void(CookieStore&)> fill;
+        std::size_t count;
+        std::vector<std::string> kept;
+        std::vector<std::string> gone;
+    };
+    const std::vector<Case> cases = {
+        {"a site at its limit keeps every cookie, whatever its hosts",
+         [&](CookieStore& store) {
+             for (std::size_t i = 0; i < perSite; ++i) {
+                 const char* host = i % 3 == 0   ? "a.example.com"
+                                    : i % 3 == 1 ? ".example.com"
+                                                 : "example.com";
+                 store.setCookie(sized("s" + std::to_string(i), host, 40));
+             }
+         },
+         perSite,
+         {"s0", "s" + std::to_string(perSite - 1)},
+         {}},
+        {"one more evicts that site's least recently used, not an older cookie of another site",
+         [&](CookieStore& store) {
+             store.setCookie(sized("other", "other.org", 40));
+             for (std::size_t i = 0; i <= perSite; ++i) {
+                 store.setCookie(sized("s" + std::to_string(i), "example.com", 40));
+             }
+         },
+         perSite + 1,
+         {"other", "s1", "s" + std::to_string(perSite)},
+         {"s0"}},
+        {"a cookie sent with a request counts as used",
+         [&](CookieStore& store) {
+             store.setCookie(sized("s0", "example.com", 40, "/only"));
+             for (std::size_t i = 1; i < perSite; ++i) {
+                 store.setCookie(sized("s" + std::to_string(i), "example.com", 40));
+             }
+             EXPECT_EQ(store.cookieHeaderForUrl("http://example.com/only").substr(0, 3), "s0=");
+             store.setCookie(sized("new", "example.com", 40));
+         },
+         perSite,
+         {"s0", "new"},
+         {"s1"}},
+        {"a jar at its count keeps every cookie",
+         [&](CookieStore& store) { spread(store, "c", total, 40); },
+         total,
+         {"c0", "c" + std::to_string(total - 1)},
+         {}},
+        {"one more evicts the jar's least recently used",
+         [&](CookieStore& store) { spread(store, "c", total + 1, 40); },
+         total,
+         {"c1", "c" + std::to_string(total)},
+         {"c0"}},
+        {"a jar at its bytes keeps every cookie",
+         [&](CookieStore& store) { spread(store, "b", bigOnes, CookieStore::kMaxCookieBytes); },
+         bigOnes,
+         {"b0"},
+         {}},
+        {"one more byte's worth evicts the least recently used",
+         [&](CookieStore& store) {
+             spread(store, "b", bigOnes, CookieStore::kMaxCookieBytes);
+             store.setCookie(sized("small", "example.com", 40));
+         },
+         bigOnes,
+         {"b1", "small"},
+         {"b0"}},
+        {"a cookie of the largest size is kept, a larger one refused",
+         [&](CookieStore& store) {
+             store.setCookie(sized("largest", "example.com", CookieStore::kMaxCookieBytes));
+             store.setCookie(sized("larger", "example.com", CookieStore::kMaxCookieBytes + 1));
+         },
+         1,
+         {"largest"},
+         {"larger"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CookieStore store;
+        c.fill(store);
+        EXPECT_EQ(store.cookies().size(), c.count);
+        for (const auto& name : c.kept) {
+            EXPECT_TRUE(holds(store, name)) << name;
+        }
+        for (const auto& name : c.gone) {
+            EXPECT_FALSE(holds(store, name)) << name;
+        }
+    }
+}
+
+TEST(CookieStoreTest, OversizedCookieLeavesTheOneItWouldHaveReplaced) {
+    CookieStore store;
+    store.setCookie(makeCookie("sid", "kept", "example.com"));
+    store.setCookie(sized("sid", "example.com", CookieStore::kMaxCookieBytes + 1, "/"));
+    ASSERT_EQ(store.cookies().size(), 1u);
+    EXPECT_EQ(store.cookies()[0].value, "kept");
+
+    const std::string huge = "sid=" + std::string(CookieStore::kMaxCookieBytes, 'x');
+    store.setCookiesFromResponse("http://example.com/", {huge});
+    EXPECT_EQ(store.cookies()[0].value, "kept");
+}
+
+TEST(CookieStoreTest, CookieHeaderStaysWithinWhatServersTakeOldestFirst) {
+    CookieStore store;
+    for (std::size_t i = 0; i < CookieStore::kMaxCookiesPerSite; ++i) {
+        store.setCookie(sized("s" + std::to_string(i), "example.com", 200, "/"));
+    }
+    const std::string header = store.cookieHeaderForUrl("http://example.com/");
+    EXPECT_LE(header.size(), CookieStore::kMaxCookieHeaderBytes);
+    EXPECT_GT(header.size(), CookieStore::kMaxCookieHeaderBytes - 200) << "filled up to the limit";
+    EXPECT_EQ(header.rfind("s0=", 0), 0u);
+    EXPECT_EQ(store.cookies().size(), CookieStore::kMaxCookiesPerSite) << "the rest stay in the jar";
+
+    const std::string manual = "mine=" + std::string(CookieStore::kMaxCookieHeaderBytes - 100, 'm');
+    const std::string merged = CookieStore::mergeCookieHeaders(manual, header);
+    EXPECT_EQ(merged.rfind(manual, 0), 0u) << "a hand-set header is sent whole";
+    EXPECT_LE(merged.size(), CookieStore::kMaxCookieHeaderBytes);
 }
 
 }  // namespace

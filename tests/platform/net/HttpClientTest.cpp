@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/net/CookieStore.h"
 #include "platform/net/UrlError.h"
+#include "tests/support/HostileServer.h"
 #include "tests/support/LoopTest.h"
 #include "tests/support/TestServer.h"
 
@@ -458,6 +460,110 @@ TEST_F(HttpClientTest, HandSetCookieHeaderGoesFirstAndOnlyFromItsClient) {
     auto plain = get(other, server.url("/mall"));
     ASSERT_TRUE(waitFor(plain));
     EXPECT_EQ(server.lastRequest().header("Cookie"), "JSESSIONID=fromStore; lang=zh");
+}
+
+TEST_F(HttpClientTest, HostileRepliesEndInTheirErrorWithinTheirBoundAndTheNextRequestStillWorks) {
+    vomo::test::HostileServer hostile;
+    struct Case {
+        const char* what;
+        const char* path;
+        double deadlineSeconds;  // 0: the client's
+        long code;               // 0: success
+        double atLeastSeconds;
+        double withinSeconds;
+    };
+    const Case cases[] = {
+        {"normal reply", "/ok", 0, 0, 0, 5},
+        {"redirect ring", "/ring/0", 0, kUrlErrorHTTPTooManyRedirects, 0, 5},
+        // One byte every 20 ms keeps the idle timeout away; only the deadline ends it.
+        {"slow drip past the deadline", "/drip", 0.3, kUrlErrorTimedOut, 0.3, 5},
+        {"inflating body, chunked", "/inflate", 0, kUrlErrorDataLengthExceedsMaximum, 0, 20},
+        {"inflating body without a length", "/inflate-raw", 0, kUrlErrorDataLengthExceedsMaximum, 0, 20},
+        {"oversized plain body with its length", "/big", 0, kUrlErrorDataLengthExceedsMaximum, 0, 20},
+        {"oversized plain body, chunked", "/big-chunked", 0, kUrlErrorDataLengthExceedsMaximum, 0, 20},
+        {"headers that never end", "/headers", 0, kUrlErrorDataLengthExceedsMaximum, 0, 20},
+        {"cookie flood", "/flood", 0, 0, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CookieStore::shared().deleteAllCookies();
+        hostile.clearRequests();
+        HttpRequest request;
+        request.url = hostile.url(c.path);
+        request.deadlineSeconds = c.deadlineSeconds;
+        const auto started = std::chrono::steady_clock::now();
+        auto result = send(client, request);
+        ASSERT_TRUE(runUntil([&] { return result->calls > 0; }, c.withinSeconds + 5));
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        EXPECT_GE(took, c.atLeastSeconds);
+        EXPECT_LT(took, c.withinSeconds);
+        if (c.code == 0) {
+            EXPECT_FALSE(result->error.has_value()) << result->error->description;
+        } else {
+            ASSERT_TRUE(result->error.has_value());
+            EXPECT_EQ(result->error->code, c.code);
+            EXPECT_EQ(result->response.body, "") << "nothing of a failed reply is kept";
+        }
+        EXPECT_LE(CookieStore::shared().cookies().size(), CookieStore::kMaxCookiesPerSite);
+        if (std::string(c.path) == "/ring/0") {
+            EXPECT_EQ(hostile.requests().size(), HttpClient::kMaxRedirects + 1);
+        }
+
+        auto next = get(client, hostile.url("/ok"));
+        ASSERT_TRUE(waitFor(next));
+        EXPECT_FALSE(next->error.has_value()) << next->error->description;
+        EXPECT_EQ(next->response.body, "ok");
+        for (const auto& sent : hostile.requests()) {
+            EXPECT_FALSE(sent.refused) << sent.target << " had a header line of " << sent.longestLine;
+            EXPECT_LE(sent.header("Cookie").size(), CookieStore::kMaxCookieHeaderBytes);
+        }
+    }
+}
+
+TEST_F(HttpClientTest, DeadlineHoldsPerRequestPerClientAndForClientsMadeLater) {
+    vomo::test::HostileServer hostile;
+    HttpRequest drip;
+    drip.url = hostile.url("/drip");
+
+    client.setDeadline(0.3);
+    auto fromClient = send(client, drip);
+    const double saved = HttpClient::defaultDeadline();
+    EXPECT_EQ(saved, HttpClient::kDefaultDeadlineSeconds);
+    HttpClient::setDefaultDeadline(0.3);
+    HttpClient later;
+    HttpClient::setDefaultDeadline(saved);
+    auto fromDefault = send(later, drip);
+    ASSERT_TRUE(runUntil([&] { return fromClient->calls > 0 && fromDefault->calls > 0; }, 10));
+    for (const auto& result : {fromClient, fromDefault}) {
+        ASSERT_TRUE(result->error.has_value());
+        EXPECT_EQ(result->error->code, kUrlErrorTimedOut);
+    }
+}
+
+TEST_F(HttpClientTest, BodyLimitHoldsPerClientAndPerRequestAndTheLimitItselfPasses) {
+    server.reply("/ten", TestServer::Reply::text("0123456789"));
+    HttpRequest ten;
+    ten.url = server.url("/ten");
+    struct Case {
+        std::size_t clientLimit;
+        std::size_t requestLimit;
+        bool passes;
+    };
+    const Case cases[] = {{10, 0, true}, {9, 0, false}, {9, 10, true}, {100, 9, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clientLimit << " " << c.requestLimit);
+        HttpClient limited;
+        limited.setMaxBodyBytes(c.clientLimit);
+        HttpRequest request = ten;
+        request.maxBodyBytes = c.requestLimit;
+        auto result = send(limited, request);
+        ASSERT_TRUE(waitFor(result));
+        EXPECT_EQ(result->error.has_value(), !c.passes);
+        EXPECT_EQ(result->response.body, c.passes ? "0123456789" : "");
+        if (!c.passes) {
+            EXPECT_EQ(result->error->code, kUrlErrorDataLengthExceedsMaximum);
+        }
+    }
 }
 
 }  // namespace

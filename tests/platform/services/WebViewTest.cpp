@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/net/CookieStore.h"
+#include "tests/support/HostileServer.h"
 #include "tests/support/LoopTest.h"
 #include "tests/support/TestServer.h"
 
@@ -223,11 +224,57 @@ TEST_F(WebViewTest, TheRequestIsTheLoadUnderWayElseThePageShown) {
     EXPECT_EQ(web->requestUrl(), "http://www.example.com/a");
 }
 
+TEST_F(WebViewTest, HostilePagesEndThroughTheFailurePathAndTheNextPageStillLoads) {
+    vomo::test::HostileServer hostile;
+    hostile.ringSize = 1;  // a page that redirects to itself
+    struct Case {
+        const char* what;
+        const char* path;
+        double deadlineSeconds;
+        std::string ending;
+        std::size_t requests;  // 0: not counted
+    };
+    const Case cases[] = {
+        {"a page that redirects to itself", "/ring/0", 0, "fail NSURLErrorDomain -1007",
+         WebView::kMaxRedirects + 1},
+        // The deadline counts from the first hop, so a dripping page cannot outlast it.
+        {"a page that drips past the deadline", "/drip", 0.3, "fail NSURLErrorDomain -1001", 1},
+        // Each hop takes 0.1 s: the ring ends by the navigation's deadline long before its redirect count.
+        {"slow redirects past the deadline", "/slow-ring/0", 0.35, "fail NSURLErrorDomain -1001", 0},
+        {"a page that inflates", "/inflate", 0, "fail NSURLErrorDomain -1103", 1},
+        {"a page that sets thousands of cookies", "/flood", 0, "finish", 1},
+        {"a normal page", "/ok", 0, "finish", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        hostile.clearRequests();
+        recorder.calls.clear();
+        net::HttpRequest r = request(hostile.url(c.path));
+        r.deadlineSeconds = c.deadlineSeconds;
+        web->loadRequest(r);
+        ASSERT_TRUE(runUntil([&] { return recorder.ended() && !web->isLoading(); }, 20));
+        EXPECT_EQ(recorder.calls.back(), c.ending);
+        if (c.requests > 0) {
+            EXPECT_EQ(hostile.requests().size(), c.requests);
+        }
+
+        recorder.calls.clear();
+        web->loadRequest(request(hostile.url("/ok")));
+        ASSERT_TRUE(waitForEnd());
+        EXPECT_EQ(recorder.calls.back(), "finish");
+        EXPECT_EQ(web->pageText(), "ok");
+        for (const auto& sent : hostile.requests()) {
+            EXPECT_FALSE(sent.refused) << sent.target;
+        }
+    }
+}
+
 TEST_F(WebViewTest, LoadsAreRecordedWithTheirCachePolicyAndTimeout) {
     web->setLoadsFromNetwork(false);
     net::HttpRequest r = request("http://www.example.com/wap/help.html");
     r.ignoreLocalCache = true;
     r.timeoutSeconds = 30;
+    r.deadlineSeconds = 30;
     web->loadRequest(r);
     web->loadHTMLString("<title>图文详情</title><p>内容</p>", "");
     loop().runUntilIdle();
@@ -236,6 +283,7 @@ TEST_F(WebViewTest, LoadsAreRecordedWithTheirCachePolicyAndTimeout) {
     EXPECT_EQ(web->loads()[0].url, "http://www.example.com/wap/help.html");
     EXPECT_TRUE(web->loads()[0].ignoreLocalCache);
     EXPECT_EQ(web->loads()[0].timeoutSeconds, 30);
+    EXPECT_EQ(web->loads()[0].deadlineSeconds, 30);
     EXPECT_TRUE(web->loads()[1].isHtml);
     EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "图文详情");
     EXPECT_EQ(recorder.calls,
