@@ -1,10 +1,13 @@
 #include "platform/foundation/Container.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <string>
 
+#include "platform/foundation/Files.h"
+#include "platform/foundation/LogCapture.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -66,6 +69,38 @@ TEST(ContainerTest, RootComesFromVomoHomeThenXdgThenHome) {
         env.set("HOME", c.home);
         EXPECT_EQ(Container::home().string(), c.expected);
     }
+}
+
+mode_t modeOf(const std::filesystem::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+TEST(ContainerTest, MakePrivateRepairsTheDataFolderButNotASharedOne) {
+    using platform::foundation::Files;
+    vomo::test::TempHome home;
+    const std::filesystem::path defaults = Container::preferencesDirectory() / "UserDefaults.json";
+    ASSERT_FALSE(Files::writeAtomically(defaults, "{}", 0644));
+    for (const auto& folder :
+         {Container::home(), Container::libraryDirectory(), Container::preferencesDirectory()}) {
+        ::chmod(folder.c_str(), 0755);
+    }
+    {
+        platform::foundation::LogCapture log;
+        Container::makePrivate();
+        EXPECT_TRUE(log.contains("Container: made 4 items of " + home.path() + " owner-only"));
+    }
+    EXPECT_EQ(modeOf(Container::home()), 0700u);
+    EXPECT_EQ(modeOf(Container::preferencesDirectory()), 0700u);
+    EXPECT_EQ(modeOf(defaults), 0600u);
+
+    // A data folder pointed at a shared folder (sticky, as /tmp) is not the app's to close.
+    ::chmod(Container::home().c_str(), 01777);
+    ::chmod(defaults.c_str(), 0644);
+    Container::makePrivate();
+    EXPECT_EQ(modeOf(Container::home()), 01777u);
+    EXPECT_EQ(modeOf(defaults), 0644u);
 }
 
 TEST(ContainerTest, LayoutUnderTheRoot) {

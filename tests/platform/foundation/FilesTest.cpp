@@ -30,10 +30,53 @@ TEST_F(FilesTest, AtomicWriteReplacesAndLeavesNoTemporaryFile) {
 
 TEST_F(FilesTest, AtomicWriteSetsTheRequestedMode) {
     const fs::path file = root() / "keychain.json";
-    ASSERT_FALSE(Files::writeAtomically(file, "{}", 0600));
+    ASSERT_FALSE(Files::writeAtomically(file, "{}", 0640));
     struct stat st {};
     ASSERT_EQ(::stat(file.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+mode_t modeOf(const fs::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+TEST_F(FilesTest, NewFilesAndFoldersAreOwnerOnlyWhateverTheUmask) {
+    const mode_t before = ::umask(0);
+    ::chmod(root().c_str(), 0755);
+    const fs::path file = root() / "Library/Caches/URLCache/page.json";
+    const auto error = Files::writeAtomically(file, "{}");
+    const auto folderError = Files::createDirectory(root() / "Documents/a/b");
+    ::umask(before);
+    ASSERT_FALSE(error);
+    ASSERT_FALSE(folderError);
+    EXPECT_EQ(modeOf(file), 0600u);
+    for (const char* folder : {"Library", "Library/Caches", "Library/Caches/URLCache", "Documents/a/b"}) {
+        EXPECT_EQ(modeOf(root() / folder), 0700u) << folder;
+    }
+    EXPECT_EQ(modeOf(root()), 0755u) << "a folder that was there keeps its mode";
+}
+
+TEST_F(FilesTest, MakeOwnerOnlyTakesOffWhatGroupAndOthersMayDoAndLeavesLinksAlone) {
+    const fs::path outside = root() / "outside.txt";
+    ASSERT_FALSE(Files::writeAtomically(outside, "x", 0644));
+    const fs::path tree = root() / "tree";
+    ASSERT_FALSE(Files::writeAtomically(tree / "sub/data.json", "{}", 0664));
+    ASSERT_FALSE(Files::writeAtomically(tree / "tool", "#!/bin/sh", 0755));
+    ASSERT_FALSE(Files::writeAtomically(tree / "private", "x", 0600));
+    ::chmod(tree.c_str(), 0755);
+    ::chmod((tree / "sub").c_str(), 0777);
+    fs::create_symlink(outside, tree / "link");
+
+    EXPECT_EQ(Files::makeOwnerOnly(tree), 4u);
+    EXPECT_EQ(modeOf(tree), 0700u);
+    EXPECT_EQ(modeOf(tree / "sub"), 0700u);
+    EXPECT_EQ(modeOf(tree / "sub/data.json"), 0600u);
+    EXPECT_EQ(modeOf(tree / "tool"), 0700u) << "the owner keeps what it had";
+    EXPECT_EQ(modeOf(tree / "private"), 0600u);
+    EXPECT_EQ(modeOf(outside), 0644u) << "a link is not followed";
+    EXPECT_EQ(Files::makeOwnerOnly(tree), 0u);
 }
 
 TEST_F(FilesTest, FailuresAreErrorValues) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -51,6 +56,42 @@ TEST(DriverTest, AnUnknownPlaceABadPlacesFileOrAPlainSignOnAddressStopsBeforeThe
         EXPECT_NE(err.find(c.said), std::string::npos) << err;
         EXPECT_EQ(out, "") << "nothing launched";
     }
+}
+
+TEST(DriverTest, TheDataFolderAndEveryFileASessionWritesAreTheOwnersAlone) {
+    test::TempHome temp;
+    // The app makes its data folder itself, under the usual umask that would leave files readable to all.
+    const std::string home = temp.path() + "/data";
+    setenv("VOMO_HOME", home.c_str(), 1);
+    const mode_t umaskBefore = ::umask(022);
+    const std::string script = temp.path() + "/session.vomo";
+    std::ofstream(script)
+        << "tap 跳过\ntab 我的\ntap 登录/注册\nfill mobile 13800138000\nfill password 123456\n"
+           "tap 登录\nsee 您是第一次登录\ntap 知道了\nsee 退出登录\n";
+    std::string out;
+    std::string err;
+    const int code = runDriver({"--manual-clock", "--script", script}, out, err);
+    ::umask(umaskBefore);
+    setenv("VOMO_HOME", temp.path().c_str(), 1);
+    ASSERT_EQ(code, 0) << out << err;
+
+    std::size_t files = 0;
+    struct stat st {};
+    ASSERT_EQ(::lstat(home.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << home;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home)) {
+        ASSERT_EQ(::lstat(entry.path().c_str(), &st), 0);
+        if (S_ISDIR(st.st_mode)) {
+            EXPECT_EQ(st.st_mode & 0777, 0700u) << entry.path();
+        } else {
+            EXPECT_EQ(st.st_mode & 0777, 0600u) << entry.path();
+            ++files;
+        }
+    }
+    // The log, the user defaults with the session's cookies, the back end's database at least.
+    EXPECT_TRUE(std::filesystem::exists(home + "/Library/Logs/vomo.log"));
+    EXPECT_TRUE(std::filesystem::exists(home + "/Library/Preferences/UserDefaults.json"));
+    EXPECT_GE(files, 3u);
 }
 
 }  // namespace
