@@ -336,6 +336,17 @@ TEST_F(SignInVCTest, BackGoesBackThroughThePagesThenLeaves) {
     EXPECT_EQ(posted, std::vector<std::string>{"IDonotLoginNow"});
 }
 
+TEST_F(SignInVCTest, ALoginPageThatRedirectsToItselfEndsInTheLoadFailureAlert) {
+    Reply loop = Reply::text("", 302);
+    loop.headers = {{"Location", "/sso/mobi/sso-login.do?again=1"}};
+    server.reply("/sso/mobi/sso-login.do", loop);
+    auto page = open(SignInVC::kLogin);
+    ASSERT_TRUE(runUntil([] { return AlertView::frontAlert() != nullptr; }));
+    EXPECT_EQ(AlertView::frontAlert()->message(), std::optional<std::string>("重定向次数过多"));
+    EXPECT_EQ(server.requestCount(), platform::ui::WebView::kMaxRedirects + 1u);
+    EXPECT_FALSE(page->indicator->isAnimating());
+}
+
 TEST_F(SignInVCTest, LoadFailureOffersRetryAndCancel) {
     struct Case {
         long code;

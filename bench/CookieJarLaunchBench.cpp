@@ -1,0 +1,156 @@
+// Measures what the session cookies cost a launch: reading the user defaults that hold their archive and
+// filling the jar from it, as the launch does, for jars from empty to the largest the jar's limits allow
+// (as many cookies as it holds, as large as its byte limit lets them be), and for an archive written
+// before there were limits (ten times as many cookies). Also writing the archive of the largest jar, as a
+// login does. Prints the largest jar's launch against the empty one's and the cost per cookie by size:
+// flat when reading is linear.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/App/AppDelegate.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/CookieArchive.h"
+#include "platform/net/CookieStore.h"
+
+namespace {
+
+using platform::foundation::UserDefaults;
+using platform::net::Cookie;
+using platform::net::CookieStore;
+
+constexpr std::size_t kLargest = CookieStore::kMaxCookies;
+constexpr std::size_t kBeforeLimits = 10 * CookieStore::kMaxCookies;
+
+/// The app's data folder for the run: a fresh temporary one.
+const std::string& home() {
+    static const std::string path = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "vomo-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            std::abort();
+        }
+        setenv("VOMO_HOME", pattern.c_str(), 1);
+        return pattern;
+    }();
+    return path;
+}
+
+/// `count` session cookies, 150 to a site. Up to the jar's count each is as large as the byte limit lets
+/// the whole jar be; an archive from before the limits has cookies of a common size.
+std::vector<Cookie> jarOf(std::size_t count) {
+    const std::size_t bytes = count <= kLargest ? CookieStore::kMaxJarBytes / kLargest : 120;
+    std::vector<Cookie> cookies;
+    for (std::size_t i = 0; i < count; ++i) {
+        Cookie c;
+        c.name = "c" + std::to_string(i);
+        c.domain = ".site" + std::to_string(i / 150) + ".com";
+        c.expiresDate = 4'000'000'000.0;
+        c.value.assign(bytes - CookieStore::sizeOf(c), 'v');
+        cookies.push_back(std::move(c));
+    }
+    return cookies;
+}
+
+/// The user defaults as a launch finds them, with the archive of `count` cookies.
+void archive(std::size_t count) {
+    home();
+    UserDefaults::resetStandard();
+    if (count == 0) {
+        UserDefaults::standard().removeObjectForKey("UserSessionCookies");
+    } else {
+        UserDefaults::standard().setData(platform::net::CookieArchive::archive(jarOf(count)),
+                                         "UserSessionCookies");
+    }
+    UserDefaults::standard().setString("10", "currentAppVersion");
+    UserDefaults::standard().synchronize();
+}
+
+void LaunchReadsTheJar(benchmark::State& state) {
+    platform::foundation::setLogOutput(nullptr);
+    const auto count = static_cast<std::size_t>(state.range(0));
+    archive(count);
+    for (auto _ : state) {
+        state.PauseTiming();
+        CookieStore::shared().deleteAllCookies();
+        UserDefaults::resetStandard();
+        state.ResumeTiming();
+        vomo::AppDelegate::loadAndSetCookiesWithCookieStorage();
+    }
+    const std::size_t held = CookieStore::shared().cookies().size();
+    if (held != std::min(count, kLargest)) {
+        state.SkipWithError("the jar does not hold what the archive gives");
+    }
+}
+BENCHMARK(LaunchReadsTheJar)
+    ->Arg(0)
+    ->Arg(kLargest / 4)
+    ->Arg(kLargest / 2)
+    ->Arg(kLargest)
+    ->Arg(kBeforeLimits)
+    ->Unit(benchmark::kMillisecond);
+
+void LoginWritesTheLargestJar(benchmark::State& state) {
+    platform::foundation::setLogOutput(nullptr);
+    archive(0);
+    CookieStore::shared().deleteAllCookies();
+    for (const Cookie& cookie : jarOf(kLargest)) {
+        CookieStore::shared().setCookie(cookie);
+    }
+    for (auto _ : state) {
+        vomo::AppDelegate::saveCookiesWithUserDefaults();
+    }
+}
+BENCHMARK(LoginWritesTheLargestJar)->Unit(benchmark::kMillisecond);
+
+class SecondsReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.iterations > 0) {
+                seconds[run.benchmark_name()] =
+                    run.real_accumulated_time / static_cast<double>(run.iterations);
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    double of(std::size_t count) const {
+        auto it = seconds.find("LaunchReadsTheJar/" + std::to_string(count));
+        return it == seconds.end() ? -1 : it->second;
+    }
+    /// Seconds per iteration, by benchmark.
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    SecondsReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double empty = reporter.of(0);
+    const double largest = reporter.of(kLargest);
+    if (empty >= 0 && largest >= 0) {
+        std::printf("launch with the largest jar (%zu cookies, %zu KiB) - launch with none = %.2f ms\n",
+                    kLargest, CookieStore::kMaxJarBytes / 1024, (largest - empty) * 1e3);
+    }
+    const double quarter = reporter.of(kLargest / 4);
+    if (quarter > empty && largest > empty) {
+        std::printf("per cookie, the largest jar / a quarter of it = %.2f\n",
+                    ((largest - empty) / kLargest) / ((quarter - empty) / (kLargest / 4)));
+    }
+    const double before = reporter.of(kBeforeLimits);
+    if (before > empty && largest > empty) {
+        std::printf("per cookie, an archive of %zu from before the limits / the largest jar = %.2f\n",
+                    kBeforeLimits, ((before - empty) / kBeforeLimits) / ((largest - empty) / kLargest));
+    }
+    benchmark::Shutdown();
+    std::error_code ignored;
+    std::filesystem::remove_all(home(), ignored);
+    return 0;
+}
