@@ -35,13 +35,14 @@ class CookieStore {
     /// The most cookies of one site (its last two domain labels, or its address): Chrome's and Firefox's
     /// per-domain limit.
     static constexpr std::size_t kMaxCookiesPerSite = 180;
-    /// The most cookies in the jar: Firefox's limit, the total RFC 6265 asks user agents to keep.
-    static constexpr std::size_t kMaxCookies = 3000;
-    /// The most bytes in the jar (cookies counted as for `kMaxCookieBytes`). Browsers have no such limit,
-    /// but keep their jar in a database; ours is archived whole into the user defaults and read at every
-    /// launch, and 512 KiB keeps that read to a few milliseconds (bench_CookieJarLaunch) while holding
-    /// the largest jar of small cookies the counts allow (3000 of about 170 bytes).
-    static constexpr std::size_t kMaxJarBytes = 512 * 1024;
+    /// The most cookies in the jar, and the most bytes (cookies counted as for `kMaxCookieBytes`).
+    /// Browsers keep 3000 or more, in a database they read as needed; ours is archived whole into the
+    /// user defaults and read at every launch, where every cookie and every byte adds to the time
+    /// (bench_CookieJarLaunchBench). A thousand cookies and 128 KiB keep that read to a few milliseconds
+    /// and still hold five sites at their full 180 each (the chain's hosts are all one site), or sixteen
+    /// full Cookie headers' worth of bytes.
+    static constexpr std::size_t kMaxCookies = 1000;
+    static constexpr std::size_t kMaxJarBytes = 128 * 1024;
     /// The longest Cookie header value sent: servers commonly refuse a header line over 8 KB (Apache's
     /// LimitRequestFieldSize of 8190 bytes; nginx and cpp-httplib, which the sample back end runs on,
     /// take 8192), and the line also holds "Cookie: " and its line end. Cookies that would pass it stay

@@ -45,6 +45,13 @@ TEST_F(KeychainTest, FileIsOwnerOnly) {
     EXPECT_EQ(st.st_mode & 0777, 0700u);
 }
 
+TEST_F(KeychainTest, AnUnreadableFileIsLoggedBeforeItReadsAsEmpty) {
+    ASSERT_FALSE(Files::createDirectory(file()));  // something that cannot be read where the file goes
+    LogCapture log;
+    EXPECT_FALSE(Keychain::passwordForService("203", "UUID"));
+    EXPECT_TRUE(log.contains("Keychain: cannot read " + file().string()));
+}
+
 TEST_F(KeychainTest, CorruptFileReadsAsEmptyAndFailedWriteIsReported) {
     ASSERT_FALSE(Files::writeAtomically(file(), "{oops"));
     {
