@@ -191,9 +191,10 @@ TEST_F(AppDelegateTest, LaunchReadsTheLargestJarTheLimitsAllowWholeAndTrimsALarg
     };
     const Case cases[] = {
         {"the largest jar", jarOf(CookieStore::kMaxCookies, largestBytes), CookieStore::kMaxCookies},
-        {"more cookies than the jar holds", jarOf(CookieStore::kMaxCookies + 500, 40),
+        {"more cookies than the jar holds", jarOf(CookieStore::kMaxCookies + 50, 40),
          CookieStore::kMaxCookies},
-        {"more bytes than the jar holds", jarOf(200, CookieStore::kMaxCookieBytes),
+        {"more bytes than the jar holds",
+         jarOf(CookieStore::kMaxJarBytes / CookieStore::kMaxCookieBytes + 8, CookieStore::kMaxCookieBytes),
          CookieStore::kMaxJarBytes / CookieStore::kMaxCookieBytes},
     };
     for (const Case& c : cases) {
