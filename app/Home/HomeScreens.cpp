@@ -1,17 +1,51 @@
 #include "app/Home/HomeScreens.h"
 
 #include <memory>
+#include <string>
 
 #include "app/Home/HomeBannerItemWebVC.h"
+#include "app/Home/IndexActivityVC.h"
+#include "app/Home/LifeServiceChnanelVC.h"
 #include "platform/ui/Storyboard.h"
 
 namespace vomo {
 
+using platform::ui::Storyboard;
+
+namespace {
+
+/// A segue whose destination is the file's screen of that identifier, whoever registered it.
+Storyboard::Factory screen(std::string identifier) {
+    return [identifier = std::move(identifier)](Storyboard& file) {
+        return file.instantiateViewControllerWithIdentifier(identifier);
+    };
+}
+
+}  // namespace
+
 void HomeScreens::registerInterfaceFiles() {
-    auto first = platform::ui::Storyboard::registerStoryboard("First");
-    first->registerViewController("HomeBannerItemWebVC", [](platform::ui::Storyboard&) {
-        return std::make_shared<HomeBannerItemWebVC>();
-    });
+    auto first = Storyboard::registerStoryboard("First");
+    first->registerViewController("HomeBannerItemWebVC",
+                                  [](Storyboard&) { return std::make_shared<HomeBannerItemWebVC>(); });
+    first->registerViewController("IndexActivityVC",
+                                  [](Storyboard&) { return std::make_shared<IndexActivityVC>(); });
+    first->registerViewController("LifeServiceChnanelVC",
+                                  [](Storyboard&) { return std::make_shared<LifeServiceChnanelVC>(); });
+
+    // Where the home page's items lead.
+    const std::pair<const char*, const char*> segues[] = {
+        {"pushToIndexActivtyVC", "IndexActivityVC"},
+        {"pushToLifeServiceVC", "LifeServiceChnanelVC"},
+        {"pushtogoodsdetailfromsellerhome", "GoodsDetail"},
+        {"pushtoWeb", "GoodsTuwenDetailVC"},
+        {"pushtoSeckillVC", "IndexSeckillVC"},
+        {"pushtoNearbyLimitBuy", "NearbyShopActivityVC"},
+        {"pushtonearbycouponsvc", "O2ONearbyCouponsVC"},
+        {"pushtosellergoodslist", "SellerGoodsListVC"},
+    };
+    for (const auto& [segue, destination] : segues) {
+        first->registerSegue(segue, Storyboard::SegueKind::Push, screen(destination), "IndexVC");
+    }
 }
 
 }  // namespace vomo

@@ -11,6 +11,7 @@
 #include "app/Home/FloorCellData.h"
 #include "app/Home/FloorItemBuilder.h"
 #include "app/Home/FloorPicture.h"
+#include "app/Home/IndexActivityVC.h"
 #include "app/Home/IndexBannerCell.h"
 #include "app/Home/IndexBlockBannerCell.h"
 #include "app/Home/IndexBlockCell.h"
@@ -20,11 +21,19 @@
 #include "app/Home/IndexNormalCell.h"
 #include "app/Home/IndexSeckillBlockCell.h"
 #include "app/Home/IndexSeckillCell.h"
+#include "app/Home/LifeServiceChnanelVC.h"
 #include "app/Location/SwitchAddressVC.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Models/LocationModel.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
+#include "app/Promotion/IndexSeckillVC.h"
+#include "app/Promotion/NearbyShopActivityVC.h"
+#include "app/Shop/GoodsDetail.h"
+#include "app/Shop/GoodsDetailSource.h"
+#include "app/Shop/GoodsTuwenDetailVC.h"
+#include "app/Shop/QKO2OShopCollectionMasterVC.h"
+#include "app/Shop/SellerGoodsListVC.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/BarButtonItem.h"
@@ -37,6 +46,7 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TapGestureRecognizer.h"
 
@@ -489,7 +499,11 @@ void IndexVC::leftBtnClick() {
 }
 
 void IndexVC::searchClick() {
+    if (!tempFloorCellData) {
+        tempFloorCellData = std::make_shared<FloorCellData>();
+    }
     tempFloorCellData->keyword = std::string();
+    performSegueWithIdentifier("pushtosellergoodslist", this);
 }
 
 void IndexVC::passSwitchAddressVCModel(const std::shared_ptr<LocationModel>& model) {
@@ -561,7 +575,194 @@ void IndexVC::viewWillDisappear(bool animated) {
 
 // Hand-off.
 
-void IndexVC::indexAllCellGoView(const std::shared_ptr<FloorCellData>&) {}
+void IndexVC::indexAllCellGoView(const std::shared_ptr<FloorCellData>& item) {
+    if (!item) {
+        return;
+    }
+    tempFloorCellData = item;
+    const std::string to = item->to.value_or(std::string());
+    if (to == "promotionPage") {
+        pushToVc = "Banner";
+        performSegueWithIdentifier("pushToIndexActivtyVC", this);
+    } else if (to == "channelPage") {
+        if (item->state != "2") {
+            performSegueWithIdentifier("pushToLifeServiceVC", this);
+        }
+    } else if (to == "productDetail") {
+        performSegueWithIdentifier("pushtogoodsdetailfromsellerhome", this);
+    } else if (to == "web") {
+        if (filled(item->webUrl)) {
+            performSegueWithIdentifier("pushtoWeb", this);
+        }
+    } else if (to == "secKillPage") {
+        performSegueWithIdentifier("pushtoSeckillVC", this);
+    } else if (to == "nearbySearch") {
+        item->keyword = fd::stringForKey(item->params, "keyword");
+        performSegueWithIdentifier("pushtosellergoodslist", this);
+    } else if (to == "productCategoryCollect") {
+        openCategoryCollection(item);
+    } else if (to == "nearbyCouponPage") {
+        performSegueWithIdentifier("pushtonearbycouponsvc", this);
+    } else if (to == "nearbyLimitBuy") {
+        performSegueWithIdentifier("pushtoNearbyLimitBuy", this);
+    }
+}
+
+void IndexVC::indexNormalCellBtnClick(const std::shared_ptr<FloorCellData>& item) {
+    // The page always keeps an item: a floor without goods leaves an empty one.
+    tempFloorCellData = item ? item : std::make_shared<FloorCellData>();
+    const auto& floor = tempFloorCellData->indexFloorModel;
+    if (floor) {
+        tempFloorCellData->rootParams = floor->params;
+    }
+    if (!item) {
+        pushToVc = "NormalCell";
+        performSegueWithIdentifier("pushToIndexActivtyVC", this);
+        return;
+    }
+    const std::string to = floor ? floor->to.value_or(std::string()) : std::string();
+    if (to == "promotionPage") {
+        pushToVc = "NormalCell";
+        performSegueWithIdentifier("pushToIndexActivtyVC", this);
+    } else if (to == "channelPage") {
+        if (item->state != "2") {
+            performSegueWithIdentifier("pushToLifeServiceVC", this);
+        }
+    } else if (to == "productDetail") {
+        performSegueWithIdentifier("pushtogoodsdetailfromsellerhome", this);
+    } else if (to == "web") {
+        if (filled(item->webUrl)) {
+            performSegueWithIdentifier("pushtoWeb", this);
+        }
+    } else if (to == "productCategoryCollect") {
+        openCategoryCollection(item);
+    } else if (to == "nearbyLimitBuy") {
+        performSegueWithIdentifier("pushtoNearbyLimitBuy", this);
+    }
+}
+
+void IndexVC::openCategoryCollection(const std::shared_ptr<FloorCellData>& item) {
+    auto file = ui::Storyboard::storyboardWithName("Second");
+    auto collection = std::dynamic_pointer_cast<QKO2OShopCollectionMasterVC>(
+        file ? file->instantiateViewControllerWithIdentifier("QKO2OShopCollectionMasterVC") : nullptr);
+    auto* navigation = navigationController();
+    if (!collection || navigation == nullptr) {
+        return;
+    }
+    collection->productCategoryCollectNo = fd::textForKey(item->params, "productCategoryCollectNo");
+    if (item->title) {
+        collection->setTitle(*item->title);
+    }
+    navigation->pushViewController(collection, true);
+}
+
+void IndexVC::actionGoIndexSeckillVC(ui::Responder* sender) {
+    performSegueWithIdentifier("pushtoSeckillVC", sender);
+}
+
+bool IndexVC::isChinese(std::string_view text) {
+    // UTF-8 to code points; a code point beyond the basic plane is two surrogate units, outside the range.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead < 0x80         ? 1
+                             : lead >> 5 == 0x6  ? 2
+                             : lead >> 4 == 0xE  ? 3
+                             : lead >> 3 == 0x1E ? 4
+                                                 : 1;
+        if (length == 3 && i + 2 < text.size()) {
+            const unsigned unit = (lead & 0x0FU) << 12 |
+                                  (static_cast<unsigned char>(text[i + 1]) & 0x3FU) << 6 |
+                                  (static_cast<unsigned char>(text[i + 2]) & 0x3FU);
+            if (unit > 0x4E00 && unit < 0x9FFF) {
+                return true;
+            }
+        }
+        i += length;
+    }
+    return false;
+}
+
+namespace {
+
+/// The address with every byte outside ASCII percent-encoded, as a browser sends it.
+std::string percentEncodeNonAscii(const std::string& address) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : address) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
+/// `dictionary`[key] when the dictionary has entries (nothing otherwise).
+std::optional<std::optional<std::string>> entryOf(const nlohmann::json& dictionary, std::string_view key) {
+    if (!dictionary.is_object() || dictionary.empty()) {
+        return std::nullopt;
+    }
+    return fd::stringForKey(dictionary, key);
+}
+
+}  // namespace
+
+void IndexVC::prepareForSegue(ui::StoryboardSegue& segue, ui::Responder*) {
+    const auto& item = tempFloorCellData ? *tempFloorCellData : FloorCellData();
+    const std::string& identifier = segue.identifier();
+    const auto& destination = segue.destinationViewController();
+    if (identifier == "pushtogoodsdetailfromsellerhome") {
+        if (auto detail = std::dynamic_pointer_cast<GoodsDetail>(destination)) {
+            std::string number = "(null)";
+            if (auto productId = entryOf(item.params, "productId")) {
+                detail->commoSkuNo = productId->value_or(std::string());
+                number = productId->value_or("(null)");
+            }
+            detail->pushFromWhere = GoodsDetailFromHome;
+            fd::logLine("goodsDetail.commoSkuNo :" + number);
+        }
+    } else if (identifier == "pushToIndexActivtyVC") {
+        if (auto activity = std::dynamic_pointer_cast<IndexActivityVC>(destination)) {
+            const auto& params = pushToVc == "NormalCell" ? item.rootParams : item.params;
+            if (auto promotionId = entryOf(params, "promotionId")) {
+                activity->promotionId = *promotionId;
+            }
+        }
+    } else if (identifier == "pushtosellergoodslist") {
+        if (auto list = std::dynamic_pointer_cast<SellerGoodsListVC>(destination)) {
+            list->queryKeyWord = item.keyword.value_or(std::string());
+            list->handelRequestGoodsType = GoodsListNearbySearch;
+        }
+    } else if (identifier == "pushToLifeServiceVC") {
+        if (auto channel = std::dynamic_pointer_cast<LifeServiceChnanelVC>(destination)) {
+            if (auto channelId = entryOf(item.params, "channelId")) {
+                channel->channelId = *channelId;
+            }
+        }
+    } else if (identifier == "pushtoWeb") {
+        if (auto web = std::dynamic_pointer_cast<GoodsTuwenDetailVC>(destination)) {
+            web->pushFromWhere = 0;
+            const std::string address = item.webUrl.value_or(std::string());
+            // An address with Chinese characters is sent as a browser would send it, not left blank.
+            web->htmlString = isChinese(address) ? percentEncodeNonAscii(address) : address;
+        }
+    } else if (identifier == "pushtoSeckillVC") {
+        if (auto sale = std::dynamic_pointer_cast<IndexSeckillVC>(destination)) {
+            sale->setTitileStr(filled(item.title) ? *item.title : std::string("限时秒杀"));
+        }
+    } else if (identifier == "pushtoNearbyLimitBuy") {
+        if (auto limited = std::dynamic_pointer_cast<NearbyShopActivityVC>(destination)) {
+            if (filled(item.title)) {
+                limited->setTitileStr(*item.title);
+            }
+        }
+    }
+}
 
 void IndexVC::actionGoNearbyCouponsVC(const std::shared_ptr<FloorCellData>& item) {
     indexAllCellGoView(item);
@@ -586,8 +787,6 @@ void IndexVC::indexRecommendCellBtnClick(const std::shared_ptr<FloorCellData>& i
 void IndexVC::indexSeckillBlockBtnClick(const std::shared_ptr<FloorCellData>& item) {
     indexAllCellGoView(item);
 }
-
-void IndexVC::indexNormalCellBtnClick(const std::shared_ptr<FloorCellData>&) {}
 
 void IndexVC::sellerHomelBtnClick(const std::shared_ptr<ShopListModel>&) {}
 

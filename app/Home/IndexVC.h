@@ -5,6 +5,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/Common/BaseViewController.h"
 #include "app/Home/HomeFloorSections.h"
@@ -101,6 +102,7 @@ class IndexVC : public BaseViewController,
     void loadMore();
     /// Presents the current-location picker.
     void leftBtnClick();
+    /// Opens the nearby goods search with an empty keyword.
     void searchClick();
     void userHasChangeAddress();
     void userLoginOrLogoutSuccess(const nlohmann::json& userInfo);
@@ -110,9 +112,17 @@ class IndexVC : public BaseViewController,
     void initSystemLocationManager() {}
     void checkVersionWithKRVO() {}
 
-    /// The hand-off of a tapped item to the screen its target word names.
+    /// The hand-off of a tapped item to the screen its target word names: the first word that matches
+    /// decides, and a match whose condition fails (a channel not open yet, a web item without address)
+    /// opens nothing. The item is kept in `tempFloorCellData` for the segue's preparation.
     void indexAllCellGoView(const std::shared_ptr<FloorCellData>& item);
     void actionGoNearbyCouponsVC(const std::shared_ptr<FloorCellData>& item);
+    /// Opens the flash-sale list (wired only to the flash-sale row that no floor shows).
+    void actionGoIndexSeckillVC(platform::ui::Responder* sender);
+    /// Fills the destination of the home page's segues from `tempFloorCellData`.
+    void prepareForSegue(platform::ui::StoryboardSegue& segue, platform::ui::Responder* sender) override;
+    /// Whether some UTF-16 code unit of `text` lies strictly between U+4E00 and U+9FFF.
+    static bool isChinese(std::string_view text);
 
     // Location picker.
     void passSwitchAddressVCModel(const std::shared_ptr<LocationModel>& model) override;
@@ -167,6 +177,8 @@ class IndexVC : public BaseViewController,
                           const std::optional<platform::foundation::Error>& error);
     void handleRecommendReply(const nlohmann::json& reply);
     void scheduleSaleEnd();
+    /// Pushes "Second"/"QKO2OShopCollectionMasterVC" for the item's category collection.
+    void openCategoryCollection(const std::shared_ptr<FloorCellData>& item);
     void setAddressTextFrom(const std::shared_ptr<LocationModel>& model, bool preferAddressName);
     std::shared_ptr<platform::ui::TableViewCell> promotionCell(platform::ui::TableView& tableView,
                                                                platform::ui::IndexPath indexPath);
