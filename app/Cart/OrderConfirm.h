@@ -1,24 +1,145 @@
 #pragma once
 
+#include <map>
 #include <memory>
-#include <utility>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
+#include <string>
+#include <vector>
 
-#include "app/App/TabPlaceholderVC.h"
-#include "app/Models/LocationModel.h"
-#include "app/Models/MerchantModel.h"
+#include "app/Common/BaseViewController.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+
+namespace platform::ui {
+class Button;
+class Label;
+class TableView;
+}  // namespace platform::ui
 
 namespace vomo {
 
-/// The order confirmation until its own screen is built: a plain page that keeps what its opener gave it.
-class OrderConfirm : public TabPlaceholderVC {
+class CouponModel;
+class GoodsModel;
+class LifeServiceModel;
+class LocationModel;
+class MerchantModel;
+
+/// The checkout page of one shop ("Third"/"OrderConfirm", title "订单结算"): where the goods go, how the
+/// order is paid and delivered (or when a life-service shop serves), the goods ticked in the cart, the
+/// coupon row, the amounts, and a bottom bar with the amount to pay and "提交订单". Reached by the cart's
+/// segue "pushtosettleaccount" (shop and location) or pushed with the shop alone. Every amount is the back
+/// end's; the page only writes it.
+///
+/// The order options live in two copies: the working dictionary (`paymentAndDistributionDic`, handed to
+/// the option picker, which edits it in place) and `firstDic`, the last confirmed state. Each time the
+/// page is about to disappear the working copy becomes a fresh copy of `firstDic`, so a choice the picker
+/// does not confirm is dropped. The page cancels its requests when it has disappeared; their completions
+/// then never run.
+class OrderConfirm : public BaseViewController,
+                     public platform::ui::TableViewDataSource,
+                     public platform::ui::TableViewDelegate {
   public:
-    OrderConfirm() : TabPlaceholderVC("订单结算") {}
+    static constexpr long kCommitButtonTag = 10000;
+    static constexpr long kBadgeTag = 10002;
+    static constexpr long kAmountLabelTag = 10003;
+    static constexpr double kToolbarHeight = 49;
+    static constexpr double kTipBarHeight = 40;
 
+    OrderConfirm();
+    ~OrderConfirm() override;
+
+    // Inputs.
+    /// The shop whose checked cart goods are ordered; every load reply with a shop record replaces it.
     std::shared_ptr<MerchantModel> merchantModel;
+    /// An address handed over by the cart; with a contact name it fills the address record.
     std::shared_ptr<LocationModel> locationModel;
+    void setMerchantModel(std::shared_ptr<MerchantModel> model);
+    void setLocationModel(std::shared_ptr<LocationModel> model);
 
-    void setMerchantModel(std::shared_ptr<MerchantModel> model) { merchantModel = std::move(model); }
-    void setLocationModel(std::shared_ptr<LocationModel> model) { locationModel = std::move(model); }
+    // State.
+    /// The chosen delivery location, read when the page loads; "&nbsp;" is removed from its address then.
+    std::shared_ptr<LocationModel> locationModelFromCache;
+    std::shared_ptr<LocationModel> locationModelFromSavedAddress;
+    /// The address record of the entry form and the buyer message.
+    std::map<std::string, std::string> addressInfoDic;
+    /// The working order options (`OrderOptions`); a new object after every disappearance.
+    std::shared_ptr<nlohmann::json> paymentAndDistributionDic;
+    /// The last confirmed order options.
+    std::shared_ptr<nlohmann::json> firstDic;
+    std::shared_ptr<LifeServiceModel> lifeModel;
+    /// The whole last load reply (null before one came).
+    std::shared_ptr<nlohmann::json> dic;
+    std::vector<std::shared_ptr<GoodsModel>> goodsArray;
+    std::shared_ptr<CouponModel> couponModel;
+    bool useCouponBool = false;
+    std::string useCouponTip;
+    /// The amounts row's texts, "¥12.50" and "+¥5"; empty until a load brought them.
+    std::string feeTotal;
+    std::string deliveryFee;
+    std::string tipInfo;
+    /// "1": the order cannot be committed.
+    std::string settleState;
+    bool isNeedsToSetNavStack = false;
+
+    // Views.
+    std::shared_ptr<platform::ui::TableView> mTableView;
+    std::shared_ptr<platform::ui::View> toolbarCntrView;
+    std::shared_ptr<platform::ui::View> tipInfoView;
+    std::shared_ptr<platform::ui::Label> tipInfoLab;
+    std::shared_ptr<platform::ui::Label> amountLabel;
+    std::shared_ptr<platform::ui::Button> commitButton;
+    std::shared_ptr<platform::ui::Label> badgeLabel;
+
+    /// Sets the working options to those of an order just opened.
+    void initPaymentAndDistributionDic();
+    /// Asks the back end for the order of `merchantModel`'s shop.
+    void loadOrderData();
+    void refreshData();
+    /// Reads a load reply (null when none came) into the error view and the bottom bar.
+    void errorTipsHandle(const nlohmann::json& reply,
+                         const std::optional<platform::foundation::Error>& error);
+    void errorBtnClick(platform::ui::Responder* sender) override;
+
+    /// The height of the address row for the present address mode and delivery type.
+    double addressRowHeight() const;
+    /// Greys out and disables the commit button when `settleState` is "1", else makes it red and enabled.
+    void updateCommitButton();
+    /// Shows `tipInfo` in the tip bar, or hides the bar when there is none.
+    void updateTipBar();
+
+    // Table.
+    long numberOfSectionsInTableView(platform::ui::TableView& tableView) override;
+    long numberOfRowsInSection(platform::ui::TableView& tableView, long section) override;
+    std::shared_ptr<platform::ui::TableViewCell> cellForRowAtIndexPath(
+        platform::ui::TableView& tableView, platform::ui::IndexPath indexPath) override;
+    std::optional<std::string> titleForHeaderInSection(platform::ui::TableView& tableView,
+                                                       long section) override;
+    double heightForRowAtIndexPath(platform::ui::TableView& tableView,
+                                   platform::ui::IndexPath indexPath) override;
+    double heightForHeaderInSection(platform::ui::TableView& tableView, long section) override;
+    void didSelectRowAtIndexPath(platform::ui::TableView& tableView,
+                                 platform::ui::IndexPath indexPath) override;
+    void scrollViewWillBeginDragging(platform::ui::ScrollView& scrollView) override;
+
+  protected:
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
+
+  private:
+    void handleOrderReply(const nlohmann::json& reply,
+                          const std::optional<platform::foundation::Error>& error);
+    void fillAddressRecord();
+    void buildBottomBar();
+    void fillAddressCell(platform::ui::TableViewCell& cell);
+    void fillGoodsHeaderCell(platform::ui::TableViewCell& cell);
+    void fillAmountsCell(platform::ui::TableViewCell& cell);
+    /// A value of the last load reply's "obj" (absent when none).
+    const nlohmann::json& replyObjValue(const char* key) const;
+    bool hasContactName(const std::shared_ptr<LocationModel>& location) const;
 };
 
 }  // namespace vomo

@@ -1,0 +1,599 @@
+#include "app/Cart/OrderConfirm.h"
+
+#include <algorithm>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "app/Cart/CartDeliveryAddressCell.h"
+#include "app/Cart/DeliveryAddressText.h"
+#include "app/Cart/LifeServiceModel.h"
+#include "app/Cart/MoneyText.h"
+#include "app/Cart/OrderOptions.h"
+#include "app/Cart/ServiceTimeItem.h"
+#include "app/Cart/SupportDeliverType.h"
+#include "app/Cart/SupportPayType.h"
+#include "app/Cart/SupportServiceTime.h"
+#include "app/Common/VomoLoadingView.h"
+#include "app/Models/AppCacheManager.h"
+#include "app/Models/GoodsModel.h"
+#include "app/Models/LocationModel.h"
+#include "app/Models/MerchantModel.h"
+#include "app/Network/RequestManager.h"
+#include "app/Order/AmountOfMoneyCell.h"
+#include "app/Order/BuyerMessageCell.h"
+#include "app/Order/CartDeliveryAddressCell2.h"
+#include "app/Order/MyOrderItemCell.h"
+#include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
+#include "app/Order/PaymentAndDistributionTempCell.h"
+#include "app/Order/SelectCouponCell.h"
+#include "app/Promotion/CouponModel.h"
+#include "app/Shop/GoodsDetail.h"
+#include "app/Shop/SellerHome.h"
+#include "platform/foundation/KeyValueMapping.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/Values.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/VisualEffectView.h"
+
+namespace vomo {
+
+namespace foundation = platform::foundation;
+namespace ui = platform::ui;
+using ui::Button;
+using ui::Color;
+using ui::Control;
+using ui::IndexPath;
+using ui::Rect;
+
+namespace {
+
+constexpr double kNoHeight = std::numeric_limits<double>::min();
+constexpr long kAddressSection = 0;
+constexpr long kOptionsSection = 1;
+constexpr long kGoodsSection = 2;
+constexpr long kCouponSection = 3;
+constexpr long kAmountsSection = 4;
+constexpr const char* kSavedAddressRowIdentifier = "CartDeliveryAddressCell3";
+
+bool hasText(const std::optional<std::string>& text) {
+    return text && !text->empty();
+}
+
+/// The plain row that leads to the saved addresses.
+class SavedAddressRow : public ui::TableViewCell {
+  public:
+    SavedAddressRow() : TableViewCell(Style::Default, kSavedAddressRowIdentifier) {
+        textLabel().setText("选择已有收货地址");
+        textLabel().font = ui::Font::systemFontOfSize(14);
+        accessoryType = AccessoryType::DisclosureIndicator;
+    }
+    std::string className() const override { return "CartDeliveryAddressCell3"; }
+};
+
+}  // namespace
+
+OrderConfirm::OrderConfirm() {
+    setTitle("订单结算");
+}
+
+OrderConfirm::~OrderConfirm() {
+    if (mTableView) {
+        mTableView->setDataSource(nullptr);
+        mTableView->setDelegate(nullptr);
+    }
+}
+
+void OrderConfirm::setMerchantModel(std::shared_ptr<MerchantModel> model) {
+    merchantModel = std::move(model);
+}
+
+void OrderConfirm::setLocationModel(std::shared_ptr<LocationModel> model) {
+    locationModel = std::move(model);
+}
+
+void OrderConfirm::loadView() {
+    BaseViewController::loadView();
+    view()->setBackgroundColor(Color::colorWithWhite(0.95));
+    mTableView = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
+    mTableView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleHeight;
+    mTableView->registerPrototype(CartDeliveryAddressCell::kReuseIdentifier,
+                                  [](const std::string& identifier) {
+                                      return std::make_shared<CartDeliveryAddressCell>(
+                                          CartDeliveryAddressCell::Layout::Order, identifier);
+                                  });
+    mTableView->registerPrototype(kSavedAddressRowIdentifier,
+                                  [](const std::string&) { return std::make_shared<SavedAddressRow>(); });
+    CartDeliveryAddressCell2::registerPrototype(*mTableView);
+    PaymentAndDistributionTempCell::registerPrototype(*mTableView);
+    OrderConfirmGoodsItemHeaderCell::registerPrototype(*mTableView);
+    MyOrderItemCell::registerPrototype(*mTableView);
+    BuyerMessageCell::registerPrototype(*mTableView);
+    SelectCouponCell::registerPrototype(*mTableView);
+    AmountOfMoneyCell::registerPrototype(*mTableView);
+    view()->addSubview(mTableView);
+}
+
+void OrderConfirm::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    lifeModel = std::make_shared<LifeServiceModel>();
+    locationModelFromCache = AppCacheManager::getUserLocationModelFromCache();
+    addressInfoDic.clear();
+    fillAddressRecord();
+
+    mTableView->contentInset.bottom = kToolbarHeight;
+    mTableView->scrollIndicatorInsets.bottom = kToolbarHeight;
+    buildBottomBar();
+    goodsArray.clear();
+    initPaymentAndDistributionDic();
+    firstDic = std::make_shared<nlohmann::json>(*paymentAndDistributionDic);
+    mTableView->setDataSource(this);
+    mTableView->setDelegate(this);
+    loadOrderData();
+}
+
+void OrderConfirm::fillAddressRecord() {
+    if (locationModel && locationModel->realName) {
+        const auto& from = *locationModel;
+        addressInfoDic["address"] = from.address.value_or("");
+        addressInfoDic["detailAddress"] = from.address.value_or("");
+        addressInfoDic["streetName"] = from.streetName.value_or("");
+        addressInfoDic["addressNo"] = from.addressNo.value_or("");
+        addressInfoDic["cellPhone"] = from.cellphone.value_or("");
+        addressInfoDic["realName"] = from.realName.value_or("");
+        addressInfoDic["isDefault"] = from.isdefault.value_or("");
+    } else {
+        if (locationModelFromCache && hasText(locationModelFromCache->addressName)) {
+            locationModelFromCache->address =
+                locationModelFromCache->address.value_or("") + *locationModelFromCache->addressName;
+        }
+        addressInfoDic["address"] =
+            locationModelFromCache ? locationModelFromCache->address.value_or("") : "";
+        addressInfoDic["streetName"] =
+            locationModelFromCache ? locationModelFromCache->streetName.value_or("") : "";
+        for (const char* key : {"detailAddress", "addressNo", "cellPhone", "realName", "isDefault"}) {
+            addressInfoDic[key] = "";
+        }
+    }
+    // What is shown loses its "&nbsp;" now; the record above keeps the address as it was read.
+    if (locationModelFromCache && locationModelFromCache->address) {
+        locationModelFromCache->address = DeliveryAddressText::withoutNbsp(*locationModelFromCache->address);
+    }
+}
+
+void OrderConfirm::buildBottomBar() {
+    auto& root = *view();
+    const Rect bounds = root.bounds();
+    const double width = bounds.size.width;
+    toolbarCntrView = ui::View::create(Rect{0, bounds.size.height - kToolbarHeight, width, kToolbarHeight});
+    toolbarCntrView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleTopMargin;
+    toolbarCntrView->setBackgroundColor(Color::blackColor());
+    auto blur = ui::VisualEffectView::create(ui::VisualEffectView::BlurStyle::Light,
+                                             Rect{0, 0, width, kToolbarHeight});
+    blur->autoresizingMask = ui::View::FlexibleWidth;
+    toolbarCntrView->addSubview(blur);
+    auto line = ui::View::create(Rect{0, 0, width, 0.5});
+    line->setBackgroundColor(Color::lightGrayColor());
+    toolbarCntrView->addSubview(line);
+
+    amountLabel = ui::Label::create(Rect{15, 0, width / 2 - 15, kToolbarHeight});
+    amountLabel->tag = kAmountLabelTag;
+    amountLabel->textColor = Color::whiteColor();
+    amountLabel->font = ui::Font::systemFontOfSize(16);
+    amountLabel->setHidden(true);
+    commitButton = Button::create(Button::ButtonType::Custom, Rect{width / 2 + 20, 7, width / 2 - 35, 35});
+    commitButton->tag = kCommitButtonTag;
+    commitButton->setTitle("提交订单", Control::Normal);
+    commitButton->setTitleColor(Color::whiteColor(), Control::Normal);
+    commitButton->titleLabel().font = ui::Font::systemFontOfSize(14);
+    commitButton->layer().cornerRadius = 4;
+    commitButton->setHidden(true);
+    badgeLabel = ui::Label::create(Rect{width - 30, 2, 18, 18});
+    badgeLabel->tag = kBadgeTag;
+    badgeLabel->setBackgroundColor(Color::redColor());
+    badgeLabel->layer().cornerRadius = 9;
+    badgeLabel->textColor = Color::whiteColor();
+    badgeLabel->textAlignment = ui::TextAlignment::Center;
+    badgeLabel->setHidden(true);
+    for (const auto& part :
+         std::initializer_list<std::shared_ptr<ui::View>>{amountLabel, commitButton, badgeLabel}) {
+        toolbarCntrView->addSubview(part);
+    }
+    updateCommitButton();
+
+    tipInfoView =
+        ui::View::create(Rect{0, bounds.size.height - kToolbarHeight - kTipBarHeight, width, kTipBarHeight});
+    tipInfoView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleTopMargin;
+    tipInfoView->setBackgroundColor(Color::colorWithRGB255(255, 248, 220));
+    tipInfoView->setHidden(true);
+    auto warning = ui::ImageView::create(Rect{15, 12, 16, 16});
+    warning->setImage(ui::Image::imageNamed("超重提示"));
+    tipInfoLab = ui::Label::create(Rect{38, 0, width - 53, kTipBarHeight});
+    tipInfoLab->font = ui::Font::systemFontOfSize(14);
+    tipInfoLab->textAlignment = ui::TextAlignment::Left;
+    tipInfoView->addSubview(warning);
+    tipInfoView->addSubview(tipInfoLab);
+
+    root.addSubview(tipInfoView);
+    root.addSubview(toolbarCntrView);
+}
+
+void OrderConfirm::initPaymentAndDistributionDic() {
+    paymentAndDistributionDic = std::make_shared<nlohmann::json>(OrderOptions::initial());
+}
+
+void OrderConfirm::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    navigationItem().setTitle("订单结算");
+    mTableView->reloadData();
+}
+
+void OrderConfirm::viewWillDisappear(bool animated) {
+    BaseViewController::viewWillDisappear(animated);
+    view()->endEditing(true);
+    // A choice that was not confirmed goes; the picker may still hold the old dictionary.
+    paymentAndDistributionDic = std::make_shared<nlohmann::json>(*firstDic);
+}
+
+void OrderConfirm::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    requestManager->cancel();
+}
+
+void OrderConfirm::loadOrderData() {
+    VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+    std::weak_ptr<OrderConfirm> weakSelf = std::static_pointer_cast<OrderConfirm>(shared_from_this());
+    const auto outletId = merchantModel ? merchantModel->outletId : std::nullopt;
+    requestManager->requestOrderConfirmWithOutletId(
+        outletId, [weakSelf](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
+            if (auto self = weakSelf.lock()) {
+                self->handleOrderReply(reply, error);
+            }
+        });
+}
+
+void OrderConfirm::refreshData() {
+    loadOrderData();
+}
+
+void OrderConfirm::handleOrderReply(const nlohmann::json& reply,
+                                    const std::optional<foundation::Error>& error) {
+    VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
+    errorTipsHandle(reply, error);
+
+    dic = std::make_shared<nlohmann::json>(reply);
+    goodsArray.clear();
+    const auto& obj = foundation::dictionaryForKey(reply, "obj");
+    const auto& shop = foundation::dictionaryForKey(obj, "outletInfo");
+    if (shop.is_object()) {
+        merchantModel = foundation::sharedObjectWithKeyValues<MerchantModel>(shop);
+    }
+    if (obj.is_object()) {
+        lifeModel->setOptionsFromOrder(obj);
+    }
+
+    auto& options = *paymentAndDistributionDic;
+    if (!lifeModel->supportPayTypeArr.empty()) {
+        options["paymentType"] = lifeModel->supportPayTypeArr.front()->payText.value_or("");
+    }
+    if (lifeModel->isLifeService) {
+        if (!lifeModel->supportServiceTimeArr.empty()) {
+            const auto& date = *lifeModel->supportServiceTimeArr.front();
+            options["serviceData"] = date.serviceDateText.value_or("");
+            options["postServiceDate"] = date.serviceDate.value_or("");
+            if (!date.serviceTimeItemArr.empty()) {
+                options["serviceTime"] = date.serviceTimeItemArr.front()->serviceTimeText.value_or("");
+            }
+        }
+    } else if (!lifeModel->supportDeliverTypeArr.empty()) {
+        options["usePayType"] = lifeModel->supportDeliverTypeArr.front()->usePayType.value_or("");
+    }
+
+    for (const auto& item : foundation::arrayForKey(obj, "orderItems")) {
+        if (item.is_object()) {
+            goodsArray.push_back(foundation::sharedObjectWithKeyValues<GoodsModel>(item));
+        }
+    }
+    const auto& couponTip = foundation::valueForKey(obj, "couponTip");
+    if (couponTip.is_object()) {
+        useCouponBool = foundation::boolForKey(couponTip, "useCoupon");
+        useCouponTip = foundation::stringForKey(couponTip, "useCouponTip").value_or("");
+    }
+    const auto& fee = foundation::valueForKey(obj, "feeTotal");
+    if (foundation::isPresent(fee)) {
+        couponModel.reset();
+        if (foundation::isPresent(foundation::valueForKey(obj, "tipInfo"))) {
+            settleState = foundation::stringForKey(obj, "settleState").value_or("");
+            tipInfo = foundation::stringForKey(obj, "tipInfo").value_or("");
+            updateTipBar();
+        }
+        updateCommitButton();
+        amountLabel->setText(MoneyText::payable(foundation::doubleValue(fee)));
+        feeTotal = MoneyText::amount(foundation::doubleValue(fee));
+        deliveryFee = MoneyText::deliveryFee(foundation::valueForKey(obj, "deliveryFeeTotal"),
+                                             foundation::valueForKey(obj, "discountDeliveryFeeTotal"));
+    }
+    *firstDic = options;
+    mTableView->reloadData();
+}
+
+void OrderConfirm::errorTipsHandle(const nlohmann::json& reply,
+                                   const std::optional<foundation::Error>& error) {
+    errorTipView->setHidden(true);
+    commitButton->setHidden(true);
+    amountLabel->setHidden(true);
+    badgeLabel->setHidden(true);
+    const auto& code = foundation::valueForKey(reply, "code");
+    const auto show = [this](long status, const std::string& button, const std::string& message) {
+        showError(status, button, message);
+        view()->bringSubviewToFront(errorTipView.get());
+    };
+    if (foundation::textEquals(code, "onlogin") || foundation::integerValue(code) == 1) {
+        show(kErrorLoginNeeded, "登录", foundation::stringForKey(reply, "msg").value_or(""));
+    } else if (!reply.is_object()) {
+        show(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string{});
+    } else if (foundation::textEquals(code, "-1")) {
+        show(kErrorNothingHere, "重新加载", "没有数据");
+    } else if (foundation::textEquals(code, "0")) {
+        commitButton->setHidden(false);
+        amountLabel->setHidden(false);
+    }
+}
+
+void OrderConfirm::errorBtnClick(ui::Responder* sender) {
+    if (errorStatus == kErrorLoginNeeded) {
+        modalToLogin(sender);
+        return;
+    }
+    loadOrderData();
+}
+
+void OrderConfirm::updateCommitButton() {
+    if (settleState == "1") {
+        commitButton->setBackgroundColor(Color::colorWithWhite(0.85));
+        commitButton->layer().borderWidth = 1;
+        commitButton->layer().borderColor = Color::grayColor();
+        commitButton->setEnabled(false);
+    } else {
+        commitButton->setBackgroundColor(Color::redColor());
+        commitButton->layer().borderWidth = 0;
+        commitButton->setEnabled(true);
+    }
+}
+
+void OrderConfirm::updateTipBar() {
+    tipInfoLab->setText(tipInfo);
+    tipInfoView->setHidden(tipInfo.empty());
+}
+
+const nlohmann::json& OrderConfirm::replyObjValue(const char* key) const {
+    if (!dic) {
+        return foundation::absentValue();
+    }
+    return foundation::valueForKey(foundation::dictionaryForKey(*dic, "obj"), key);
+}
+
+bool OrderConfirm::hasContactName(const std::shared_ptr<LocationModel>& location) const {
+    return location && location->realName.has_value();
+}
+
+double OrderConfirm::addressRowHeight() const {
+    const bool selfPickUp = OrderOptions::isSelfPickUp(*paymentAndDistributionDic);
+    if (hasContactName(locationModelFromCache)) {
+        if (selfPickUp) {
+            return 70;
+        }
+        if (!hasText(locationModelFromCache->address)) {
+            return 44;
+        }
+        return std::max(DeliveryAddressText::heightOfText(*locationModelFromCache->address) + 65, 95.0);
+    }
+    if (hasContactName(locationModelFromSavedAddress)) {
+        return selfPickUp ? 70 : 120;
+    }
+    return selfPickUp ? 120 : 210;
+}
+
+long OrderConfirm::numberOfSectionsInTableView(ui::TableView&) {
+    return 5;
+}
+
+long OrderConfirm::numberOfRowsInSection(ui::TableView&, long section) {
+    switch (section) {
+        case kAddressSection:
+            return 2;
+        case kGoodsSection:
+            return goodsArray.empty() ? 0 : static_cast<long>(goodsArray.size()) + 2;
+        default:
+            return 1;
+    }
+}
+
+std::shared_ptr<ui::TableViewCell> OrderConfirm::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                       IndexPath indexPath) {
+    switch (indexPath.section) {
+        case kAddressSection: {
+            if (indexPath.row == 1) {
+                return tableView.dequeueReusableCellWithIdentifier(kSavedAddressRowIdentifier, indexPath);
+            }
+            const bool saved =
+                hasContactName(locationModelFromCache) || hasContactName(locationModelFromSavedAddress);
+            auto cell = tableView.dequeueReusableCellWithIdentifier(
+                saved ? CartDeliveryAddressCell::kReuseIdentifier
+                      : CartDeliveryAddressCell2::kReuseIdentifier,
+                indexPath);
+            fillAddressCell(*cell);
+            return cell;
+        }
+        case kOptionsSection:
+            return tableView.dequeueReusableCellWithIdentifier(
+                PaymentAndDistributionTempCell::kReuseIdentifier, indexPath);
+        case kGoodsSection: {
+            if (indexPath.row == 0) {
+                auto cell = tableView.dequeueReusableCellWithIdentifier(
+                    OrderConfirmGoodsItemHeaderCell::kReuseIdentifier, indexPath);
+                fillGoodsHeaderCell(*cell);
+                return cell;
+            }
+            const auto index = static_cast<std::size_t>(indexPath.row - 1);
+            if (index >= goodsArray.size()) {
+                return tableView.dequeueReusableCellWithIdentifier(BuyerMessageCell::kReuseIdentifier,
+                                                                   indexPath);
+            }
+            auto cell = std::static_pointer_cast<MyOrderItemCell>(
+                tableView.dequeueReusableCellWithIdentifier(MyOrderItemCell::kReuseIdentifier, indexPath));
+            cell->showGoods(*goodsArray[index], MyOrderItemCell::GoodsRowStyle::orderConfirm());
+            return cell;
+        }
+        case kCouponSection:
+            return tableView.dequeueReusableCellWithIdentifier(SelectCouponCell::kReuseIdentifier, indexPath);
+        default: {
+            auto cell =
+                tableView.dequeueReusableCellWithIdentifier(AmountOfMoneyCell::kReuseIdentifier, indexPath);
+            fillAmountsCell(*cell);
+            return cell;
+        }
+    }
+}
+
+void OrderConfirm::fillAddressCell(ui::TableViewCell& tableCell) {
+    const bool selfPickUp = OrderOptions::isSelfPickUp(*paymentAndDistributionDic);
+    if (auto* saved = dynamic_cast<CartDeliveryAddressCell*>(&tableCell)) {
+        const auto* location = locationModelFromCache.get();
+        saved->name->setText(location != nullptr ? location->realName.value_or("") : "");
+        saved->phone->setText(location != nullptr ? location->cellphone.value_or("") : "");
+        saved->adress->setText(location != nullptr ? location->address.value_or("") : "");
+        saved->adress->setHidden(selfPickUp);
+        saved->addressTitleLbl->setHidden(selfPickUp);
+        saved->addressTitleLbl->setText("收货地址:");
+        saved->nameTitleLbl->setText(selfPickUp ? "提货人:" : "收货人:");
+        saved->headLbl->setText(selfPickUp ? "提货人" : "收货地址");
+        return;
+    }
+    auto& form = dynamic_cast<CartDeliveryAddressCell2&>(tableCell);
+    form.addressLbl->setText(locationModelFromCache ? locationModelFromCache->address.value_or("") : "");
+    for (ui::View* part : std::initializer_list<ui::View*>{
+             form.addressLbl.get(), form.detailAddrTF.get(), form.addressTitleLbl.get(),
+             form.saveDefaultAddrBtn.get(), form.checkImgV.get()}) {
+        part->setHidden(selfPickUp);
+    }
+    form.nameTitleLbl->setText(selfPickUp ? "提货人:" : "收货人:");
+    form.keyConstraint.constant = selfPickUp ? -20 : 11;
+    form.setNeedsLayout();
+    if (auto it = addressInfoDic.find("realName"); it != addressInfoDic.end()) {
+        form.nameTF->setText(it->second);
+    }
+    if (auto it = addressInfoDic.find("cellPhone"); it != addressInfoDic.end()) {
+        form.phoneTF->setText(it->second);
+    }
+    if (auto it = addressInfoDic.find("detailAddress"); !selfPickUp && it != addressInfoDic.end()) {
+        form.detailAddrTF->setText(it->second);
+    }
+}
+
+void OrderConfirm::fillGoodsHeaderCell(ui::TableViewCell& tableCell) {
+    auto& cell = dynamic_cast<OrderConfirmGoodsItemHeaderCell&>(tableCell);
+    cell.confirmBtn->setHidden(true);
+    if (merchantModel && merchantModel->outletName) {
+        cell.merchantNameLbl->setText(*merchantModel->outletName);
+    }
+}
+
+void OrderConfirm::fillAmountsCell(ui::TableViewCell& tableCell) {
+    auto& cell = dynamic_cast<AmountOfMoneyCell&>(tableCell);
+    cell.totalPayLbl->setText(feeTotal);
+    cell.distributionPriceLbl->setText(deliveryFee);
+    const auto& goodsTotal = replyObjValue("priceTotal");
+    if (couponModel) {
+        cell.goodsTotalPriceLbl->setText("¥" + foundation::priceText(goodsTotal));
+        cell.discountPriceLbl->setText("-¥" + foundation::priceText(couponModel->couponValue.value_or(0)));
+        return;
+    }
+    if (foundation::isPresent(goodsTotal)) {
+        cell.goodsTotalPriceLbl->setText("¥" + foundation::priceText(goodsTotal));
+    }
+    const auto& discount = replyObjValue("discountTotal");
+    if (foundation::isPresent(discount)) {
+        cell.discountPriceLbl->setText("-¥" + foundation::priceText(discount));
+    }
+}
+
+std::optional<std::string> OrderConfirm::titleForHeaderInSection(ui::TableView&, long section) {
+    if (section != kAddressSection) {
+        return std::nullopt;
+    }
+    if (merchantModel && merchantModel->outletName) {
+        return "*本单由- " + *merchantModel->outletName + " 提供";
+    }
+    return std::string("*本单由 提供");
+}
+
+double OrderConfirm::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath) {
+    switch (indexPath.section) {
+        case kAddressSection:
+            return indexPath.row == 0 ? addressRowHeight() : 44;
+        case kOptionsSection:
+            if (OrderOptions::isSelfPickUp(*paymentAndDistributionDic) && !lifeModel->isLifeService) {
+                return DeliveryAddressText::heightOfText(
+                           merchantModel ? merchantModel->fullAddress.value_or("") : "") +
+                       115;
+            }
+            return 62;
+        case kGoodsSection:
+            if (indexPath.row == 0) {
+                return 44;
+            }
+            return static_cast<std::size_t>(indexPath.row) <= goodsArray.size() ? 90 : 50;
+        case kCouponSection:
+            return 44;
+        default:
+            return 108;
+    }
+}
+
+double OrderConfirm::heightForHeaderInSection(ui::TableView&, long section) {
+    return section == kAddressSection ? 40 : kNoHeight;
+}
+
+void OrderConfirm::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    view()->endEditing(true);
+    if (indexPath.section != kGoodsSection) {
+        return;
+    }
+    auto* navigation = navigationController();
+    auto file = ui::Storyboard::storyboardWithName("First");
+    if (navigation == nullptr || !file) {
+        return;
+    }
+    if (indexPath.row == 0) {
+        auto page = file->instantiateViewControllerWithIdentifier("SellerHome");
+        if (auto* shop = dynamic_cast<SellerHome*>(page.get())) {
+            shop->outletId = foundation::stringValue(replyObjValue("outletId")).value_or("");
+            navigation->pushViewController(page, true);
+        }
+        return;
+    }
+    const auto index = static_cast<std::size_t>(indexPath.row - 1);
+    if (index >= goodsArray.size()) {
+        return;
+    }
+    auto page = file->instantiateViewControllerWithIdentifier("GoodsDetail");
+    if (auto* detail = dynamic_cast<GoodsDetail*>(page.get())) {
+        detail->commoSkuNo = goodsArray[index]->prodNo.value_or("");
+        detail->pushFromWhere = 3;
+        navigation->pushViewController(page, true);
+    }
+}
+
+void OrderConfirm::scrollViewWillBeginDragging(ui::ScrollView&) {
+    view()->endEditing(true);
+}
+
+}  // namespace vomo

@@ -1,0 +1,375 @@
+#include "app/Cart/OrderConfirm.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Cart/DeliveryAddressText.h"
+#include "app/Cart/LifeServiceModel.h"
+#include "app/Common/BWCustomNavigationController.h"
+#include "app/Models/GoodsModel.h"
+#include "app/Models/LocationModel.h"
+#include "app/Models/MerchantModel.h"
+#include "app/Order/AmountOfMoneyCell.h"
+#include "app/Order/MyOrderItemCell.h"
+#include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
+#include "app/Promotion/CouponModel.h"
+#include "app/Shop/GoodsDetail.h"
+#include "app/Shop/SellerHome.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "tests/app/Cart/CartFixture.h"
+#include "tests/app/Cart/OrderFixtures.h"
+
+namespace {
+
+using nlohmann::json;
+using platform::ui::IndexPath;
+using platform::ui::NavigationController;
+using platform::ui::ScreenDriver;
+using Reply = vomo::test::TestServer::Reply;
+using vomo::LocationModel;
+using vomo::OrderConfirm;
+
+constexpr const char* kOrderPath = "/dezi/order/trade/toAddOrder2V2.ihtml";
+
+/// The ordinary order's reply with `changes` merged into its "obj" (a null value removes the key).
+std::string ordinaryWith(const json& changes) {
+    auto reply = json::parse(vomo::test::kOrdinaryOrder);
+    for (const auto& [key, value] : changes.items()) {
+        if (value.is_null()) {
+            reply["obj"].erase(key);
+        } else {
+            reply["obj"][key] = value;
+        }
+    }
+    return reply.dump();
+}
+
+class OrderConfirmTest : public vomo::test::CartFixture {
+  protected:
+    void SetUp() override {
+        CartFixture::SetUp();
+        server.reply(kOrderPath, Reply::text(jsonp(vomo::test::kOrdinaryOrder)));
+    }
+
+    /// Pushes the confirmation of shop 1001, as the cart does, and lets it load.
+    std::shared_ptr<OrderConfirm> open(std::shared_ptr<LocationModel> handedOver = nullptr) {
+        stack = std::make_shared<vomo::BWCustomNavigationController>(
+            std::make_shared<platform::ui::ViewController>());
+        window->setRootViewController(stack);
+        window->makeKeyAndVisible();
+        auto screen = std::dynamic_pointer_cast<OrderConfirm>(
+            platform::ui::Storyboard::storyboardWithName("Third")->instantiateViewControllerWithIdentifier(
+                "OrderConfirm"));
+        EXPECT_NE(screen, nullptr);
+        auto shop = std::make_shared<vomo::MerchantModel>();
+        shop->outletId = "1001";
+        screen->setMerchantModel(shop);
+        screen->setLocationModel(std::move(handedOver));
+        stack->pushViewController(screen, false);
+        EXPECT_TRUE(settle());
+        return screen;
+    }
+    void reload(OrderConfirm& screen, const std::string& reply) {
+        server.reply(kOrderPath, Reply::text(jsonp(reply)));
+        screen.refreshData();
+        EXPECT_TRUE(settle());
+    }
+    template <typename Cell>
+    Cell& cellAt(OrderConfirm& screen, IndexPath indexPath) {
+        auto cell = screen.mTableView->cellForRowAtIndexPath(indexPath);
+        EXPECT_NE(cell, nullptr);
+        return dynamic_cast<Cell&>(*cell);
+    }
+    static std::string option(OrderConfirm& screen, const char* key) {
+        return screen.paymentAndDistributionDic->value(key, std::string("<none>"));
+    }
+
+    std::shared_ptr<NavigationController> stack;
+};
+
+TEST_F(OrderConfirmTest, TheReplyReaderDecidesTheErrorViewAndTheBottomBar) {
+    struct Case {
+        const char* name;
+        Reply reply;
+        long status;
+        bool errorShown;
+        std::string button;
+        std::string label;
+        bool barShown;
+    };
+    const std::vector<Case> cases = {
+        {"onlogin", Reply::text(jsonp(R"({"code":"onlogin","msg":"未登录，请先登录"})")), 201, true, "登录",
+         "未登录，请先登录", false},
+        {"code 1", Reply::text(jsonp(R"({"code":1,"msg":"请登录"})")), 201, true, "登录", "请登录", false},
+        {"no reply", Reply::text(""), 300, true, "重新加载", "", false},
+        {"code -1", Reply::text(jsonp(R"({"code":"-1","msg":"x"})")), 202, true, "重新加载", "没有数据",
+         false},
+        {"code 0", Reply::text(jsonp(vomo::test::kOrdinaryOrder)), 0, false, "", "", true},
+        {"other code", Reply::text(jsonp(R"({"code":"9","msg":"x"})")), 0, false, "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.reply(kOrderPath, c.reply);
+        auto screen = open();
+        EXPECT_EQ(screen->errorStatus, c.status);
+        EXPECT_EQ(!screen->errorTipView->isHidden(), c.errorShown);
+        if (c.errorShown) {
+            EXPECT_EQ(screen->errorBtn->currentTitle(), c.button);
+            EXPECT_EQ(screen->errorLbl->text(), c.label);
+        }
+        EXPECT_EQ(!screen->commitButton->isHidden(), c.barShown);
+        EXPECT_EQ(!screen->amountLabel->isHidden(), c.barShown);
+        EXPECT_TRUE(screen->badgeLabel->isHidden());
+    }
+}
+
+TEST_F(OrderConfirmTest, AnOrdinaryOrderLoadsItsOptionsGoodsAndAmounts) {
+    auto screen = open();
+    auto requests = requestsTo(kOrderPath);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].query.find("%22outlet%22:%221001%22"), std::string::npos) << requests[0].query;
+
+    EXPECT_EQ(option(*screen, "paymentType"), "在线支付");
+    EXPECT_EQ(option(*screen, "postPayType"), "4");
+    EXPECT_EQ(option(*screen, "usePayType"), "4,2");
+    EXPECT_EQ(option(*screen, "distribution"), "请选择");
+    EXPECT_EQ(*screen->firstDic, *screen->paymentAndDistributionDic);
+    EXPECT_FALSE(screen->lifeModel->isLifeService);
+    EXPECT_EQ(screen->lifeModel->supportDeliverTypeArr.size(), 2u);
+    EXPECT_EQ(screen->merchantModel->outletName, "青禾便利店");
+    EXPECT_TRUE(screen->useCouponBool);
+
+    EXPECT_EQ(screen->amountLabel->text(), "应付金额:¥30.50元");
+    EXPECT_EQ(screen->feeTotal, "¥30.50");
+    EXPECT_EQ(screen->deliveryFee, "+¥5");
+    EXPECT_TRUE(screen->tipInfoView->isHidden());
+    EXPECT_TRUE(screen->commitButton->isEnabled());
+
+    auto& table = *screen->mTableView;
+    ASSERT_EQ(table.numberOfSections(), 5);
+    const long rows[] = {2, 1, 4, 1, 1};
+    for (long section = 0; section < 5; ++section) {
+        EXPECT_EQ(table.numberOfRowsInSection(section), rows[section]) << "section " << section;
+    }
+    EXPECT_EQ(table.headerTitle(0), "*本单由- 青禾便利店 提供");
+    EXPECT_DOUBLE_EQ(table.heightForHeader(0), 40);
+    EXPECT_DOUBLE_EQ(table.heightForRow({1, 0}), 62);
+    EXPECT_DOUBLE_EQ(table.heightForRow({2, 0}), 44);
+    EXPECT_DOUBLE_EQ(table.heightForRow({2, 1}), 90);
+    EXPECT_DOUBLE_EQ(table.heightForRow({2, 3}), 50);
+    EXPECT_DOUBLE_EQ(table.heightForRow({4, 0}), 108);
+
+    auto& header = cellAt<vomo::OrderConfirmGoodsItemHeaderCell>(*screen, {2, 0});
+    EXPECT_EQ(header.merchantNameLbl->text(), "青禾便利店");
+    EXPECT_TRUE(header.confirmBtn->isHidden());
+    auto& plain = cellAt<vomo::MyOrderItemCell>(*screen, {2, 1});
+    EXPECT_EQ(plain.nameLbl->text(), "椰子汁");
+    EXPECT_EQ(plain.imgView->imageAddress, std::string(kImageBase) + "goods/1.png");
+    auto& badged = cellAt<vomo::MyOrderItemCell>(*screen, {2, 2});
+    EXPECT_EQ(badged.nameLbl2->text(), "          芒果");
+    EXPECT_FALSE(badged.seckillV->isHidden());
+
+    auto& amounts = cellAt<vomo::AmountOfMoneyCell>(*screen, {4, 0});
+    EXPECT_EQ(amounts.totalPayLbl->text(), "¥30.50");
+    EXPECT_EQ(amounts.distributionPriceLbl->text(), "+¥5");
+    EXPECT_EQ(amounts.goodsTotalPriceLbl->text(), "¥30.50");
+    EXPECT_EQ(amounts.discountPriceLbl->text(), "-¥5.00");
+}
+
+TEST_F(OrderConfirmTest, ALifeServiceOrderTakesItsFirstDateAndSlot) {
+    server.reply(kOrderPath, Reply::text(jsonp(vomo::test::kLifeServiceOrder)));
+    auto screen = open();
+    EXPECT_TRUE(screen->lifeModel->isLifeService);
+    EXPECT_EQ(screen->lifeModel->supportServiceTimeArr.size(), 4u);
+    EXPECT_EQ(option(*screen, "paymentType"), "在线支付");
+    EXPECT_EQ(option(*screen, "serviceData"), "05月21日");
+    EXPECT_EQ(option(*screen, "postServiceDate"), "2026-05-21");
+    EXPECT_EQ(option(*screen, "serviceTime"), "09:00-11:00");
+    EXPECT_EQ(option(*screen, "usePayType"), "");
+    EXPECT_EQ(screen->amountLabel->text(), "应付金额:¥80.00元");
+    // Neither delivery amount in the reply: no fee.
+    EXPECT_EQ(screen->deliveryFee, "+¥0");
+    EXPECT_EQ(screen->mTableView->headerTitle(0), "*本单由- 青禾家政 提供");
+}
+
+TEST_F(OrderConfirmTest, RepliesWithoutAmountsOrNoticeLeaveWhatTheyDoNotCarry) {
+    server.reply(kOrderPath,
+                 Reply::text(jsonp(ordinaryWith({{"settleState", "1"}, {"tipInfo", "还差0.20元起送"}}))));
+    auto screen = open();
+    EXPECT_FALSE(screen->tipInfoView->isHidden());
+    EXPECT_EQ(screen->tipInfoLab->text(), "还差0.20元起送");
+    EXPECT_FALSE(screen->commitButton->isHidden());
+    EXPECT_FALSE(screen->commitButton->isEnabled());
+    EXPECT_NE(screen->commitButton->backgroundColor(), platform::ui::Color::redColor());
+
+    // A reply with amounts but no notice keeps the state it had: the button stays grey.
+    screen->couponModel = std::make_shared<vomo::CouponModel>();
+    reload(*screen,
+           ordinaryWith({{"tipInfo", nullptr}, {"settleState", nullptr}, {"feeTotal", 123456789.01}}));
+    EXPECT_EQ(screen->settleState, "1");
+    EXPECT_FALSE(screen->commitButton->isEnabled());
+    EXPECT_EQ(screen->tipInfoLab->text(), "还差0.20元起送");
+    EXPECT_EQ(screen->amountLabel->text(), "应付金额:¥123456789.01元");
+    EXPECT_EQ(screen->couponModel, nullptr);
+
+    // A reply without amounts touches none of them.
+    auto coupon = std::make_shared<vomo::CouponModel>();
+    screen->couponModel = coupon;
+    reload(*screen,
+           ordinaryWith(
+               {{"feeTotal", nullptr}, {"deliveryFeeTotal", "20"}, {"settleState", "0"}, {"tipInfo", ""}}));
+    EXPECT_EQ(screen->amountLabel->text(), "应付金额:¥123456789.01元");
+    EXPECT_EQ(screen->feeTotal, "¥123456789.01");
+    EXPECT_EQ(screen->deliveryFee, "+¥5");
+    EXPECT_EQ(screen->couponModel, coupon);
+    EXPECT_FALSE(screen->commitButton->isEnabled());
+    EXPECT_FALSE(screen->tipInfoView->isHidden());
+}
+
+TEST_F(OrderConfirmTest, AnOrderWithoutGoodsHasNoGoodsSection) {
+    server.reply(kOrderPath, Reply::text(jsonp(ordinaryWith({{"orderItems", json::array()}}))));
+    auto screen = open();
+    EXPECT_EQ(screen->mTableView->numberOfRowsInSection(2), 0);
+    EXPECT_EQ(screen->mTableView->numberOfRowsInSection(0), 2);
+}
+
+TEST_F(OrderConfirmTest, TheAddressRowHeightFollowsTheAddressModeAndPickUp) {
+    auto screen = open();
+    const auto contact = [](std::optional<std::string> address) {
+        auto location = std::make_shared<LocationModel>();
+        location->realName = "李青禾";
+        location->address = std::move(address);
+        return location;
+    };
+    const std::string longAddress(60 * 3, 'x');
+    struct Case {
+        const char* name;
+        std::shared_ptr<LocationModel> cached;
+        std::shared_ptr<LocationModel> saved;
+        bool pickUp;
+        double height;
+    };
+    const std::vector<Case> cases = {
+        {"cached contact, pick-up", contact("国贸中心"), nullptr, true, 70},
+        {"cached contact, no address", contact(std::nullopt), nullptr, false, 44},
+        {"cached contact, short address", contact("国贸中心"), nullptr, false, 95},
+        {"cached contact, long address", contact(longAddress), nullptr, false,
+         vomo::DeliveryAddressText::heightOfText(longAddress) + 65},
+        {"picked address", std::make_shared<LocationModel>(), contact("金贸"), false, 120},
+        {"picked address, pick-up", nullptr, contact("金贸"), true, 70},
+        {"entry form", std::make_shared<LocationModel>(), nullptr, false, 210},
+        {"entry form, pick-up", nullptr, nullptr, true, 120},
+    };
+    ASSERT_GT(vomo::DeliveryAddressText::heightOfText(longAddress) + 65, 95);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        screen->locationModelFromCache = c.cached;
+        screen->locationModelFromSavedAddress = c.saved;
+        (*screen->paymentAndDistributionDic)["distribution"] = c.pickUp ? "上门自提" : "商家配送";
+        EXPECT_DOUBLE_EQ(screen->addressRowHeight(), c.height);
+    }
+}
+
+TEST_F(OrderConfirmTest, TheCachedAddressIsCleanedForDisplayButSentAsRead) {
+    LocationModel cached;
+    cached.address = "海口&nbsp;国贸";
+    cached.addressName = "A座";
+    cacheLocation(cached);
+    auto screen = open();
+    EXPECT_EQ(screen->addressInfoDic["address"], "海口&nbsp;国贸A座");
+    EXPECT_EQ(screen->addressInfoDic["realName"], "");
+    EXPECT_EQ(screen->locationModelFromCache->address, "海口国贸A座");
+
+    // An address handed over with a contact fills the record instead.
+    auto handed = std::make_shared<LocationModel>();
+    handed->realName = "李青禾";
+    handed->cellphone = "13800138000";
+    handed->address = "金贸花园 3栋502";
+    handed->addressNo = "2";
+    handed->isdefault = "0";
+    auto second = open(handed);
+    EXPECT_EQ(second->addressInfoDic["address"], "金贸花园 3栋502");
+    EXPECT_EQ(second->addressInfoDic["detailAddress"], "金贸花园 3栋502");
+    EXPECT_EQ(second->addressInfoDic["cellPhone"], "13800138000");
+    EXPECT_EQ(second->addressInfoDic["addressNo"], "2");
+    EXPECT_EQ(second->addressInfoDic["isDefault"], "0");
+}
+
+TEST_F(OrderConfirmTest, AChoiceNotConfirmedIsDroppedWhenThePageDisappears) {
+    auto screen = open();
+    auto working = screen->paymentAndDistributionDic;
+    (*working)["distribution"] = "上门自提";
+    ASSERT_TRUE(ScreenDriver::tapRow(screen->mTableView.get(), {2, 1}));
+    loop().runUntilIdle();
+    ASSERT_NE(std::dynamic_pointer_cast<vomo::GoodsDetail>(stack->topViewController()), nullptr);
+    EXPECT_NE(screen->paymentAndDistributionDic, working);
+    EXPECT_EQ(*screen->paymentAndDistributionDic, *screen->firstDic);
+    EXPECT_EQ(option(*screen, "distribution"), "请选择");
+    // Whoever still holds the old dictionary keeps its edits.
+    EXPECT_EQ((*working)["distribution"], "上门自提");
+}
+
+TEST_F(OrderConfirmTest, GoodsRowsOpenTheShopAndTheGoods) {
+    auto screen = open();
+    ASSERT_TRUE(ScreenDriver::tapRow(screen->mTableView.get(), {2, 0}));
+    loop().runUntilIdle();
+    auto shop = std::dynamic_pointer_cast<vomo::SellerHome>(stack->topViewController());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->outletId, "1001");
+    stack->popViewControllerAnimated(false);
+    ASSERT_TRUE(settle());
+
+    ASSERT_TRUE(ScreenDriver::tapRow(screen->mTableView.get(), {2, 2}));
+    loop().runUntilIdle();
+    auto detail = std::dynamic_pointer_cast<vomo::GoodsDetail>(stack->topViewController());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->commoSkuNo, "P2");
+    EXPECT_EQ(detail->pushFromWhere, 3);
+    stack->popViewControllerAnimated(false);
+    ASSERT_TRUE(settle());
+
+    // The message row and the amounts open nothing.
+    for (IndexPath row : {IndexPath{2, 3}, IndexPath{4, 0}}) {
+        ASSERT_TRUE(ScreenDriver::tapRow(screen->mTableView.get(), row));
+        loop().runUntilIdle();
+        EXPECT_EQ(stack->topViewController(), screen);
+    }
+}
+
+TEST_F(OrderConfirmTest, TheErrorButtonLogsInOrLoadsTheSameShopAgain) {
+    server.reply(kOrderPath, Reply::text(jsonp(R"({"code":"onlogin","msg":"未登录，请先登录"})")));
+    auto screen = open();
+    ASSERT_TRUE(ScreenDriver::tap(screen->errorBtn.get()));
+    loop().runUntilIdle();
+    auto login = std::dynamic_pointer_cast<NavigationController>(stack->presentedViewController());
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(dynamic_cast<vomo::test::FakeCartSignIn&>(*login->topViewController()).urlType, 0);
+    EXPECT_EQ(requestsTo(kOrderPath).size(), 1u);
+    stack->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(settle());
+
+    server.reply(kOrderPath, Reply::text("busy", 500));
+    screen->refreshData();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen->errorStatus, 300);
+    server.reply(kOrderPath, Reply::text(jsonp(vomo::test::kOrdinaryOrder)));
+    ASSERT_TRUE(ScreenDriver::tapText("重新加载"));
+    ASSERT_TRUE(settle());
+    auto requests = requestsTo(kOrderPath);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[2].query, requests[0].query);
+    EXPECT_TRUE(screen->errorTipView->isHidden());
+    EXPECT_FALSE(screen->commitButton->isHidden());
+}
+
+}  // namespace
