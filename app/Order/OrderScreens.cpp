@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Order/MyOrdersVC.h"
+#include "app/Order/OrderDetail.h"
 #include "platform/ui/Storyboard.h"
 
 namespace vomo {
@@ -12,6 +13,8 @@ using platform::ui::Storyboard;
 void OrderScreens::registerInterfaceFiles() {
     auto fourth = Storyboard::registerStoryboard("Fourth");
     fourth->registerViewController("MyOrdersVC", [](Storyboard&) { return std::make_shared<MyOrdersVC>(); });
+    fourth->registerViewController("OrderDetail",
+                                   [](Storyboard&) { return std::make_shared<OrderDetail>(); });
     fourth->registerSegue(
         "pushtomyorder", Storyboard::SegueKind::Push,
         [](Storyboard&) { return std::make_shared<MyOrdersVC>(); }, "MyMelaVC");
