@@ -12,6 +12,7 @@
 #include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
 #include "app/Order/OrderDetail.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -76,6 +77,14 @@ std::vector<json> orders(const std::string& prefix, int count) {
 
 class MyOrdersVCTest : public vomo::test::MyCentreFixture {
   protected:
+    void TearDown() override {
+        // A request still out holds its screen, whose observers would answer the next case's notifications.
+        screen.reset();
+        navigation.reset();
+        EXPECT_TRUE(runUntil([] { return platform::net::HttpClient::requestsInFlight() == 0; }));
+        MyCentreFixture::TearDown();
+    }
+
     void open() {
         auto made =
             platform::ui::Storyboard::storyboardWithName("Fourth")->instantiateViewControllerWithIdentifier(
@@ -167,13 +176,22 @@ TEST_F(MyOrdersVCTest, TheFirstAppearanceAsksForPageOneTwiceAndShowsOneList) {
     EXPECT_FALSE(errorShown());
 }
 
-TEST_F(MyOrdersVCTest, AFirstPageOvertakenByTheAppearancesReloadIsDropped) {
+TEST_F(MyOrdersVCTest, AFirstPageOvertakenByANewerReloadIsDropped) {
+    server.replyOnce(kOrdersPath, page(orders("A", 10), 1));
+    server.replyOnce(kOrdersPath, page(orders("A", 10), 1));
     Reply old = page(orders("OLD", 3), 1);
-    old.delaySeconds = 0.3;
+    old.delaySeconds = 0.5;
     server.replyOnce(kOrdersPath, old);
     server.replyOnce(kOrdersPath, page(orders("NEW", 2), 0));
     open();
-    ASSERT_TRUE(runUntil([&] { return log.contains("MyOrdersVC->superseded reply of page 1"); }));
+    ASSERT_TRUE(waitForRequests(2));
+    ASSERT_TRUE(ScreenDriver::pullDown(screen->mTableView.get()));
+    // The pull-down's request has reached the back end, which holds its reply; a newer reload overtakes it.
+    ASSERT_TRUE(runUntil([&] { return listRequests().size() == 3; }));
+    platform::foundation::NotificationCenter::defaultCenter().post("RefreshMyOrderList");
+    ASSERT_TRUE(runUntil([&] {
+        return log.contains("MyOrdersVC->superseded reply of page 1") && screen->ordersArray.size() == 2;
+    }));
     loop().runUntilIdle();
     EXPECT_EQ(shownOrders(), numbers("NEW", 2));
     EXPECT_FALSE(footerShown()) << "the dropped page's hasNext changes nothing";
