@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/Common/SimpleTab.h"
+#include "app/Network/RequestManager.h"
 #include "app/Order/MyOrderItemBottomCell.h"
 #include "app/Order/MyOrderItemCell.h"
 #include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
 #include "app/Order/OrderDetail.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/net/HttpClient.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -78,10 +78,13 @@ std::vector<json> orders(const std::string& prefix, int count) {
 class MyOrdersVCTest : public vomo::test::MyCentreFixture {
   protected:
     void TearDown() override {
-        // A request still out holds its screen, whose observers would answer the next case's notifications.
+        // A request still out would hold its screen, whose observers would answer the next case's
+        // notifications: the case's screen goes with the case.
+        if (screen && screen->requestManager) {
+            screen->requestManager->cancel();
+        }
         screen.reset();
         navigation.reset();
-        EXPECT_TRUE(runUntil([] { return platform::net::HttpClient::requestsInFlight() == 0; }));
         MyCentreFixture::TearDown();
     }
 
