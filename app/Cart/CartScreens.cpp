@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/Cart/OrderConfirm.h"
+#include "app/Cart/SelectPayTypeTableVC.h"
 #include "app/Cart/ShoppingCart.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -23,6 +24,8 @@ void CartScreens::registerInterfaceFiles() {
     third->registerSegue(
         "pushtosettleaccount", Storyboard::SegueKind::Push,
         [](Storyboard&) { return std::make_shared<OrderConfirm>(); }, "ShoppingCart");
+    third->registerViewController("SelectPayTypeTableVC",
+                                  [](Storyboard&) { return std::make_shared<SelectPayTypeTableVC>(); });
 }
 
 }  // namespace vomo
