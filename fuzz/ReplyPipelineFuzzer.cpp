@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0) {
         return 0;
     }
-    // The first byte picks the row's markers; the rest is the reply text.
-    unsigned markers = data[0] & (vomo::kNullGivesNothing | vomo::kFragments | vomo::kParseErrorReported);
+    // The first byte picks the one marker that changes the reading; the rest is the reply text.
+    unsigned markers = data[0] & vomo::kNullGivesNothing;
     std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
 
     vomo::ReplyDecoder::Outcome outcome = vomo::ReplyDecoder::decode(text, markers, "fuzz");

@@ -108,8 +108,7 @@ ReplyDecoder::Outcome ReplyDecoder::decode(const std::optional<std::string>& tex
     if (parsed->is_discarded()) {
         return parseFailure();
     }
-    // Without fragments only an array or an object may stand at the top; with them any value parses. Either
-    // way the callers read a dictionary, so anything else fails here rather than in a screen.
+    // The callers read a dictionary, so any other value fails here rather than in a screen.
     if (!parsed->is_object()) {
         return parseFailure();
     }

@@ -23,8 +23,8 @@ class ReplyDecoder {
     };
 
     /// `text` is the decoded reply text (nullopt: no body, or bytes that did not decode). `markers` are the
-    /// request row's (null gives nothing, fragments). Logs "<logName>->responseStr :", then either
-    /// "<logName>->resultDic :" or "json解析失败：".
+    /// request row's; only "null gives nothing" changes the reading. Logs "<logName>->responseStr :", then
+    /// either "<logName>->resultDic :" or "json解析失败：".
     ///
     /// No text gives nothing and no error. A text shorter than the wrapper, one that does not parse, and one
     /// whose top level is not a JSON object are parse failures. An unwrapped "null" gives nothing and no

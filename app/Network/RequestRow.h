@@ -28,13 +28,11 @@ enum class Verb { Get, PostForm };
 /// Notes of a request row, combined with `|`.
 enum Marker : unsigned {
     kNoMarker = 0,
-    kDeviceCode = 1u << 0,          // the tail (or form) also carries "tavikCode" with the device code
-    kNullGivesNothing = 1u << 1,    // an unwrapped reply "null" gives (nil, nil)
-    kFragments = 1u << 2,           // parse with top-level fragments allowed
-    kParseErrorReported = 1u << 3,  // a reply that does not parse is reported (every request does so)
-    kCancelReported = 1u << 4,      // a cancel reaches the completion as (nil, cancel error)
-    kTailLogged = 1u << 5,          // the escaped tail is logged as "->params :" before the address
-    kOwnEnding = 1u << 6,           // the path carries its own ending; ".ihtml?callback=0" is not added
+    kDeviceCode = 1u << 0,        // the tail (or form) also carries "tavikCode" with the device code
+    kNullGivesNothing = 1u << 1,  // an unwrapped reply "null" gives (nil, nil)
+    kCancelReported = 1u << 2,    // a cancel reaches the completion as (nil, cancel error)
+    kTailLogged = 1u << 3,        // the escaped tail is logged as "->params :" before the address
+    kOwnEnding = 1u << 4,         // the path carries its own ending; ".ihtml?callback=0" is not added
 };
 
 /// Where the "->urlStr :" line of a request is written.

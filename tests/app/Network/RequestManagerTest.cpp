@@ -96,15 +96,14 @@ TEST_F(RequestManagerTest, RepliesReachTheCompletionByTheRowsMarkers) {
         {"empty body", cities, citiesPath, TestServer::Reply::text(""), Want::Nothing},
         {"bytes that do not decode", cities, citiesPath,
          TestServer::Reply::bytes("0({\"a\":\"\xff\xfe\"})", "text/plain; charset=utf-8"), Want::Nothing},
-        {"unparsable, marked reported", userInfo, userPath, TestServer::Reply::text("0(oops)"),
-         Want::ParseError},
+        {"unparsable, user info", userInfo, userPath, TestServer::Reply::text("0(oops)"), Want::ParseError},
         {"unparsable, not marked", cities, citiesPath, TestServer::Reply::text("0(oops)"), Want::ParseError},
         {"short body", cities, citiesPath, TestServer::Reply::text("0("), Want::ParseError},
         {"null, null gives nothing", records, recordsPath, TestServer::Reply::text("0(null)"), Want::Nothing},
         {"null, not marked", cities, citiesPath, TestServer::Reply::text("0(null)"), Want::ParseError},
-        {"bare value, fragments", shareInfo, sharePath, TestServer::Reply::text("0(\"x\")"),
+        {"bare value, form post", shareInfo, sharePath, TestServer::Reply::text("0(\"x\")"),
          Want::ParseError},
-        {"object, fragments", shareInfo, sharePath, TestServer::Reply::text(kOk), Want::Reply},
+        {"object, form post", shareInfo, sharePath, TestServer::Reply::text(kOk), Want::Reply},
         {"array at the top", cities, citiesPath, TestServer::Reply::text("0([1])"), Want::ParseError},
     };
     for (const Case& c : cases) {
