@@ -1,6 +1,7 @@
 #include "app/Network/RequestTable.h"
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "platform/foundation/Log.h"
@@ -17,6 +18,28 @@ constexpr ValueKind N = ValueKind::Number;
 
 const DataKey kCallback{"callback", T, "0"};
 
+using Keys = std::vector<DataKey>;
+
+/// The keys of `parts`, in order: the groups below stand for what many requests send alike.
+Keys keys(std::initializer_list<Keys> parts) {
+    Keys joined;
+    for (const Keys& part : parts) {
+        joined.insert(joined.end(), part.begin(), part.end());
+    }
+    return joined;
+}
+
+const Keys kAt = {{"latitude", F}, {"longitude", F}};
+const Keys kPage = {{"pageNo"}, {"pageSize"}};
+const Keys kSort = {{"sortFieldName"}, {"sortType"}};
+/// A shop's goods, a page at a time, chosen by `by`, then sorted.
+Keys shopGoods(const Keys& by) {
+    return keys({{{"outletId"}, {"pageNo"}, {"recsPerPage"}}, by, kSort});
+}
+/// What the saved-address form sends, new or edited.
+const Keys kAddressForm = {{"province", S}, {"city", S},   {"district", S}, {"address", S},
+                           {"realName", S}, {"cellphone"}, {"lat", F},      {"lng", F}};
+
 std::vector<RequestRow> makeRows() {
     return {
         // Account, cities, shops, goods and cart.
@@ -24,7 +47,7 @@ std::vector<RequestRow> makeRows() {
         {.selector = "requestGetSupportCitiesCompletion:", .path = "dezi/panoinfo/appGetUpshopCitys"},
         {.selector = "requestMerchantsByCity:latitude:longitude:pageNo:pageSize:completion:",
          .path = "dezi/panoinfo/searchOutlets",
-         .keys = {{"cityName", S}, {"latitude", F}, {"longitude", F}, {"pageNo"}, {"pageSize"}},
+         .keys = keys({{{"cityName", S}}, kAt, kPage}),
          .markers = kTailLogged},
         {.selector = "requestMerchantsCateByOutletId:completion:",
          .path = "panocommodity/category/getallcategorytree",
@@ -33,24 +56,17 @@ std::vector<RequestRow> makeRows() {
              "requestMerchantsSearchGoodsByOutletId:pageNo:pageSize:cateNo:queryWord:sortFieldName:sortType:"
              "completion:",
          .path = "mall/panocommodity/searchShopProduct",
-         .keys = {{"outletId"},
-                  {"pageNo"},
-                  {"recsPerPage"},
-                  {"catNo"},
-                  {"queryWord"},
-                  {"sortFieldName"},
-                  {"sortType"}},
+         .keys = shopGoods({{"catNo"}, {"queryWord"}}),
          .logName = "requestMerchantsSearchGoodsBycateNo"},
         {.selector = "requestMerchantsSearchGoodsByOutletId:pageNo:pageSize:keyword:sortFieldName:sortType:"
                      "completion:",
          .path = "mall/panocommodity/searchShopProduct",
-         .keys =
-             {{"outletId"}, {"pageNo"}, {"recsPerPage"}, {"queryWord", S}, {"sortFieldName"}, {"sortType"}},
+         .keys = shopGoods({{"queryWord", S}}),
          .logName = "requestMerchantsSearchGoodsBykeyword"},
         {.selector =
              "requestMerchantsGoodsByOutletId:pageNo:pageSize:queryWord:sortFieldName:sortType:completion:",
          .path = "mall/panocommodity/searchShopProduct",
-         .keys = {{"outletId"}, {"pageNo"}, {"recsPerPage"}, {"queryWord"}, {"sortFieldName"}, {"sortType"}}},
+         .keys = shopGoods({{"queryWord"}})},
         {.selector = "requestGoodsDetailBySkuNo:completion:",
          .path = "panocommodity/detail/queryCommodityDetail",
          .keys = {{"commoSkuNo"}}},
@@ -95,14 +111,7 @@ std::vector<RequestRow> makeRows() {
         {.selector =
              "requestAddNewAddressByProvince:city:district:address:name:phone:latitude:longitude:completion:",
          .path = "dezi/member/savememberaddress",
-         .keys = {{"province", S},
-                  {"city", S},
-                  {"district", S},
-                  {"address", S},
-                  {"realName", S},
-                  {"cellphone"},
-                  {"lat", F},
-                  {"lng", F}}},
+         .keys = kAddressForm},
         {.selector = "requestDeleteAddressWithAddressNo:completion:",
          .path = "dezi/member/deletememberaddress",
          .keys = {{"addressNo"}}},
@@ -110,15 +119,7 @@ std::vector<RequestRow> makeRows() {
              "requestEditAddressByAddressNo:province:city:district:address:name:phone:isDefault:latitude:"
              "longitude:completion:",
          .path = "dezi/member/updatememberaddress",
-         .keys = {{"addressNo"},
-                  {"province", S},
-                  {"city", S},
-                  {"district", S},
-                  {"address", S},
-                  {"realName", S},
-                  {"cellphone"},
-                  {"lat", F},
-                  {"lng", F}}},
+         .keys = keys({{{"addressNo"}}, kAddressForm})},
         {.selector = "requestSetDefaultAddressWithAddressNo:completion:",
          .path = "dezi/member/updatedefaultmemberaddress",
          .keys = {{"id"}}},
@@ -223,28 +224,22 @@ std::vector<RequestRow> makeRows() {
         // Home, channels, shop home, promotions and customer-service records.
         {.selector = "requestHomeFloorLatitude:longitude:Completion:",
          .path = "dezi/app/index_page/getPageDataV2",
-         .keys = {{"latitude", F}, {"longitude", F}},
+         .keys = kAt,
          .urlLine = UrlLine::None},
         {.selector = "requestRecommendLatitude:longitude:pageNo:pageSize:Completion:",
          .path = "dezi/app/index_page/getIndexPagePromotionData",
-         .keys = {{"latitude", F}, {"longitude", F}, {"pageNo"}, {"pageSize"}},
+         .keys = keys({kAt, kPage}),
          .markers = kTailLogged},
         {.selector = "requestChannelLatitude:longitude:pageNo:pageSize:channelId:Completion:",
          .path = "dezi/app/index_page/toChannelOutletPage",
-         .keys = {{"latitude", F}, {"longitude", F}, {"channelId"}, {"pageNo"}, {"pageSize"}}},
+         .keys = keys({kAt, {{"channelId"}}, kPage})},
         {.selector = "requestPromotionLatitude:longitude:pageNo:pageSize:promotionId:Completion:",
          .path = "dezi/app/index_page/toPreferentialPromotionPage",
-         .keys = {{"latitude", F}, {"longitude", F}, {"promotionId"}, {"pageNo"}, {"pageSize"}}},
+         .keys = keys({kAt, {{"promotionId"}}, kPage})},
         {.selector = "requestSearchNearbyPruductLatitude:longitude:pageNo:pageSize:keyword:sortFieldName:"
                      "sortType:Completion:",
          .path = "dezi/app/index_page/getBannerSearchData",
-         .keys = {{"latitude", F},
-                  {"longitude", F},
-                  {"pageNo"},
-                  {"pageSize"},
-                  {"keyword", S},
-                  {"sortFieldName"},
-                  {"sortType"}},
+         .keys = keys({kAt, kPage, {{"keyword", S}}, kSort}),
          .markers = kTailLogged},
         {.selector = "requestMerchantsHomeByOutletId:completion:",
          .verb = Verb::PostForm,
@@ -253,11 +248,11 @@ std::vector<RequestRow> makeRows() {
          .markers = kOwnEnding | kNullGivesNothing},
         {.selector = "requestMerchantsHomeMoreByOutletId:pageNo:pageSize:completion:",
          .path = "/deziMall/outlet/index/shopHomeFloor",
-         .keys = {{"outletId"}, {"pageNo"}, {"pageSize"}},
+         .keys = keys({{{"outletId"}}, kPage}),
          .markers = kTailLogged},
         {.selector = "requestMerchantsHomePromotionByOutletId:pageNo:pageSize:completion:",
          .path = "deziMall/outlet/index/shopActivityProductList",
-         .keys = {{"shopId"}, {"pageNo"}, {"pageSize"}},
+         .keys = keys({{{"shopId"}}, kPage}),
          .markers = kTailLogged},
         {.selector = "requestAdvImageWithAppVersion:deviceType:deviceName:provinceName:cityName:districtName:"
                      "longitude:latitude:completion:",
@@ -273,16 +268,17 @@ std::vector<RequestRow> makeRows() {
          .markers = kTailLogged},
         {.selector = "requestChannelFloorLatitude:longitude:channelId:Completion:",
          .path = "dezi/app/index_page/getChannelFloorPage",
-         .keys = {{"latitude", F}, {"longitude", F}, {"channelId"}}},
+         .keys = keys({kAt, {{"channelId"}}})},
+        // The same request as "requestChannelLatitude:...", under the selector the channel page sends it by.
         {.selector = "requestChannelOutletPageLatitude:longitude:channelId:pageNo:pageSize:Completion:",
          .path = "dezi/app/index_page/toChannelOutletPage",
-         .keys = {{"latitude", F}, {"longitude", F}, {"channelId"}, {"pageNo"}, {"pageSize"}}},
+         .keys = keys({kAt, {{"channelId"}}, kPage})},
         {.selector = "requestConfirmCompleteWithOrderNo:outletId:completion:",
          .path = "dezi/order/trade/updateServiceFinish",
          .keys = {{"orderNo"}, {"outletId"}}},
         {.selector = "requestSeckillCompleteWithLatitude:longitude:pageNo:pageSize:timeId:Completion:",
          .path = "dezi/app/index_page/secKill",
-         .keys = {{"latitude", F}, {"longitude", F}, {"pageNo"}, {"pageSize"}, {"timeId"}},
+         .keys = keys({kAt, kPage, {{"timeId"}}}),
          .urlLine = UrlLine::OnSendBlankArrow},
         {.selector = "requestO2ONearbyCouponsWithLatitude:longitude:pageNo:pageSize:Completion:",
          .verb = Verb::PostForm,
@@ -301,7 +297,7 @@ std::vector<RequestRow> makeRows() {
          .markers = kOwnEnding | kNullGivesNothing},
         {.selector = "requestXnKeFuMessageByPageNo:pageSize:Completion:",
          .path = "xn/record/getRecord",
-         .keys = {{"pageNo"}, {"pageSize"}},
+         .keys = kPage,
          .markers = kNullGivesNothing},
         {.selector = "delRecordXnKeFuMessageByMessageId:Completion:",
          .path = "xn/record/delRecord",
@@ -313,17 +309,17 @@ std::vector<RequestRow> makeRows() {
          .markers = kNullGivesNothing},
         {.selector = "requestNearbyLimitBuyProductByLatitude:longitude:pageNo:pageSize:Completion:",
          .path = "dezi/app/index_page/toPurchaseLimitCommodityPage",
-         .keys = {{"latitude", F}, {"longitude", F}, {"pageNo"}, {"pageSize"}},
+         .keys = keys({kAt, kPage}),
          .markers = kNullGivesNothing,
          .logName = "kURL_NearbyLimitBuyProduct"},
         {.selector = "requestShopLimitBuyProductByShopId:pageNo:pageSize:Completion:",
          .path = "dezi/app/index_page/toPurchaseLimitOutletPage",
-         .keys = {{"shopId"}, {"pageNo"}, {"pageSize"}},
+         .keys = keys({{{"shopId"}}, kPage}),
          .markers = kNullGivesNothing},
         // Its completion takes the error first.
         {.selector = "requestSellerCollectionByLatitude:longitude:collectNo:currentCollectNo:completion:",
          .path = "/dezi/app/index_page/toCommodityCateSetPage",
-         .keys = {{"productCategoryCollectNo"}, {"currentCategoryNo"}, {"latitude", F}, {"longitude", F}}},
+         .keys = keys({{{"productCategoryCollectNo"}, {"currentCategoryNo"}}, kAt})},
     };
 }
 
