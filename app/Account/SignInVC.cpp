@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/App/AppDelegate.h"
+#include "app/Common/WebPageParts.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Network/AppConfig.h"
 #include "platform/foundation/Log.h"
@@ -13,7 +14,6 @@
 #include "platform/net/CookieStore.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlCache.h"
-#include "platform/net/UrlError.h"
 #include "platform/services/AppUrl.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
@@ -21,7 +21,6 @@
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 
 namespace vomo {
@@ -53,16 +52,9 @@ std::shared_ptr<SignInVC> SignInVC::self() {
 
 void SignInVC::loadView() {
     ViewController::loadView();
-    auto& root = *view();
-    root.setBackgroundColor(Color::whiteColor());
-    mWebView = platform::ui::WebView::create(root.bounds());
-    mWebView->autoresizingMask = platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight;
-    mWebView->setDelegate(this);
-    indicator = platform::ui::ActivityIndicatorView::create(platform::ui::ActivityIndicatorView::Style::Gray);
-    indicator->setHidesWhenStopped(true);
-    indicator->setCenter(platform::ui::Point{root.bounds().midX(), root.bounds().midY()});
-    root.addSubview(mWebView);
-    root.addSubview(indicator);
+    auto views = WebPageParts::layOut(*view(), this);
+    mWebView = std::move(views.webView);
+    indicator = std::move(views.indicator);
 }
 
 void SignInVC::viewDidLoad() {
@@ -206,25 +198,17 @@ void SignInVC::webViewDidFinishLoad(platform::ui::WebView& webView) {
 
 void SignInVC::didFailLoadWithError(platform::ui::WebView&, const foundation::Error& error) {
     indicator->stopAnimating();
-    if (error.code == platform::net::kUrlErrorCancelled) {
-        return;
-    }
-    if (error.code == platform::ui::kWebKitErrorFrameLoadInterrupted) {
+    if (WebPageParts::isRefusedLoad(error)) {
         foundation::logLine("webkitError->frame load interrupted");
-        return;
     }
-    auto alert = AlertView::create("温馨提示", error.localizedDescription(),
-                                   std::static_pointer_cast<platform::ui::AlertViewDelegate>(self()), "取消",
-                                   {"重试"});
-    alert->setTag(kLoadFailedAlertTag);
-    alert->show();
+    WebPageParts::showLoadFailure(error, std::static_pointer_cast<platform::ui::AlertViewDelegate>(self()));
 }
 
 void SignInVC::clickedButtonAtIndex(AlertView& alertView, long buttonIndex) {
-    if (alertView.tag() != kLoadFailedAlertTag) {
+    if (!WebPageParts::isLoadFailureAlert(alertView)) {
         return;
     }
-    if (buttonIndex == 1) {
+    if (buttonIndex == WebPageParts::kRetryButtonIndex) {
         mWebViewPrepareLoadURL();
     } else if (buttonIndex == 0) {
         dismissMyVC();

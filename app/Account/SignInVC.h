@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/Common/SignInPage.h"
+#include "app/Common/WebPageParts.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebViewDelegate.h"
@@ -34,7 +35,7 @@ class SignInVC : public platform::ui::ViewController,
     static constexpr unsigned long kResetPassword = 1;
     static constexpr unsigned long kRegister = 2;
     static constexpr unsigned long kLogout = 3;
-    static constexpr long kLoadFailedAlertTag = 999;
+    static constexpr long kLoadFailedAlertTag = WebPageParts::kLoadFailedAlertTag;
 
     /// The keys a success address may carry that the page reads.
     struct SuccessAddress {

@@ -1,15 +1,14 @@
 #include "app/Home/HomeBannerItemWebVC.h"
 
+#include "app/Common/WebPageParts.h"
+
 #include "app/Network/AppConfig.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlCache.h"
-#include "platform/net/UrlError.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Color.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/View.h"
 #include "platform/ui/WebView.h"
 
 namespace vomo {
@@ -34,17 +33,9 @@ std::shared_ptr<HomeBannerItemWebVC> HomeBannerItemWebVC::self() {
 
 void HomeBannerItemWebVC::loadView() {
     ViewController::loadView();
-    auto& root = *view();
-    root.setBackgroundColor(platform::ui::Color::whiteColor());
-    mWebView = platform::ui::WebView::create(root.bounds());
-    mWebView->autoresizingMask = platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight;
-    mWebView->setDelegate(this);
-    webIndicator =
-        platform::ui::ActivityIndicatorView::create(platform::ui::ActivityIndicatorView::Style::Gray);
-    webIndicator->setHidesWhenStopped(true);
-    webIndicator->setCenter(platform::ui::Point{root.bounds().midX(), root.bounds().midY()});
-    root.addSubview(mWebView);
-    root.addSubview(webIndicator);
+    auto views = WebPageParts::layOut(*view(), this);
+    mWebView = std::move(views.webView);
+    webIndicator = std::move(views.indicator);
 }
 
 void HomeBannerItemWebVC::viewDidLoad() {
@@ -120,21 +111,11 @@ void HomeBannerItemWebVC::webViewDidFinishLoad(platform::ui::WebView& webView) {
 
 void HomeBannerItemWebVC::didFailLoadWithError(platform::ui::WebView&, const foundation::Error& error) {
     webIndicator->stopAnimating();
-    // A load a newer one replaced, and a link this screen refused itself, are not failures to report.
-    if (error.code == platform::net::kUrlErrorCancelled ||
-        (error.domain == platform::ui::kWebKitErrorDomain &&
-         error.code == platform::ui::kWebKitErrorFrameLoadInterrupted)) {
-        return;
-    }
-    auto alert = AlertView::create("温馨提示", error.localizedDescription(),
-                                   std::static_pointer_cast<platform::ui::AlertViewDelegate>(self()), "取消",
-                                   {"重试"});
-    alert->setTag(kLoadFailedAlertTag);
-    alert->show();
+    WebPageParts::showLoadFailure(error, std::static_pointer_cast<platform::ui::AlertViewDelegate>(self()));
 }
 
 void HomeBannerItemWebVC::clickedButtonAtIndex(AlertView& alertView, long buttonIndex) {
-    if (alertView.tag() == kLoadFailedAlertTag && buttonIndex == 1) {
+    if (WebPageParts::isLoadFailureAlert(alertView) && buttonIndex == WebPageParts::kRetryButtonIndex) {
         loadPage();
     }
 }

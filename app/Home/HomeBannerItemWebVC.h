@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/Common/WebPageParts.h"
 #include "app/Common/WebPageScreen.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -27,7 +28,7 @@ class HomeBannerItemWebVC : public platform::ui::ViewController,
                             public platform::ui::WebViewDelegate,
                             public platform::ui::AlertViewDelegate {
   public:
-    static constexpr long kLoadFailedAlertTag = 999;
+    static constexpr long kLoadFailedAlertTag = WebPageParts::kLoadFailedAlertTag;
     /// Pages whose address holds this keep the screen's title.
     static constexpr const char* kKeepTitleMarker = "appwebproductlink";
     /// The class name of the cart screen a refused order-list link returns to.
