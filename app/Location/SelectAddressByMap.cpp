@@ -1,23 +1,15 @@
 #include "app/Location/SelectAddressByMap.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cmath>
 #include <cstdio>
 #include <nlohmann/json.hpp>
-#include <numbers>
 #include <string>
 
 #include "app/Common/VomoLoadingView.h"
-#include "app/Location/SavedAddressList.h"
+#include "app/Location/CitySearchLists.h"
 #include "app/Location/SelectAddressByMapDelegate.h"
 #include "app/Models/LocationModel.h"
-#include "app/Models/Utils.h"
 #include "app/Network/RequestManager.h"
-#include "platform/foundation/KeyValueMapping.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/MainLoop.h"
-#include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -49,7 +41,6 @@ namespace {
 constexpr double kRowHeight = 55;
 constexpr double kSmallestHeight = 0.000001;
 constexpr double kNavigationBarHeight = 44;
-constexpr const char* kCitiesHeader = "*切换城市搜索(目前服务只覆盖了以下城市)";
 
 std::string fixed(double value) {
     char buffer[64];
@@ -70,43 +61,19 @@ std::string poiListText(const std::vector<services::MapPoiInfo>& list) {
     return text + (list.empty() ? ")" : "\n)");
 }
 
-bool containsIgnoringCase(std::string text, std::string part) {
-    const auto lower = [](std::string& s) {
-        std::transform(s.begin(), s.end(), s.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    };
-    lower(text);
-    lower(part);
-    return text.find(part) != std::string::npos;
-}
-
-std::shared_ptr<TableViewCell> subtitleCell(TableView& tableView, const std::string& identifier) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(identifier);
-    return cell ? cell : TableViewCell::create(TableViewCell::Style::Subtitle, identifier);
-}
-
-void showCellTexts(TableViewCell& cell, const std::string& title, const std::string& subtitle) {
-    cell.textLabel().setText(title);
-    if (auto* detail = cell.detailTextLabel()) {
-        detail->setText(subtitle);
-    }
-}
-
 }  // namespace
+
+SelectAddressByMap::SelectAddressByMap() = default;
 
 SelectAddressByMap::~SelectAddressByMap() {
     setServiceDelegates(false);
     if (locService) {
         locService->stopUserLocationService();
     }
-    if (closeCitiesTimer_) {
-        closeCitiesTimer_->invalidate();
-    }
-    for (const auto& table : {mTableView, searchResultsTableView, citiesTableView}) {
-        if (table) {
-            table->setDataSource(nullptr);
-            table->setDelegate(nullptr);
-        }
+    lists_.reset();
+    if (mTableView) {
+        mTableView->setDataSource(nullptr);
+        mTableView->setDelegate(nullptr);
     }
     if (mSearchBar) {
         mSearchBar->delegate = nullptr;
@@ -142,9 +109,6 @@ void SelectAddressByMap::loadView() {
         TableView::create(Rect{0, mapTop + mapHeight, width, bounds.size.height - mapTop - mapHeight});
     searchResultsTableView = TableView::create(Rect{0, top, width, bounds.size.height - top});
     citiesTableView = TableView::create(bounds);
-    citiesTableView->registerPrototype("CitiesCell", [](const std::string& identifier) {
-        return TableViewCell::create(TableViewCell::Style::Subtitle, identifier);
-    });
 
     root.addSubview(baiduMapView);
     root.addSubview(mTableView);
@@ -188,10 +152,23 @@ void SelectAddressByMap::viewDidLoad() {
     cityBtn->accessibilityLabel = "切换城市";
     cityBtn->addTarget(this, "cityBtnClick:", Control::TouchUpInside, [this](Control&) { cityBtnClick(); });
 
-    for (const auto& table : {mTableView, searchResultsTableView, citiesTableView}) {
-        table->setDataSource(this);
-        table->setDelegate(this);
-    }
+    mTableView->setDataSource(this);
+    mTableView->setDelegate(this);
+    // Unlike the current-location picker's, the city list names its cities in a section title, on rows
+    // as tall as the places'.
+    CitySearchLists::Actions actions;
+    actions.cityChosen = [this](const std::string& city) {
+        selectedCity = city;
+        setCityTitle(city);
+    };
+    actions.placeChosen = [this](IndexPath indexPath) {
+        selectIndexPath = indexPath;
+        reverseGeocodeSearch(searchPOIArr[static_cast<std::size_t>(indexPath.row)].pt);
+    };
+    actions.closeCities = [this] { closeCityList(); };
+    lists_ = std::make_unique<CitySearchLists>(
+        CitySearchLists::Look{TableViewCell::Style::Subtitle, kRowHeight, false, "SearchPOICell"},
+        citiesTableView, searchResultsTableView, cityBtn, supportCitiesArr, searchPOIArr, std::move(actions));
     dataArray.clear();
     searchPOIArr.clear();
     supportCitiesArr.clear();
@@ -311,24 +288,14 @@ void SelectAddressByMap::onGetReverseGeoCodeResult(services::ReverseGeoCoder&,
         showError(kErrorLocateFailed, "重新定位", "定位错误，请检查网络设置或重新定位");
         return;
     }
-    selectedCity = containsIgnoringCase(detail.city, "县级行政单位") ? detail.district : detail.city;
+    selectedCity = CitySearchLists::cityOf(detail);
     setCityTitle(*selectedCity);
 
     if (selectIndexPath) {
         const auto row = static_cast<std::size_t>(selectIndexPath->row);
         selectIndexPath.reset();
         if (row < searchPOIArr.size()) {
-            const auto& poi = searchPOIArr[row];
-            auto model = std::make_shared<LocationModel>();
-            model->province = detail.province;
-            model->city = poi.city;
-            model->district = detail.district;
-            model->address = poi.address;
-            model->addressName = poi.name;
-            model->name = poi.name;
-            model->latitude = poi.pt.latitude;
-            model->longitude = poi.pt.longitude;
-            handBack(model);
+            handBack(CitySearchLists::placeModel(searchPOIArr[row], detail));
         }
         return;
     }
@@ -362,16 +329,12 @@ void SelectAddressByMap::handBack(const std::shared_ptr<LocationModel>& model) {
 }
 
 void SelectAddressByMap::setCityTitle(const std::string& title) {
-    cityBtn->setTitle(title, Control::Normal);
     const platform::ui::Size titleSize =
         platform::ui::TextMetric::sizeOfText(title, platform::ui::Font::systemFontOfSize(15));
     const platform::ui::Size imageSize = btnImage ? btnImage->size() : platform::ui::Size{};
     foundation::logLine("SwitchAddressVC->titleSize :" + sizeText(titleSize));
     foundation::logLine("ConsigneeAddressVC->self.btnImage.size :" + sizeText(imageSize));
-    const double buttonWidth = cityBtn->frame().size.width;
-    cityBtn->titleEdgeInsets = {0, -imageSize.width, 0, imageSize.width};
-    const double shift = titleSize.width > buttonWidth ? buttonWidth - 10 : titleSize.width + 5;
-    cityBtn->imageEdgeInsets = {0, shift, 0, -shift};
+    CitySearchLists::setCityTitle(*cityBtn, btnImage, title);
 }
 
 void SelectAddressByMap::errorBtnClick(platform::ui::Responder*) {
@@ -434,12 +397,8 @@ void SelectAddressByMap::searchBarTextDidBeginEditing(platform::ui::SearchBar&) 
 
 void SelectAddressByMap::searchBarSearchButtonClicked(platform::ui::SearchBar& searchBar) {
     VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
-    services::CitySearchOption option;
-    option.city = selectedCity.value_or("");
-    option.keyword = searchBar.text();
-    option.pageIndex = 0;
-    option.pageCapacity = kSearchPageCapacity;
-    if (poisearch->poiSearchInCity(option)) {
+    if (poisearch->poiSearchInCity(
+            CitySearchLists::searchOption(selectedCity.value_or(""), searchBar.text()))) {
         foundation::logLine("城市内检索发送成功");
     } else {
         VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
@@ -450,16 +409,13 @@ void SelectAddressByMap::searchBarSearchButtonClicked(platform::ui::SearchBar& s
 
 void SelectAddressByMap::onGetPoiResult(services::PoiSearch&, const services::PoiResult& result, int) {
     VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
-    searchPOIArr = result.poiInfoList;
-    foundation::logLine("百度地图搜索poi :" + poiListText(searchPOIArr));
-    if (searchPOIArr.empty()) {
+    foundation::logLine("百度地图搜索poi :" + poiListText(result.poiInfoList));
+    if (!lists_->showPlaces(result.poiInfoList)) {
         return;
     }
     baiduMapView->setHidden(true);
     mTableView->setHidden(true);
-    searchResultsTableView->setHidden(false);
     removeBgClickBtn();
-    searchResultsTableView->reloadData();
 }
 
 // City list.
@@ -489,20 +445,9 @@ void SelectAddressByMap::getSupportCities() {
                 alert->show();
                 return;
             }
-            auto cities = foundation::sharedObjectArrayWithKeyValuesArray<LocationModel>(
-                SavedAddressList::listInReply(reply));
-            for (auto& city : cities) {
-                city->city = city->cityName;
-            }
-            self->supportCitiesArr = std::move(cities);
-            self->searchResultsTableView->setHidden(true);
-            if (self->citiesTableView->isHidden()) {
+            if (self->lists_->openCities(CitySearchLists::servedCities(reply))) {
                 self->mTableView->setHidden(true);
                 self->baiduMapView->setHidden(true);
-                self->cityBtn->imageView().setTransform(AffineTransform::makeRotation(std::numbers::pi));
-                self->citiesTableView->setHidden(false);
-                self->citiesTableView->reloadData();
-                Utils::showViewSlowly(*self->citiesTableView, 0.3);
             }
             self->removeBgClickBtn();
         });
@@ -511,14 +456,7 @@ void SelectAddressByMap::getSupportCities() {
 void SelectAddressByMap::closeCityList() {
     baiduMapView->setHidden(false);
     mTableView->setHidden(false);
-    cityBtn->imageView().setTransform(AffineTransform::identity());
-    auto cities = citiesTableView;
-    platform::ui::View::animateWithDuration(
-        0.2, [cities] { cities->setAlpha(0); },
-        [cities](bool) {
-            cities->setHidden(true);
-            cities->setAlpha(1);
-        });
+    lists_->closeCities();
 }
 
 void SelectAddressByMap::clickedButtonAtIndex(platform::ui::AlertView& alertView, long) {
@@ -527,80 +465,41 @@ void SelectAddressByMap::clickedButtonAtIndex(platform::ui::AlertView& alertView
     }
 }
 
-// Tables.
+// The places around the pin.
 
-long SelectAddressByMap::numberOfRowsInSection(TableView& tableView, long) {
-    if (&tableView == mTableView.get()) {
-        return static_cast<long>(dataArray.size());
-    }
-    if (&tableView == searchResultsTableView.get()) {
-        return static_cast<long>(searchPOIArr.size());
-    }
-    return static_cast<long>(supportCitiesArr.size());
+long SelectAddressByMap::numberOfRowsInSection(TableView&, long) {
+    return static_cast<long>(dataArray.size());
 }
 
 std::shared_ptr<TableViewCell> SelectAddressByMap::cellForRowAtIndexPath(TableView& tableView,
                                                                          IndexPath indexPath) {
     const auto row = static_cast<std::size_t>(indexPath.row);
-    if (&tableView == mTableView.get()) {
-        auto cell = subtitleCell(tableView, "MapPOICell");
-        if (row < dataArray.size()) {
-            showCellTexts(*cell, dataArray[row]->name.value_or(""), dataArray[row]->streetName.value_or(""));
-        }
-        return cell;
+    auto cell = tableView.dequeueReusableCellWithIdentifier("MapPOICell");
+    if (!cell) {
+        cell = TableViewCell::create(TableViewCell::Style::Subtitle, "MapPOICell");
     }
-    if (&tableView == searchResultsTableView.get()) {
-        auto cell = subtitleCell(tableView, "SearchPOICell");
-        if (row < searchPOIArr.size()) {
-            showCellTexts(*cell, searchPOIArr[row].name, searchPOIArr[row].address);
+    if (row < dataArray.size()) {
+        cell->textLabel().setText(dataArray[row]->name.value_or(""));
+        if (auto* detail = cell->detailTextLabel()) {
+            detail->setText(dataArray[row]->streetName.value_or(""));
         }
-        return cell;
-    }
-    auto cell = tableView.dequeueReusableCellWithIdentifier("CitiesCell", indexPath);
-    if (cell && row < supportCitiesArr.size()) {
-        showCellTexts(*cell, supportCitiesArr[row]->city.value_or(""), "");
     }
     return cell;
-}
-
-std::optional<std::string> SelectAddressByMap::titleForHeaderInSection(TableView& tableView, long section) {
-    if (&tableView == citiesTableView.get() && section == 0) {
-        return kCitiesHeader;
-    }
-    return std::nullopt;
 }
 
 double SelectAddressByMap::heightForRowAtIndexPath(TableView&, IndexPath) {
     return kRowHeight;
 }
 
-double SelectAddressByMap::heightForHeaderInSection(TableView& tableView, long section) {
-    return &tableView == citiesTableView.get() && section == 0 ? 40 : kSmallestHeight;
+double SelectAddressByMap::heightForHeaderInSection(TableView&, long) {
+    return kSmallestHeight;
 }
 
 void SelectAddressByMap::didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);
     const auto row = static_cast<std::size_t>(indexPath.row);
-    if (&tableView == mTableView.get()) {
-        if (row < dataArray.size()) {
-            handBack(dataArray[row]);
-        }
-    } else if (&tableView == searchResultsTableView.get()) {
-        if (row < searchPOIArr.size()) {
-            selectIndexPath = indexPath;
-            reverseGeocodeSearch(searchPOIArr[row].pt);
-        }
-    } else if (row < supportCitiesArr.size()) {
-        selectedCity = supportCitiesArr[row]->city.value_or("");
-        setCityTitle(*selectedCity);
-        std::weak_ptr<SelectAddressByMap> weak =
-            std::static_pointer_cast<SelectAddressByMap>(shared_from_this());
-        closeCitiesTimer_ =
-            foundation::MainLoop::main().scheduleTimer(0.1, false, [weak](foundation::Timer&) {
-                if (auto self = weak.lock()) {
-                    self->closeCityList();
-                }
-            });
+    if (row < dataArray.size()) {
+        handBack(dataArray[row]);
     }
 }
 

@@ -17,10 +17,6 @@
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
-namespace platform::foundation {
-class Timer;
-}
-
 namespace platform::ui {
 class Button;
 class Image;
@@ -31,6 +27,7 @@ class TableView;
 
 namespace vomo {
 
+class CitySearchLists;
 class LocationModel;
 class SelectAddressByMapDelegate;
 
@@ -55,8 +52,8 @@ class SelectAddressByMap : public BaseViewController,
     static constexpr long kErrorLocateFailed = 204;
     static constexpr long kCitiesAlertTag = 9999;
     static constexpr long kCoverTag = 8888;
-    static constexpr int kSearchPageCapacity = 50;
 
+    SelectAddressByMap();
     ~SelectAddressByMap() override;
 
     std::shared_ptr<platform::services::MapView> baiduMapView;
@@ -113,12 +110,10 @@ class SelectAddressByMap : public BaseViewController,
     void searchBarTextDidBeginEditing(platform::ui::SearchBar& searchBar) override;
     void searchBarSearchButtonClicked(platform::ui::SearchBar& searchBar) override;
 
-    // Tables.
+    // The places around the pin (the city list and the search results answer for themselves).
     long numberOfRowsInSection(platform::ui::TableView& tableView, long section) override;
     std::shared_ptr<platform::ui::TableViewCell> cellForRowAtIndexPath(
         platform::ui::TableView& tableView, platform::ui::IndexPath indexPath) override;
-    std::optional<std::string> titleForHeaderInSection(platform::ui::TableView& tableView,
-                                                       long section) override;
     double heightForRowAtIndexPath(platform::ui::TableView&, platform::ui::IndexPath) override;
     double heightForHeaderInSection(platform::ui::TableView& tableView, long section) override;
     void didSelectRowAtIndexPath(platform::ui::TableView& tableView,
@@ -136,7 +131,7 @@ class SelectAddressByMap : public BaseViewController,
     void setServiceDelegates(bool on);
 
     bool regionWillChange_ = false;
-    std::shared_ptr<platform::foundation::Timer> closeCitiesTimer_;
+    std::unique_ptr<CitySearchLists> lists_;
 };
 
 }  // namespace vomo

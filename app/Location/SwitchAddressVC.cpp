@@ -1,6 +1,5 @@
 #include "app/Location/SwitchAddressVC.h"
 
-#include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -9,16 +8,15 @@
 #include "app/Location/AddNewAddressVC.h"
 #include "app/Location/AddressManagerVC.h"
 #include "app/Location/AddressPickerParts.h"
+#include "app/Location/CitySearchLists.h"
 #include "app/Location/SavedAddressList.h"
 #include "app/Location/SelectDeliveryAddressCell.h"
 #include "app/Location/SwitchAddressVCDelegate.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Models/LocationModel.h"
-#include "app/Models/Utils.h"
 #include "app/Network/RequestManager.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/MainLoop.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/LocationSystem.h"
 #include "platform/ui/AlertView.h"
@@ -31,7 +29,6 @@
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TextMetric.h"
 
 namespace vomo {
 
@@ -50,7 +47,6 @@ namespace services = platform::services;
 namespace {
 
 constexpr const char* kHeaderCellIdentifier = "AddNewAddressVCHeaderCell";
-constexpr const char* kCitiesCellIdentifier = "CitiesCell";
 constexpr const char* kSearchResultsCellIdentifier = "SearchResultsCell";
 constexpr double kSearchRowHeight = 40;
 constexpr double kTabBarHeight = 49;
@@ -66,11 +62,10 @@ double systemVersion() {
 SwitchAddressVC::SwitchAddressVC() = default;
 
 SwitchAddressVC::~SwitchAddressVC() {
-    for (const auto& table : {mTableView, citiesTableView, searchResultsTableView}) {
-        if (table) {
-            table->setDataSource(nullptr);
-            table->setDelegate(nullptr);
-        }
+    lists_.reset();
+    if (mTableView) {
+        mTableView->setDataSource(nullptr);
+        mTableView->setDelegate(nullptr);
     }
     if (mSearchBar) {
         mSearchBar->delegate = nullptr;
@@ -120,9 +115,6 @@ void SwitchAddressVC::loadView() {
 
     citiesTableView = TableView::create(bounds);
     citiesTableView->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
-    citiesTableView->registerPrototype(kCitiesCellIdentifier, [](const std::string& identifier) {
-        return TableViewCell::create(TableViewCell::Style::Value1, identifier);
-    });
     searchResultsTableView = TableView::create(bounds);
     searchResultsTableView->autoresizingMask = View::FlexibleWidth | View::FlexibleHeight;
 
@@ -135,9 +127,24 @@ void SwitchAddressVC::loadView() {
     searchBarCntrView->addSubview(cityBtn);
     searchBarCntrView->addSubview(mSearchBar);
 
+    mTableView->setDataSource(this);
+    mTableView->setDelegate(this);
+    // Unlike the map picker's, the city list heads its cities with a view of its own, on shorter rows.
+    CitySearchLists::Actions actions;
+    actions.cityChosen = [this](const std::string& city) {
+        selectedCity = city;
+        adjustAddrBtnArrow(selectedCity);
+    };
+    actions.placeChosen = [this](IndexPath indexPath) {
+        selectIndexPath = indexPath;
+        selectedPlace_ = searchPOIArr[static_cast<std::size_t>(indexPath.row)];
+        reverseGeocodeSearch(selectedPlace_->pt);
+    };
+    actions.closeCities = [this] { hideCitiesTableView(); };
+    lists_ = std::make_unique<CitySearchLists>(
+        CitySearchLists::Look{TableViewCell::Style::Value1, 50, true, kSearchResultsCellIdentifier},
+        citiesTableView, searchResultsTableView, cityBtn, supportCitiesArr, searchPOIArr, std::move(actions));
     for (const auto& table : {mTableView, citiesTableView, searchResultsTableView}) {
-        table->setDataSource(this);
-        table->setDelegate(this);
         root.addSubview(table);
     }
     mSearchBar->delegate = this;
@@ -351,16 +358,7 @@ void SwitchAddressVC::showCitiesLists(platform::ui::Responder* /*sender*/) {
 }
 
 void SwitchAddressVC::hideCitiesTableView() {
-    cityBtn->imageView().setTransform(platform::ui::AffineTransform::makeRotation(2 * M_PI));
-    std::weak_ptr<TableView> weakList = citiesTableView;
-    View::animateWithDuration(
-        0.2, [list = citiesTableView] { list->setAlpha(0); },
-        [weakList](bool) {
-            if (auto list = weakList.lock()) {
-                list->setHidden(true);
-                list->setAlpha(1);
-            }
-        });
+    lists_->closeCities();
 }
 
 void SwitchAddressVC::loadSupportCities() {
@@ -381,38 +379,12 @@ void SwitchAddressVC::handleCitiesReply(const nlohmann::json& reply, const std::
         alert->show();
         return;
     }
-    // The cities come as the JSON text of an array.
-    const auto& obj = foundation::valueForKey(reply, "obj");
-    nlohmann::json cities =
-        obj.is_array() ? obj : nlohmann::json::parse(foundation::textValue(obj), nullptr, false);
-    supportCitiesArr.clear();
-    if (cities.is_array()) {
-        for (const auto& element : cities) {
-            auto city = std::make_shared<LocationModel>();
-            LocationModel::keyValueTable().fill(*city, element);
-            city->city = city->cityName;
-            supportCitiesArr.push_back(std::move(city));
-        }
-    }
-    searchResultsTableView->setHidden(true);
-    if (citiesTableView->isHidden()) {
-        cityBtn->imageView().setTransform(platform::ui::AffineTransform::makeRotation(M_PI));
-        citiesTableView->setHidden(false);
-        citiesTableView->reloadData();
-        Utils::showViewSlowly(*citiesTableView, 0.3);
-    }
+    lists_->openCities(CitySearchLists::servedCities(reply));
     removeGrayBackground();
 }
 
 void SwitchAddressVC::adjustAddrBtnArrow(const std::string& title) {
-    cityBtn->setTitle(title, Control::Normal);
-    cityBtn->setImage(btnImage, Control::Normal);
-    const double t = platform::ui::TextMetric::widthOfText(title, platform::ui::Font::systemFontOfSize(15));
-    const double b = cityBtn->frame().size.width;
-    const double a = btnImage ? btnImage->size().width : 0;
-    const double l = t > b ? b - 10 : t + 5;
-    cityBtn->titleEdgeInsets = {0, -a, 0, a};
-    cityBtn->imageEdgeInsets = {0, l, 0, -l};
+    CitySearchLists::setCityTitle(*cityBtn, btnImage, title);
 }
 
 // Search.
@@ -454,12 +426,7 @@ void SwitchAddressVC::removeGrayBackground() {
 }
 
 void SwitchAddressVC::baiduMapPoiSearch(const std::string& keyword) {
-    services::CitySearchOption option;
-    option.city = selectedCity;
-    option.keyword = keyword;
-    option.pageIndex = 0;
-    option.pageCapacity = 50;
-    if (!poiSearch || !poiSearch->poiSearchInCity(option)) {
+    if (!poiSearch || !poiSearch->poiSearchInCity(CitySearchLists::searchOption(selectedCity, keyword))) {
         hideLoading();
     }
 }
@@ -467,14 +434,9 @@ void SwitchAddressVC::baiduMapPoiSearch(const std::string& keyword) {
 void SwitchAddressVC::onGetPoiResult(services::PoiSearch& /*searcher*/, const services::PoiResult& result,
                                      int /*errorCode*/) {
     hideLoading();
-    // A search that finds nothing leaves the shown results, and the places behind them, as they were.
-    if (result.poiInfoList.empty()) {
-        return;
+    if (lists_->showPlaces(result.poiInfoList)) {
+        removeGrayBackground();
     }
-    searchPOIArr = result.poiInfoList;
-    searchResultsTableView->setHidden(false);
-    removeGrayBackground();
-    searchResultsTableView->reloadData();
 }
 
 // Locating.
@@ -594,8 +556,7 @@ void SwitchAddressVC::onGetReverseGeoCodeResult(services::ReverseGeoCoder& /*sea
     const auto& detail = result.addressDetail;
     locationModel = std::make_shared<LocationModel>();
     locationModel->province = detail.province;
-    const std::string cityName =
-        detail.city.find("县级行政单位") != std::string::npos ? detail.district : detail.city;
+    const std::string cityName = CitySearchLists::cityOf(detail);
     locationModel->city = cityName;
     selectedCity = cityName;
     if (!detail.district.empty()) {
@@ -613,19 +574,7 @@ void SwitchAddressVC::onGetReverseGeoCodeResult(services::ReverseGeoCoder& /*sea
 
     auto chosen = locationModel;
     if (selectIndexPath && selectedPlace_) {
-        // A searched place keeps its own city, address and point; the geocode only fills the regions.
-        const auto& place = *selectedPlace_;
-        chosen = std::make_shared<LocationModel>();
-        chosen->province = detail.province;
-        chosen->city = place.city;
-        if (!detail.district.empty()) {
-            chosen->district = detail.district;
-        }
-        chosen->address = place.address;
-        chosen->addressName = place.name;
-        chosen->name = place.name;
-        chosen->latitude = place.pt.latitude;
-        chosen->longitude = place.pt.longitude;
+        chosen = CitySearchLists::placeModel(*selectedPlace_, detail);
     }
     AppCacheManager::cacheUserLocationModelTofile(*chosen);
     AppCacheManager::cacheUserLocationModelTofile3(*chosen);
@@ -666,150 +615,69 @@ void SwitchAddressVC::modalToLogin(platform::ui::Responder* sender) {
 
 // Tables.
 
-long SwitchAddressVC::numberOfSectionsInTableView(TableView& tableView) {
-    if (&tableView == mTableView.get()) {
-        return consigneeAddrArray.empty() ? 1 : 2;
-    }
-    return 1;
+long SwitchAddressVC::numberOfSectionsInTableView(TableView&) {
+    return consigneeAddrArray.empty() ? 1 : 2;
 }
 
-long SwitchAddressVC::numberOfRowsInSection(TableView& tableView, long section) {
-    if (&tableView == mTableView.get()) {
-        return section == 0 ? 1 : static_cast<long>(consigneeAddrArray.size());
-    }
-    if (&tableView == citiesTableView.get()) {
-        return static_cast<long>(supportCitiesArr.size());
-    }
-    return static_cast<long>(searchPOIArr.size());
+long SwitchAddressVC::numberOfRowsInSection(TableView&, long section) {
+    return section == 0 ? 1 : static_cast<long>(consigneeAddrArray.size());
 }
 
 std::shared_ptr<TableViewCell> SwitchAddressVC::cellForRowAtIndexPath(TableView& tableView,
                                                                       IndexPath indexPath) {
     const auto row = static_cast<std::size_t>(indexPath.row);
-    if (&tableView == mTableView.get()) {
-        if (indexPath.section == 0) {
-            return tableView.dequeueReusableCellWithIdentifier(kHeaderCellIdentifier, indexPath);
-        }
-        auto cell =
-            std::dynamic_pointer_cast<SelectDeliveryAddressCell>(tableView.dequeueReusableCellWithIdentifier(
-                SelectDeliveryAddressCell::kReuseIdentifier, indexPath));
-        if (!cell || row >= consigneeAddrArray.size()) {
-            return cell;
-        }
-        const auto& record = *consigneeAddrArray[row];
-        cell->name->setText(record.realName.value_or(""));
-        cell->phone->setText(record.cellphone.value_or(""));
-        cell->address->setText(record.address.value_or(""));
-        const bool isDefault = foundation::integerValue(record.isdefault.value_or("")) == 1;
-        cell->checkImg->setImage(platform::ui::Image::imageNamed(isDefault ? "选择" : "选择2"));
+    if (indexPath.section == 0) {
+        return tableView.dequeueReusableCellWithIdentifier(kHeaderCellIdentifier, indexPath);
+    }
+    auto cell = std::dynamic_pointer_cast<SelectDeliveryAddressCell>(
+        tableView.dequeueReusableCellWithIdentifier(SelectDeliveryAddressCell::kReuseIdentifier, indexPath));
+    if (!cell || row >= consigneeAddrArray.size()) {
         return cell;
     }
-    if (&tableView == citiesTableView.get()) {
-        auto cell = tableView.dequeueReusableCellWithIdentifier(kCitiesCellIdentifier, indexPath);
-        if (cell && row < supportCitiesArr.size()) {
-            cell->textLabel().setText(supportCitiesArr[row]->city.value_or(""));
-            if (auto* detail = cell->detailTextLabel()) {
-                detail->setText("");
-            }
-        }
-        return cell;
-    }
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kSearchResultsCellIdentifier);
-    if (!cell) {
-        cell = TableViewCell::create(TableViewCell::Style::Subtitle, kSearchResultsCellIdentifier);
-    }
-    if (row < searchPOIArr.size()) {
-        cell->textLabel().setText(searchPOIArr[row].name);
-        if (auto* detail = cell->detailTextLabel()) {
-            detail->setText(searchPOIArr[row].address);
-        }
-    }
+    const auto& record = *consigneeAddrArray[row];
+    cell->name->setText(record.realName.value_or(""));
+    cell->phone->setText(record.cellphone.value_or(""));
+    cell->address->setText(record.address.value_or(""));
+    const bool isDefault = foundation::integerValue(record.isdefault.value_or("")) == 1;
+    cell->checkImg->setImage(platform::ui::Image::imageNamed(isDefault ? "选择" : "选择2"));
     return cell;
 }
 
-std::optional<std::string> SwitchAddressVC::titleForHeaderInSection(TableView& tableView, long section) {
-    if (&tableView == mTableView.get() && section == 1) {
+std::optional<std::string> SwitchAddressVC::titleForHeaderInSection(TableView&, long section) {
+    if (section == 1) {
         return "我的收货地址";
     }
     return std::nullopt;
 }
 
-double SwitchAddressVC::heightForRowAtIndexPath(TableView& tableView, IndexPath indexPath) {
-    if (&tableView == mTableView.get()) {
-        return indexPath.section == 0 ? 44 : 60;
-    }
-    return &tableView == citiesTableView.get() ? 50 : 55;
+double SwitchAddressVC::heightForRowAtIndexPath(TableView&, IndexPath indexPath) {
+    return indexPath.section == 0 ? 44 : 60;
 }
 
-double SwitchAddressVC::heightForHeaderInSection(TableView& tableView, long section) {
-    if (&tableView == mTableView.get()) {
-        return section == 0 ? 20 : 40;
-    }
-    if (&tableView == citiesTableView.get() && section == 0) {
-        return 40;
-    }
-    return kNoHeight;
+double SwitchAddressVC::heightForHeaderInSection(TableView&, long section) {
+    return section == 0 ? 20 : 40;
 }
 
 double SwitchAddressVC::heightForFooterInSection(TableView& /*tableView*/, long /*section*/) {
     return kNoHeight;
 }
 
-std::shared_ptr<View> SwitchAddressVC::viewForHeaderInSection(TableView& tableView, long section) {
-    if (&tableView != citiesTableView.get() || section != 0) {
-        return nullptr;
-    }
-    const double width = view()->bounds().size.width;
-    auto header = View::create(Rect{{0, 0}, {width, 40}});
-    header->setBackgroundColor(Color::clearColor());
-    auto label = platform::ui::Label::create(Rect{{15, 15}, {width - 16, 20}});
-    label->setBackgroundColor(Color::clearColor());
-    label->textColor = Color::grayColor();
-    label->font = platform::ui::Font::systemFontOfSize(14);
-    label->setText("*切换城市搜索(目前服务只覆盖了以下城市)");
-    header->addSubview(label);
-    return header;
-}
-
 void SwitchAddressVC::didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);
     const auto row = static_cast<std::size_t>(indexPath.row);
-    if (&tableView == mTableView.get()) {
-        if (indexPath.section == 0) {
-            initSystemLocationManager();
-            return;
-        }
-        auto receiver = delegate.lock();
-        if (!receiver || row >= consigneeAddrArray.size()) {
-            return;
-        }
-        const auto record = consigneeAddrArray[row];
-        AppCacheManager::cacheUserLocationModelTofile(*record);
-        foundation::NotificationCenter::defaultCenter().post("UserHasChangeAddress");
-        receiver->passSwitchAddressVCModel(record);
-        backward(nullptr);
+    if (indexPath.section == 0) {
+        initSystemLocationManager();
         return;
     }
-    if (&tableView == citiesTableView.get()) {
-        if (row >= supportCitiesArr.size()) {
-            return;
-        }
-        selectedCity = supportCitiesArr[row]->city.value_or("");
-        adjustAddrBtnArrow(selectedCity);
-        std::weak_ptr<SwitchAddressVC> weakSelf = self();
-        foundation::MainLoop::main().postAfter(0.1, [weakSelf] {
-            if (auto screen = weakSelf.lock()) {
-                screen->hideCitiesTableView();
-            }
-        });
+    auto receiver = delegate.lock();
+    if (!receiver || row >= consigneeAddrArray.size()) {
         return;
     }
-    if (row >= searchPOIArr.size()) {
-        return;
-    }
-    selectIndexPath = indexPath;
-    selectedPlace_ = searchPOIArr[row];
-    reverseGeocodeSearch(searchPOIArr[row].pt);
+    const auto record = consigneeAddrArray[row];
+    AppCacheManager::cacheUserLocationModelTofile(*record);
+    foundation::NotificationCenter::defaultCenter().post("UserHasChangeAddress");
+    receiver->passSwitchAddressVCModel(record);
+    backward(nullptr);
 }
 
 }  // namespace vomo

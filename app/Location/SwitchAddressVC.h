@@ -28,6 +28,7 @@ class TableView;
 
 namespace vomo {
 
+class CitySearchLists;
 class LocationModel;
 class SwitchAddressVCDelegate;
 
@@ -117,7 +118,7 @@ class SwitchAddressVC : public BaseViewController,
     void prepareForSegue(platform::ui::StoryboardSegue& segue, platform::ui::Responder* sender) override;
     void addressManagerVCDeleteAddr(bool deleted) override;
 
-    // Tables.
+    // The located place and saved addresses (the city list and the search results answer for themselves).
     long numberOfSectionsInTableView(platform::ui::TableView& tableView) override;
     long numberOfRowsInSection(platform::ui::TableView& tableView, long section) override;
     std::shared_ptr<platform::ui::TableViewCell> cellForRowAtIndexPath(
@@ -128,8 +129,6 @@ class SwitchAddressVC : public BaseViewController,
                                    platform::ui::IndexPath indexPath) override;
     double heightForHeaderInSection(platform::ui::TableView& tableView, long section) override;
     double heightForFooterInSection(platform::ui::TableView& tableView, long section) override;
-    std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView& tableView,
-                                                               long section) override;
     void didSelectRowAtIndexPath(platform::ui::TableView& tableView,
                                  platform::ui::IndexPath indexPath) override;
 
@@ -176,6 +175,7 @@ class SwitchAddressVC : public BaseViewController,
 
     /// The tapped result itself, so that a search finishing meanwhile cannot swap the place geocoded.
     std::optional<platform::services::MapPoiInfo> selectedPlace_;
+    std::unique_ptr<CitySearchLists> lists_;
     platform::foundation::NotificationCenter::Token loginObserver_;
     platform::foundation::NotificationCenter::Token newAddressObserver_;
 };
