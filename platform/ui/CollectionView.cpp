@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
-#include "platform/ui/CellReuse.h"
 
 namespace platform::ui {
 
@@ -30,16 +29,16 @@ void CollectionView::setDelegate(CollectionViewDelegate* delegate) {
 
 void CollectionView::registerClassForCellWithReuseIdentifier(CellFactory factory,
                                                              const std::string& identifier) {
-    classes_[identifier] = std::move(factory);
+    cells_.registerClass(identifier, std::move(factory));
 }
 
 void CollectionView::registerPrototype(const std::string& identifier, CellFactory factory) {
-    prototypes_[identifier] = std::move(factory);
+    cells_.registerPrototype(identifier, std::move(factory));
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCellWithReuseIdentifier(
     const std::string& identifier, IndexPath indexPath) {
-    if (auto cell = takeReusableCell(identifier, filling_, before_, pool_, prototypes_, classes_))
+    if (auto cell = cells_.dequeue(identifier))
         return cell;
     foundation::logLine("CollectionView: no cell registered for identifier \"" + identifier + "\" at " +
                         indexPath.describe());
@@ -135,15 +134,10 @@ void CollectionView::queryAndLayOut() {
 }
 
 void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell) {
-    for (const auto& [p, c] : shown_) {
-        if (c == cell)
-            return;
-    }
+    if (cells_.isShown(cell))
+        return;
     cell->setSelected(false);
-    if (cell->superview() == this)
-        cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty())
-        pool_[cell->reuseIdentifier()].push_back(cell);
+    cells_.retire(cell, *this);
 }
 
 void CollectionView::reloadData() {
@@ -153,24 +147,20 @@ void CollectionView::reloadData() {
                          ? bounds().width()
                          : bounds().height();
     selected_.clear();
-    CellMap before = std::move(shown_);
-    shown_.clear();
+    CellMap before = std::exchange(cells_.shown(), {});
     for (auto& [p, cell] : before)
         cell->setSelected(false);
     queryAndLayOut();
-    before_ = std::move(before);
+    cells_.beginFill(std::move(before));
     for (long s = 0; s < numberOfSections() && dataSource_ != nullptr; ++s) {
         for (long i = 0; i < numberOfItemsInSection(s); ++i) {
             const IndexPath p{s, i};
-            filling_ = p;
-            auto cell = dataSource_->cellForItemAtIndexPath(*this, p);
-            filling_.reset();
+            auto cell = cells_.ask(p, [&] { return dataSource_->cellForItemAtIndexPath(*this, p); });
             if (!cell) {
                 foundation::logLine("CollectionView: the data source gave no cell for " + p.describe());
                 cell = CollectionViewCell::create(std::string());
             }
-            std::erase_if(before_, [&](const auto& entry) { return entry.second == cell; });
-            shown_[p] = cell;
+            cells_.show(p, cell);
             cell->setFrame(frameForItemAtIndexPath(p));
             if (cell->superview() != this)
                 addSubview(cell);
@@ -179,9 +169,7 @@ void CollectionView::reloadData() {
                 delegate_->willDisplayCell(*this, *cell, p);
         }
     }
-    CellMap left = std::move(before_);
-    before_.clear();
-    for (auto& [p, cell] : left)
+    for (auto& [p, cell] : cells_.endFill())
         recycle(cell);
     arrange();
 }
@@ -207,43 +195,26 @@ void CollectionView::arrange() {
             wanted.push_back(sec.header);
         }
         for (std::size_t i = 0; i < sec.frames.size(); ++i) {
-            auto it = shown_.find(IndexPath{static_cast<long>(s), static_cast<long>(i)});
-            if (it == shown_.end())
+            auto cell = cells_.cellAt(IndexPath{static_cast<long>(s), static_cast<long>(i)});
+            if (!cell)
                 continue;
-            it->second->setFrame(sec.frames[i]);
-            wanted.push_back(it->second);
+            cell->setFrame(sec.frames[i]);
+            wanted.push_back(cell);
         }
         if (sec.footer) {
             sec.footer->setFrame(sec.footerFrame);
             wanted.push_back(sec.footer);
         }
     }
-    for (auto& old : managed_) {
-        if (old->superview() == this && std::find(wanted.begin(), wanted.end(), old) == wanted.end()) {
-            old->removeFromSuperview();
-        }
-    }
-    for (std::size_t i = 0; i < wanted.size(); ++i)
-        insertSubview(wanted[i], i);
-    managed_ = std::move(wanted);
+    cells_.place(*this, std::move(wanted));
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(IndexPath indexPath) const {
-    if (auto it = shown_.find(indexPath); it != shown_.end())
-        return it->second;
-    if (filling_) {
-        if (auto it = before_.find(indexPath); it != before_.end())
-            return it->second;
-    }
-    return nullptr;
+    return cells_.cellAt(indexPath);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell* cell) const {
-    for (const auto& [p, c] : shown_) {
-        if (c.get() == cell)
-            return p;
-    }
-    return std::nullopt;
+    return cells_.indexPathOf(cell);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point) const {
@@ -257,17 +228,11 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point) co
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells() const {
-    std::vector<std::shared_ptr<CollectionViewCell>> cells;
-    for (const auto& [p, c] : shown_)
-        cells.push_back(c);
-    return cells;
+    return cells_.visibleCells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems() const {
-    std::vector<IndexPath> paths;
-    for (const auto& [p, c] : shown_)
-        paths.push_back(p);
-    return paths;
+    return cells_.visibleIndexPaths();
 }
 
 Rect CollectionView::frameForItemAtIndexPath(IndexPath p) const {
@@ -276,6 +241,8 @@ Rect CollectionView::frameForItemAtIndexPath(IndexPath p) const {
     return sections_[static_cast<std::size_t>(p.section)].frames[static_cast<std::size_t>(p.row)];
 }
 
+// Not shared with the table's tap: a collection asks `shouldSelectItemAtIndexPath` and has no highlight or
+// will-select step.
 bool CollectionView::tapItemAtIndexPath(IndexPath p) {
     if (!allowsSelection || !userInteractionEnabled || !isVisible() || !hasItem(p))
         return false;

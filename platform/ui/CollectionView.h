@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/CellReuse.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewDelegate.h"
@@ -29,8 +30,7 @@ namespace platform::ui {
 /// `selectItemAtIndexPath` and `deselectItemAtIndexPath` are the program's and call no delegate.
 class CollectionView : public ScrollView {
   public:
-    using CellFactory =
-        std::function<std::shared_ptr<CollectionViewCell>(const std::string& reuseIdentifier)>;
+    using CellFactory = CellReuse<CollectionViewCell>::Factory;
 
     static std::shared_ptr<CollectionView> create(const Rect& frame, const CollectionViewFlowLayout& layout);
     CollectionView(const Rect& frame, const CollectionViewFlowLayout& layout);
@@ -83,7 +83,7 @@ class CollectionView : public ScrollView {
         Rect headerFrame;
         Rect footerFrame;
     };
-    using CellMap = std::map<IndexPath, std::shared_ptr<CollectionViewCell>>;
+    using CellMap = CellReuse<CollectionViewCell>::CellMap;
 
     bool hasItem(IndexPath indexPath) const;
     void queryAndLayOut();
@@ -94,14 +94,8 @@ class CollectionView : public ScrollView {
     CollectionViewDataSource* dataSource_ = nullptr;
     CollectionViewDelegate* delegate_ = nullptr;
     std::vector<Section> sections_;
-    CellMap shown_;
+    CellReuse<CollectionViewCell> cells_;
     std::set<IndexPath> selected_;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> pool_;
-    std::map<std::string, CellFactory> classes_;
-    std::map<std::string, CellFactory> prototypes_;
-    std::vector<std::shared_ptr<View>> managed_;
-    std::optional<IndexPath> filling_;
-    CellMap before_;
     bool needsReload_ = true;
     double laidOutExtent_ = -1;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
-#include "platform/ui/CellReuse.h"
 
 namespace platform::ui {
 
@@ -55,15 +54,15 @@ void TableView::setTableFooterView(std::shared_ptr<View> view) {
 }
 
 void TableView::registerClassForCellReuseIdentifier(CellFactory factory, const std::string& identifier) {
-    classes_[identifier] = std::move(factory);
+    cells_.registerClass(identifier, std::move(factory));
 }
 
 void TableView::registerPrototype(const std::string& identifier, CellFactory factory) {
-    prototypes_[identifier] = std::move(factory);
+    cells_.registerPrototype(identifier, std::move(factory));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier) {
-    return takeReusableCell(identifier, filling_, before_, pool_, prototypes_, classes_);
+    return cells_.dequeue(identifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCellWithIdentifier(const std::string& identifier,
@@ -172,27 +171,17 @@ void TableView::computePositions() {
 }
 
 void TableView::fill(const std::set<IndexPath>& rows, CellMap before) {
-    before_ = std::move(before);
+    cells_.beginFill(std::move(before));
     auto keep = sharedView();
     for (const IndexPath& p : rows) {
         if (!hasRow(p) || offScreen_.count(p) != 0 || dataSource_ == nullptr)
             continue;
-        filling_ = p;
-        auto cell = dataSource_->cellForRowAtIndexPath(*this, p);
-        filling_.reset();
+        auto cell = cells_.ask(p, [&] { return dataSource_->cellForRowAtIndexPath(*this, p); });
         if (!cell) {
             foundation::logLine("TableView: the data source gave no cell for " + p.describe());
             cell = TableViewCell::create(TableViewCell::Style::Default, std::string());
         }
-        // The cell is shown here now, whichever row showed it before.
-        std::erase_if(before_, [&](const auto& entry) { return entry.second == cell; });
-        for (auto it = shown_.begin(); it != shown_.end(); ++it) {
-            if (it->second == cell && it->first != p) {
-                shown_.erase(it);
-                break;
-            }
-        }
-        shown_[p] = cell;
+        cells_.show(p, cell);
         cell->setSelected(selected_.count(p) != 0);
         cell->setFrame(rectForRowAtIndexPath(p));
         if (cell->superview() != this)
@@ -202,25 +191,18 @@ void TableView::fill(const std::set<IndexPath>& rows, CellMap before) {
             delegate_->willDisplayCell(*this, *cell, p);
     }
     // Cells shown before and not shown again wait for reuse.
-    CellMap left = std::move(before_);
-    before_.clear();
-    for (auto& [p, cell] : left)
+    for (auto& [p, cell] : cells_.endFill())
         recycle(cell, p);
 }
 
 void TableView::recycle(const std::shared_ptr<TableViewCell>& cell, IndexPath shownAt) {
-    for (const auto& [p, c] : shown_) {
-        if (c == cell)
-            return;  // still shown at another row
-    }
+    if (cells_.isShown(cell))
+        return;  // still shown at another row
     cell->setSelected(false);
     cell->setHighlighted(false);
     if (delegate_ != nullptr)
         delegate_->didEndDisplayingCell(*this, *cell, shownAt);
-    if (cell->superview() == this)
-        cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty())
-        pool_[cell->reuseIdentifier()].push_back(cell);
+    cells_.retire(cell, *this);
 }
 
 void TableView::arrange() {
@@ -241,11 +223,12 @@ void TableView::arrange() {
             wanted.push_back(sec.headerView);
         }
         for (long r = 0; r < sec.rows; ++r) {
-            auto it = shown_.find(IndexPath{static_cast<long>(s), r});
-            if (it == shown_.end())
+            const IndexPath p{static_cast<long>(s), r};
+            auto cell = cells_.cellAt(p);
+            if (!cell)
                 continue;
-            it->second->setFrame(rectForRowAtIndexPath(it->first));
-            wanted.push_back(it->second);
+            cell->setFrame(rectForRowAtIndexPath(p));
+            wanted.push_back(cell);
         }
         if (sec.footerView) {
             sec.footerView->setFrame(Rect(0, sec.footerTop, width, effectiveFooterHeight(sec)));
@@ -258,15 +241,7 @@ void TableView::arrange() {
         tableFooterView_->setFrame(Rect(0, top, width, tableFooterView_->frame().height()));
         wanted.push_back(tableFooterView_);
     }
-    // Views the table placed before and no longer wants leave; views others added stay on top.
-    for (auto& old : managed_) {
-        if (old->superview() == this && std::find(wanted.begin(), wanted.end(), old) == wanted.end()) {
-            old->removeFromSuperview();
-        }
-    }
-    for (std::size_t i = 0; i < wanted.size(); ++i)
-        insertSubview(wanted[i], i);
-    managed_ = std::move(wanted);
+    cells_.place(*this, std::move(wanted));
 }
 
 void TableView::reloadData() {
@@ -275,12 +250,11 @@ void TableView::reloadData() {
     pendingRows_.clear();
     pendingSections_.clear();
     for (const IndexPath& p : selected_) {
-        if (auto it = shown_.find(p); it != shown_.end())
-            it->second->setSelected(false);
+        if (auto cell = cells_.cellAt(p))
+            cell->setSelected(false);
     }
     selected_.clear();
-    CellMap before = std::move(shown_);
-    shown_.clear();
+    CellMap before = std::exchange(cells_.shown(), {});
     queryStructure();
     std::erase_if(offScreen_, [this](const IndexPath& p) { return !hasRow(p); });
     std::set<IndexPath> rows;
@@ -297,14 +271,14 @@ void TableView::applyUpdate(const Remap& remap, const std::set<IndexPath>& refil
     needsReload_ = false;
     CellMap moved;
     std::vector<std::pair<IndexPath, std::shared_ptr<TableViewCell>>> dropped;
-    for (auto& [p, cell] : shown_) {
+    for (auto& [p, cell] : cells_.shown()) {
         if (auto to = remap(p)) {
             moved[*to] = cell;
         } else {
             dropped.emplace_back(p, cell);
         }
     }
-    shown_ = std::move(moved);
+    cells_.shown() = std::move(moved);
     for (auto& [p, cell] : dropped)
         recycle(cell, p);
     auto remapSet = [&remap](const std::set<IndexPath>& in) {
@@ -335,12 +309,13 @@ void TableView::finishUpdate() {
     queryStructure();
     // Rows that were asked to be refilled give up their cells (kept as "before" for the data source).
     CellMap before;
-    for (auto it = shown_.begin(); it != shown_.end();) {
+    CellMap& shown = cells_.shown();
+    for (auto it = shown.begin(); it != shown.end();) {
         const bool refill =
             pendingRows_.count(it->first) != 0 || pendingSections_.count(it->first.section) != 0;
         if (refill || !hasRow(it->first)) {
             before[it->first] = it->second;
-            it = shown_.erase(it);
+            it = shown.erase(it);
         } else {
             ++it;
         }
@@ -350,7 +325,7 @@ void TableView::finishUpdate() {
     std::set<IndexPath> rows;
     for (long s = 0; s < numberOfSections(); ++s) {
         for (long r = 0; r < numberOfRowsInSection(s); ++r) {
-            if (shown_.count(IndexPath{s, r}) == 0)
+            if (shown.count(IndexPath{s, r}) == 0)
                 rows.insert(IndexPath{s, r});
         }
     }
@@ -449,21 +424,11 @@ void TableView::deleteRowsAtIndexPaths(const std::vector<IndexPath>& indexPaths,
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath indexPath) const {
-    if (auto it = shown_.find(indexPath); it != shown_.end())
-        return it->second;
-    if (filling_) {
-        if (auto it = before_.find(indexPath); it != before_.end())
-            return it->second;
-    }
-    return nullptr;
+    return cells_.cellAt(indexPath);
 }
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell* cell) const {
-    for (const auto& [p, c] : shown_) {
-        if (c.get() == cell)
-            return p;
-    }
-    return std::nullopt;
+    return cells_.indexPathOf(cell);
 }
 
 std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const {
@@ -479,17 +444,11 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point) const {
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells() const {
-    std::vector<std::shared_ptr<TableViewCell>> cells;
-    for (const auto& [p, c] : shown_)
-        cells.push_back(c);
-    return cells;
+    return cells_.visibleCells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows() const {
-    std::vector<IndexPath> paths;
-    for (const auto& [p, c] : shown_)
-        paths.push_back(p);
-    return paths;
+    return cells_.visibleIndexPaths();
 }
 
 Rect TableView::rectForRowAtIndexPath(IndexPath p) const {
@@ -676,11 +635,11 @@ void TableView::scrollRowOutOfView(IndexPath indexPath) {
     if (!hasRow(indexPath))
         return;
     offScreen_.insert(indexPath);
-    auto it = shown_.find(indexPath);
-    if (it == shown_.end())
+    auto it = cells_.shown().find(indexPath);
+    if (it == cells_.shown().end())
         return;
     auto cell = it->second;
-    shown_.erase(it);
+    cells_.shown().erase(it);
     recycle(cell, indexPath);
     arrange();
 }

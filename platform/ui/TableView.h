@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/CellReuse.h"
 #include "platform/ui/Color.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/ScrollView.h"
@@ -51,7 +52,7 @@ class TableView : public ScrollView {
     enum class RowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
     enum class ScrollPosition { None, Top, Middle, Bottom };
     static constexpr double kAutomaticDimension = -1;
-    using CellFactory = std::function<std::shared_ptr<TableViewCell>(const std::string& reuseIdentifier)>;
+    using CellFactory = CellReuse<TableViewCell>::Factory;
 
     static std::shared_ptr<TableView> create(const Rect& frame = {}, Style style = Style::Plain);
     explicit TableView(const Rect& frame = {}, Style style = Style::Plain);
@@ -164,7 +165,7 @@ class TableView : public ScrollView {
         double footerTop = 0;
         double bottom = 0;
     };
-    using CellMap = std::map<IndexPath, std::shared_ptr<TableViewCell>>;
+    using CellMap = CellReuse<TableViewCell>::CellMap;
     using Remap = std::function<std::optional<IndexPath>(IndexPath)>;
 
     bool hasRow(IndexPath indexPath) const;
@@ -186,16 +187,9 @@ class TableView : public ScrollView {
     std::shared_ptr<View> tableHeaderView_;
     std::shared_ptr<View> tableFooterView_;
     std::vector<Section> sections_;
-    CellMap shown_;
+    CellReuse<TableViewCell> cells_;
     std::set<IndexPath> offScreen_;
     std::set<IndexPath> selected_;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> pool_;
-    std::map<std::string, CellFactory> classes_;
-    std::map<std::string, CellFactory> prototypes_;
-    std::vector<std::shared_ptr<View>> managed_;
-    // While a row is being filled: the row and the cells shown before the fill.
-    std::optional<IndexPath> filling_;
-    CellMap before_;
     // Batched updates: rows and sections to ask for at `endUpdates`.
     int updateDepth_ = 0;
     std::set<IndexPath> pendingRows_;
