@@ -48,7 +48,8 @@ TEST_F(CartRequestsTest, TheSampleCartShowsEveryStateOfAGoodsWithTheBackEndsTota
     login(kSampleMember);
     auto reply = cart();
     ASSERT_EQ(reply["code"], "0");
-    ASSERT_EQ(reply["obj"].size(), 2u);
+    ASSERT_EQ(reply["obj"].size(), 3u);
+    EXPECT_EQ(reply["obj"][2]["outletInfo"]["outletName"], "青禾家政服务中心");
     const auto& shop = reply["obj"][0];
     EXPECT_EQ(shop["outletInfo"]["outletName"], "青禾便利店(国贸店)");
     EXPECT_EQ(shop["priceTotalApp"], "74.70")

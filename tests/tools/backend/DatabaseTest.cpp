@@ -110,7 +110,7 @@ TEST_F(DatabaseTest, ABackEndKilledInTheMiddleOfACommitRestartsWithTheOrderAbsen
     ASSERT_FALSE(open());
     EXPECT_EQ(number("SELECT stock FROM goods WHERE productId = 'P100101'"), stock);
     EXPECT_EQ(number("SELECT committed FROM orders WHERE orderNo = '" + orderNo + "'"), 0);
-    EXPECT_EQ(number("SELECT COUNT(*) FROM cart_items WHERE memberId = 1"), 9);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM cart_items WHERE memberId = 1"), 10);
 
     auto result = Checkout::commit(db, 1, commit);
     ASSERT_TRUE(std::holds_alternative<std::string>(result)) << std::get<Pricing::Refusal>(result).msg;

@@ -163,6 +163,7 @@ INSERT INTO addresses (id, memberId, province, provinceName, city, cityName, dis
 
 -- 1001: a flash-sale goods, two plain ones, one over its purchase limit, one sold out, one taken off the shelf.
 -- 1002: its checked goods stay below the shop's least order amount until 砂糖橘 is checked too.
+-- 1003: a cleaning visit, booked by service date and slot.
 INSERT INTO cart_items (memberId, prodNo, num, sellType, picUrl, checked) VALUES
     (1, 'P100101', 2, '1', 'goods/100101.png', 1),
     (1, 'P100105', 2, '1', 'goods/100105.png', 1),
@@ -172,7 +173,8 @@ INSERT INTO cart_items (memberId, prodNo, num, sellType, picUrl, checked) VALUES
     (1, 'P100119', 1, '1', 'goods/100119.png', 0),
     (1, 'P100201', 1, '1', 'goods/100201.png', 1),
     (1, 'P100213', 1, '1', 'goods/100213.png', 1),
-    (1, 'P100207', 2, '1', 'goods/100207.png', 0);
+    (1, 'P100207', 2, '1', 'goods/100207.png', 0),
+    (1, 'P100301', 1, '1', 'goods/100301.png', 1);
 
 INSERT INTO member_coupons (memberId, couponNo, state, orderNo) VALUES
     (1, 'CP0003', '0', NULL),
