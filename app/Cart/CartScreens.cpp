@@ -4,6 +4,7 @@
 
 #include "app/Cart/OrderConfirm.h"
 #include "app/Cart/SelectPayTypeTableVC.h"
+#include "app/Cart/SelectPaymentAndDistribution.h"
 #include "app/Cart/ShoppingCart.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -26,6 +27,9 @@ void CartScreens::registerInterfaceFiles() {
         [](Storyboard&) { return std::make_shared<OrderConfirm>(); }, "ShoppingCart");
     third->registerViewController("SelectPayTypeTableVC",
                                   [](Storyboard&) { return std::make_shared<SelectPayTypeTableVC>(); });
+    third->registerSegue(
+        "pushtoselectpaymentanddistribution", Storyboard::SegueKind::Push,
+        [](Storyboard&) { return std::make_shared<SelectPaymentAndDistribution>(); }, "OrderConfirm");
 }
 
 }  // namespace vomo

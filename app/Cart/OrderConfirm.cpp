@@ -9,6 +9,7 @@
 #include "app/Cart/LifeServiceModel.h"
 #include "app/Cart/MoneyText.h"
 #include "app/Cart/OrderOptions.h"
+#include "app/Cart/SelectPaymentAndDistribution.h"
 #include "app/Cart/ServiceTimeItem.h"
 #include "app/Cart/SupportDeliverType.h"
 #include "app/Cart/SupportPayType.h"
@@ -38,6 +39,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/VisualEffectView.h"
@@ -431,9 +433,12 @@ std::shared_ptr<ui::TableViewCell> OrderConfirm::cellForRowAtIndexPath(ui::Table
             fillAddressCell(*cell);
             return cell;
         }
-        case kOptionsSection:
-            return tableView.dequeueReusableCellWithIdentifier(
+        case kOptionsSection: {
+            auto cell = tableView.dequeueReusableCellWithIdentifier(
                 PaymentAndDistributionTempCell::kReuseIdentifier, indexPath);
+            fillOptionsCell(*cell);
+            return cell;
+        }
         case kGoodsSection: {
             if (indexPath.row == 0) {
                 auto cell = tableView.dequeueReusableCellWithIdentifier(
@@ -494,6 +499,30 @@ void OrderConfirm::fillAddressCell(ui::TableViewCell& tableCell) {
     }
     if (auto it = addressInfoDic.find("detailAddress"); !selfPickUp && it != addressInfoDic.end()) {
         form.detailAddrTF->setText(it->second);
+    }
+}
+
+void OrderConfirm::fillOptionsCell(ui::TableViewCell& tableCell) {
+    auto& cell = dynamic_cast<PaymentAndDistributionTempCell&>(tableCell);
+    const auto& options = *paymentAndDistributionDic;
+    cell.paymentTypeLbl->setText(OrderOptions::text(options, "paymentType"));
+    bool shopShown = false;
+    if (lifeModel->isLifeService) {
+        cell.paymentTypeSeviceLab->setText("支付方式和服务时间");
+        cell.distributionTypeLbl->setText(OrderOptions::text(options, "serviceData") + "," +
+                                          OrderOptions::text(options, "serviceTime"));
+    } else {
+        cell.distributionTypeLbl->setText(OrderOptions::text(options, "distribution"));
+        shopShown = OrderOptions::isSelfPickUp(options);
+        if (shopShown && merchantModel) {
+            cell.merchantNameLbl->setText(merchantModel->outletName.value_or("") + "   " +
+                                          merchantModel->telephone.value_or(""));
+            cell.merchantAddressLbl->setText(merchantModel->fullAddress.value_or(""));
+        }
+    }
+    for (const auto& label : {cell.merchantNameLbl, cell.merchantAddressLbl, cell.merchantNameTitleLbl,
+                              cell.merchantAddressTitleLbl}) {
+        label->setHidden(!shopShown);
     }
 }
 
@@ -564,6 +593,17 @@ double OrderConfirm::heightForHeaderInSection(ui::TableView&, long section) {
 void OrderConfirm::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);
     view()->endEditing(true);
+    if (indexPath.section == kOptionsSection) {
+        // What the summary row shows is what the picker starts from.
+        auto row = std::dynamic_pointer_cast<PaymentAndDistributionTempCell>(
+            tableView.cellForRowAtIndexPath(indexPath));
+        if (row) {
+            (*paymentAndDistributionDic)["paymentType"] = row->paymentTypeLbl->text();
+            (*paymentAndDistributionDic)["distribution"] = row->distributionTypeLbl->text();
+        }
+        performSegueWithIdentifier("pushtoselectpaymentanddistribution", this);
+        return;
+    }
     if (indexPath.section != kGoodsSection) {
         return;
     }
@@ -590,6 +630,45 @@ void OrderConfirm::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath i
         detail->pushFromWhere = 3;
         navigation->pushViewController(page, true);
     }
+}
+
+void OrderConfirm::prepareForSegue(ui::StoryboardSegue& segue, ui::Responder*) {
+    if (segue.identifier() != "pushtoselectpaymentanddistribution") {
+        return;
+    }
+    tipInfo.clear();
+    settleState.clear();
+    if (auto* picker = dynamic_cast<SelectPaymentAndDistribution*>(segue.destinationViewController().get())) {
+        picker->orderNo = foundation::stringValue(replyObjValue("orderNo")).value_or("");
+        picker->delegate = std::static_pointer_cast<OrderConfirm>(shared_from_this());
+        picker->dic = paymentAndDistributionDic;
+        picker->lifeService = lifeModel;
+    }
+}
+
+void OrderConfirm::selectPaymentAndDistributionCellClick(const std::shared_ptr<nlohmann::json>& dic) {
+    if (!dic) {
+        return;
+    }
+    paymentAndDistributionDic = dic;
+    firstDic = std::make_shared<nlohmann::json>(*dic);
+    const auto& saved = foundation::dictionaryForKey(*dic, "obj");
+    tipInfo = foundation::stringForKey(saved, "tipInfo").value_or("");
+    settleState = foundation::stringForKey(saved, "settleState").value_or("");
+    updateTipBar();
+    updateCommitButton();
+    if (lifeModel->isLifeService) {
+        return;
+    }
+    const double fee = foundation::doubleValue(foundation::valueForKey(*dic, "feeTotal"));
+    amountLabel->setText(MoneyText::payable(fee));
+    feeTotal = MoneyText::amount(fee);
+    deliveryFee = OrderOptions::isSelfPickUp(*dic)
+                      ? std::string("+¥0")
+                      : MoneyText::deliveryFee(foundation::valueForKey(*dic, "deliveryFeeTotal"),
+                                               foundation::valueForKey(*dic, "discountDeliveryFeeTotal"));
+    mTableView->reloadSections({kAddressSection, kOptionsSection, kAmountsSection},
+                               ui::TableView::RowAnimation::None);
 }
 
 void OrderConfirm::scrollViewWillBeginDragging(ui::ScrollView&) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Cart/SelectPaymentAndDistributionDelegate.h"
 #include "app/Common/BaseViewController.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
@@ -38,7 +39,8 @@ class MerchantModel;
 /// then never run.
 class OrderConfirm : public BaseViewController,
                      public platform::ui::TableViewDataSource,
-                     public platform::ui::TableViewDelegate {
+                     public platform::ui::TableViewDelegate,
+                     public SelectPaymentAndDistributionDelegate {
   public:
     static constexpr long kCommitButtonTag = 10000;
     static constexpr long kBadgeTag = 10002;
@@ -107,6 +109,10 @@ class OrderConfirm : public BaseViewController,
     void updateCommitButton();
     /// Shows `tipInfo` in the tip bar, or hides the bar when there is none.
     void updateTipBar();
+    /// The picker's confirmed options: they become the working and the confirmed options, and the tip bar,
+    /// the commit button and (for an ordinary shop) the amounts follow the delivery-type save they carry.
+    void selectPaymentAndDistributionCellClick(const std::shared_ptr<nlohmann::json>& dic) override;
+    void prepareForSegue(platform::ui::StoryboardSegue& segue, platform::ui::Responder* sender) override;
 
     // Table.
     long numberOfSectionsInTableView(platform::ui::TableView& tableView) override;
@@ -135,6 +141,7 @@ class OrderConfirm : public BaseViewController,
     void fillAddressRecord();
     void buildBottomBar();
     void fillAddressCell(platform::ui::TableViewCell& cell);
+    void fillOptionsCell(platform::ui::TableViewCell& cell);
     void fillGoodsHeaderCell(platform::ui::TableViewCell& cell);
     void fillAmountsCell(platform::ui::TableViewCell& cell);
     /// A value of the last load reply's "obj" (absent when none).

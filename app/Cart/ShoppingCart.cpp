@@ -497,7 +497,7 @@ std::shared_ptr<ui::TableViewCell> ShoppingCart::cellForRowAtIndexPath(ui::Table
     if (static_cast<std::size_t>(indexPath.row) == rows->size() - 1) {
         auto cell =
             tableView.dequeueReusableCellWithIdentifier(CartItemFooterCell::kReuseIdentifier, indexPath);
-        fillFooterCell(*cell, *rows);
+        fillFooterCell(*cell, sectionTitleArray[static_cast<std::size_t>(indexPath.section - 1)], *rows);
         return cell;
     }
     auto cell = tableView.dequeueReusableCellWithIdentifier(CartListItemCell::kReuseIdentifier, indexPath);
@@ -625,7 +625,8 @@ void ShoppingCart::fillGoodsCell(ui::TableViewCell& tableCell, const GoodsModel&
     cell.stepper->tTextF->setEnabled(quantityEnabled);
 }
 
-void ShoppingCart::fillFooterCell(ui::TableViewCell& tableCell, const RowList& rows) {
+void ShoppingCart::fillFooterCell(ui::TableViewCell& tableCell, const std::string& title,
+                                  const RowList& rows) {
     auto& cell = static_cast<CartItemFooterCell&>(tableCell);
     const auto& footer = *rows.back();
     cell.delegate = std::static_pointer_cast<ShoppingCart>(shared_from_this());
@@ -635,6 +636,8 @@ void ShoppingCart::fillFooterCell(ui::TableViewCell& tableCell, const RowList& r
 
     auto& settle = *cell.settleAccountsBtn;
     settle.setTitle("去结算", Control::Normal);
+    // Every shop has one; a screen reader (and the driver) tells them apart by the shop.
+    settle.accessibilityLabel = "去结算 " + title;
     settle.setTitleColor(Color::redColor(), Control::Normal);
     settle.setBackgroundColor(Color::clearColor());
     settle.layer().borderWidth = 0.7;

@@ -142,7 +142,7 @@ class ShoppingCart : public platform::ui::ViewController,
     void fillHeaderCell(platform::ui::TableViewCell& cell, const std::string& title,
                         const GoodsModel& header);
     void fillGoodsCell(platform::ui::TableViewCell& cell, const GoodsModel& goods);
-    void fillFooterCell(platform::ui::TableViewCell& cell, const RowList& rows);
+    void fillFooterCell(platform::ui::TableViewCell& cell, const std::string& title, const RowList& rows);
     /// Sizes the error view's address bar to the cached location's address text.
     void sizeAddressBar();
     void showErrorView(long status, const std::string& message, const std::string& buttonTitle);

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Cart/CartDeliveryAddressCell.h"
 #include "app/Cart/DeliveryAddressText.h"
 #include "app/Cart/LifeServiceModel.h"
+#include "app/Cart/SelectPaymentAndDistribution.h"
+#include "app/Cart/SelectPaymentAndDistributionDelegate.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Models/GoodsModel.h"
 #include "app/Models/LocationModel.h"
@@ -16,9 +19,11 @@
 #include "app/Order/AmountOfMoneyCell.h"
 #include "app/Order/MyOrderItemCell.h"
 #include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
+#include "app/Order/PaymentAndDistributionTempCell.h"
 #include "app/Promotion/CouponModel.h"
 #include "app/Shop/GoodsDetail.h"
 #include "app/Shop/SellerHome.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -370,6 +375,142 @@ TEST_F(OrderConfirmTest, TheErrorButtonLogsInOrLoadsTheSameShopAgain) {
     EXPECT_EQ(requests[2].query, requests[0].query);
     EXPECT_TRUE(screen->errorTipView->isHidden());
     EXPECT_FALSE(screen->commitButton->isHidden());
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kSavePath = "/dezi/order/trade/setDeliveryType.ihtml";
+
+class OrderConfirmOptionsTest : public OrderConfirmTest {
+  protected:
+    /// Opens the picker from the summary row.
+    std::shared_ptr<vomo::SelectPaymentAndDistribution> openPicker(OrderConfirm& screen) {
+        EXPECT_TRUE(ScreenDriver::tapRow(screen.mTableView.get(), {1, 0}));
+        loop().runUntilIdle();
+        advance(0.2);
+        auto picker =
+            std::dynamic_pointer_cast<vomo::SelectPaymentAndDistribution>(stack->topViewController());
+        EXPECT_NE(picker, nullptr);
+        return picker;
+    }
+    std::string summary(OrderConfirm& screen) {
+        auto& row = cellAt<vomo::PaymentAndDistributionTempCell>(screen, {1, 0});
+        return row.paymentTypeLbl->text() + " | " + row.distributionTypeLbl->text();
+    }
+};
+
+TEST_F(OrderConfirmOptionsTest, TheSummaryRowOpensThePickerWithTheWorkingOptions) {
+    auto screen = open();
+    EXPECT_EQ(summary(*screen), "在线支付 | 请选择");
+    auto& row = cellAt<vomo::PaymentAndDistributionTempCell>(*screen, {1, 0});
+    EXPECT_TRUE(row.merchantNameLbl->isHidden());
+    auto working = screen->paymentAndDistributionDic;
+    auto picker = openPicker(*screen);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->dic, working);
+    EXPECT_EQ(picker->orderNo, "D0001");
+    EXPECT_EQ(picker->lifeService, screen->lifeModel);
+    EXPECT_EQ(picker->delegate.lock().get(),
+              static_cast<vomo::SelectPaymentAndDistributionDelegate*>(screen.get()));
+    EXPECT_EQ(screen->tipInfo, "");
+    EXPECT_EQ(screen->settleState, "");
+
+    // Backing out hands nothing back: the confirmation keeps its confirmed options.
+    ASSERT_TRUE(ScreenDriver::tapText("上门自提"));
+    ASSERT_TRUE(ScreenDriver::goBack());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(option(*screen, "distribution"), "请选择");
+    EXPECT_EQ(summary(*screen), "在线支付 | 请选择");
+    EXPECT_EQ(screen->deliveryFee, "+¥5");
+}
+
+TEST_F(OrderConfirmOptionsTest, ADeliveryTypeTheBackEndTookShowsItsAmountsAndNotice) {
+    cacheLocation([] {
+        LocationModel cached;
+        cached.realName = "李青禾";
+        cached.address = "国贸中心 A座1201";
+        return cached;
+    }());
+    auto screen = open();
+    server.reply(kSavePath, Reply::text(jsonp(R"({"code":"0","obj":{"feeTotal":"33.50","deliveryFeeTotal":"6",
+        "discountDeliveryFeeTotal":"1","tipInfo":"超出配送范围","settleState":"1"}})")));
+    openPicker(*screen);
+    ASSERT_TRUE(ScreenDriver::tapText("商家配送"));
+    ASSERT_TRUE(ScreenDriver::tapText("保存修改"));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(stack->topViewController(), screen);
+    EXPECT_EQ(summary(*screen), "在线支付 | 商家配送");
+    EXPECT_EQ(*screen->firstDic, *screen->paymentAndDistributionDic);
+    EXPECT_EQ(screen->tipInfoLab->text(), "超出配送范围");
+    EXPECT_FALSE(screen->tipInfoView->isHidden());
+    EXPECT_FALSE(screen->commitButton->isEnabled());
+    EXPECT_EQ(screen->amountLabel->text(), "应付金额:¥33.50元");
+    EXPECT_EQ(screen->feeTotal, "¥33.50");
+    EXPECT_EQ(screen->deliveryFee, "+¥5");
+    EXPECT_EQ(cellAt<vomo::AmountOfMoneyCell>(*screen, {4, 0}).distributionPriceLbl->text(), "+¥5");
+
+    // Pick-up: no delivery fee whatever the reply says, the shop's name and address, the pick-up captions.
+    server.reply(kSavePath, Reply::text(jsonp(R"({"code":"0","obj":{"feeTotal":"28.50","deliveryFeeTotal":"6",
+        "discountDeliveryFeeTotal":"0","tipInfo":"","settleState":"0"}})")));
+    openPicker(*screen);
+    ASSERT_TRUE(ScreenDriver::tapText("上门自提"));
+    ASSERT_TRUE(ScreenDriver::tapText("保存修改"));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen->deliveryFee, "+¥0");
+    EXPECT_EQ(screen->amountLabel->text(), "应付金额:¥28.50元");
+    EXPECT_TRUE(screen->commitButton->isEnabled());
+    EXPECT_TRUE(screen->tipInfoView->isHidden());
+    auto& row = cellAt<vomo::PaymentAndDistributionTempCell>(*screen, {1, 0});
+    EXPECT_FALSE(row.merchantNameLbl->isHidden());
+    EXPECT_EQ(row.merchantNameLbl->text(), "青禾便利店   0898-6601");
+    EXPECT_EQ(row.merchantAddressLbl->text(), "国贸路1号");
+    EXPECT_DOUBLE_EQ(screen->mTableView->heightForRow({1, 0}),
+                     vomo::DeliveryAddressText::heightOfText("国贸路1号") + 115);
+    EXPECT_DOUBLE_EQ(screen->mTableView->heightForRow({0, 0}), 70);
+    auto& address = cellAt<vomo::CartDeliveryAddressCell>(*screen, {0, 0});
+    EXPECT_EQ(address.nameTitleLbl->text(), "提货人:");
+    EXPECT_TRUE(address.adress->isHidden());
+}
+
+TEST_F(OrderConfirmOptionsTest, ARefusedDeliveryTypeLeavesTheConfirmationAsItWas) {
+    auto screen = open();
+    server.reply(kSavePath, Reply::text(jsonp(R"({"code":"1","msg":"订单已失效，请重新结算"})")));
+    auto picker = openPicker(*screen);
+    ASSERT_TRUE(ScreenDriver::tapText("商家配送"));
+    ASSERT_TRUE(ScreenDriver::tapText("保存修改"));
+    ASSERT_TRUE(settle());
+    ASSERT_NE(platform::ui::AlertView::frontAlert(), nullptr);
+    EXPECT_EQ(platform::ui::AlertView::frontAlert()->message(), "订单已失效，请重新结算");
+    ASSERT_TRUE(ScreenDriver::tapAlertButton("确定"));
+    EXPECT_EQ(stack->topViewController(), picker);
+    ASSERT_TRUE(ScreenDriver::goBack());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen->amountLabel->text(), "应付金额:¥30.50元");
+    EXPECT_EQ(screen->deliveryFee, "+¥5");
+    EXPECT_TRUE(screen->commitButton->isEnabled());
+    EXPECT_EQ(summary(*screen), "在线支付 | 请选择");
+}
+
+TEST_F(OrderConfirmOptionsTest, ALifeServiceShopShowsTheChosenDateAndSlot) {
+    server.reply(kOrderPath, Reply::text(jsonp(vomo::test::kLifeServiceOrder)));
+    auto screen = open();
+    auto& row = cellAt<vomo::PaymentAndDistributionTempCell>(*screen, {1, 0});
+    EXPECT_EQ(row.paymentTypeSeviceLab->text(), "支付方式和服务时间");
+    EXPECT_EQ(summary(*screen), "在线支付 | 05月21日,09:00-11:00");
+    EXPECT_TRUE(row.merchantNameLbl->isHidden());
+    auto picker = openPicker(*screen);
+    EXPECT_EQ(picker->title(), "支付和服务时间");
+    ASSERT_TRUE(ScreenDriver::tapText("05月22日"));
+    ASSERT_TRUE(ScreenDriver::tapText("15:00-17:00"));
+    ASSERT_TRUE(ScreenDriver::tapText("确定"));
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(stack->topViewController(), screen);
+    EXPECT_EQ(summary(*screen), "在线支付 | 05月22日,15:00-17:00");
+    EXPECT_EQ(option(*screen, "postServiceDate"), "2026-05-22");
+    EXPECT_EQ(screen->amountLabel->text(), "应付金额:¥80.00元");
+    EXPECT_TRUE(requestsTo(kSavePath).empty());
 }
 
 }  // namespace

@@ -323,6 +323,7 @@ TEST_F(ShoppingCartTest, TheSettleButtonFollowsTheShopsGoods) {
     EXPECT_TRUE(mixed.isEnabled());
     EXPECT_EQ(mixed.currentTitleColor(), platform::ui::Color::redColor());
     EXPECT_TRUE(cellAt<vomo::CartItemFooterCell>(*screen, {3, 2}).settleAccountsBtn->isHidden());
+    EXPECT_EQ(mixed.accessibilityLabel, "去结算 一件限购");
 
     // In the shop's edit mode the button is hidden whatever is checked.
     screen->rowListForSection(2)->back()->isEdit = true;
