@@ -4,14 +4,19 @@
 
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/GoodsPicture.h"
+#include "app/Common/SimpleTab.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Home/FloorCellData.h"
 #include "app/Models/MerchantDetailModel.h"
 #include "app/Models/Utils.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
+#include "app/Shop/HomeGoodsHeaderCell.h"
+#include "app/Shop/HomeGoodsHeaderCell2.h"
 #include "app/Shop/HomeGoodsHeaderCell3.h"
 #include "app/Shop/QKO2OSellerHomeBannerCell.h"
+#include "app/Shop/QKO2OSellerHomeGoodsCell1.h"
+#include "app/Shop/QKO2OSellerHomeGoodsCell2.h"
 #include "app/Shop/SellerGoodsListVC.h"
 #include "app/Shop/SellerHeaderCell.h"
 #include "platform/foundation/KeyValueMapping.h"
@@ -88,6 +93,22 @@ void SellerHome::loadView() {
                                   [](const std::string& identifier) {
                                       return std::make_shared<QKO2OSellerHomeBannerCell>(identifier);
                                   });
+    mTableView->registerPrototype(HomeGoodsHeaderCell2::kIdentifier, [](const std::string& identifier) {
+        return std::make_shared<HomeGoodsHeaderCell2>(identifier);
+    });
+    mTableView->registerClassForCellReuseIdentifier(
+        [](const std::string& identifier) { return std::make_shared<HomeGoodsHeaderCell>(identifier); },
+        HomeGoodsHeaderCell::kReuseIdentifier);
+    // The floors' and all goods' rows are one kind of cell under two identifiers.
+    for (const char* identifier :
+         {QKO2OSellerHomeGoodsCell1::kReuseIdentifier, "QKO2OSellerHomeGoodsCell22"}) {
+        mTableView->registerClassForCellReuseIdentifier(
+            [](const std::string& id) { return std::make_shared<QKO2OSellerHomeGoodsCell1>(id); },
+            identifier);
+    }
+    mTableView->registerClassForCellReuseIdentifier(
+        [](const std::string& identifier) { return std::make_shared<QKO2OSellerHomeGoodsCell2>(identifier); },
+        QKO2OSellerHomeGoodsCell2::kReuseIdentifier);
     view()->addSubview(mTableView);
 }
 
@@ -109,9 +130,12 @@ void SellerHome::viewDidLoad() {
     mTableView->separatorColor = ui::Color::colorWithWhite(0.95, 1);
 
     dic = nlohmann::json::object();
+    dataArray.clear();
     bannerURLsArray.clear();
     promotionArray = nlohmann::json::array();
     scrollMenuTitlesArray.clear();
+    categoryOneLevelArray.clear();
+    sorts = {"默认排序", "按销量排序", "价格从高到低", "价格从低到高"};
 
     mTableView->setDataSource(this);
     mTableView->setDelegate(this);
@@ -119,6 +143,10 @@ void SellerHome::viewDidLoad() {
 
     ui::RefreshHeader::install(*mTableView, BWCustomPullRefreshGifHeaderNormalY::headerWithRefreshingTarget(
                                                 this, "refreshData", [this] { refreshData(); }));
+    auto footer =
+        ui::RefreshAutoFooter::footerWithRefreshingTarget(this, "loadMoreData", [this] { loadMoreData(); });
+    footer->triggerAutomaticallyRefreshPercent = 0.1;
+    ui::RefreshAutoFooter::install(*mTableView, footer);
 
     loginObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
         "UserLoginOrLogoutSuccess", nullptr,
@@ -251,6 +279,7 @@ void SellerHome::loadData() {
 void SellerHome::readShopHome(const nlohmann::json& reply) {
     const auto& obj = foundation::valueForKey(reply, "obj");
     dic = obj.is_object() ? obj : nlohmann::json::object();
+    dataArray.clear();
     bannerURLsArray.clear();
 
     const auto& outletInfo = foundation::dictionaryForKey(obj, "outletInfo");
@@ -277,7 +306,7 @@ void SellerHome::readShopHome(const nlohmann::json& reply) {
     for (const auto& group : foundation::arrayForKey(obj, "showGroup")) {
         scrollMenuTitlesArray.push_back(foundation::textForKey(group, "groupName"));
     }
-    mTableView->reloadData();
+    loadShopHomeDefaultGoods();
 }
 
 void SellerHome::errorTipsHandle(const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
@@ -364,6 +393,8 @@ void SellerHome::refreshData() {
     pageSize = 10;
     cellItemColumns = 2;
     tableViewStyle = 0;
+    categoryOneLevelArray.clear();
+    dropListingHeader();
     loadData();
 }
 
@@ -393,7 +424,7 @@ long SellerHome::numberOfRowsInSection(ui::TableView&, long section) {
     if (section == 0) {
         return 1 + (promotionArray.empty() ? 0 : 1) + (bannerURLsArray.empty() ? 0 : 1);
     }
-    return 0;
+    return section == 1 ? static_cast<long>(dataArray.size()) : 0;
 }
 
 std::shared_ptr<ui::TableViewCell> SellerHome::cellForRowAtIndexPath(ui::TableView& tableView,
@@ -427,7 +458,7 @@ std::shared_ptr<ui::TableViewCell> SellerHome::cellForRowAtIndexPath(ui::TableVi
             }
         }
     }
-    return ui::TableViewCell::create(ui::TableViewCell::Style::Default, "");
+    return listingCell(tableView, indexPath);
 }
 
 void SellerHome::fillHeaderCell(SellerHeaderCell& cell) {
@@ -477,11 +508,39 @@ double SellerHome::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath) 
                 return 0.4 * foundation::Screen::main().width;
         }
     }
-    return 0;
+    return listingRowHeight(indexPath.row);
 }
 
-double SellerHome::heightForHeaderInSection(ui::TableView&, long) {
-    return 0;
+double SellerHome::heightForHeaderInSection(ui::TableView&, long section) {
+    if (section != 1) {
+        return 0;
+    }
+    const double closedHeight =
+        categoryOneLevelArray.size() > 1 ? 2 * kSectionHeaderHeight : kSectionHeaderHeight;
+    switch (tableViewStyle) {
+        case 1:
+            return isDropMenuExpand ? dropDownMenuHeight + 2 * kSectionHeaderHeight : closedHeight;
+        case 2:
+            return dropDownMenuHeight + 2 * kSectionHeaderHeight;
+        default:
+            return kSectionHeaderHeight;
+    }
+}
+
+std::shared_ptr<ui::View> SellerHome::viewForHeaderInSection(ui::TableView& tableView, long section) {
+    if (section != 1 || scrollMenuTitlesArray.empty()) {
+        return nullptr;
+    }
+    if (!sectionHeaderView) {
+        buildSectionHeaderView();
+    }
+    // The view keeps the closed menu's height in the all-goods mode; the dropped lists hang below it.
+    double height = heightForHeaderInSection(tableView, section);
+    if (tableViewStyle == 1) {
+        height = categoryOneLevelArray.size() > 1 ? 2 * kSectionHeaderHeight : kSectionHeaderHeight;
+    }
+    sectionHeaderView->setFrame(Rect(0, 0, foundation::Screen::main().width, height));
+    return sectionHeaderView;
 }
 
 double SellerHome::heightForFooterInSection(ui::TableView&, long) {

@@ -7,11 +7,18 @@
 #include <vector>
 
 #include "app/Common/BaseViewController.h"
+#include "app/Common/SimpleTabDataSource.h"
+#include "app/Common/SimpleTabDelegate.h"
+#include "app/Models/GoodsModel.h"
 #include "app/Models/MerchantModel.h"
 #include "app/Shop/HomeGoodsHeaderCell3Delegate.h"
+#include "app/Shop/MerchantCategoryModel.h"
 #include "app/Shop/QKO2OSellerHomeBannerCellDelegate.h"
+#include "app/Shop/QKO2OSellerHomeGoodsCell1Delegate.h"
+#include "app/Shop/QKO2OSellerHomeGoodsCell2Delegate.h"
 #include "app/Shop/SellerHeaderCellDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/DropDownMenu.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
@@ -26,6 +33,8 @@ struct TouchEvent;
 }  // namespace platform::ui
 
 namespace vomo {
+
+class SimpleTab;
 
 /// The home page of one shop ("First"/"SellerHome", the destination of "pushtosellerhome"). Its table
 /// shows in section 0 the shop's header row (name, opening times, monthly sales, consult buttons), its
@@ -43,7 +52,13 @@ class SellerHome : public BaseViewController,
                    public platform::ui::TableViewDelegate,
                    public SellerHeaderCellDelegate,
                    public HomeGoodsHeaderCell3Delegate,
-                   public QKO2OSellerHomeBannerCellDelegate {
+                   public QKO2OSellerHomeBannerCellDelegate,
+                   public QKO2OSellerHomeGoodsCell1Delegate,
+                   public QKO2OSellerHomeGoodsCell2Delegate,
+                   public SimpleTabDataSource,
+                   public SimpleTabDelegate,
+                   public platform::ui::DropDownMenuDataSource,
+                   public platform::ui::DropDownMenuDelegate {
   public:
     static constexpr double kHeaderRowHeight = 90;
     static constexpr double kTagsRowHeight = 44;
@@ -54,6 +69,15 @@ class SellerHome : public BaseViewController,
     static constexpr long kCartButtonTag = 10001;
     static constexpr long kCartBadgeTag = 10002;
     static constexpr long kCartAmountTag = 10003;
+    static constexpr double kSectionHeaderHeight = 44;
+
+    /// One row of the goods listing: a title row (floor or promotion group) or a row of goods.
+    struct ListingRow {
+        /// A title row: its "Header" entry, {"floorTitle"} for a floor, {"type", "words"} for a promotion.
+        std::optional<nlohmann::json> header;
+        /// The goods of a goods row ("NotHeader" in the floors and promotions, the row itself in all goods).
+        std::vector<std::shared_ptr<GoodsModel>> goods;
+    };
 
     SellerHome();
     ~SellerHome() override;
@@ -88,20 +112,38 @@ class SellerHome : public BaseViewController,
     bool cellExpand = false;
 
     // Listing state.
+    /// 0 floors, 1 all goods, 2 all goods with the menu open, 3 promotions.
     long tableViewStyle = 0;
+    /// The page the next request of the listing asks for.
     long page = 1;
     long pageSize = 10;
+    /// Goods to a listing row: 2, or 3 for the promotions.
     long cellItemColumns = 2;
+    /// Whether the request under way extends the listing (a pull-up).
     bool isLoadMore = false;
     bool isDropMenuExpand = false;
+    /// Height of the open menu's lists, as the menu reports it.
+    double dropDownMenuHeight = 0;
+    /// Which goods the all-goods listing asks for: 0 all, 1 by `queryKeyWord`, 2 of category `cateNo`.
     long handelRequestGoodsType = 0;
     std::string cateNo;
     std::string queryKeyWord;
+    /// The chosen sort field and order; absent until the shopper picks a sort.
+    std::optional<std::string> sortStr;
+    std::optional<std::string> descOrAsc;
+    /// "全部分类" first, then the shop's first-level categories.
+    std::vector<MerchantCategoryModel> categoryOneLevelArray;
+    std::vector<std::string> sorts;
+    std::vector<ListingRow> dataArray;
 
     // Views.
     std::shared_ptr<platform::ui::TableView> mTableView;
     /// The cart bar along the bottom edge.
     std::shared_ptr<platform::ui::View> toolbarCntrView;
+    /// Section 1's header with the tab strip and, once the shop has categories, the menu; built on first use.
+    std::shared_ptr<platform::ui::View> sectionHeaderView;
+    std::shared_ptr<SimpleTab> tab;
+    std::shared_ptr<platform::ui::DropDownMenu> dropMenu;
 
     /// Loads the shop home.
     void loadData();
@@ -112,6 +154,23 @@ class SellerHome : public BaseViewController,
                          const std::optional<platform::foundation::Error>& error);
     void errorBtnClick(platform::ui::Responder* sender) override;
     void userLoginOrLogoutSuccess(const platform::foundation::Notification& notification);
+    // The listing.
+    /// The floors page `page`.
+    void loadShopHomeDefaultGoods();
+    void requestAllGoods();
+    /// The goods of category `cateNo` (the arguments other than the sort are not sent).
+    void requestCategoryGoodsByCateNo(const std::string& cateNo, const std::string& queryWord,
+                                      const std::optional<std::string>& sortFieldName,
+                                      const std::optional<std::string>& sortType);
+    void searchGoodsBykeyword();
+    void loadPromotionData();
+    void loadMerchantCateData();
+    void createDropMenu();
+    /// The pull-up: the next page of the listing shown.
+    void loadMoreData();
+    /// The height of a row of `goods` at `cellItemColumns` to a line.
+    double calculateGoodsListCellHeight(const std::vector<std::shared_ptr<GoodsModel>>& goods) const;
+
     /// Builds the cart bar.
     void createToolbar();
     /// The cart bar's part of tag `tag`.
@@ -126,6 +185,29 @@ class SellerHome : public BaseViewController,
                                    platform::ui::IndexPath indexPath) override;
     double heightForHeaderInSection(platform::ui::TableView& tableView, long section) override;
     double heightForFooterInSection(platform::ui::TableView& tableView, long section) override;
+    std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView& tableView,
+                                                               long section) override;
+
+    // Tab strip.
+    std::optional<long> numberOfItemsInTab(SimpleTab& tab) override;
+    std::string titleForItemsAtIndex(SimpleTab& tab, unsigned long index) override;
+    void didSelectItemAtIndex(SimpleTab& tab, long index) override;
+
+    // Category and sort menu.
+    long numberOfColumnsInMenu(platform::ui::DropDownMenu& menu) override;
+    long numberOfRowsInColumn(platform::ui::DropDownMenu& menu, long column) override;
+    std::string titleForRowAtIndexPath(platform::ui::DropDownMenu& menu,
+                                       const platform::ui::DropDownIndexPath& indexPath) override;
+    std::string imageNameForRowAtIndexPath(platform::ui::DropDownMenu& menu,
+                                           const platform::ui::DropDownIndexPath& indexPath) override;
+    long numberOfItemsInRow(platform::ui::DropDownMenu& menu, long row, long column) override;
+    std::string titleForItemsInRowAtIndexPath(platform::ui::DropDownMenu& menu,
+                                              const platform::ui::DropDownIndexPath& indexPath) override;
+    std::string imageNameForItemsInRowAtIndexPath(platform::ui::DropDownMenu& menu,
+                                                  const platform::ui::DropDownIndexPath& indexPath) override;
+    void menuDIdTappedAndMenuHeight(platform::ui::DropDownMenu& menu, double height, bool isExpand) override;
+    void didSelectRowAtIndexPath(platform::ui::DropDownMenu& menu,
+                                 const platform::ui::DropDownIndexPath& indexPath) override;
 
     // Rows of section 0.
     void sellerHeaderCellConsultBtnClick(platform::ui::Button& sender) override;
@@ -151,6 +233,25 @@ class SellerHome : public BaseViewController,
     /// Ends the pull-down and load-more indicators.
     void endRefreshing();
     std::weak_ptr<SellerHome> weakSelf();
+    void showToast(const std::string& text);
+    /// Mode 0, 1, 2 or 3 row `row` of section 1, or null.
+    const ListingRow* listingRow(long row) const;
+    std::shared_ptr<platform::ui::TableViewCell> listingCell(platform::ui::TableView& tableView,
+                                                             platform::ui::IndexPath indexPath);
+    double listingRowHeight(long row) const;
+    /// The goods of a reply list, each with its complete picture address, in groups of `columns`.
+    static std::vector<std::vector<std::shared_ptr<GoodsModel>>> groupsOf(const nlohmann::json& list,
+                                                                          long columns);
+    /// Applies "hasNext" of a page record to the load-more footer and `page`.
+    void applyPaging(const nlohmann::json& pageRecord);
+    void handleGoodsReply(const nlohmann::json& reply,
+                          const std::optional<platform::foundation::Error>& error, bool keyword);
+    /// The category request of the present state.
+    void requestCategoryGoods();
+    /// The all-goods request `handelRequestGoodsType` names.
+    void requestGoodsOfType();
+    void buildSectionHeaderView();
+    void dropListingHeader();
 
     platform::foundation::NotificationCenter::Token loginObserver_;
 };

@@ -1,10 +1,14 @@
 #include "platform/ui/DropDownMenu.h"
 
+#include <algorithm>
+
+#include "platform/foundation/MainLoop.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/TapGestureRecognizer.h"
 
 namespace platform::ui {
 namespace {
-constexpr double kRowHeight = 44;
 
 std::shared_ptr<Button> listButton(const std::string& title, const std::string& imageName,
                                    const Rect& frame) {
@@ -18,8 +22,8 @@ std::shared_ptr<Button> listButton(const std::string& title, const std::string& 
 }
 }  // namespace
 
-DropDownMenu::DropDownMenu(Point origin, double width, double height)
-    : View(Rect(origin, Size{width, height})) {
+DropDownMenu::DropDownMenu(Point origin, double width, double height, bool showsBackdrop)
+    : View(Rect(origin, Size{width, height})), showsBackdrop_(showsBackdrop) {
     setBackgroundColor(Color::whiteColor());
 }
 
@@ -53,13 +57,14 @@ void DropDownMenu::tapColumn(long column) {
         return;
     }
     if (open_ == column) {
-        hideMenu();
+        closeByTap();
         return;
     }
     clearLists();
     open_ = column;
     columns_[static_cast<std::size_t>(column)]->setSelected(true);
     showRows();
+    tellHeight();
 }
 
 void DropDownMenu::tapRow(long row) {
@@ -72,10 +77,11 @@ void DropDownMenu::tapRow(long row) {
     if (items > 0) {
         // The row alone is reported too; the choice is made once an item is picked.
         showItems(row);
+        tellHeight();
     } else {
         selected_[static_cast<std::size_t>(column)] = path;
         columns_[static_cast<std::size_t>(column)]->setTitle(titleOfColumn(column), Control::Normal);
-        hideMenu();
+        closeByTap();
     }
     if (delegate_ != nullptr) {
         delegate_->didSelectRowAtIndexPath(*this, path);
@@ -90,10 +96,30 @@ void DropDownMenu::tapItem(long item) {
     DropDownIndexPath path{column, *openRow_, item};
     selected_[static_cast<std::size_t>(column)] = path;
     columns_[static_cast<std::size_t>(column)]->setTitle(titleOfColumn(column), Control::Normal);
-    hideMenu();
+    closeByTap();
     if (delegate_ != nullptr) {
         delegate_->didSelectRowAtIndexPath(*this, path);
     }
+}
+
+void DropDownMenu::closeByTap() {
+    hideMenu();
+    if (delegate_ != nullptr) {
+        delegate_->menuDIdTappedAndMenuHeight(*this, 0, false);
+    }
+}
+
+void DropDownMenu::tellHeight() {
+    if (delegate_ != nullptr) {
+        delegate_->menuDIdTappedAndMenuHeight(*this, droppedHeight(), true);
+    }
+}
+
+double DropDownMenu::droppedHeight() const {
+    if (!open_) {
+        return 0;
+    }
+    return kRowHeight * static_cast<double>(std::max(rows_.size(), items_.size()));
 }
 
 void DropDownMenu::hideMenu() {
@@ -136,6 +162,15 @@ void DropDownMenu::showRows() {
         return false;
     }();
     const double width = twoLevels ? bounds().width() / 2 : bounds().width();
+    if (showsBackdrop_) {
+        const double screenHeight = foundation::Screen::main().height;
+        backdrop_ = View::create(Rect(0, bounds().height(), bounds().width(), screenHeight));
+        backdrop_->setBackgroundColor(Color::colorWithWhite(0, 0.3));
+        auto tap = std::make_shared<TapGestureRecognizer>();
+        tap->addTarget([this](GestureRecognizer&) { closeByTap(); });
+        backdrop_->addGestureRecognizer(tap);
+        addSubview(backdrop_);
+    }
     for (long r = 0; r < count; ++r) {
         DropDownIndexPath path{column, r, -1};
         auto button =
@@ -177,6 +212,13 @@ void DropDownMenu::showItems(long row) {
 }
 
 void DropDownMenu::clearLists() {
+    if (backdrop_) {
+        backdrop_->removeFromSuperview();
+        // A tap on the backdrop closes the menu from inside the backdrop's own recogniser, which must
+        // outlive the tap: the backdrop goes on the next turn.
+        foundation::MainLoop::main().post([gone = std::move(backdrop_)] {});
+        backdrop_.reset();
+    }
     for (auto& button : rows_) {
         button->removeFromSuperview();
     }

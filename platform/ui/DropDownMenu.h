@@ -47,16 +47,24 @@ class DropDownMenuDelegate {
     virtual ~DropDownMenuDelegate() = default;
     /// A choice: a row without items, an item, and also a tap on a row that has items (then `item` is -1).
     virtual void didSelectRowAtIndexPath(DropDownMenu& menu, const DropDownIndexPath& indexPath) = 0;
+    /// A tap opened the menu or changed its dropped lists (`isExpand` true, `height` the height of the lists
+    /// below the bar), or closed it (false, 0). Closing it from code (`hideMenu`, `reloadData`) tells
+    /// nothing.
+    virtual void menuDIdTappedAndMenuHeight(DropDownMenu& /*menu*/, double /*height*/, bool /*isExpand*/) {}
 };
 
 /// A bar of column titles; tapping one drops its list of rows down below the bar (and, for the chosen
 /// row, the list of its items beside it). Choosing a row without items or an item closes the menu and
 /// shows the choice as the column's title; a row with items stays open on its items. Every choice reaches
-/// the delegate. Column titles, rows and items are buttons, so the driver taps them by their text. Data
-/// source and delegate are not owned.
+/// the delegate, and so does every opening and closing made by a tap. While open, a grey backdrop covers
+/// what lies below the lists (a tap on it closes the menu), unless the menu was made without one. Column
+/// titles, rows and items are buttons, so the driver taps them by their text. Data source and delegate
+/// are not owned.
 class DropDownMenu : public View {
   public:
-    DropDownMenu(Point origin, double width, double height);
+    static constexpr double kRowHeight = 44;
+
+    DropDownMenu(Point origin, double width, double height, bool showsBackdrop = true);
 
     void setDataSource(DropDownMenuDataSource* dataSource);
     void setDelegate(DropDownMenuDelegate* delegate) { delegate_ = delegate; }
@@ -71,7 +79,13 @@ class DropDownMenu : public View {
     void tapRow(long row);
     /// A tap on an item of the open row's second list.
     void tapItem(long item);
+    /// Closes the menu without telling the delegate.
     void hideMenu();
+    /// The height of the lists dropped below the bar (0 while closed).
+    double droppedHeight() const;
+    bool showsBackdrop() const { return showsBackdrop_; }
+    /// The grey backdrop while the menu is open (null while closed or without a backdrop).
+    const std::shared_ptr<View>& backdrop() const { return backdrop_; }
 
     /// The chosen row of `column` and, when one was chosen, its item.
     DropDownIndexPath selectedIndexPath(long column) const;
@@ -88,6 +102,12 @@ class DropDownMenu : public View {
     void showItems(long row);
     void clearLists();
     long columnCount() const { return static_cast<long>(columns_.size()); }
+    void tellHeight();
+    /// Closes the menu after a tap and tells the delegate.
+    void closeByTap();
+
+    bool showsBackdrop_;
+    std::shared_ptr<View> backdrop_;
 
     DropDownMenuDataSource* dataSource_ = nullptr;
     DropDownMenuDelegate* delegate_ = nullptr;

@@ -1,8 +1,13 @@
 #include "platform/ui/DropDownMenu.h"
 
+#include "platform/foundation/MainLoop.h"
+#include "platform/ui/TapGestureRecognizer.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace platform::ui {
@@ -32,6 +37,12 @@ struct Menu : DropDownMenuDataSource, DropDownMenuDelegate {
         return fruit.at(static_cast<std::size_t>(p.item));
     }
     void didSelectRowAtIndexPath(DropDownMenu&, const DropDownIndexPath& p) override { chosen.push_back(p); }
+    /// What the menu told of its opening and closing, as "open 132" or "closed 0".
+    std::vector<std::string> heights;
+    void menuDIdTappedAndMenuHeight(DropDownMenu&, double height, bool isExpand) override {
+        heights.push_back(std::string(isExpand ? "open " : "closed ") +
+                          std::to_string(static_cast<int>(height)));
+    }
 };
 
 enum class Act { Column, Row, Item, Hide };
@@ -135,6 +146,84 @@ TEST(DropDownMenuTest, ListsAreButtonsWithTitlesAndImages) {
     menu->tapColumn(0);
     ASSERT_EQ(menu->itemButtons().size(), 2u);
     EXPECT_TRUE(menu->itemButtons()[0]->isSelected());
+}
+
+// The screen that holds the menu sizes its header by what the menu tells it.
+TEST(DropDownMenuTest, TapsTellTheDelegateTheHeightOfTheDroppedLists) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<Act, long>> acts;
+        std::vector<std::string> heights;
+    };
+    const Case cases[] = {
+        {"open and close by the column", {{Act::Column, 1}, {Act::Column, 1}}, {"open 176", "closed 0"}},
+        {"a choice closes", {{Act::Column, 0}, {Act::Row, 2}}, {"open 132", "closed 0"}},
+        {"a row's items keep it open",
+         {{Act::Column, 0}, {Act::Row, 1}, {Act::Item, 0}},
+         {"open 132", "open 132", "closed 0"}},
+        {"another column", {{Act::Column, 0}, {Act::Column, 1}}, {"open 132", "open 176"}},
+        {"closed from code tells nothing", {{Act::Column, 0}, {Act::Hide, 0}}, {"open 132"}},
+    };
+    for (const auto& c : cases) {
+        Menu data;
+        DropDownMenu menu(Point{0, 44}, 320, 44, false);
+        menu.setDataSource(&data);
+        menu.setDelegate(&data);
+        for (const auto& [act, n] : c.acts) {
+            switch (act) {
+                case Act::Column:
+                    menu.tapColumn(n);
+                    break;
+                case Act::Row:
+                    menu.tapRow(n);
+                    break;
+                case Act::Item:
+                    menu.tapItem(n);
+                    break;
+                case Act::Hide:
+                    menu.hideMenu();
+                    break;
+            }
+        }
+        EXPECT_EQ(data.heights, c.heights) << c.what;
+        EXPECT_EQ(menu.droppedHeight(),
+                  menu.openColumn() ? 44.0 * static_cast<double>(menu.rowButtons().size()) : 0.0)
+            << c.what;
+    }
+}
+
+TEST(DropDownMenuTest, TheBackdropCoversWhatIsBelowAndClosesTheMenu) {
+    Menu data;
+    auto menu = std::make_shared<DropDownMenu>(Point{0, 64}, 320, 44);
+    menu->setDataSource(&data);
+    menu->setDelegate(&data);
+    EXPECT_TRUE(menu->showsBackdrop());
+    EXPECT_EQ(menu->backdrop(), nullptr);
+    menu->tapColumn(1);
+    ASSERT_NE(menu->backdrop(), nullptr);
+    EXPECT_EQ(menu->backdrop()->frame().minY(), 44);
+    // The lists lie over the backdrop.
+    const auto& children = menu->subviews();
+    const auto at = [&](const View* view) {
+        return std::find_if(children.begin(), children.end(),
+                            [&](const auto& c) { return c.get() == view; }) -
+               children.begin();
+    };
+    EXPECT_LT(at(menu->backdrop().get()), at(menu->rowButtons().front().get()));
+    auto* tap = dynamic_cast<TapGestureRecognizer*>(menu->backdrop()->gestureRecognizers().front().get());
+    ASSERT_NE(tap, nullptr);
+    ASSERT_TRUE(tap->simulateTap());
+    EXPECT_FALSE(menu->openColumn().has_value());
+    EXPECT_EQ(menu->backdrop(), nullptr);
+    EXPECT_EQ(data.heights, (std::vector<std::string>{"open 176", "closed 0"}));
+
+    auto bare = std::make_shared<DropDownMenu>(Point{0, 44}, 320, 44, false);
+    bare->setDataSource(&data);
+    bare->tapColumn(0);
+    EXPECT_EQ(bare->backdrop(), nullptr);
+    EXPECT_EQ(bare->rowButtons().size(), 3u);
+    // The closed menu's backdrop goes on the loop's next turn.
+    foundation::MainLoop::main().runUntilIdle();
 }
 
 }  // namespace
