@@ -24,12 +24,15 @@
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/RefreshAutoFooter.h"
 #include "platform/ui/RefreshHeader.h"
+#include "platform/ui/SearchBar.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/VisualEffectView.h"
@@ -64,9 +67,17 @@ std::string periodText(const MerchantDetailModel& period) {
 SellerHome::SellerHome() = default;
 
 SellerHome::~SellerHome() {
-    if (mTableView) {
-        mTableView->setDataSource(nullptr);
-        mTableView->setDelegate(nullptr);
+    for (const auto& table : {mTableView, searchResultsTBView}) {
+        if (table) {
+            table->setDataSource(nullptr);
+            table->setDelegate(nullptr);
+        }
+    }
+    if (mSearchBar) {
+        mSearchBar->delegate = nullptr;
+    }
+    if (rightBarBtn) {
+        rightBarBtn->removeTarget(this);
     }
 }
 
@@ -110,6 +121,15 @@ void SellerHome::loadView() {
         [](const std::string& identifier) { return std::make_shared<QKO2OSellerHomeGoodsCell2>(identifier); },
         QKO2OSellerHomeGoodsCell2::kReuseIdentifier);
     view()->addSubview(mTableView);
+
+    searchResultsTBView = ui::TableView::create(view()->bounds(), ui::TableView::Style::Plain);
+    searchResultsTBView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleHeight;
+    searchResultsTBView->registerClassForCellReuseIdentifier(
+        [](const std::string& identifier) {
+            return ui::TableViewCell::create(ui::TableViewCell::Style::Subtitle, identifier);
+        },
+        "SearchResultsCell");
+    view()->addSubview(searchResultsTBView);
 }
 
 void SellerHome::viewDidLoad() {
@@ -137,6 +157,30 @@ void SellerHome::viewDidLoad() {
     categoryOneLevelArray.clear();
     sorts = {"默认排序", "按销量排序", "价格从高到低", "价格从低到高"};
 
+    initMysearchBar();
+    rightBarBtn = ui::Button::create(ui::Button::ButtonType::Custom, Rect(0, 0, 50, 35));
+    rightBarBtn->setImage(ui::Image::imageNamed("导航更多"), ui::Control::Normal);
+    rightBarBtn->setTitle("", ui::Control::Normal);
+    rightBarBtn->accessibilityLabel = "更多";
+    rightBarBtn->addTarget(this, "rightBtnClick:", ui::Control::TouchUpInside,
+                           [this](ui::Control&) { rightBtnClick(); });
+    setRightItemsToMore();
+    auto cancel = ui::Button::create(ui::Button::ButtonType::Custom, Rect(0, 0, 50, 35));
+    cancel->setTitle("取消", ui::Control::Normal);
+    cancel->titleLabel().font = ui::Font::systemFontOfSize(16);
+    cancel->setTitleColor(ui::Color::darkGrayColor(), ui::Control::Normal);
+    cancel->addTarget(this, "cancelSearchBar:", ui::Control::TouchUpInside,
+                      [weak = weakSelf()](ui::Control&) {
+                          if (auto self = weak.lock()) {
+                              self->cancelSearchBar();
+                          }
+                      });
+    cancelSearchBarItem = ui::BarButtonItem::initWithCustomView(cancel);
+    initSearchHistoryData();
+    searchResultsTBView->setDataSource(this);
+    searchResultsTBView->setDelegate(this);
+    adjustSearchResultsTBView();
+
     mTableView->setDataSource(this);
     mTableView->setDelegate(this);
     loadData();
@@ -151,6 +195,7 @@ void SellerHome::viewDidLoad() {
     loginObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
         "UserLoginOrLogoutSuccess", nullptr,
         [this](const foundation::Notification& notification) { userLoginOrLogoutSuccess(notification); });
+    loadListItems();
 }
 
 void SellerHome::viewDidDisappear(bool animated) {
@@ -187,12 +232,19 @@ void SellerHome::createToolbar() {
     checkout->setBackgroundColor(ui::Color::colorWithRGB255(255, 80, 0));
     checkout->setHidden(true);
     toolbarCntrView->addSubview(checkout);
+    auto clicked = [weak = weakSelf()](ui::Control& sender) {
+        if (auto self = weak.lock()) {
+            self->cartToolbarBtnClick(static_cast<ui::Button&>(sender));
+        }
+    };
+    checkout->addTarget(this, "cartToolbarBtnClick:", ui::Control::TouchUpInside, clicked);
 
     auto cart = ui::Button::create(ui::Button::ButtonType::Custom, Rect(10, -10, 50, 50));
     cart->tag = kCartButtonTag;
     cart->setImage(ui::Image::imageNamed("购物车-1"), ui::Control::Normal);
     cart->layer().cornerRadius = 25;
     cart->accessibilityLabel = "购物车";
+    cart->addTarget(this, "cartToolbarBtnClick:", ui::Control::TouchUpInside, clicked);
     toolbarCntrView->addSubview(cart);
 
     auto badge = ui::Label::create(Rect(44, -12, 20, 20));
@@ -245,8 +297,6 @@ void SellerHome::endRefreshing() {
         footer->endRefreshing();
     }
 }
-
-void SellerHome::showSearchBar() {}
 
 void SellerHome::loadData() {
     showLoading();
@@ -374,18 +424,6 @@ void SellerHome::errorBtnClick(ui::Responder* sender) {
     }
 }
 
-void SellerHome::prepareForSegue(ui::StoryboardSegue& segue, ui::Responder* /*sender*/) {
-    if (segue.identifier() == "pushtosellergoodslist") {
-        if (auto list = std::dynamic_pointer_cast<SellerGoodsListVC>(segue.destinationViewController())) {
-            list->outletId = outletId;
-            list->queryKeyWord = queryKeyWord;
-            list->cateNo = cateNo;
-            list->merchantModel = merchantModel;
-            list->handelRequestGoodsType = handelRequestGoodsType;
-        }
-    }
-}
-
 void SellerHome::refreshData() {
     isLoadMore = false;
     isDropMenuExpand = false;
@@ -416,11 +454,17 @@ SellerHome::SectionZeroRow SellerHome::sectionZeroRow(long row) const {
     return SectionZeroRow::Banner;
 }
 
-long SellerHome::numberOfSectionsInTableView(ui::TableView&) {
+long SellerHome::numberOfSectionsInTableView(ui::TableView& tableView) {
+    if (&tableView == searchResultsTBView.get()) {
+        return 1;
+    }
     return foundation::hasKey(dic, "outletInfo") ? 2 : 0;
 }
 
-long SellerHome::numberOfRowsInSection(ui::TableView&, long section) {
+long SellerHome::numberOfRowsInSection(ui::TableView& tableView, long section) {
+    if (&tableView == searchResultsTBView.get()) {
+        return historyRows();
+    }
     if (section == 0) {
         return 1 + (promotionArray.empty() ? 0 : 1) + (bannerURLsArray.empty() ? 0 : 1);
     }
@@ -429,6 +473,9 @@ long SellerHome::numberOfRowsInSection(ui::TableView&, long section) {
 
 std::shared_ptr<ui::TableViewCell> SellerHome::cellForRowAtIndexPath(ui::TableView& tableView,
                                                                      IndexPath indexPath) {
+    if (&tableView == searchResultsTBView.get()) {
+        return historyCell(tableView, indexPath);
+    }
     if (indexPath.section == 0) {
         switch (sectionZeroRow(indexPath.row)) {
             case SectionZeroRow::Header: {
@@ -496,7 +543,10 @@ std::string SellerHome::serviceTimeText() const {
     return text;
 }
 
-double SellerHome::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath) {
+double SellerHome::heightForRowAtIndexPath(ui::TableView& tableView, IndexPath indexPath) {
+    if (&tableView == searchResultsTBView.get()) {
+        return 44;
+    }
     if (indexPath.section == 0) {
         switch (sectionZeroRow(indexPath.row)) {
             case SectionZeroRow::Header:
@@ -511,7 +561,10 @@ double SellerHome::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath) 
     return listingRowHeight(indexPath.row);
 }
 
-double SellerHome::heightForHeaderInSection(ui::TableView&, long section) {
+double SellerHome::heightForHeaderInSection(ui::TableView& tableView, long section) {
+    if (&tableView == searchResultsTBView.get()) {
+        return ui::TableView::kAutomaticDimension;
+    }
     if (section != 1) {
         return 0;
     }
@@ -528,7 +581,7 @@ double SellerHome::heightForHeaderInSection(ui::TableView&, long section) {
 }
 
 std::shared_ptr<ui::View> SellerHome::viewForHeaderInSection(ui::TableView& tableView, long section) {
-    if (section != 1 || scrollMenuTitlesArray.empty()) {
+    if (&tableView != mTableView.get() || section != 1 || scrollMenuTitlesArray.empty()) {
         return nullptr;
     }
     if (!sectionHeaderView) {
@@ -543,8 +596,9 @@ std::shared_ptr<ui::View> SellerHome::viewForHeaderInSection(ui::TableView& tabl
     return sectionHeaderView;
 }
 
-double SellerHome::heightForFooterInSection(ui::TableView&, long) {
-    return 0;
+double SellerHome::heightForFooterInSection(ui::TableView& tableView, long) {
+    // The history keeps its footer's room also without the clear button.
+    return &tableView == searchResultsTBView.get() ? 60 : 0;
 }
 
 void SellerHome::homeGoodsHeaderCell3BtnClick(ui::Button&, const ui::TouchEvent& event, bool expand) {
@@ -557,7 +611,5 @@ void SellerHome::homeGoodsHeaderCell3BtnClick(ui::Button&, const ui::TouchEvent&
 }
 
 void SellerHome::sellerHomeBannerCellBannerClickIndex(unsigned long, QKO2OSellerHomeBannerCell&) {}
-
-void SellerHome::sellerHeaderCellConsultBtnClick(ui::Button&) {}
 
 }  // namespace vomo

@@ -18,7 +18,9 @@
 #include "app/Shop/QKO2OSellerHomeGoodsCell2Delegate.h"
 #include "app/Shop/SellerHeaderCellDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/DropDownMenu.h"
+#include "platform/ui/SearchBarDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
@@ -27,14 +29,19 @@ class Notification;
 }
 
 namespace platform::ui {
+class BarButtonItem;
 class Button;
+class SearchBar;
 class TableView;
 struct TouchEvent;
 }  // namespace platform::ui
 
 namespace vomo {
 
+class RequestManager;
 class SimpleTab;
+class ZeroSelectListItem;
+class ZeroSelectListViewController;
 
 /// The home page of one shop ("First"/"SellerHome", the destination of "pushtosellerhome"). Its table
 /// shows in section 0 the shop's header row (name, opening times, monthly sales, consult buttons), its
@@ -58,7 +65,9 @@ class SellerHome : public BaseViewController,
                    public SimpleTabDataSource,
                    public SimpleTabDelegate,
                    public platform::ui::DropDownMenuDataSource,
-                   public platform::ui::DropDownMenuDelegate {
+                   public platform::ui::DropDownMenuDelegate,
+                   public platform::ui::AlertViewDelegate,
+                   public platform::ui::SearchBarDelegate {
   public:
     static constexpr double kHeaderRowHeight = 90;
     static constexpr double kTagsRowHeight = 44;
@@ -70,6 +79,10 @@ class SellerHome : public BaseViewController,
     static constexpr long kCartBadgeTag = 10002;
     static constexpr long kCartAmountTag = 10003;
     static constexpr double kSectionHeaderHeight = 44;
+    /// The telephone consult's alert.
+    static constexpr long kPhoneAlertTag = 1001;
+    /// At most this many words stay in the search history.
+    static constexpr std::size_t kMaxSearchWords = 10;
 
     /// One row of the goods listing: a title row (floor or promotion group) or a row of goods.
     struct ListingRow {
@@ -144,6 +157,19 @@ class SellerHome : public BaseViewController,
     std::shared_ptr<platform::ui::View> sectionHeaderView;
     std::shared_ptr<SimpleTab> tab;
     std::shared_ptr<platform::ui::DropDownMenu> dropMenu;
+    /// The more button and its menu's items ("首页", "购物车", "消息"); the menu shown last.
+    std::shared_ptr<platform::ui::Button> rightBarBtn;
+    std::vector<std::shared_ptr<ZeroSelectListItem>> selectListItems;
+    std::weak_ptr<ZeroSelectListViewController> selectListVC;
+
+    // Search.
+    /// The search words, oldest first.
+    std::vector<std::string> goodsSearchHistorys;
+    std::shared_ptr<platform::ui::SearchBar> mSearchBar;
+    std::shared_ptr<platform::ui::View> myTitleView;
+    std::shared_ptr<platform::ui::BarButtonItem> cancelSearchBarItem;
+    /// The search history, over the shop table while the search bar is edited.
+    std::shared_ptr<platform::ui::TableView> searchResultsTBView;
 
     /// Loads the shop home.
     void loadData();
@@ -171,6 +197,38 @@ class SellerHome : public BaseViewController,
     /// The height of a row of `goods` at `cellItemColumns` to a line.
     double calculateGoodsListCellHeight(const std::vector<std::shared_ptr<GoodsModel>>& goods) const;
 
+    // Actions.
+    /// The cart bar's buttons: 10000 the order confirmation, 10001 the cart.
+    void cartToolbarBtnClick(platform::ui::Button& sender);
+    void rightBtnClick();
+    void loadListItems();
+    void onlineAdviceClick();
+    void openSDKByShowGoods();
+    void addRecordXnMess();
+    /// The alert of a refused add to the cart (-6 stock, -7 purchase limit).
+    void alertTipWithResultDic(const nlohmann::json& reply);
+    void clickedButtonAtIndex(platform::ui::AlertView& alertView, long buttonIndex) override;
+    void sellerHomeGoodsCell1BtnClick(platform::ui::Button& sender,
+                                      const platform::ui::TouchEvent& event) override;
+    void sellerHomeGoodsCell1AddToCartBtnClick(platform::ui::Button& sender,
+                                               const platform::ui::TouchEvent& event) override;
+    void sellerHomeGoodsCell2BtnClick(platform::ui::Button& sender,
+                                      const platform::ui::TouchEvent& event) override;
+    void sellerHomeGoodsCell2AddToCartBtnClick(platform::ui::Button& sender,
+                                               const platform::ui::TouchEvent& event) override;
+    void didSelectRowAtIndexPath(platform::ui::TableView& tableView,
+                                 platform::ui::IndexPath indexPath) override;
+
+    // Search.
+    void initMysearchBar();
+    void adjustSearchResultsTBView();
+    void initSearchHistoryData();
+    /// Leaves search mode: the history hidden, the bar emptied, the more button back.
+    void cancelSearchBar();
+    void clearSearchHistory();
+    void searchBarTextDidBeginEditing(platform::ui::SearchBar& searchBar) override;
+    void searchBarSearchButtonClicked(platform::ui::SearchBar& searchBar) override;
+
     /// Builds the cart bar.
     void createToolbar();
     /// The cart bar's part of tag `tag`.
@@ -186,6 +244,10 @@ class SellerHome : public BaseViewController,
     double heightForHeaderInSection(platform::ui::TableView& tableView, long section) override;
     double heightForFooterInSection(platform::ui::TableView& tableView, long section) override;
     std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView& tableView,
+                                                               long section) override;
+    std::optional<std::string> titleForHeaderInSection(platform::ui::TableView& tableView,
+                                                       long section) override;
+    std::shared_ptr<platform::ui::View> viewForFooterInSection(platform::ui::TableView& tableView,
                                                                long section) override;
 
     // Tab strip.
@@ -218,6 +280,7 @@ class SellerHome : public BaseViewController,
   protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void prepareForSegue(platform::ui::StoryboardSegue& segue, platform::ui::Responder* sender) override;
 
@@ -252,8 +315,27 @@ class SellerHome : public BaseViewController,
     void requestGoodsOfType();
     void buildSectionHeaderView();
     void dropListingHeader();
+    /// The goods at column `tag - base` of the row under `event`, or null.
+    std::shared_ptr<GoodsModel> goodsAt(const platform::ui::TouchEvent& event, long tag, long base) const;
+    /// Adds `goods` to the cart with the picture `picUrl`; `promotion` rows read the reply as a whole.
+    void addToCart(const GoodsModel& goods, const std::string& picUrl, bool promotion);
+    void openGoodsDetail(const std::string& commoSkuNo);
+    /// Selects tab `index` and cuts the present stack back to its first screen.
+    void showTab(long index);
+    void setRightItemsToMore();
+    void endSearchMode();
+    /// The history table's parts.
+    long historyRows() const;
+    std::shared_ptr<platform::ui::TableViewCell> historyCell(platform::ui::TableView& tableView,
+                                                             platform::ui::IndexPath indexPath);
+    void pickHistoryRow(long row);
+    /// Hands the search to the shop goods list.
+    void openGoodsList();
 
     platform::foundation::NotificationCenter::Token loginObserver_;
+    /// The chat record's own client: the chat covers the screen at once, and leaving cancels the screen's
+    /// requests.
+    std::shared_ptr<RequestManager> chatRecordManager_;
 };
 
 }  // namespace vomo

@@ -30,6 +30,9 @@ void ShopScreens::registerInterfaceFiles() {
     first->registerSegue(
         "pushtosellergoodslist", Storyboard::SegueKind::Push,
         [](Storyboard&) { return std::make_shared<SellerGoodsListVC>(); }, "SellerHome");
+    first->registerSegue(
+        "pushtotuwendetail", Storyboard::SegueKind::Push,
+        [](Storyboard&) { return std::make_shared<GoodsTuwenDetailVC>(); }, "SellerHome");
 
     const Storyboard::Factory goodsDetail = [](Storyboard&) { return std::make_shared<GoodsDetail>(); };
     first->registerSegue("pushtogoodsdetailfromsellerhome", Storyboard::SegueKind::Push, goodsDetail);

@@ -75,22 +75,33 @@ void NavigationBar::showItem(NavigationItem* item, bool showsBack, std::string b
 }
 
 void NavigationBar::rebuild() {
-    while (!subviews().empty()) {
-        auto last = subviews().back();
-        last->removeFromSuperview();
+    std::vector<std::shared_ptr<View>> wanted;
+    if (topItem_ != nullptr) {
+        for (auto& item : topItem_->leftBarButtonItems()) {
+            if (item && item->customView())
+                wanted.push_back(item->customView());
+        }
+        if (topItem_->titleView())
+            wanted.push_back(topItem_->titleView());
+        for (auto& item : topItem_->rightBarButtonItems()) {
+            if (item && item->customView())
+                wanted.push_back(item->customView());
+        }
     }
-    if (topItem_ == nullptr)
-        return;
-    for (auto& item : topItem_->leftBarButtonItems()) {
-        if (item && item->customView())
-            addSubview(item->customView());
+    // Views that stay are only reordered: taking them out would end the editing of a search field in the
+    // title view whenever the items beside it change.
+    const auto present = subviews();
+    for (const auto& view : present) {
+        if (std::find(wanted.begin(), wanted.end(), view) == wanted.end())
+            view->removeFromSuperview();
     }
-    if (topItem_->titleView())
-        addSubview(topItem_->titleView());
-    for (auto& item : topItem_->rightBarButtonItems()) {
-        if (item && item->customView())
-            addSubview(item->customView());
+    for (const auto& view : wanted) {
+        if (view->superview() == this)
+            bringSubviewToFront(view.get());
+        else
+            addSubview(view);
     }
+    setNeedsLayout();
 }
 
 NavigationBar::Layout NavigationBar::computeLayout() const {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Account/XnKeFuMessageVC.h"
 #include "app/Cart/CartScreens.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Common/SignInPage.h"
@@ -64,6 +65,8 @@ class ShopHomeFixture : public LoopTest {
             "signinvcNav", [](platform::ui::Storyboard&) {
                 return std::make_shared<BWCustomNavigationController>(std::make_shared<FakeShopSignIn>());
             });
+        platform::ui::Storyboard::storyboardWithName("Fourth")->registerViewController(
+            "XnKeFuMessageVC", [](platform::ui::Storyboard&) { return std::make_shared<XnKeFuMessageVC>(); });
         server.setDefaultReply(TestServer::Reply::text("0({\"code\":\"-1\",\"msg\":\"unexpected\"})"));
         window = platform::ui::Window::create();
         inFlightBefore = platform::net::HttpClient::requestsInFlight();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/ui/LifecycleProbe.h"
@@ -126,6 +127,18 @@ TEST_F(NavigationControllerTest, TheBarFollowsTheTopItemAndItsChanges) {
     ASSERT_EQ(bar->subviews().size(), 2u);
     EXPECT_EQ(bar->subviews()[0], titleView);
     EXPECT_EQ(bar->subviews()[1], button);
+    // A field editing in the title view keeps editing while the items beside it change.
+    auto field = std::make_shared<TextField>(Rect(0, 0, 100, 30));
+    titleView->addSubview(field);
+    ASSERT_TRUE(field->becomeFirstResponder());
+    auto other = View::create(Rect(0, 0, 50, 35));
+    screens[1]->navigationItem().setRightBarButtonItems({BarButtonItem::initWithCustomView(other)});
+    EXPECT_TRUE(field->isFirstResponder());
+    ASSERT_EQ(bar->subviews().size(), 2u);
+    EXPECT_EQ(bar->subviews()[0], titleView);
+    EXPECT_EQ(bar->subviews()[1], other);
+    EXPECT_EQ(button->superview(), nullptr);
+    field->resignFirstResponder();
 }
 
 TEST_F(NavigationControllerTest, ItsDelegateHearsEveryShownController) {
