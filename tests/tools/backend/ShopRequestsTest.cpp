@@ -72,6 +72,12 @@ TEST_F(ShopRequestsTest, ShopFloorsPromotionsAndCategoriesComeFromItsGoods) {
     EXPECT_EQ(floors["obj"]["rows"][0]["floorTitle"], "粮油调味");
     EXPECT_EQ(floors["obj"]["rows"][0]["productList"].size(), 10u) << "with the goods of its sub-categories";
     EXPECT_EQ(floors["obj"]["hasNext"], 1);
+    // The convenience store has more floors than the shop home asks for at once.
+    auto store = getJsonp(page("/deziMall/outlet/index/shopHomeFloor",
+                               {{"outletId", "1001"}, {"pageNo", "2"}, {"pageSize", "10"}}))["obj"];
+    ASSERT_EQ(store["rows"].size(), 1u);
+    EXPECT_EQ(store["rows"][0]["floorTitle"], "雨具");
+    EXPECT_EQ(store["hasNext"], 0);
 
     auto promotions =
         getJsonp(page("deziMall/outlet/index/shopActivityProductList",
