@@ -8,9 +8,12 @@
 
 #include "app/Shop/QKO2OSellerHomeBannerCellDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/ImageCache.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "tests/support/LoopTest.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
@@ -27,6 +30,19 @@ struct Recorder : vomo::QKO2OSellerHomeBannerCellDelegate {
 
 class QKO2OSellerHomeBannerCellTest : public vomo::test::LoopTest {
   protected:
+    // The carousel loads its pictures (from a port nobody listens on); none may outlive the case.
+    void SetUp() override {
+        LoopTest::SetUp();
+        inFlightBefore = platform::net::HttpClient::requestsInFlight();
+    }
+    void TearDown() override {
+        EXPECT_TRUE(
+            runUntil([&] { return platform::net::HttpClient::requestsInFlight() <= inFlightBefore; }));
+        platform::net::ImageCache::shared().clearMemory();
+        LoopTest::TearDown();
+    }
+    vomo::test::TempHome home;
+    std::size_t inFlightBefore = 0;
     std::shared_ptr<QKO2OSellerHomeBannerCell> awakeCell() {
         auto cell = std::make_shared<QKO2OSellerHomeBannerCell>();
         cell->awakeFromNib();
@@ -35,7 +51,7 @@ class QKO2OSellerHomeBannerCellTest : public vomo::test::LoopTest {
     static std::vector<std::string> banners(int count, const std::string& stem = "b") {
         std::vector<std::string> out;
         for (int i = 0; i < count; ++i) {
-            out.push_back("http://127.0.0.1:1/" + stem + std::to_string(i) + ".png");
+            out.push_back("http://127.0.0.1:1/img/" + stem + std::to_string(i) + ".png");
         }
         return out;
     }
