@@ -58,7 +58,7 @@ TEST_F(DatabaseTest, AFileOfAnotherSeedIsMadeAnew) {
     db.close();
     ASSERT_FALSE(open());
     EXPECT_TRUE(db.queryOne("SELECT value FROM settings WHERE key = 'mine'").is_null());
-    EXPECT_EQ(number("SELECT COUNT(*) FROM goods"), 152);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM goods"), 160);
 }
 
 TEST_F(DatabaseTest, ATransactionThatFailsOrThrowsLeavesNothingBehind) {
