@@ -73,8 +73,8 @@ void SellerHome::openGoodsDetail(const std::string& commoSkuNo) {
 }
 
 void SellerHome::sellerHomeGoodsCell1BtnClick(ui::Button& sender, const ui::TouchEvent& event) {
+    // Only the floors and all goods show these rows; a goods of another listing opens nothing.
     if (tableViewStyle != 0 && tableViewStyle != 1 && tableViewStyle != 2) {
-        openGoodsDetail("");
         return;
     }
     if (auto goods = goodsAt(event, sender.tag, GoodsRowCell::kTileTag)) {
