@@ -207,6 +207,10 @@ void NavigationController::transition(const std::shared_ptr<ViewController>& fro
         }
         // Let go of the old top once it has disappeared, unless it is still on the stack.
         if (from && std::find(nav->stack_.begin(), nav->stack_.end(), from) == nav->stack_.end()) {
+            // Popped off screen, its view is still in this one's: it goes with its controller, or it would
+            // stay there, ownerless, once the stack shows again.
+            if (nav->isViewLoaded() && from->isViewLoaded() && from->view()->superview() == nav->view().get())
+                from->view()->removeFromSuperview();
             if (from->parentViewController() == nav)
                 nav->releaseChild(from.get());
         }

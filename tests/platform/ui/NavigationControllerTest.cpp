@@ -199,5 +199,23 @@ TEST_F(NavigationControllerTest, AStackOffScreenNeverShowsTheItemOfAControllerTh
     EXPECT_EQ(nav->navigationBar()->describe(), "NavigationBar: 首页 |");
 }
 
+TEST_F(NavigationControllerTest, AScreenPoppedOffScreenTakesItsViewAlong) {
+    // Nothing else holds the popped screen: it is gone once the stack lets go of it.
+    std::weak_ptr<ViewController> popped;
+    {
+        auto top = std::make_shared<ViewController>();
+        popped = top;
+        nav->pushViewController(top, false);
+    }
+    window->setRootViewController(std::make_shared<ViewController>());
+    nav->popToRootViewControllerAnimated(false);
+    EXPECT_TRUE(popped.expired());
+    window->setRootViewController(nav);
+    loop().runUntilIdle();
+    ASSERT_EQ(nav->view()->subviews().size(), 2u);
+    EXPECT_EQ(nav->view()->subviews()[0], screens[0]->view());
+    EXPECT_EQ(nav->view()->subviews()[1], nav->navigationBar());
+}
+
 }  // namespace
 }  // namespace platform::ui
