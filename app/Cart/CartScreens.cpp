@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/Cart/CouponsForOrder.h"
 #include "app/Cart/OrderConfirm.h"
 #include "app/Cart/SelectPayTypeTableVC.h"
 #include "app/Cart/SelectPaymentAndDistribution.h"
@@ -30,6 +31,8 @@ void CartScreens::registerInterfaceFiles() {
     third->registerSegue(
         "pushtoselectpaymentanddistribution", Storyboard::SegueKind::Push,
         [](Storyboard&) { return std::make_shared<SelectPaymentAndDistribution>(); }, "OrderConfirm");
+    Storyboard::registerStoryboard("Fourth")->registerViewController(
+        "CouponsForOrder", [](Storyboard&) { return std::make_shared<CouponsForOrder>(); });
 }
 
 }  // namespace vomo

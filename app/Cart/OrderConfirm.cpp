@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Cart/CartDeliveryAddressCell.h"
+#include "app/Cart/CouponsForOrder.h"
 #include "app/Cart/DeliveryAddressText.h"
 #include "app/Cart/LifeServiceModel.h"
 #include "app/Cart/MoneyText.h"
@@ -15,10 +16,12 @@
 #include "app/Cart/SupportPayType.h"
 #include "app/Cart/SupportServiceTime.h"
 #include "app/Common/VomoLoadingView.h"
+#include "app/Location/SelectSavedAddressVC.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Models/GoodsModel.h"
 #include "app/Models/LocationModel.h"
 #include "app/Models/MerchantModel.h"
+#include "app/Models/Utils.h"
 #include "app/Network/RequestManager.h"
 #include "app/Order/AmountOfMoneyCell.h"
 #include "app/Order/BuyerMessageCell.h"
@@ -32,7 +35,9 @@
 #include "app/Shop/SellerHome.h"
 #include "platform/foundation/KeyValueMapping.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/Text.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -63,6 +68,9 @@ constexpr long kGoodsSection = 2;
 constexpr long kCouponSection = 3;
 constexpr long kAmountsSection = 4;
 constexpr const char* kSavedAddressRowIdentifier = "CartDeliveryAddressCell3";
+constexpr const char* kTickedImage = "选择";
+constexpr const char* kUntickedImage = "选择2";
+constexpr std::size_t kPhoneLength = 11;
 
 bool hasText(const std::optional<std::string>& text) {
     return text && !text->empty();
@@ -448,16 +456,23 @@ std::shared_ptr<ui::TableViewCell> OrderConfirm::cellForRowAtIndexPath(ui::Table
             }
             const auto index = static_cast<std::size_t>(indexPath.row - 1);
             if (index >= goodsArray.size()) {
-                return tableView.dequeueReusableCellWithIdentifier(BuyerMessageCell::kReuseIdentifier,
-                                                                   indexPath);
+                auto cell =
+                    std::static_pointer_cast<BuyerMessageCell>(tableView.dequeueReusableCellWithIdentifier(
+                        BuyerMessageCell::kReuseIdentifier, indexPath));
+                observeEditing(*cell->buyerMsgTF);
+                return cell;
             }
             auto cell = std::static_pointer_cast<MyOrderItemCell>(
                 tableView.dequeueReusableCellWithIdentifier(MyOrderItemCell::kReuseIdentifier, indexPath));
             cell->showGoods(*goodsArray[index], MyOrderItemCell::GoodsRowStyle::orderConfirm());
             return cell;
         }
-        case kCouponSection:
-            return tableView.dequeueReusableCellWithIdentifier(SelectCouponCell::kReuseIdentifier, indexPath);
+        case kCouponSection: {
+            auto cell =
+                tableView.dequeueReusableCellWithIdentifier(SelectCouponCell::kReuseIdentifier, indexPath);
+            fillCouponCell(*cell);
+            return cell;
+        }
         default: {
             auto cell =
                 tableView.dequeueReusableCellWithIdentifier(AmountOfMoneyCell::kReuseIdentifier, indexPath);
@@ -482,6 +497,11 @@ void OrderConfirm::fillAddressCell(ui::TableViewCell& tableCell) {
         return;
     }
     auto& form = dynamic_cast<CartDeliveryAddressCell2&>(tableCell);
+    form.delegate = std::static_pointer_cast<OrderConfirm>(shared_from_this());
+    form.checkImgV->setImage(ui::Image::imageNamed(setDefaultBtnHasClick ? kUntickedImage : kTickedImage));
+    for (const auto& field : {form.detailAddrTF, form.nameTF, form.phoneTF}) {
+        observeEditing(*field);
+    }
     form.addressLbl->setText(locationModelFromCache ? locationModelFromCache->address.value_or("") : "");
     for (ui::View* part : std::initializer_list<ui::View*>{
              form.addressLbl.get(), form.detailAddrTF.get(), form.addressTitleLbl.get(),
@@ -604,6 +624,18 @@ void OrderConfirm::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath i
         performSegueWithIdentifier("pushtoselectpaymentanddistribution", this);
         return;
     }
+    if (indexPath.section == kAddressSection) {
+        if (indexPath.row == 1) {
+            performSegueWithIdentifier("pushtoselectsavedaddressvc", this);
+        }
+        return;
+    }
+    if (indexPath.section == kCouponSection) {
+        if (useCouponBool) {
+            openCouponPicker();
+        }
+        return;
+    }
     if (indexPath.section != kGoodsSection) {
         return;
     }
@@ -633,6 +665,13 @@ void OrderConfirm::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath i
 }
 
 void OrderConfirm::prepareForSegue(ui::StoryboardSegue& segue, ui::Responder*) {
+    if (segue.identifier() == "pushtoselectsavedaddressvc") {
+        if (auto* picker = dynamic_cast<SelectSavedAddressVC*>(segue.destinationViewController().get())) {
+            picker->shopId = merchantModel ? merchantModel->outletId : std::nullopt;
+            picker->delegate = std::static_pointer_cast<OrderConfirm>(shared_from_this());
+        }
+        return;
+    }
     if (segue.identifier() != "pushtoselectpaymentanddistribution") {
         return;
     }
@@ -673,6 +712,182 @@ void OrderConfirm::selectPaymentAndDistributionCellClick(const std::shared_ptr<n
 
 void OrderConfirm::scrollViewWillBeginDragging(ui::ScrollView&) {
     view()->endEditing(true);
+}
+
+void OrderConfirm::passSelectSavedAddressVCModel(const std::shared_ptr<LocationModel>& model) {
+    if (!model) {
+        return;
+    }
+    locationModelFromSavedAddress = model;
+    locationModelFromCache = model;
+    mTableView->reloadSections({kAddressSection}, ui::TableView::RowAnimation::None);
+}
+
+void OrderConfirm::cartDeliveryAddressCell2BtnClick(Button& sender) {
+    setDefaultBtnHasClick = !setDefaultBtnHasClick;
+    ui::View* row = &sender;
+    while (row != nullptr && dynamic_cast<ui::TableViewCell*>(row) == nullptr) {
+        row = row->superview();
+    }
+    if (row == nullptr) {
+        return;
+    }
+    if (auto* check =
+            dynamic_cast<ui::ImageView*>(row->viewWithTag(CartDeliveryAddressCell2::kCheckImageTag))) {
+        check->setImage(ui::Image::imageNamed(setDefaultBtnHasClick ? kUntickedImage : kTickedImage));
+    }
+}
+
+void OrderConfirm::observeEditing(ui::TextField& field) {
+    std::weak_ptr<OrderConfirm> weakSelf = std::static_pointer_cast<OrderConfirm>(shared_from_this());
+    field.addTarget(this, "textFieldDidEndEditing:", Control::EditingDidEnd, [weakSelf](Control& sender) {
+        if (auto self = weakSelf.lock()) {
+            self->textFieldDidEndEditing(static_cast<ui::TextField&>(sender));
+        }
+    });
+}
+
+void OrderConfirm::textFieldDidEndEditing(ui::TextField& textField) {
+    const std::string text = textField.text();
+    switch (textField.tag) {
+        case CartDeliveryAddressCell2::kDetailAddressTag:
+            addressInfoDic["detailAddress"] = text;
+            break;
+        case CartDeliveryAddressCell2::kNameTag:
+            addressInfoDic["realName"] = text;
+            break;
+        case CartDeliveryAddressCell2::kPhoneTag:
+            if (foundation::utf16Length(text) == kPhoneLength) {
+                addressInfoDic["cellPhone"] = text;
+            } else {
+                ui::AlertView::create("温馨提示", std::string("请正确填写收货人手机号"), {}, "知道了")
+                    ->show();
+            }
+            break;
+        case BuyerMessageCell::kMessageTag:
+            addressInfoDic["buyerMessage"] = text;
+            break;
+        default:
+            break;
+    }
+}
+
+void OrderConfirm::fillCouponCell(ui::TableViewCell& tableCell) {
+    auto& cell = dynamic_cast<SelectCouponCell&>(tableCell);
+    cell.delegate = std::static_pointer_cast<OrderConfirm>(shared_from_this());
+    cell.useCouponV->setHidden(useCouponBool);
+    cell.userInteractionEnabled = useCouponBool;
+    if (!useCouponBool) {
+        cell.useCouponTipLbl->setText(useCouponTip);
+        cell.accessoryType = ui::TableViewCell::AccessoryType::None;
+        cell.selectionStyle = ui::TableViewCell::SelectionStyle::None;
+        return;
+    }
+    cell.accessoryType = ui::TableViewCell::AccessoryType::DisclosureIndicator;
+    cell.selectionStyle = ui::TableViewCell::SelectionStyle::Default;
+    cell.descLbl->setHidden(!couponModel);
+    if (couponModel) {
+        cell.descLbl->setText("抵减" + Utils::convertNumberToString(couponModel->couponValue) + "元");
+    }
+    cell.checkimgV->setImage(ui::Image::imageNamed(couponModel ? kTickedImage : kUntickedImage));
+}
+
+void OrderConfirm::openCouponPicker() {
+    auto* navigation = navigationController();
+    auto file = ui::Storyboard::storyboardWithName("Fourth");
+    if (navigation == nullptr || !file) {
+        return;
+    }
+    auto page = file->instantiateViewControllerWithIdentifier("CouponsForOrder");
+    auto* picker = dynamic_cast<CouponsForOrder*>(page.get());
+    if (picker == nullptr) {
+        return;
+    }
+    if (couponModel) {
+        picker->inUseCouponNo = couponModel->couponsNo;
+    }
+    picker->delegate = std::static_pointer_cast<OrderConfirm>(shared_from_this());
+    picker->orderAmount = foundation::textValue(replyObjValue("priceTotal"));
+    navigation->pushViewController(page, true);
+}
+
+void OrderConfirm::selectCouponCellBtnClick(Button&) {
+    if (couponModel) {
+        cancelUseCouponForOrder();
+    }
+}
+
+std::string OrderConfirm::confirmedDeliveryFee() const {
+    // A delivery type the back end confirmed brings its own (discounted) amounts.
+    const auto& options = *paymentAndDistributionDic;
+    if (foundation::isPresent(foundation::valueForKey(options, "deliveryFeeTotal"))) {
+        return MoneyText::deliveryFee(foundation::valueForKey(options, "deliveryFeeTotal"),
+                                      foundation::valueForKey(options, "discountDeliveryFeeTotal"));
+    }
+    return MoneyText::deliveryFee(replyObjValue("deliveryFeeTotal"),
+                                  replyObjValue("discountDeliveryFeeTotal"));
+}
+
+void OrderConfirm::passCouponModel(const std::shared_ptr<CouponModel>& coupon) {
+    if (!coupon) {
+        return;
+    }
+    couponModel = coupon;
+    couponModel->couponsNo = couponModel->couponNo;
+    const std::string fee = Utils::convertNumberToString(couponModel->feeTotal);
+    amountLabel->setText("应付金额:¥" + fee + "元");
+    feeTotal = "¥" + fee;
+    if (OrderOptions::isSelfPickUp(*paymentAndDistributionDic)) {
+        deliveryFee = "+¥0";
+    } else if (foundation::isPresent(
+                   foundation::valueForKey(*paymentAndDistributionDic, "deliveryFeeTotal"))) {
+        deliveryFee = confirmedDeliveryFee();
+    } else {
+        deliveryFee =
+            MoneyText::deliveryFee(nlohmann::json(couponModel->deliveryFeeTotal.value_or(0)),
+                                   nlohmann::json(couponModel->discountDeliveryFeeTotal.value_or(0)));
+    }
+    mTableView->reloadData();
+}
+
+void OrderConfirm::cancelUseCouponForOrder() {
+    VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+    std::weak_ptr<OrderConfirm> weakSelf = std::static_pointer_cast<OrderConfirm>(shared_from_this());
+    requestManager->requestCancelUseCouponByCouponNo(
+        couponModel ? couponModel->couponsNo : std::nullopt,
+        [weakSelf](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
+            auto self = weakSelf.lock();
+            if (!self) {
+                return;
+            }
+            VomoLoadingView::sharedInstance().hideLoadingHudForView(*self->view());
+            if (error) {
+                ui::AlertView::create("温馨提示", error->localizedDescription(), {}, "确定")->show();
+                return;
+            }
+            // Only "code" 0 (text or number) took the coupon away; "onlogin" and a reply without a code
+            // leave it applied.
+            if (foundation::textEquals(foundation::valueForKey(reply, "code"), "0")) {
+                self->showAmountsWithoutCoupon(reply);
+            }
+        });
+}
+
+void OrderConfirm::couponInUseWithdrawn(const nlohmann::json& reply) {
+    showAmountsWithoutCoupon(reply);
+}
+
+void OrderConfirm::showAmountsWithoutCoupon(const nlohmann::json& reply) {
+    couponModel.reset();
+    const auto& fee = foundation::valueForKey(foundation::dictionaryForKey(reply, "obj"), "feeTotal");
+    const bool selfPickUp = OrderOptions::isSelfPickUp(*paymentAndDistributionDic);
+    // The amount is the one the back end has after the coupon went; without one, the last load's.
+    const double amount =
+        foundation::doubleValue(foundation::isPresent(fee) || selfPickUp ? fee : replyObjValue("feeTotal"));
+    amountLabel->setText(MoneyText::payable(amount));
+    feeTotal = MoneyText::amount(amount);
+    deliveryFee = selfPickUp ? std::string("+¥0") : confirmedDeliveryFee();
+    mTableView->reloadData();
 }
 
 }  // namespace vomo

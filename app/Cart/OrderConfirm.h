@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/Cart/CouponsForOrderDelegate.h"
 #include "app/Cart/SelectPaymentAndDistributionDelegate.h"
 #include "app/Common/BaseViewController.h"
+#include "app/Location/SelectSavedAddressVCDelegate.h"
+#include "app/Order/CartDeliveryAddressCell2Delegate.h"
+#include "app/Order/SelectCouponCellDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
@@ -16,6 +20,7 @@ namespace platform::ui {
 class Button;
 class Label;
 class TableView;
+class TextField;
 }  // namespace platform::ui
 
 namespace vomo {
@@ -40,7 +45,11 @@ class MerchantModel;
 class OrderConfirm : public BaseViewController,
                      public platform::ui::TableViewDataSource,
                      public platform::ui::TableViewDelegate,
-                     public SelectPaymentAndDistributionDelegate {
+                     public SelectPaymentAndDistributionDelegate,
+                     public SelectSavedAddressVCDelegate,
+                     public CartDeliveryAddressCell2Delegate,
+                     public SelectCouponCellDelegate,
+                     public CouponsForOrderDelegate {
   public:
     static constexpr long kCommitButtonTag = 10000;
     static constexpr long kBadgeTag = 10002;
@@ -83,6 +92,8 @@ class OrderConfirm : public BaseViewController,
     /// "1": the order cannot be committed.
     std::string settleState;
     bool isNeedsToSetNavStack = false;
+    /// The entry form's save-as-default toggle; clear (the start) saves the entered address as the default.
+    bool setDefaultBtnHasClick = false;
 
     // Views.
     std::shared_ptr<platform::ui::TableView> mTableView;
@@ -114,6 +125,25 @@ class OrderConfirm : public BaseViewController,
     void selectPaymentAndDistributionCellClick(const std::shared_ptr<nlohmann::json>& dic) override;
     void prepareForSegue(platform::ui::StoryboardSegue& segue, platform::ui::Responder* sender) override;
 
+    // Address and text inputs.
+    /// A saved address picked for this order: it is shown (and sent) from now on; the record stays.
+    void passSelectSavedAddressVCModel(const std::shared_ptr<LocationModel>& model) override;
+    /// Flips the save-as-default toggle and the tapped row's check image.
+    void cartDeliveryAddressCell2BtnClick(platform::ui::Button& sender) override;
+    /// Stores what a field of the form (tags 1000 to 1002) or the buyer message (1003) holds when its
+    /// editing ends; a phone number of other than 11 characters is refused with an alert.
+    void textFieldDidEndEditing(platform::ui::TextField& textField);
+
+    // Coupon.
+    /// The row's check button: cancels the applied coupon; nothing without one.
+    void selectCouponCellBtnClick(platform::ui::Button& sender) override;
+    /// The coupon the picker applied: the amounts are the coupon's (the back end's after applying it).
+    void passCouponModel(const std::shared_ptr<CouponModel>& coupon) override;
+    /// The picker left the order without its coupon: as a successful cancellation with that reply.
+    void couponInUseWithdrawn(const nlohmann::json& reply) override;
+    /// Withdraws the applied coupon from the order on the back end.
+    void cancelUseCouponForOrder();
+
     // Table.
     long numberOfSectionsInTableView(platform::ui::TableView& tableView) override;
     long numberOfRowsInSection(platform::ui::TableView& tableView, long section) override;
@@ -143,6 +173,14 @@ class OrderConfirm : public BaseViewController,
     void fillAddressCell(platform::ui::TableViewCell& cell);
     void fillOptionsCell(platform::ui::TableViewCell& cell);
     void fillGoodsHeaderCell(platform::ui::TableViewCell& cell);
+    void fillCouponCell(platform::ui::TableViewCell& cell);
+    /// Connects the end of editing of a text field of the table to `textFieldDidEndEditing`.
+    void observeEditing(platform::ui::TextField& field);
+    /// The amounts of an order without a coupon, after `reply` (a cancellation's) took it away.
+    void showAmountsWithoutCoupon(const nlohmann::json& reply);
+    /// The delivery fee of an ordinary order: the confirmed delivery type's, else the last load's.
+    std::string confirmedDeliveryFee() const;
+    void openCouponPicker();
     void fillAmountsCell(platform::ui::TableViewCell& cell);
     /// A value of the last load reply's "obj" (absent when none).
     const nlohmann::json& replyObjValue(const char* key) const;

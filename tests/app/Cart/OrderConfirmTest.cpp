@@ -31,7 +31,7 @@
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
-#include "tests/app/Cart/CartFixture.h"
+#include "tests/app/Cart/OrderConfirmFixture.h"
 #include "tests/app/Cart/OrderFixtures.h"
 
 namespace {
@@ -44,63 +44,10 @@ using Reply = vomo::test::TestServer::Reply;
 using vomo::LocationModel;
 using vomo::OrderConfirm;
 
-constexpr const char* kOrderPath = "/dezi/order/trade/toAddOrder2V2.ihtml";
+using vomo::test::kOrderPath;
+using vomo::test::ordinaryWith;
 
-/// The ordinary order's reply with `changes` merged into its "obj" (a null value removes the key).
-std::string ordinaryWith(const json& changes) {
-    auto reply = json::parse(vomo::test::kOrdinaryOrder);
-    for (const auto& [key, value] : changes.items()) {
-        if (value.is_null()) {
-            reply["obj"].erase(key);
-        } else {
-            reply["obj"][key] = value;
-        }
-    }
-    return reply.dump();
-}
-
-class OrderConfirmTest : public vomo::test::CartFixture {
-  protected:
-    void SetUp() override {
-        CartFixture::SetUp();
-        server.reply(kOrderPath, Reply::text(jsonp(vomo::test::kOrdinaryOrder)));
-    }
-
-    /// Pushes the confirmation of shop 1001, as the cart does, and lets it load.
-    std::shared_ptr<OrderConfirm> open(std::shared_ptr<LocationModel> handedOver = nullptr) {
-        stack = std::make_shared<vomo::BWCustomNavigationController>(
-            std::make_shared<platform::ui::ViewController>());
-        window->setRootViewController(stack);
-        window->makeKeyAndVisible();
-        auto screen = std::dynamic_pointer_cast<OrderConfirm>(
-            platform::ui::Storyboard::storyboardWithName("Third")->instantiateViewControllerWithIdentifier(
-                "OrderConfirm"));
-        EXPECT_NE(screen, nullptr);
-        auto shop = std::make_shared<vomo::MerchantModel>();
-        shop->outletId = "1001";
-        screen->setMerchantModel(shop);
-        screen->setLocationModel(std::move(handedOver));
-        stack->pushViewController(screen, false);
-        EXPECT_TRUE(settle());
-        return screen;
-    }
-    void reload(OrderConfirm& screen, const std::string& reply) {
-        server.reply(kOrderPath, Reply::text(jsonp(reply)));
-        screen.refreshData();
-        EXPECT_TRUE(settle());
-    }
-    template <typename Cell>
-    Cell& cellAt(OrderConfirm& screen, IndexPath indexPath) {
-        auto cell = screen.mTableView->cellForRowAtIndexPath(indexPath);
-        EXPECT_NE(cell, nullptr);
-        return dynamic_cast<Cell&>(*cell);
-    }
-    static std::string option(OrderConfirm& screen, const char* key) {
-        return screen.paymentAndDistributionDic->value(key, std::string("<none>"));
-    }
-
-    std::shared_ptr<NavigationController> stack;
-};
+class OrderConfirmTest : public vomo::test::OrderConfirmFixture {};
 
 TEST_F(OrderConfirmTest, TheReplyReaderDecidesTheErrorViewAndTheBottomBar) {
     struct Case {
