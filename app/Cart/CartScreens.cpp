@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/Cart/CommitOrderState.h"
 #include "app/Cart/CouponsForOrder.h"
 #include "app/Cart/OrderConfirm.h"
 #include "app/Cart/SelectPayTypeTableVC.h"
@@ -31,6 +32,12 @@ void CartScreens::registerInterfaceFiles() {
     third->registerSegue(
         "pushtoselectpaymentanddistribution", Storyboard::SegueKind::Push,
         [](Storyboard&) { return std::make_shared<SelectPaymentAndDistribution>(); }, "OrderConfirm");
+    third->registerSegue(
+        "pushtocommitorderstate", Storyboard::SegueKind::Push,
+        [](Storyboard&) { return std::make_shared<CommitOrderState>(); }, "OrderConfirm");
+    third->registerSegue(
+        "pushtoselectonlinepaytype", Storyboard::SegueKind::Push,
+        [](Storyboard&) { return std::make_shared<SelectPayTypeTableVC>(); }, "CommitOrderState");
     Storyboard::registerStoryboard("Fourth")->registerViewController(
         "CouponsForOrder", [](Storyboard&) { return std::make_shared<CouponsForOrder>(); });
 }

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Cart/CartDeliveryAddressCell.h"
+#include "app/Cart/CommitOrderState.h"
 #include "app/Cart/CouponsForOrder.h"
 #include "app/Cart/DeliveryAddressText.h"
 #include "app/Cart/LifeServiceModel.h"
@@ -15,6 +16,7 @@
 #include "app/Cart/SupportDeliverType.h"
 #include "app/Cart/SupportPayType.h"
 #include "app/Cart/SupportServiceTime.h"
+#include "app/Common/TooFrequentAlert.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Location/SelectSavedAddressVC.h"
 #include "app/Models/AppCacheManager.h"
@@ -34,7 +36,10 @@
 #include "app/Shop/GoodsDetail.h"
 #include "app/Shop/SellerHome.h"
 #include "platform/foundation/KeyValueMapping.h"
+#include "platform/foundation/MainLoop.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NumberText.h"
+#include "platform/foundation/SystemTime.h"
 #include "platform/foundation/Text.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/AlertView.h"
@@ -136,6 +141,7 @@ void OrderConfirm::viewDidLoad() {
     locationModelFromCache = AppCacheManager::getUserLocationModelFromCache();
     addressInfoDic.clear();
     fillAddressRecord();
+    loadedAddress_ = addressInfoDic["address"];
 
     mTableView->contentInset.bottom = kToolbarHeight;
     mTableView->scrollIndicatorInsets.bottom = kToolbarHeight;
@@ -204,6 +210,12 @@ void OrderConfirm::buildBottomBar() {
     commitButton->titleLabel().font = ui::Font::systemFontOfSize(14);
     commitButton->layer().cornerRadius = 4;
     commitButton->setHidden(true);
+    std::weak_ptr<OrderConfirm> weakSelf = std::static_pointer_cast<OrderConfirm>(shared_from_this());
+    commitButton->addTarget(this, "orderCommitClick:", Control::TouchUpInside, [weakSelf](Control& sender) {
+        if (auto self = weakSelf.lock()) {
+            self->orderCommitClick(sender);
+        }
+    });
     badgeLabel = ui::Label::create(Rect{width - 30, 2, 18, 18});
     badgeLabel->tag = kBadgeTag;
     badgeLabel->setBackgroundColor(Color::redColor());
@@ -254,6 +266,29 @@ void OrderConfirm::viewWillDisappear(bool animated) {
 void OrderConfirm::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
     requestManager->cancel();
+    auto* navigation = navigationController();
+    if (!isNeedsToSetNavStack || navigation == nullptr) {
+        return;
+    }
+    // The order is committed: going back from the result page skips every confirmation. The stack changes
+    // on the next turn, once the transition that took this page away has ended.
+    std::weak_ptr<ui::NavigationController> weakNavigation =
+        std::static_pointer_cast<ui::NavigationController>(navigation->shared_from_this());
+    foundation::MainLoop::main().post([weakNavigation] {
+        auto stack = weakNavigation.lock();
+        if (!stack) {
+            return;
+        }
+        std::vector<std::shared_ptr<ui::ViewController>> screens;
+        for (const auto& screen : stack->viewControllers()) {
+            if (dynamic_cast<OrderConfirm*>(screen.get()) == nullptr) {
+                screens.push_back(screen);
+            }
+        }
+        if (screens.size() != stack->viewControllers().size()) {
+            stack->setViewControllers(std::move(screens), false);
+        }
+    });
 }
 
 void OrderConfirm::loadOrderData() {
@@ -665,6 +700,12 @@ void OrderConfirm::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath i
 }
 
 void OrderConfirm::prepareForSegue(ui::StoryboardSegue& segue, ui::Responder*) {
+    if (segue.identifier() == "pushtocommitorderstate") {
+        if (auto* result = dynamic_cast<CommitOrderState*>(segue.destinationViewController().get())) {
+            result->dic = passToNextDic ? *passToNextDic : nlohmann::json::object();
+        }
+        return;
+    }
     if (segue.identifier() == "pushtoselectsavedaddressvc") {
         if (auto* picker = dynamic_cast<SelectSavedAddressVC*>(segue.destinationViewController().get())) {
             picker->shopId = merchantModel ? merchantModel->outletId : std::nullopt;
@@ -888,6 +929,263 @@ void OrderConfirm::showAmountsWithoutCoupon(const nlohmann::json& reply) {
     feeTotal = MoneyText::amount(amount);
     deliveryFee = selfPickUp ? std::string("+¥0") : confirmedDeliveryFee();
     mTableView->reloadData();
+}
+
+bool OrderConfirm::contactKnown() const {
+    return hasContactName(locationModelFromCache) || hasContactName(locationModelFromSavedAddress);
+}
+
+std::string OrderConfirm::refusalMessage(const nlohmann::json& reply) {
+    const auto& code = foundation::valueForKey(reply, "code");
+    if (foundation::textEquals(code, "onlogin") || foundation::textEquals(code, "1")) {
+        return "未登录，请先登录";
+    }
+    const std::string message = foundation::textForKey(reply, "msg");
+    return message.empty() ? std::string("数据加载失败") : message;
+}
+
+std::optional<std::string> OrderConfirm::addressProblem() const {
+    const bool pickUp = !lifeModel->isLifeService && OrderOptions::isSelfPickUp(*paymentAndDistributionDic);
+    const auto entry = [this](const char* key) {
+        auto it = addressInfoDic.find(key);
+        return it == addressInfoDic.end() ? std::string() : it->second;
+    };
+    // The entries are checked in the order the form shows them.
+    if (!pickUp && entry("detailAddress").empty()) {
+        return "请填写楼层或门牌号";
+    }
+    if (entry("realName").empty()) {
+        return pickUp ? "请填写提货人姓名" : "请填写收货人姓名";
+    }
+    const std::string phone = entry("cellPhone");
+    if (phone.empty()) {
+        return pickUp ? "请填写提货人手机号" : "请填写收货人手机号";
+    }
+    if (foundation::utf16Length(phone) != kPhoneLength) {
+        return "请正确填写收货人手机号";
+    }
+    return std::nullopt;
+}
+
+void OrderConfirm::prepareEnteredAddress() {
+    if (locationModel && locationModel->realName) {
+        addressInfoDic["isDefault"] = locationModel->isdefault.value_or("");
+    } else {
+        addressInfoDic["isDefault"] = setDefaultBtnHasClick ? "0" : "1";
+    }
+    // Built afresh at every attempt, so a second attempt sends what the first one did.
+    addressInfoDic["address"] = loadedAddress_ + " " + addressInfoDic["detailAddress"];
+}
+
+OrderConfirm::OrderSubmission OrderConfirm::submissionBase(long timestamp) const {
+    const auto& options = *paymentAndDistributionDic;
+    const auto record = [this](const char* key) -> std::optional<std::string> {
+        auto it = addressInfoDic.find(key);
+        return it == addressInfoDic.end() ? std::nullopt : std::optional<std::string>(it->second);
+    };
+    OrderSubmission order;
+    if (couponModel) {
+        order.couponNo = couponModel->couponNo;
+    }
+    order.outletId = foundation::stringValue(replyObjValue("outletId"));
+    order.organId = foundation::stringValue(replyObjValue("organId"));
+    order.deliveryType = OrderOptions::text(options, "postDeliverType");
+    order.deliveryTime = std::to_string(timestamp);
+    order.paymentType = OrderOptions::text(options, "postPayType");
+    order.buyerMessage = record("buyerMessage");
+    order.detailAddress = record("detailAddress");
+    order.serviceTimeText =
+        OrderOptions::text(options, "postServiceDate") + " " + OrderOptions::text(options, "serviceTime");
+    order.isLifeService = lifeModel->isLifeService ? "true" : "false";
+    return order;
+}
+
+void OrderConfirm::orderCommitClick(Control& sender) {
+    // What is still being typed belongs to the order.
+    view()->endEditing(true);
+    const bool lifeService = lifeModel->isLifeService;
+    if (!lifeService && OrderOptions::text(*paymentAndDistributionDic, "distribution") == "请选择") {
+        ui::AlertView::create("提示", std::string("请选择配送方式"), {}, "确定")->show();
+        return;
+    }
+    if (sender.tag == kBackTag) {
+        if (auto* navigation = navigationController()) {
+            navigation->popViewControllerAnimated(true);
+        }
+        return;
+    }
+    if (sender.tag != kCommitButtonTag) {
+        return;
+    }
+    if (contactKnown()) {
+        commitOrderStraight(sender);
+        return;
+    }
+    sender.setEnabled(false);
+    if (!lifeService) {
+        VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+    }
+    if (auto problem = addressProblem()) {
+        sender.setEnabled(true);
+        VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
+        ui::AlertView::create("温馨提示", *problem, {}, "知道了")->show();
+        return;
+    }
+    prepareEnteredAddress();
+    if (!lifeService && OrderOptions::isSelfPickUp(*paymentAndDistributionDic)) {
+        // Picked up at the shop: nothing to save, the shop's address is the order's.
+        auto order = submissionBase(static_cast<long>(foundation::timeIntervalSince1970()));
+        order.addressNo = "";
+        order.contactName = addressInfoDic["realName"];
+        order.cellphone = addressInfoDic["cellPhone"];
+        order.address = merchantModel ? merchantModel->fullAddress : std::nullopt;
+        if (locationModelFromCache) {
+            order.latitude = static_cast<float>(locationModelFromCache->latitude);
+            order.longitude = static_cast<float>(locationModelFromCache->longitude);
+        }
+        order.serviceTimeText = "";
+        order.isLifeService = "false";
+        commitOrder(order, sender, foundation::timeIntervalSince1970());
+        return;
+    }
+    saveAddressAndThenCommitOrder(sender);
+}
+
+void OrderConfirm::commitOrderStraight(Control& sender) {
+    const double now = foundation::timeIntervalSince1970();
+    auto order = submissionBase(static_cast<long>(now));
+    const auto& chosen = hasContactName(locationModelFromSavedAddress) ? *locationModelFromSavedAddress
+                                                                       : *locationModelFromCache;
+    const bool pickUp = OrderOptions::isSelfPickUp(*paymentAndDistributionDic);
+    order.contactName = chosen.realName;
+    order.cellphone = chosen.cellphone;
+    if (pickUp) {
+        order.addressNo = "";
+        order.address = merchantModel ? merchantModel->fullAddress : std::nullopt;
+        for (auto* field : {&order.province, &order.provinceName, &order.city, &order.cityName,
+                            &order.district, &order.districtName, &order.streetName}) {
+            *field = "";
+        }
+    } else {
+        order.addressNo = chosen.addressNo;
+        order.address = chosen.address;
+        // The back end reads the region codes under the name keys as well.
+        order.province = chosen.province;
+        order.provinceName = chosen.province;
+        order.city = chosen.city;
+        order.cityName = chosen.city;
+        order.district = chosen.district;
+        order.districtName = chosen.district;
+        order.streetName = chosen.streetName;
+        order.latitude = static_cast<float>(chosen.latitude);
+        order.longitude = static_cast<float>(chosen.longitude);
+    }
+    commitOrder(order, sender, now);
+}
+
+void OrderConfirm::saveAddressAndThenCommitOrder(Control& sender) {
+    const double now = foundation::timeIntervalSince1970();
+    const auto base = submissionBase(static_cast<long>(now));
+    VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+    const auto* cache = locationModelFromCache.get();
+    std::weak_ptr<OrderConfirm> weakSelf = std::static_pointer_cast<OrderConfirm>(shared_from_this());
+    auto button = std::static_pointer_cast<Control>(sender.shared_from_this());
+    requestManager->requestAddNewAddressByProvince(
+        cache != nullptr ? cache->province : std::nullopt, cache != nullptr ? cache->city : std::nullopt,
+        cache != nullptr ? cache->district : std::nullopt, addressInfoDic["address"],
+        addressInfoDic["realName"], addressInfoDic["cellPhone"],
+        cache != nullptr ? static_cast<float>(cache->latitude) : 0.0F,
+        cache != nullptr ? static_cast<float>(cache->longitude) : 0.0F,
+        [weakSelf, base, button, now](const nlohmann::json& reply,
+                                      const std::optional<foundation::Error>& error) {
+            if (auto self = weakSelf.lock()) {
+                self->handleSaveReply(base, reply, error, button, now);
+            } else {
+                button->setEnabled(true);
+            }
+        });
+}
+
+void OrderConfirm::handleSaveReply(const OrderSubmission& base, const nlohmann::json& reply,
+                                   const std::optional<foundation::Error>& error,
+                                   const std::shared_ptr<Control>& sender, double orderDate) {
+    if (error) {
+        sender->setEnabled(true);
+        VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
+        ui::AlertView::create("温馨提示", error->localizedDescription(), {}, "确定")->show();
+        return;
+    }
+    errorTipsHandle(reply, error);
+    if (!foundation::textEquals(foundation::valueForKey(reply, "code"), "0")) {
+        sender->setEnabled(true);
+        VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
+        ui::AlertView::create("温馨提示", refusalMessage(reply), {}, "确定")->show();
+        return;
+    }
+    auto order = base;
+    const auto* cache = locationModelFromCache.get();
+    order.addressNo = foundation::stringValue(
+        foundation::valueForKey(foundation::dictionaryForKey(reply, "obj"), "addressNo"));
+    order.contactName = addressInfoDic["realName"];
+    order.cellphone = addressInfoDic["cellPhone"];
+    order.address = addressInfoDic["address"];
+    order.isDefault = addressInfoDic["isDefault"];
+    if (cache != nullptr) {
+        order.province = cache->province;
+        order.provinceName = cache->provinceName;
+        order.city = cache->city;
+        order.cityName = cache->cityName;
+        order.district = cache->district;
+        order.districtName = cache->districtName;
+        order.streetName = cache->streetName;
+        order.latitude = static_cast<float>(cache->latitude);
+        order.longitude = static_cast<float>(cache->longitude);
+    }
+    // Sent so for every order committed with a saved-then-entered address, as the back end has it.
+    order.isLifeService = "true";
+    commitOrder(order, *sender, orderDate);
+}
+
+void OrderConfirm::commitOrder(const OrderSubmission& order, Control& buttonEnable, double orderDate) {
+    VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+    std::weak_ptr<OrderConfirm> weakSelf = std::static_pointer_cast<OrderConfirm>(shared_from_this());
+    std::weak_ptr<Control> button = std::static_pointer_cast<Control>(buttonEnable.shared_from_this());
+    requestManager->requestCommitOrderByCouponNo(
+        order.couponNo, order.outletId, order.organId, order.addressNo, order.deliveryType,
+        order.deliveryTime, order.contactName, order.cellphone, order.paymentType, order.buyerMessage,
+        order.address, order.isDefault, order.province, order.provinceName, order.city, order.cityName,
+        order.district, order.districtName, order.streetName, order.detailAddress, order.latitude,
+        order.longitude, order.serviceTimeText, order.isLifeService,
+        [weakSelf, button, orderDate](const nlohmann::json& reply,
+                                      const std::optional<foundation::Error>& error) {
+            if (auto self = weakSelf.lock()) {
+                self->handleCommitReply(reply, error, button, orderDate);
+            } else if (auto control = button.lock()) {
+                control->setEnabled(true);
+            }
+        });
+}
+
+void OrderConfirm::handleCommitReply(const nlohmann::json& reply,
+                                     const std::optional<foundation::Error>& error,
+                                     const std::weak_ptr<Control>& buttonEnable, double orderDate) {
+    VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
+    if (error) {
+        if (!TooFrequentAlert::showIfTooFrequent(error)) {
+            ui::AlertView::create("温馨提示", error->localizedDescription(), {}, "确定")->show();
+        }
+    } else if (!foundation::textEquals(foundation::valueForKey(reply, "code"), "0")) {
+        ui::AlertView::create("温馨提示", refusalMessage(reply), {}, "确定")->show();
+    } else if (navigationController() != nullptr) {
+        isNeedsToSetNavStack = true;
+        passToNextDic = std::make_shared<nlohmann::json>(reply);
+        (*passToNextDic)["orderTime"] = orderDate;
+        performSegueWithIdentifier("pushtocommitorderstate", this);
+        foundation::NotificationCenter::defaultCenter().post("CommitOrderSuccess");
+    }
+    if (auto button = buttonEnable.lock()) {
+        button->setEnabled(true);
+    }
 }
 
 }  // namespace vomo

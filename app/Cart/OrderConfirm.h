@@ -18,6 +18,7 @@
 
 namespace platform::ui {
 class Button;
+class Control;
 class Label;
 class TableView;
 class TextField;
@@ -52,6 +53,8 @@ class OrderConfirm : public BaseViewController,
                      public CouponsForOrderDelegate {
   public:
     static constexpr long kCommitButtonTag = 10000;
+    /// A sender of `orderCommitClick` with this tag leaves the page instead.
+    static constexpr long kBackTag = 10001;
     static constexpr long kBadgeTag = 10002;
     static constexpr long kAmountLabelTag = 10003;
     static constexpr double kToolbarHeight = 49;
@@ -91,7 +94,10 @@ class OrderConfirm : public BaseViewController,
     std::string tipInfo;
     /// "1": the order cannot be committed.
     std::string settleState;
+    /// Set by a successful commit: once the page has disappeared, every confirmation leaves the stack.
     bool isNeedsToSetNavStack = false;
+    /// The commit reply handed to the result page, with "orderTime" (seconds since 1970) added.
+    std::shared_ptr<nlohmann::json> passToNextDic;
     /// The entry form's save-as-default toggle; clear (the start) saves the entered address as the default.
     bool setDefaultBtnHasClick = false;
 
@@ -144,6 +150,27 @@ class OrderConfirm : public BaseViewController,
     /// Withdraws the applied coupon from the order on the back end.
     void cancelUseCouponForOrder();
 
+    // Commit.
+    /// What the order submission sends, field by field; an absent text travels as "".
+    struct OrderSubmission {
+        std::optional<std::string> couponNo, outletId, organId, addressNo, deliveryType, deliveryTime,
+            contactName, cellphone, paymentType, buyerMessage, address, isDefault, province, provinceName,
+            city, cityName, district, districtName, streetName, detailAddress;
+        float latitude = 0;
+        float longitude = 0;
+        std::optional<std::string> serviceTimeText, isLifeService;
+    };
+    /// The tap on "提交订单" (tag 10000): the checks, then the straight commit, the save of an entered
+    /// address followed by the commit, or the pick-up commit from the entry form.
+    void orderCommitClick(platform::ui::Control& sender);
+    /// Commits with the shown contact's address (a picked saved address, else the cached location).
+    void commitOrderStraight(platform::ui::Control& sender);
+    /// Saves the entered address as a member address, then commits with it.
+    void saveAddressAndThenCommitOrder(platform::ui::Control& sender);
+    /// Sends `order`; `buttonEnable` is enabled again when the reply (or the failure) arrives; `orderDate`
+    /// (seconds since 1970) is handed to the result page.
+    void commitOrder(const OrderSubmission& order, platform::ui::Control& buttonEnable, double orderDate);
+
     // Table.
     long numberOfSectionsInTableView(platform::ui::TableView& tableView) override;
     long numberOfRowsInSection(platform::ui::TableView& tableView, long section) override;
@@ -181,6 +208,24 @@ class OrderConfirm : public BaseViewController,
     /// The delivery fee of an ordinary order: the confirmed delivery type's, else the last load's.
     std::string confirmedDeliveryFee() const;
     void openCouponPicker();
+    /// Whether a contact name stands on the shown location or a picked saved address.
+    bool contactKnown() const;
+    /// The first failing check of the entered address, as the alert says it; none when all pass.
+    std::optional<std::string> addressProblem() const;
+    /// Writes the default flag and the address to send into the record, for an entry-form commit.
+    void prepareEnteredAddress();
+    /// The fields every way of committing shares: coupon, shop, options, time and message.
+    OrderSubmission submissionBase(long timestamp) const;
+    void handleSaveReply(const OrderSubmission& base, const nlohmann::json& reply,
+                         const std::optional<platform::foundation::Error>& error,
+                         const std::shared_ptr<platform::ui::Control>& sender, double orderDate);
+    void handleCommitReply(const nlohmann::json& reply,
+                           const std::optional<platform::foundation::Error>& error,
+                           const std::weak_ptr<platform::ui::Control>& buttonEnable, double orderDate);
+    /// "未登录，请先登录" for a login-needed reply, else its "msg" (or "数据加载失败").
+    static std::string refusalMessage(const nlohmann::json& reply);
+    /// The located address the record held when the page was loaded: the start of an entered address.
+    std::string loadedAddress_;
     void fillAmountsCell(platform::ui::TableViewCell& cell);
     /// A value of the last load reply's "obj" (absent when none).
     const nlohmann::json& replyObjValue(const char* key) const;
