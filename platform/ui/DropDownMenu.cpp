@@ -10,10 +10,19 @@
 namespace platform::ui {
 namespace {
 
+// A custom button's title is white unless told otherwise, and the menu lies on white: its texts are dark,
+// the chosen one stands out.
+void colourTitles(Button& button) {
+    button.setTitleColor(Color::colorWithWhite(0.2), Control::Normal);
+    button.setTitleColor(Color::colorWithRGB255(235, 90, 40), Control::Selected);
+}
+
 std::shared_ptr<Button> listButton(const std::string& title, const std::string& imageName,
                                    const Rect& frame) {
     auto button = Button::create(Button::ButtonType::Custom, frame);
     button->setTitle(title, Control::Normal);
+    colourTitles(*button);
+    button->setBackgroundColor(Color::whiteColor());
     if (!imageName.empty()) {
         button->setImage(Image::imageNamed(imageName), Control::Normal);
     }
@@ -44,6 +53,7 @@ void DropDownMenu::reloadData() {
     for (long c = 0; c < count; ++c) {
         auto button = Button::create(Button::ButtonType::Custom,
                                      Rect(width * static_cast<double>(c), 0, width, bounds().height()));
+        colourTitles(*button);
         button->addTarget(this, "menuTapped:", Control::TouchUpInside, [this, c](Control&) { tapColumn(c); });
         addSubview(button);
         columns_.push_back(button);

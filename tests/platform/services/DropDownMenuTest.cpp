@@ -148,6 +148,37 @@ TEST(DropDownMenuTest, ListsAreButtonsWithTitlesAndImages) {
     EXPECT_TRUE(menu->itemButtons()[0]->isSelected());
 }
 
+// The menu lies on white: a title left in a custom button's white would not be seen.
+TEST(DropDownMenuTest, TitlesAreReadableOnTheMenusWhite) {
+    Menu data;
+    auto menu = std::make_shared<DropDownMenu>(Point{0, 64}, 320, 44);
+    menu->setDataSource(&data);
+    ASSERT_TRUE(menu->columnButtons()[0]->tap());
+    ASSERT_TRUE(menu->rowButtons()[1]->tap());
+    std::vector<std::shared_ptr<Button>> buttons = menu->columnButtons();
+    buttons.insert(buttons.end(), menu->rowButtons().begin(), menu->rowButtons().end());
+    buttons.insert(buttons.end(), menu->itemButtons().begin(), menu->itemButtons().end());
+    ASSERT_EQ(buttons.size(), 7u);
+    const auto lightness = [](const Color& c) { return (c.red + c.green + c.blue) / 3; };
+    for (const auto& button : buttons) {
+        SCOPED_TRACE(button->currentTitle());
+        for (unsigned state : {Control::Normal, Control::Selected}) {
+            const auto colour = button->titleColorForState(state);
+            ASSERT_TRUE(colour.has_value());
+            EXPECT_LT(lightness(*colour), 0.7);
+        }
+    }
+    for (const auto& list : {menu->rowButtons(), menu->itemButtons()}) {
+        for (const auto& button : list) {
+            EXPECT_EQ(button->backgroundColor(), Color::whiteColor()) << button->currentTitle();
+        }
+    }
+    EXPECT_NE(menu->columnButtons()[0]->currentTitleColor(), menu->columnButtons()[1]->currentTitleColor())
+        << "the open column stands out";
+    EXPECT_NE(menu->rowButtons()[1]->currentTitleColor(), menu->rowButtons()[0]->currentTitleColor())
+        << "the chosen row stands out";
+}
+
 // The screen that holds the menu sizes its header by what the menu tells it.
 TEST(DropDownMenuTest, TapsTellTheDelegateTheHeightOfTheDroppedLists) {
     struct Case {
