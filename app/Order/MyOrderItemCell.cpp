@@ -38,7 +38,9 @@ MyOrderItemCell::MyOrderItemCell() : TableViewCell(Style::Default, kReuseIdentif
     seckillV = platform::ui::View::create(Rect{90, 10, width - 100, 36});
     seckillV->setHidden(true);
     seckillImg = platform::ui::ImageView::create(Rect{0, 0, 0, 0});
-    stateBtn = Button::create(Button::ButtonType::Custom, Rect{0, 2, 44, 16});
+    // The badge stands in the indent of the name beside it (eight spaces of 14 points, about 28 points
+    // wide), so it must not be wider.
+    stateBtn = Button::create(Button::ButtonType::Custom, Rect{0, 2, 26, 16});
     nameLbl2 = platform::ui::Label::create(Rect{0, 0, width - 100, 36});
     nameLbl2->font = platform::ui::Font::systemFontOfSize(14);
     nameLbl2->numberOfLines = 2;

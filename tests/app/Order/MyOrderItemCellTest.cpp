@@ -70,6 +70,22 @@ TEST_F(MyOrderItemCellTest, TheBadgeStyleIsSetWhenTheRowWakes) {
     EXPECT_EQ(cell->stateBtn->layer().borderColor, platform::ui::Color::redColor());
 }
 
+// The badge stands in the room the name's indent leaves: eight spaces of the 14-point name are about 28
+// points as a phone or our renderer draws them (a space is a quarter of the size or a little more), so a
+// wider badge would cover the name's first characters.
+TEST_F(MyOrderItemCellTest, TheBadgeFitsInTheNamesIndent) {
+    auto cell = newCell();
+    cell->showGoods(platform::foundation::objectWithKeyValues<GoodsModel>(
+                        {{"prodName", "东北大米 5kg"}, {"tag", {{"type", "2"}, {"typeName", "限购"}}}}),
+                    MyOrderItemCell::GoodsRowStyle::orderList());
+    ASSERT_FALSE(cell->seckillV->isHidden());
+    const auto badge = cell->stateBtn->frame();
+    const auto name = cell->nameLbl2->frame();
+    EXPECT_LE(badge.maxX(), name.minX() + 8 * 0.25 * cell->nameLbl2->font.pointSize);
+    EXPECT_GE(badge.width(), 2 * cell->stateBtn->titleLabel().font.pointSize)
+        << "room for a two-character name";
+}
+
 TEST_F(MyOrderItemCellTest, GoodsRowFilling) {
     struct Case {
         const char* what;
