@@ -310,6 +310,8 @@ void AppDelegate::onResp(const services::WechatResp& resp) {
     }
     nlohmann::json userInfo = nlohmann::json::object();
     userInfo["WXPayStateCode"] = std::to_string(resp.errCode);
+    // Lets the payment page tell a payment's answer from a share's.
+    userInfo["WXRespType"] = resp.isPayResp() ? "pay" : "other";
     if (resp.errStr) {
         userInfo["WXPayStateMsg"] = *resp.errStr;
     }

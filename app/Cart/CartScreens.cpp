@@ -5,6 +5,7 @@
 #include "app/Cart/CommitOrderState.h"
 #include "app/Cart/CouponsForOrder.h"
 #include "app/Cart/OrderConfirm.h"
+#include "app/Cart/PayStateTableVC.h"
 #include "app/Cart/SelectPayTypeTableVC.h"
 #include "app/Cart/SelectPaymentAndDistribution.h"
 #include "app/Cart/ShoppingCart.h"
@@ -38,6 +39,9 @@ void CartScreens::registerInterfaceFiles() {
     third->registerSegue(
         "pushtoselectonlinepaytype", Storyboard::SegueKind::Push,
         [](Storyboard&) { return std::make_shared<SelectPayTypeTableVC>(); }, "CommitOrderState");
+    third->registerSegue(
+        "modalpaystate", Storyboard::SegueKind::ModalInNavigation,
+        [](Storyboard&) { return std::make_shared<PayStateTableVC>(); }, "SelectPayTypeTableVC");
     Storyboard::registerStoryboard("Fourth")->registerViewController(
         "CouponsForOrder", [](Storyboard&) { return std::make_shared<CouponsForOrder>(); });
 }

@@ -118,6 +118,8 @@ int Driver::run() {
     ScriptRunner runner(shots, out_);
 
     auto& application = platform::ui::Application::sharedApplication();
+    // The phone has the Alipay app (its stand-in), so the app's Alipay path runs.
+    application.setCanOpenScheme("alipay", true);
     application.setDelegate(std::make_shared<vomo::AppDelegate>());
     application.launch();
     settler.settle();

@@ -169,12 +169,18 @@ TEST_F(AppDelegateCallbacksTest, EveryWechatResponseIsAnnouncedWithItsCode) {
         const char* logLine;
     };
     const Case cases[] = {
-        {0, std::nullopt, {{"WXPayStateCode", "0"}}, "支付成功－PaySuccess，retcode = 0"},
+        {0,
+         std::nullopt,
+         {{"WXPayStateCode", "0"}, {"WXRespType", "pay"}},
+         "支付成功－PaySuccess，retcode = 0"},
         {-2,
          "用户取消",
-         {{"WXPayStateCode", "-2"}, {"WXPayStateMsg", "用户取消"}},
+         {{"WXPayStateCode", "-2"}, {"WXPayStateMsg", "用户取消"}, {"WXRespType", "pay"}},
          "错误，retcode = -2, retstr = 用户取消"},
-        {-1, std::nullopt, {{"WXPayStateCode", "-1"}}, "错误，retcode = -1, retstr = (null)"},
+        {-1,
+         std::nullopt,
+         {{"WXPayStateCode", "-1"}, {"WXRespType", "pay"}},
+         "错误，retcode = -1, retstr = (null)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -199,7 +205,9 @@ TEST_F(AppDelegateCallbacksTest, EveryWechatResponseIsAnnouncedWithItsCode) {
     share.errStr = "发送失败";
     delegate->onResp(share);
     ASSERT_EQ(posted, std::vector<std::string>{"WeixinPaySuccess"});
-    EXPECT_EQ(userInfos[0], (nlohmann::json{{"WXPayStateCode", "-3"}, {"WXPayStateMsg", "发送失败"}}));
+    EXPECT_EQ(
+        userInfos[0],
+        (nlohmann::json{{"WXPayStateCode", "-3"}, {"WXPayStateMsg", "发送失败"}, {"WXRespType", "other"}}));
     EXPECT_FALSE(log.contains("retcode = -3"));
 }
 
