@@ -234,9 +234,10 @@ std::variant<State, std::string> OrderLife::apply(const State& state, Event even
                 return std::string("商家已接单，不能取消订单");
             if (s.basic != 0)
                 return std::string("订单当前状态不能取消");
+            // Money already paid goes back through a refund application, not through a cancel.
+            if (s.payment != 0)
+                return std::string("订单已支付，请申请退款");
             s.basic = 2;
-            if (s.payment == 1 || s.payment == 2)
-                s.payment = 3;
             return s;
         case Event::Expire:
             if (s.basic != 0 || s.payment != 0 || s.paymentType != 4)

@@ -90,9 +90,13 @@ nlohmann::json OrderRecords::detail(Database& db, const nlohmann::json& order) {
     if (!text(order["couponNo"]).empty())
         obj["couponsFee"] = number(order["couponValue"]);
     obj["outletInfo"] = CatalogueRecords::shop(db, text(order["outletId"]));
-    obj["orderAddress"] = {{"realName", text(order["contactName"])},
-                           {"cellphone", text(order["cellphone"])},
-                           {"address", text(order["address"])}};
+    // A pick-up order's address is where it is picked up: the shop's.
+    const bool pickUp = order["deliveryType"] == 1;
+    const auto& shop = obj["outletInfo"];
+    obj["orderAddress"] = {
+        {"realName", text(order["contactName"])},
+        {"cellphone", text(order["cellphone"])},
+        {"address", pickUp && shop.is_object() ? text(shop["fullAddress"]) : text(order["address"])}};
     obj["serviceAppointmentTime"] = text(order["serviceTimeText"]);
     obj["cancelReason"] = text(order["cancelReason"]);
     obj["payTime"] = timeText(order["paidAt"]);

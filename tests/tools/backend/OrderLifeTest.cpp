@@ -87,10 +87,8 @@ TEST(OrderLifeTableTest, EveryLegalTransitionAndEveryIllegalOneRefusedWithAMessa
           {Event::Cancel, with(cancelled, [](State& s) { s.paymentType = 2; })}}},
         {"paid, not taken",
          paid,
-         {{Event::Take, preparing},
-          {Event::Cancel, state(2, 3)},
-          {Event::ApplyRefund, with(paid, [](State& s) { s.basic = 3; })}}},
-        {"partly paid", partlyPaid, {{Event::Pay, paid}, {Event::Cancel, state(2, 3)}}},
+         {{Event::Take, preparing}, {Event::ApplyRefund, with(paid, [](State& s) { s.basic = 3; })}}},
+        {"partly paid", partlyPaid, {{Event::Pay, paid}}},
         {"being prepared",
          preparing,
          {{Event::Ship, outForDelivery},
@@ -132,11 +130,6 @@ TEST(OrderLifeTableTest, EveryLegalTransitionAndEveryIllegalOneRefusedWithAMessa
                                  s.basic = 4;
                                  s.service = 1;
                              })},
-          {Event::Cancel, with(service,
-                               [](State& s) {
-                                   s.basic = 2;
-                                   s.payment = 3;
-                               })},
           {Event::ApplyRefund, with(service, [](State& s) { s.basic = 3; })}}},
         {"booked service",
          serviceBooked,
@@ -193,6 +186,7 @@ TEST(OrderLifeTableTest, EveryLegalTransitionAndEveryIllegalOneRefusedWithAMessa
         }
     }
     EXPECT_EQ(std::get<std::string>(OrderLife::apply(preparing, Event::Cancel)), "商家已接单，不能取消订单");
+    EXPECT_EQ(std::get<std::string>(OrderLife::apply(paid, Event::Cancel)), "订单已支付，请申请退款");
     EXPECT_EQ(std::get<std::string>(OrderLife::apply(preparing, Event::ConfirmReceipt)),
               "商品还未送出，暂不能确认收货");
     EXPECT_EQ(std::get<std::string>(OrderLife::apply(cancelled, Event::Pay)), "订单已取消，不能支付");

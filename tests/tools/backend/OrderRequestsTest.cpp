@@ -158,6 +158,54 @@ TEST_F(OrderRequestsTest, ConfirmApplyACouponCommitAndCancelAnOrder) {
     EXPECT_EQ(twice["msg"], "订单已取消");
 }
 
+TEST_F(OrderRequestsTest, TheSampleOrdersDetailsCarryWhatTheOrderDetailShows) {
+    login(kSampleMember);
+    auto detail = [&](const std::string& orderNo) {
+        return getJsonp(page("dezi/order/trade/toDetailOrderV2", {{"orderNo", orderNo}}))["obj"];
+    };
+    const auto unpaid = detail("SO00000001");
+    for (const char* key : {"orderItems", "outletInfo", "orderAddress", "afterSaleReason", "feeTotal",
+                            "priceTotal", "discountTotal", "deliveryFeeTotal", "discountDeliveryFeeTotal",
+                            "serviceState", "createTime", "serviceAppointmentTime", "basicState",
+                            "paymentState", "deliveryType", "paymentType", "orderNo", "outletId"})
+        EXPECT_TRUE(unpaid.contains(key)) << key;
+    EXPECT_FALSE(unpaid.contains("couponsFee")) << "no coupon was used";
+    for (const char* key : {"basicState", "paymentState", "deliveryType", "paymentType", "serviceState"})
+        EXPECT_TRUE(unpaid[key].is_string()) << key;
+    for (const char* key : {"prodPic", "prodNo", "prodName", "price", "quantity"})
+        EXPECT_TRUE(unpaid["orderItems"][0].contains(key)) << key;
+    for (const char* key : {"outletName", "telephone", "fullAddress", "outletId"})
+        EXPECT_FALSE(unpaid["outletInfo"][key].get<std::string>().empty()) << key;
+    EXPECT_FALSE(unpaid["outletInfo"].contains("isLifeService"));
+
+    const auto pickUp = detail("SO00000006");
+    EXPECT_EQ(pickUp["deliveryType"], "1");
+    EXPECT_EQ(pickUp["orderAddress"]["address"], pickUp["outletInfo"]["fullAddress"])
+        << "a pick-up order is picked up at its shop";
+
+    const auto service = detail("SO00000007");
+    EXPECT_EQ(service["outletInfo"]["isLifeService"], true);
+    EXPECT_EQ(service["serviceState"], "1");
+    EXPECT_NE(service["serviceAppointmentTime"].get<std::string>().find("09:00-12:00"), std::string::npos);
+
+    const auto coupon = detail("SO00000009");
+    ASSERT_TRUE(coupon.contains("couponsFee"));
+    EXPECT_GT(coupon["couponsFee"].get<double>(), 0);
+
+    // Only an unpaid order can be cancelled; money paid goes back through an application.
+    auto cancel = [&](const std::string& orderNo) {
+        return getJsonp(page("dezi/order/trade/orderCancelOper",
+                             {{"orderNo", orderNo}, {"cancelReason", ""}, {"remark", ""}}));
+    };
+    for (const char* paid : {"SO00000003", "SO00000004", "SO00000013"}) {
+        const auto refused = cancel(paid);
+        EXPECT_NE(refused["code"], "0") << paid;
+        EXPECT_FALSE(refused["msg"].get<std::string>().empty()) << paid;
+    }
+    EXPECT_EQ(cancel("SO00000002")["code"], "0");
+    EXPECT_EQ(detail("SO00000002")["basicState"], "2");
+}
+
 TEST_F(OrderRequestsTest, DeliveryFeeFollowsTheAmountAndTheDeliveryType) {
     addToCart("P100103", "1");
     auto obj = confirm()["obj"];
