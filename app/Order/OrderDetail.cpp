@@ -1,0 +1,453 @@
+#include "app/Order/OrderDetail.h"
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "app/Cart/CartDeliveryAddressCell.h"
+#include "app/Cart/DeliveryAddressText.h"
+#include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/VomoLoadingView.h"
+#include "app/Models/LocationModel.h"
+#include "app/Models/MerchantModel.h"
+#include "app/Network/RequestManager.h"
+#include "app/Order/AmountOfMoneyCell.h"
+#include "app/Order/LifeServiceSellerInfoCell.h"
+#include "app/Order/MyOrderItemCell.h"
+#include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
+#include "app/Order/OrderStateCodes.h"
+#include "app/Order/PaymentAndDistributionTempCell.h"
+#include "app/Shop/GoodsDetail.h"
+#include "app/Shop/SellerHome.h"
+#include "platform/foundation/KeyValueMapping.h"
+#include "platform/foundation/NumberText.h"
+#include "platform/foundation/Values.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+
+namespace vomo {
+
+namespace foundation = platform::foundation;
+namespace ui = platform::ui;
+using ui::Color;
+using ui::Control;
+using ui::IndexPath;
+
+namespace {
+
+constexpr long kAddressSection = 0;
+constexpr long kPaymentSection = 1;
+constexpr long kGoodsSection = 2;
+constexpr long kShopSection = 3;
+constexpr long kAmountsSection = 4;
+constexpr double kNoHeight = std::numeric_limits<double>::min();
+
+/// The "(null)"-free text of an optional: a missing value shows as nothing.
+std::string orEmpty(const std::optional<std::string>& text) {
+    return text.value_or(std::string());
+}
+
+}  // namespace
+
+OrderDetail::~OrderDetail() {
+    if (mTableView) {
+        mTableView->setDataSource(nullptr);
+        mTableView->setDelegate(nullptr);
+    }
+}
+
+void OrderDetail::loadView() {
+    BaseViewController::loadView();
+    view()->setBackgroundColor(Color::colorWithWhite(0.95));
+    mTableView = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
+    mTableView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleHeight;
+    // This screen's address row: titled captions and no arrow, since it leads nowhere.
+    mTableView->registerPrototype(
+        CartDeliveryAddressCell::kReuseIdentifier, [](const std::string& identifier) {
+            auto cell =
+                std::make_shared<CartDeliveryAddressCell>(CartDeliveryAddressCell::Layout::Order, identifier);
+            cell->nameTitleLbl->setText("收货人:");
+            cell->addressTitleLbl->setText("收货地址:");
+            cell->arrowImgV->setHidden(true);
+            cell->selectionStyle = ui::TableViewCell::SelectionStyle::None;
+            return cell;
+        });
+    mTableView->registerPrototype(PaymentAndDistributionTempCell::kReuseIdentifier, [](const std::string&) {
+        auto cell = std::make_shared<PaymentAndDistributionTempCell>();
+        cell->accessoryType = ui::TableViewCell::AccessoryType::None;
+        cell->selectionStyle = ui::TableViewCell::SelectionStyle::None;
+        return cell;
+    });
+    OrderConfirmGoodsItemHeaderCell::registerPrototype(*mTableView);
+    MyOrderItemCell::registerPrototype(*mTableView);
+    LifeServiceSellerInfoCell::registerPrototype(*mTableView);
+    AmountOfMoneyCell::registerPrototype(*mTableView);
+    view()->addSubview(mTableView);
+}
+
+void OrderDetail::viewDidLoad() {
+    BaseViewController::viewDidLoad();
+    // The last rows clear the bottom bar.
+    mTableView->contentInset = {0, 0, kBottomBarHeight, 0};
+    mTableView->scrollIndicatorInsets = {0, 0, kBottomBarHeight, 0};
+    afterSaleReasonArr = std::make_shared<nlohmann::json>(nlohmann::json::array());
+    goodsArray.clear();
+    ui::RefreshHeader::install(*mTableView, BWCustomPullRefreshGifHeaderNormalY::headerWithRefreshingTarget(
+                                                this, "refreshData", [this] { refreshData(); }));
+    mTableView->setDataSource(this);
+    mTableView->setDelegate(this);
+    loadOrderDetailData();
+    loginObserver_ = foundation::NotificationCenter::defaultCenter().addObserver(
+        "UserLoginOrLogoutSuccess", nullptr,
+        [this](const foundation::Notification& notification) { userLoginOrLogoutSuccess(notification); });
+}
+
+void OrderDetail::viewWillAppear(bool animated) {
+    BaseViewController::viewWillAppear(animated);
+    setTitle("订单详情");
+    if (reloadOnAppear_) {
+        reloadOnAppear_ = false;
+        loadOrderDetailData();
+    }
+}
+
+void OrderDetail::viewDidDisappear(bool animated) {
+    BaseViewController::viewDidDisappear(animated);
+    requestManager->cancel();
+    // A cancelled request reports nothing: take its spinner down here, and load again on coming back.
+    if (loading_) {
+        loading_ = false;
+        reloadOnAppear_ = true;
+        endLoading();
+    }
+}
+
+void OrderDetail::loadOrderDetailData() {
+    VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+    loading_ = true;
+    std::weak_ptr<OrderDetail> weakSelf = std::static_pointer_cast<OrderDetail>(shared_from_this());
+    requestManager->requestOrdersDetailWithOrderNo(
+        orderNo, [weakSelf](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
+            if (auto self = weakSelf.lock()) {
+                self->handleDetailReply(reply, error);
+            }
+        });
+}
+
+void OrderDetail::refreshData() {
+    loadOrderDetailData();
+}
+
+void OrderDetail::endLoading() {
+    VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
+    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
+        header->endRefreshing();
+    }
+}
+
+void OrderDetail::handleDetailReply(const nlohmann::json& reply,
+                                    const std::optional<foundation::Error>& error) {
+    loading_ = false;
+    endLoading();
+    errorTipsHandle(reply, error);
+    dic = reply.is_object() ? std::make_shared<nlohmann::json>(reply) : nullptr;
+
+    const auto& obj = foundation::dictionaryForKey(reply, "obj");
+    goodsArray.clear();
+    for (const auto& item : foundation::arrayForKey(obj, "orderItems")) {
+        if (item.is_object()) {
+            goodsArray.push_back(foundation::objectWithKeyValues<GoodsModel>(item));
+        }
+    }
+    const auto& couponsFee = foundation::valueForKey(obj, "couponsFee");
+    if (foundation::isPresent(couponsFee)) {
+        discountAmount = foundation::description(couponsFee);
+    }
+    const auto& shop = foundation::dictionaryForKey(obj, "outletInfo");
+    merchantModel = foundation::sharedObjectWithKeyValues<MerchantModel>(shop);
+    const auto& reasons = foundation::valueForKey(obj, "afterSaleReason");
+    afterSaleReasonArr = foundation::isPresent(reasons) ? std::make_shared<nlohmann::json>(reasons) : nullptr;
+    phoneStr = orEmpty(merchantModel->telephone);
+    merchantModel->isLifeService = foundation::boolForKey(shop, "isLifeService");
+
+    // What is shown of the address loses its "&nbsp;" once, here, whenever the row is drawn.
+    orderAddress = foundation::sharedObjectWithKeyValues<LocationModel>(
+        foundation::dictionaryForKey(obj, "orderAddress"));
+    if (orderAddress->address) {
+        orderAddress->address = DeliveryAddressText::withoutNbsp(*orderAddress->address);
+    }
+
+    if (foundation::isPresent(foundation::valueForKey(obj, "feeTotal"))) {
+        barIsLifeService = merchantModel->isLifeService;
+        barServiceState = foundation::textForKey(obj, "serviceState");
+    }
+    mTableView->reloadData();
+}
+
+void OrderDetail::errorTipsHandle(const nlohmann::json& reply,
+                                  const std::optional<foundation::Error>& error) {
+    errorTipView->setHidden(true);
+    const auto show = [this](long status, const std::string& button, const std::string& message) {
+        showError(status, button, message);
+        view()->bringSubviewToFront(errorTipView.get());
+    };
+    const auto& code = foundation::valueForKey(reply, "code");
+    if (foundation::textEquals(code, "onlogin")) {
+        show(kErrorLoginNeeded, "登录", foundation::textForKey(reply, "msg"));
+    } else if (!reply.is_object()) {
+        show(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string());
+    } else if (foundation::textEquals(code, "-1")) {
+        show(kErrorNothingHere, "重新加载", "没有数据");
+    }
+}
+
+void OrderDetail::errorBtnClick(ui::Responder* sender) {
+    if (errorStatus == kErrorLoginNeeded) {
+        modalToLogin(sender);
+        return;
+    }
+    loadOrderDetailData();
+}
+
+void OrderDetail::userLoginOrLogoutSuccess(const foundation::Notification& notification) {
+    if (foundation::textEquals(foundation::valueForKey(notification.userInfo(), "LoginOrLogout"),
+                               "loginsuccess")) {
+        loadOrderDetailData();
+    }
+}
+
+const nlohmann::json& OrderDetail::objValue(const char* key) const {
+    if (!dic) {
+        return foundation::absentValue();
+    }
+    return foundation::valueForKey(foundation::dictionaryForKey(*dic, "obj"), key);
+}
+
+bool OrderDetail::isLifeService() const {
+    return merchantModel && merchantModel->isLifeService;
+}
+
+std::string OrderDetail::sectionTitle() const {
+    return outletName ? "*本单由- " + *outletName + " 提供" : std::string("*本单由 提供");
+}
+
+std::string OrderDetail::stateText() const {
+    return OrderStateCodes::detailStateText(OrderStateCodes::code(objValue("basicState")),
+                                            OrderStateCodes::code(objValue("paymentState")));
+}
+
+// Table.
+
+long OrderDetail::numberOfSectionsInTableView(ui::TableView&) {
+    return 5;
+}
+
+long OrderDetail::numberOfRowsInSection(ui::TableView&, long section) {
+    return section == kGoodsSection ? static_cast<long>(goodsArray.size()) + 1 : 1;
+}
+
+std::shared_ptr<ui::TableViewCell> OrderDetail::cellForRowAtIndexPath(ui::TableView& tableView,
+                                                                      IndexPath indexPath) {
+    const auto dequeue = [&](const char* identifier) {
+        return tableView.dequeueReusableCellWithIdentifier(identifier, indexPath);
+    };
+    switch (indexPath.section) {
+        case kAddressSection: {
+            auto cell = dequeue(CartDeliveryAddressCell::kReuseIdentifier);
+            fillAddressCell(*cell);
+            return cell;
+        }
+        case kPaymentSection: {
+            auto cell = dequeue(PaymentAndDistributionTempCell::kReuseIdentifier);
+            fillPaymentCell(*cell);
+            return cell;
+        }
+        case kGoodsSection: {
+            if (indexPath.row == 0) {
+                auto cell = dequeue(OrderConfirmGoodsItemHeaderCell::kReuseIdentifier);
+                fillHeaderCell(*cell);
+                return cell;
+            }
+            auto cell = std::static_pointer_cast<MyOrderItemCell>(dequeue(MyOrderItemCell::kReuseIdentifier));
+            const auto index = static_cast<std::size_t>(indexPath.row - 1);
+            if (index < goodsArray.size()) {
+                cell->showGoods(goodsArray[index], MyOrderItemCell::GoodsRowStyle::orderList());
+            }
+            return cell;
+        }
+        case kShopSection: {
+            auto cell = dequeue(LifeServiceSellerInfoCell::kReuseIdentifier);
+            fillShopCell(*cell);
+            return cell;
+        }
+        default: {
+            auto cell = dequeue(AmountOfMoneyCell::kReuseIdentifier);
+            fillAmountsCell(*cell);
+            return cell;
+        }
+    }
+}
+
+void OrderDetail::fillAddressCell(ui::TableViewCell& tableCell) const {
+    auto& cell = dynamic_cast<CartDeliveryAddressCell&>(tableCell);
+    const std::string address = orderAddress ? orEmpty(orderAddress->address) : std::string();
+    const std::string realName = orderAddress ? orEmpty(orderAddress->realName) : std::string();
+    cell.name->setText(realName);
+    cell.phone->setText(orderAddress ? orEmpty(orderAddress->cellphone) : std::string());
+    if (foundation::integerValue(objValue("deliveryType")) == 1) {
+        cell.headLbl->setText("提货地址");
+        cell.name->setText("提货人:" + realName);
+        cell.nameTitleLbl->setText("提货人:");
+        cell.addressTitleLbl->setText("提货地址:");
+        cell.adress->setText("提货地址:" + address + " (店铺电话" + orEmpty(outletTelephone) + ")");
+    } else {
+        cell.adress->setText(address);
+        cell.headLbl->setText("收货地址");
+    }
+}
+
+void OrderDetail::fillPaymentCell(ui::TableViewCell& tableCell) const {
+    auto& cell = dynamic_cast<PaymentAndDistributionTempCell&>(tableCell);
+    const auto& paymentType = objValue("paymentType");
+    for (const char* type : {"4", "3", "2"}) {
+        if (foundation::textEquals(paymentType, type)) {
+            cell.paymentTypeLbl->setText(OrderStateCodes::paymentTypeText(foundation::integerValue(type)));
+        }
+    }
+    if (isLifeService()) {
+        cell.paymentTypeSeviceLab->setText("支付方式和服务时间");
+        cell.distributionTypeLbl->setText(foundation::textValue(objValue("serviceAppointmentTime")));
+        return;
+    }
+    const auto& deliveryType = objValue("deliveryType");
+    for (const char* type : {"0", "1", "2"}) {
+        if (foundation::textEquals(deliveryType, type)) {
+            cell.distributionTypeLbl->setText(
+                OrderStateCodes::deliveryTypeText(foundation::integerValue(type)));
+        }
+    }
+}
+
+void OrderDetail::fillHeaderCell(ui::TableViewCell& tableCell) const {
+    auto& cell = dynamic_cast<OrderConfirmGoodsItemHeaderCell&>(tableCell);
+    cell.confirmBtn->setHidden(true);
+    if (outletName) {
+        cell.merchantNameLbl->setText(*outletName);
+    }
+    const std::string text = stateText();
+    if (!text.empty()) {
+        cell.payStateLbl->setText(text);
+        const bool finished = OrderStateCodes::code(objValue("basicState")) == 1;
+        cell.payStateLbl->textColor = finished ? Color::blackColor() : Color::redColor();
+    }
+}
+
+void OrderDetail::fillShopCell(ui::TableViewCell& tableCell) {
+    auto& cell = dynamic_cast<LifeServiceSellerInfoCell&>(tableCell);
+    cell.sellerLab->setText(merchantModel ? orEmpty(merchantModel->outletName) : std::string());
+    cell.addressLab->setText(merchantModel ? orEmpty(merchantModel->fullAddress) : std::string());
+    cell.cellPhoneBtn->addTarget(this, "butCallClick:", Control::TouchUpInside,
+                                 [this](Control& sender) { butCallClick(&sender); });
+}
+
+void OrderDetail::fillAmountsCell(ui::TableViewCell& tableCell) const {
+    auto& cell = dynamic_cast<AmountOfMoneyCell&>(tableCell);
+    cell.orderNoLbl->setText(foundation::textValue(objValue("orderNo")));
+    cell.orderTimeLbl->setText(foundation::textValue(objValue("createTime")));
+    cell.serviceAppointmentTimeLbl->setText(foundation::textValue(objValue("serviceAppointmentTime")));
+    if (const auto& fee = objValue("feeTotal"); foundation::isPresent(fee)) {
+        cell.totalPayLbl->setText("¥" + foundation::priceText(fee));
+    }
+    if (const auto& goods = objValue("priceTotal"); foundation::isPresent(goods)) {
+        cell.goodsTotalPriceLbl->setText("¥" + foundation::priceText(goods));
+    }
+    // The discount is shown as the back end wrote it, the coupon's value first.
+    if (const auto& discount = objValue("discountTotal"); foundation::isPresent(discount)) {
+        cell.discountPriceLbl->setText("-¥" + discountAmount.value_or(foundation::description(discount)));
+    }
+    if (const auto& delivery = objValue("deliveryFeeTotal"); foundation::isPresent(delivery)) {
+        cell.distributionPriceLbl->setText(
+            "+¥" + foundation::decimalDifference(delivery, objValue("discountDeliveryFeeTotal")));
+    }
+}
+
+std::optional<std::string> OrderDetail::titleForHeaderInSection(ui::TableView&, long section) {
+    if (section != kAddressSection) {
+        return std::nullopt;
+    }
+    return sectionTitle();
+}
+
+double OrderDetail::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath) {
+    switch (indexPath.section) {
+        case kAddressSection:
+            return 101;
+        case kPaymentSection:
+            return 62;
+        case kGoodsSection:
+            return indexPath.row == 0 ? 44 : 90;
+        case kShopSection:
+            return 108;
+        default:
+            return 201;
+    }
+}
+
+double OrderDetail::heightForHeaderInSection(ui::TableView&, long section) {
+    return section == kAddressSection ? 40 : kNoHeight;
+}
+
+double OrderDetail::heightForFooterInSection(ui::TableView&, long section) {
+    return section == kAmountsSection ? 70 : 15;
+}
+
+void OrderDetail::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath indexPath) {
+    tableView.deselectRowAtIndexPath(indexPath, true);
+    auto* navigation = navigationController();
+    if (indexPath.section != kGoodsSection || navigation == nullptr) {
+        return;
+    }
+    auto file = ui::Storyboard::storyboardWithName("First");
+    if (!file) {
+        return;
+    }
+    if (indexPath.row == 0) {
+        auto page = file->instantiateViewControllerWithIdentifier("SellerHome");
+        if (auto* shop = dynamic_cast<SellerHome*>(page.get())) {
+            shop->outletId = foundation::textValue(objValue("outletId"));
+            navigation->pushViewController(page, true);
+        }
+        return;
+    }
+    const auto index = static_cast<std::size_t>(indexPath.row - 1);
+    if (index >= goodsArray.size()) {
+        return;
+    }
+    auto page = file->instantiateViewControllerWithIdentifier("GoodsDetail");
+    if (auto* detail = dynamic_cast<GoodsDetail*>(page.get())) {
+        detail->commoSkuNo = orEmpty(goodsArray[index].prodNo);
+        detail->pushFromWhere = 3;
+        navigation->pushViewController(page, true);
+    }
+}
+
+void OrderDetail::butCallClick(ui::Responder*) {
+    std::weak_ptr<OrderDetail> weakSelf = std::static_pointer_cast<OrderDetail>(shared_from_this());
+    auto alert = ui::AlertView::create(phoneStr, std::nullopt, weakSelf, "呼叫", {"取消"});
+    alert->setTag(kPhoneAlertTag);
+    alert->show();
+}
+
+void OrderDetail::clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) {
+    if (alertView.tag() == kPhoneAlertTag && buttonIndex == 0) {
+        ui::Application::sharedApplication().openURL("tel://" + phoneStr);
+    }
+}
+
+}  // namespace vomo

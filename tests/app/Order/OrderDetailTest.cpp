@@ -1,0 +1,603 @@
+#include "app/Order/OrderDetail.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Cart/CartDeliveryAddressCell.h"
+#include "app/Common/BWCustomNavigationController.h"
+#include "app/Models/LocationModel.h"
+#include "app/Models/MerchantModel.h"
+#include "app/Network/RequestManager.h"
+#include "app/Order/AmountOfMoneyCell.h"
+#include "app/Order/LifeServiceSellerInfoCell.h"
+#include "app/Order/MyOrderItemCell.h"
+#include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
+#include "app/Order/PaymentAndDistributionTempCell.h"
+#include "app/Shop/GoodsDetail.h"
+#include "app/Shop/SellerHome.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/net/HttpClient.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/ScreenDriver.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "tests/app/Account/MyCentreFixture.h"
+
+namespace {
+
+using nlohmann::json;
+using platform::ui::AlertView;
+using platform::ui::IndexPath;
+using platform::ui::ScreenDriver;
+using vomo::OrderDetail;
+using Reply = vomo::test::TestServer::Reply;
+
+constexpr const char* kDetailPath = "/dezi/order/trade/toDetailOrderV2.ihtml";
+
+/// An unpaid order of a shop that delivers: two goods (the second with a badge), every amount, no coupon.
+json order() {
+    return {
+        {"orderNo", "SO1"},
+        {"outletId", "1001"},
+        {"basicState", "0"},
+        {"paymentState", "0"},
+        {"paymentType", "4"},
+        {"deliveryType", "0"},
+        {"serviceState", "0"},
+        {"createTime", "2026-05-20 10:00:00"},
+        {"serviceAppointmentTime", ""},
+        {"feeTotal", 30.5},
+        {"priceTotal", 28},
+        {"discountTotal", 3},
+        {"deliveryFeeTotal", 6},
+        {"discountDeliveryFeeTotal", 1.5},
+        {"orderItems",
+         {{{"prodNo", "P1"},
+           {"prodName", "椰子汁"},
+           {"prodPic", "goods/1.png"},
+           {"price", 12.5},
+           {"quantity", 2}},
+          {{"prodNo", "P2"},
+           {"prodName", "芒果"},
+           {"prodPic", "http://127.0.0.1:1/cdn/2.png"},
+           {"price", 3},
+           {"quantity", 1},
+           {"tag", {{"type", "1"}, {"typeName", "秒杀"}}}}}},
+        {"outletInfo",
+         {{"outletId", "1001"},
+          {"outletName", "青禾便利店"},
+          {"telephone", "0898-6601"},
+          {"fullAddress", "国贸路1号"}}},
+        {"orderAddress", {{"realName", "李青禾"}, {"cellphone", "13800138000"}, {"address", "国贸中心 A座"}}},
+        {"afterSaleReason", {{{"reasonCode", "1"}, {"reasonText", "商品质量问题"}}}},
+    };
+}
+
+/// The order with `changes` merged into it (a null value removes the key).
+json orderWith(const json& changes) {
+    json obj = order();
+    for (const auto& [key, value] : changes.items()) {
+        if (value.is_null()) {
+            obj.erase(key);
+        } else {
+            obj[key] = value;
+        }
+    }
+    return obj;
+}
+
+Reply detailReply(const json& obj) {
+    return Reply::text("0(" + json{{"code", "0"}, {"msg", ""}, {"obj", obj}}.dump() + ")");
+}
+
+Reply reply(const json& body) {
+    return Reply::text("0(" + body.dump() + ")");
+}
+
+class OrderDetailTest : public vomo::test::MyCentreFixture {
+  protected:
+    void SetUp() override {
+        MyCentreFixture::SetUp();
+        // Requests an earlier case left running do not count.
+        inFlightBefore = platform::net::HttpClient::requestsInFlight();
+    }
+    void TearDown() override {
+        if (screen && screen->requestManager) {
+            screen->requestManager->cancel();
+        }
+        screen.reset();
+        navigation.reset();
+        MyCentreFixture::TearDown();
+    }
+
+    /// Pushes the detail of SO1 as the order list does, with the shop's name and telephone, and lets it
+    /// load what the server answers.
+    void open(const Reply& answer, std::optional<std::string> outletName = std::string("青禾便利店"),
+              std::optional<std::string> telephone = std::string("0898-6601")) {
+        server.reply(kDetailPath, answer);
+        navigation = std::make_shared<vomo::BWCustomNavigationController>(
+            std::make_shared<platform::ui::ViewController>());
+        show(navigation);
+        screen = std::dynamic_pointer_cast<OrderDetail>(
+            platform::ui::Storyboard::storyboardWithName("Fourth")->instantiateViewControllerWithIdentifier(
+                "OrderDetail"));
+        ASSERT_NE(screen, nullptr);
+        screen->orderNo = "SO1";
+        screen->outletName = std::move(outletName);
+        screen->outletTelephone = std::move(telephone);
+        navigation->pushViewController(screen, false);
+        ASSERT_TRUE(settle());
+    }
+    /// Runs until no request is in flight and the loop is idle.
+    bool settle() {
+        const bool done =
+            runUntil([&] { return platform::net::HttpClient::requestsInFlight() <= inFlightBefore; });
+        loop().runUntilIdle();
+        return done;
+    }
+    std::vector<std::string> detailRequests() const {
+        std::vector<std::string> data;
+        for (const auto& request : server.requests()) {
+            if (request.path == kDetailPath) {
+                data.push_back(request.form()["data"]);
+            }
+        }
+        return data;
+    }
+    template <typename Cell>
+    std::shared_ptr<Cell> cell(long section, long row = 0) const {
+        auto made = std::dynamic_pointer_cast<Cell>(
+            screen->mTableView->cellForRowAtIndexPath(IndexPath{section, row}));
+        EXPECT_NE(made, nullptr) << section << "," << row;
+        return made;
+    }
+    bool loadingShown() const {
+        for (const auto& view : screen->view()->subviews()) {
+            if (view->className() == "ProgressHud" && view->isVisible()) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool errorShown() const { return screen->errorTipView->isVisible(); }
+
+    std::size_t inFlightBefore = 0;
+    std::shared_ptr<platform::ui::NavigationController> navigation;
+    std::shared_ptr<OrderDetail> screen;
+};
+
+TEST_F(OrderDetailTest, LoadsTheOrderAndLaysOutFiveSections) {
+    open(detailReply(order()));
+    EXPECT_EQ(detailRequests(), std::vector<std::string>{R"({"orderNo":"SO1"})"});
+    EXPECT_EQ(screen->title(), "订单详情");
+    EXPECT_FALSE(errorShown());
+    EXPECT_FALSE(loadingShown());
+    auto& table = *screen->mTableView;
+    EXPECT_EQ(screen->mTableView->contentInset.bottom, 49);
+    EXPECT_EQ(screen->mTableView->scrollIndicatorInsets.bottom, 49);
+    ASSERT_EQ(table.numberOfSections(), 5);
+    const std::vector<std::vector<double>> heights = {{101}, {62}, {44, 90, 90}, {108}, {201}};
+    for (long section = 0; section < 5; ++section) {
+        const auto& rows = heights[static_cast<std::size_t>(section)];
+        ASSERT_EQ(table.numberOfRowsInSection(section), static_cast<long>(rows.size())) << section;
+        for (long row = 0; row < static_cast<long>(rows.size()); ++row) {
+            EXPECT_EQ(table.heightForRow(IndexPath{section, row}), rows[static_cast<std::size_t>(row)]);
+        }
+        EXPECT_EQ(table.heightForFooter(section), section == 4 ? 70 : 15) << section;
+    }
+    EXPECT_EQ(table.heightForHeader(0), 40);
+    EXPECT_LT(table.heightForHeader(1), 0.001);
+    EXPECT_EQ(screen->afterSaleReasonArr ? screen->afterSaleReasonArr->size() : 0u, 1u);
+    EXPECT_EQ(screen->phoneStr, "0898-6601");
+
+    auto goods = cell<vomo::MyOrderItemCell>(2, 2);
+    EXPECT_EQ(goods->nameLbl2->text(), "        芒果");
+    EXPECT_FALSE(goods->seckillV->isHidden());
+    EXPECT_EQ(goods->stateBtn->currentTitle(), "秒杀");
+    EXPECT_EQ(goods->imgView->imageAddress, "http://127.0.0.1:1/cdn/2.png") << "a web address stays as it is";
+    EXPECT_EQ(cell<vomo::MyOrderItemCell>(2, 1)->imgView->imageAddress,
+              std::string(kImageBase) + "goods/1.png");
+    EXPECT_EQ(cell<vomo::MyOrderItemCell>(2, 1)->numLbl->text(), "数量 x 2.00");
+
+    auto shop = cell<vomo::LifeServiceSellerInfoCell>(3);
+    EXPECT_EQ(shop->sellerLab->text(), "青禾便利店");
+    EXPECT_EQ(shop->addressLab->text(), "国贸路1号");
+
+    // Every appearance titles the page again.
+    screen->setTitle("x");
+    navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(screen->title(), "订单详情");
+}
+
+TEST_F(OrderDetailTest, TheAddressRowForDeliveryAndPickUp) {
+    struct Case {
+        const char* what;
+        json changes;
+        std::optional<std::string> telephone;
+        const char* head;
+        const char* name;
+        const char* nameTitle;
+        const char* addressTitle;
+        const char* address;
+    };
+    const std::vector<Case> cases = {
+        {"delivered",
+         {{"orderAddress", {{"realName", "李青禾"}, {"cellphone", "138"}, {"address", "A&nbsp;B&nbsp;"}}}},
+         "0898-6601",
+         "收货地址",
+         "李青禾",
+         "收货人:",
+         "收货地址:",
+         "AB"},
+        {"picked up",
+         {{"deliveryType", "1"},
+          {"orderAddress", {{"realName", "李青禾"}, {"cellphone", "138"}, {"address", "南京路&nbsp;100号"}}}},
+         "0898-6601",
+         "提货地址",
+         "提货人:李青禾",
+         "提货人:",
+         "提货地址:",
+         "提货地址:南京路100号 (店铺电话0898-6601)"},
+        {"picked up, nothing known",
+         {{"deliveryType", 1}, {"orderAddress", nullptr}},
+         std::nullopt,
+         "提货地址",
+         "提货人:",
+         "提货人:",
+         "提货地址:",
+         "提货地址: (店铺电话)"},
+        {"no delivery type",
+         {{"deliveryType", nullptr}, {"orderAddress", nullptr}},
+         "x",
+         "收货地址",
+         "",
+         "收货人:",
+         "收货地址:",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(detailReply(orderWith(c.changes)), std::string("青禾便利店"), c.telephone);
+        auto address = cell<vomo::CartDeliveryAddressCell>(0);
+        EXPECT_EQ(address->headLbl->text(), c.head);
+        EXPECT_EQ(address->name->text(), c.name);
+        EXPECT_EQ(address->nameTitleLbl->text(), c.nameTitle);
+        EXPECT_EQ(address->addressTitleLbl->text(), c.addressTitle);
+        EXPECT_EQ(address->adress->text(), c.address);
+        // Cleaned once when the reply was read, not each time the row is drawn.
+        EXPECT_EQ(screen->orderAddress->address.value_or("").find("&nbsp;"), std::string::npos);
+    }
+}
+
+TEST_F(OrderDetailTest, ThePaymentAndDeliveryRow) {
+    struct Case {
+        json paymentType;
+        json deliveryType;
+        bool lifeService;
+        const char* heading;
+        const char* payment;
+        const char* delivery;
+    };
+    const std::vector<Case> cases = {
+        {"4", "0", false, "支付方式和配送方式", "在线支付", "商家配送"},
+        {"3", "1", false, "支付方式和配送方式", "到店支付", "上门自提"},
+        {"2", "2", false, "支付方式和配送方式", "货到付款", "快递"},
+        {4, 0, false, "支付方式和配送方式", "在线支付", "商家配送"},
+        {"9", "7", false, "支付方式和配送方式", "", ""},
+        {nullptr, nullptr, false, "支付方式和配送方式", "", ""},
+        {"4", "0", true, "支付方式和服务时间", "在线支付", "05月21日 09:00-12:00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.paymentType.dump() + " " + c.deliveryType.dump() + (c.lifeService ? " life" : ""));
+        json shop = order()["outletInfo"];
+        if (c.lifeService) {
+            shop["isLifeService"] = true;
+        }
+        open(detailReply(orderWith({{"paymentType", c.paymentType},
+                                    {"deliveryType", c.deliveryType},
+                                    {"outletInfo", shop},
+                                    {"serviceAppointmentTime", "05月21日 09:00-12:00"}})));
+        auto row = cell<vomo::PaymentAndDistributionTempCell>(1);
+        EXPECT_EQ(row->paymentTypeSeviceLab->text(), c.heading);
+        EXPECT_EQ(row->paymentTypeLbl->text(), c.payment);
+        EXPECT_EQ(row->distributionTypeLbl->text(), c.delivery);
+        EXPECT_EQ(screen->merchantModel->isLifeService, c.lifeService);
+    }
+}
+
+TEST_F(OrderDetailTest, TheHeaderRowWordsTheOrderByItsOwnTable) {
+    struct Case {
+        json basicState;
+        json paymentState;
+        const char* text;  // "" keeps the row's text
+    };
+    const std::vector<Case> cases = {
+        {"0", "0", "未支付"}, {"0", "1", "已支付"},         {"0", "2", "部分支付"}, {"0", "3", "已退款"},
+        {"0", "7", ""},       {"1", "0", "已完成"},         {"2", "1", "已取消"},   {"3", "1", "售后中"},
+        {"4", "0", "处理中"}, {"4", "1", "处理中"},         {"5", "3", "已售后"},   {"6", "1", ""},
+        {4, 2, "处理中"},     {nullptr, nullptr, "未支付"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.basicState.dump() + " " + c.paymentState.dump());
+        open(detailReply(orderWith({{"basicState", c.basicState}, {"paymentState", c.paymentState}})));
+        auto header = cell<vomo::OrderConfirmGoodsItemHeaderCell>(2);
+        EXPECT_EQ(header->payStateLbl->text(), c.text);
+        EXPECT_TRUE(header->confirmBtn->isHidden());
+        EXPECT_EQ(header->merchantNameLbl->text(), "青禾便利店");
+        if (std::string(c.text) == "已完成") {
+            EXPECT_EQ(header->payStateLbl->textColor, platform::ui::Color::blackColor());
+        }
+    }
+}
+
+TEST_F(OrderDetailTest, TheAmountsRow) {
+    struct Case {
+        const char* what;
+        json changes;
+        const char* total;
+        const char* goods;
+        const char* discount;  // "" keeps the row's own text
+        const char* delivery;
+    };
+    const std::vector<Case> cases = {
+        {"every amount", json::object(), "¥30.50", "¥28.00", "-¥3", "+¥4.5"},
+        {"a coupon first", {{"couponsFee", 5}}, "¥30.50", "¥28.00", "-¥5", "+¥4.5"},
+        {"a coupon without discountTotal",
+         {{"couponsFee", 5}, {"discountTotal", nullptr}},
+         "¥30.50",
+         "¥28.00",
+         "",
+         "+¥4.5"},
+        {"plain forms",
+         {{"discountTotal", "2.50"}, {"discountDeliveryFeeTotal", nullptr}},
+         "¥30.50",
+         "¥28.00",
+         "-¥2.50",
+         "+¥6"},
+        {"amount to pay",
+         {{"feeTotal", 12.5}, {"deliveryFeeTotal", "8"}, {"discountDeliveryFeeTotal", "3"}},
+         "¥12.50",
+         "¥28.00",
+         "-¥3",
+         "+¥5"},
+        {"no amounts",
+         {{"feeTotal", nullptr},
+          {"priceTotal", nullptr},
+          {"discountTotal", nullptr},
+          {"deliveryFeeTotal", nullptr},
+          {"orderNo", nullptr},
+          {"createTime", nullptr}},
+         "",
+         "",
+         "",
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(detailReply(orderWith(c.changes)));
+        auto amounts = cell<vomo::AmountOfMoneyCell>(4);
+        EXPECT_EQ(amounts->totalPayLbl->text(), c.total);
+        EXPECT_EQ(amounts->goodsTotalPriceLbl->text(), c.goods);
+        EXPECT_EQ(amounts->discountPriceLbl->text(), c.discount);
+        EXPECT_EQ(amounts->distributionPriceLbl->text(), c.delivery);
+        const bool numbered = c.changes.contains("orderNo");
+        EXPECT_EQ(amounts->orderNoLbl->text(), numbered ? "" : "SO1");
+        EXPECT_EQ(amounts->orderTimeLbl->text(), numbered ? "" : "2026-05-20 10:00:00");
+    }
+}
+
+TEST_F(OrderDetailTest, AnOrderWithoutGoodsAndTheSectionTitle) {
+    open(detailReply(orderWith({{"orderItems", nullptr}})), std::nullopt);
+    EXPECT_EQ(screen->mTableView->numberOfRowsInSection(2), 1) << "the header row only";
+    EXPECT_EQ(screen->sectionTitle(), "*本单由 提供");
+    EXPECT_EQ(cell<vomo::OrderConfirmGoodsItemHeaderCell>(2)->merchantNameLbl->text(), "")
+        << "the row keeps its own text";
+
+    open(detailReply(order()), std::string("万绿园店"));
+    EXPECT_EQ(screen->mTableView->dataSource()->titleForHeaderInSection(*screen->mTableView, 0),
+              "*本单由- 万绿园店 提供");
+    EXPECT_FALSE(screen->mTableView->dataSource()->titleForHeaderInSection(*screen->mTableView, 1));
+}
+
+TEST_F(OrderDetailTest, RowsDrawnBeforeTheFirstReply) {
+    Reply slow = detailReply(order());
+    slow.delaySeconds = 0.3;
+    server.reply(kDetailPath, slow);
+    navigation = std::make_shared<vomo::BWCustomNavigationController>(
+        std::make_shared<platform::ui::ViewController>());
+    show(navigation);
+    screen = std::make_shared<OrderDetail>();
+    screen->orderNo = "SO1";
+    navigation->pushViewController(screen, false);
+    loop().runUntilIdle();
+    ASSERT_TRUE(loadingShown());
+    screen->mTableView->layoutIfNeeded();  // as the window does before the screen is read
+    EXPECT_EQ(screen->mTableView->numberOfRowsInSection(2), 1);
+    EXPECT_EQ(cell<vomo::OrderConfirmGoodsItemHeaderCell>(2)->payStateLbl->text(), "未支付");
+    EXPECT_EQ(cell<vomo::CartDeliveryAddressCell>(0)->headLbl->text(), "收货地址");
+    EXPECT_EQ(cell<vomo::AmountOfMoneyCell>(4)->orderNoLbl->text(), "");
+    EXPECT_EQ(cell<vomo::LifeServiceSellerInfoCell>(3)->sellerLab->text(), "");
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(loadingShown());
+    EXPECT_EQ(screen->mTableView->numberOfRowsInSection(2), 3);
+}
+
+TEST_F(OrderDetailTest, TheScreensOwnReaderOfTheReply) {
+    struct Case {
+        const char* what;
+        Reply answer;
+        bool shown;
+        long status;
+        const char* button;
+        const char* label;  // nullptr: the error's description
+    };
+    const std::vector<Case> cases = {
+        {"login needed", reply({{"code", "onlogin"}, {"msg", "未登录，请先登录"}}), true, 201, "登录",
+         "未登录，请先登录"},
+        {"nothing here", reply({{"code", "-1"}, {"msg", "订单不存在"}}), true, 202, "重新加载", "没有数据"},
+        {"no reply", Reply::text(""), true, 300, "重新加载", ""},
+        {"transport failure", Reply::text("", 500), true, 300, "重新加载", nullptr},
+        {"code 1 is no login request here", reply({{"code", "1"}, {"msg", "x"}}), false, 0, "", ""},
+        {"a numeric -1 reads as its text", reply({{"code", -1}}), true, 202, "重新加载", "没有数据"},
+        {"an order", detailReply(order()), false, 0, "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open(c.answer);
+        EXPECT_EQ(errorShown(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(screen->errorStatus, c.status);
+            EXPECT_EQ(screen->errorBtn->currentTitle(), c.button);
+            if (c.label != nullptr) {
+                EXPECT_EQ(screen->errorLbl->text(), c.label);
+            } else {
+                EXPECT_FALSE(screen->errorLbl->text().empty());
+            }
+        }
+        // The rows show what the reply carried, whatever its code.
+        EXPECT_EQ(screen->mTableView->numberOfRowsInSection(2),
+                  c.answer.body.find("椰子汁") != std::string::npos ? 3 : 1);
+    }
+}
+
+TEST_F(OrderDetailTest, TheErrorButtonLoadsAgainOrOpensTheLogin) {
+    open(reply({{"code", "-1"}}));
+    server.reply(kDetailPath, detailReply(order()));
+    ASSERT_TRUE(screen->errorBtn->tap());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(detailRequests().size(), 2u);
+    EXPECT_FALSE(errorShown());
+    EXPECT_EQ(screen->mTableView->numberOfRowsInSection(2), 3);
+
+    server.reply(kDetailPath, reply({{"code", "onlogin"}, {"msg", "请先登录"}}));
+    screen->refreshData();
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(screen->errorStatus, 201);
+    ASSERT_TRUE(screen->errorBtn->tap());
+    loop().runUntilIdle();
+    EXPECT_EQ(detailRequests().size(), 3u) << "the login page opens instead of a load";
+    auto presented =
+        std::dynamic_pointer_cast<platform::ui::NavigationController>(screen->presentedViewController());
+    ASSERT_NE(presented, nullptr);
+    auto login = std::dynamic_pointer_cast<vomo::test::FakeSignIn>(presented->topViewController());
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->urlType, 0);
+}
+
+TEST_F(OrderDetailTest, ALoginLoadsAgainALogoutDoesNot) {
+    open(detailReply(order()));
+    auto& center = platform::foundation::NotificationCenter::defaultCenter();
+    center.post("UserLoginOrLogoutSuccess", nullptr, json{{"LoginOrLogout", "logoutsuccess"}});
+    center.post("UserLoginOrLogoutSuccess", nullptr, json::object());
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(detailRequests().size(), 1u);
+    center.post("UserLoginOrLogoutSuccess", nullptr, json{{"LoginOrLogout", "loginsuccess"}});
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(detailRequests().size(), 2u);
+    ASSERT_TRUE(ScreenDriver::pullDown(screen->mTableView.get()));
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(detailRequests().size(), 3u);
+    EXPECT_FALSE(platform::ui::RefreshHeader::headerOf(*screen->mTableView)->isRefreshing());
+}
+
+TEST_F(OrderDetailTest, ALoadCutOffByLeavingShowsNothingAndRunsAgainOnReturn) {
+    open(detailReply(order()));
+    Reply slow = reply({{"code", "-1"}});
+    slow.delaySeconds = 0.3;
+    server.reply(kDetailPath, slow);
+    screen->refreshData();
+    ASSERT_TRUE(runUntil([&] { return detailRequests().size() == 2; }));
+    // Off to another page while the load runs: it is cancelled, and its reply (an error) shows nowhere.
+    navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+    ASSERT_TRUE(settle());
+    advance(1);
+    loop().runUntilIdle();
+    EXPECT_FALSE(errorShown());
+    EXPECT_FALSE(loadingShown());
+    EXPECT_TRUE(AlertView::shownAlerts().empty());
+    EXPECT_EQ(screen->mTableView->numberOfRowsInSection(2), 3) << "the rows stay as they were";
+
+    server.reply(kDetailPath, detailReply(orderWith({{"orderItems", json::array()}})));
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(detailRequests().size(), 3u) << "the cut-off load runs again";
+    EXPECT_EQ(screen->mTableView->numberOfRowsInSection(2), 1);
+    navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(detailRequests().size(), 3u) << "a finished load is not repeated";
+
+    // Leaving for good: nothing follows either.
+    server.reply(kDetailPath, slow);
+    screen->refreshData();
+    ASSERT_TRUE(runUntil([&] { return detailRequests().size() == 4; }));
+    std::weak_ptr<OrderDetail> gone = screen;
+    navigation->popViewControllerAnimated(false);
+    screen.reset();
+    ASSERT_TRUE(settle());
+    advance(1);
+    loop().runUntilIdle();
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(AlertView::shownAlerts().empty());
+}
+
+TEST_F(OrderDetailTest, RowTapsOpenTheShopAndTheGoods) {
+    open(detailReply(order()));
+    ASSERT_TRUE(ScreenDriver::tapRow(screen->mTableView.get(), IndexPath{2, 0}));
+    loop().runUntilIdle();
+    auto shop = std::dynamic_pointer_cast<vomo::SellerHome>(navigation->topViewController());
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->outletId, "1001");
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(settle());
+
+    ASSERT_TRUE(ScreenDriver::tapRow(screen->mTableView.get(), IndexPath{2, 2}));
+    loop().runUntilIdle();
+    auto goods = std::dynamic_pointer_cast<vomo::GoodsDetail>(navigation->topViewController());
+    ASSERT_NE(goods, nullptr);
+    EXPECT_EQ(goods->commoSkuNo, "P2");
+    EXPECT_EQ(goods->pushFromWhere, 3);
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(settle());
+
+    for (const IndexPath& other : {IndexPath{0, 0}, IndexPath{1, 0}, IndexPath{3, 0}, IndexPath{4, 0}}) {
+        ASSERT_TRUE(ScreenDriver::tapRow(screen->mTableView.get(), other));
+        loop().runUntilIdle();
+        EXPECT_EQ(navigation->topViewController(), screen) << other.section;
+    }
+}
+
+TEST_F(OrderDetailTest, TheCallButtonAsksBeforeDialling) {
+    open(detailReply(order()));
+    auto& application = platform::ui::Application::sharedApplication();
+    const auto dialled = application.openedURLs().size();
+    for (const auto& [button, dials] :
+         std::vector<std::pair<std::string, bool>>{{"取消", false}, {"呼叫", true}}) {
+        SCOPED_TRACE(button);
+        ASSERT_TRUE(cell<vomo::LifeServiceSellerInfoCell>(3)->cellPhoneBtn->tap());
+        auto alert = AlertView::frontAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), "0898-6601");
+        EXPECT_FALSE(alert->message());
+        EXPECT_EQ(alert->tag(), 1001);
+        EXPECT_EQ(alert->buttonTitleAtIndex(0), "呼叫");
+        EXPECT_EQ(alert->buttonTitleAtIndex(1), "取消");
+        ASSERT_TRUE(alert->tapButtonWithTitle(button));
+        EXPECT_EQ(application.openedURLs().size(), dialled + (dials ? 1 : 0));
+    }
+    EXPECT_EQ(application.openedURLs().back(), "tel://0898-6601");
+}
+
+}  // namespace
