@@ -1,7 +1,5 @@
 #include "platform/ui/SearchBar.h"
 
-#include "platform/ui/Utf8Text.h"
-
 namespace platform::ui {
 
 std::shared_ptr<SearchBar> SearchBar::create(const Rect& frame) {
@@ -44,40 +42,26 @@ bool SearchBar::tap() {
     return becomeFirstResponder() && isFirstResponder();
 }
 
-bool SearchBar::edit(TextRange range, const std::string& replacement) {
-    if (delegate != nullptr && !delegate->shouldChangeTextInRange(*this, range, replacement))
-        return false;
-    text_.replace(range, replacement);
+bool SearchBar::shouldChangeText(TextRange range, const std::string& replacement) {
+    return delegate == nullptr || delegate->shouldChangeTextInRange(*this, range, replacement);
+}
+
+void SearchBar::textDidChange() {
     if (delegate != nullptr)
-        delegate->textDidChange(*this, text_.string());
+        delegate->textDidChange(*this, input_.string());
+}
+
+bool SearchBar::pressReturnKey() {
+    pressSearch();
     return true;
 }
 
 bool SearchBar::typeText(std::string_view typed) {
-    if (!isFirstResponder() && !becomeFirstResponder())
-        return false;
-    auto keep = sharedView();
-    for (char32_t c : Utf8Text::codePoints(typed)) {
-        if (!isFirstResponder())
-            break;
-        if (c == '\n') {
-            pressSearch();
-            continue;
-        }
-        if (!keyboardHasKey(keyboardType, c))
-            continue;
-        edit(TextRange{text_.utf16Length(), 0}, Utf8Text::encode(c));
-    }
-    return true;
+    return input_.typeText(typed, keyboardType);
 }
 
 void SearchBar::deleteBackward() {
-    if (!isFirstResponder())
-        return;
-    const auto last = text_.lastCharacter();
-    if (!last)
-        return;
-    edit(*last, std::string());
+    input_.deleteBackward();
 }
 
 void SearchBar::pressSearch() {
@@ -100,12 +84,7 @@ Size SearchBar::sizeThatFits(Size size) const {
 }
 
 std::string SearchBar::describe() const {
-    std::string out = className() + " \"" + text_.string() + "\"";
-    if (text_.empty() && !placeholder.empty())
-        out += " placeholder \"" + placeholder + "\"";
-    if (isEditing())
-        out += " editing";
-    return out;
+    return input_.describe(className(), placeholder);
 }
 
 }  // namespace platform::ui

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/EditableText.h"
 #include "platform/ui/SearchBarDelegate.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TextInputTraits.h"
 #include "platform/ui/View.h"
 
@@ -16,15 +16,15 @@ namespace platform::ui {
 /// `typeText` types key by key (`shouldChangeTextInRange`, then `textDidChange`), `pressSearch` is the
 /// keyboard's search key, `tapCancelButton` the cancel button (only while it shows). `setText` in code
 /// calls no delegate. The delegate is not owned.
-class SearchBar : public View {
+class SearchBar : public View, private TextInput::Owner {
   public:
     enum class Style { Default, Prominent, Minimal };
 
     static std::shared_ptr<SearchBar> create(const Rect& frame = {});
     explicit SearchBar(const Rect& frame = {});
 
-    const std::string& text() const { return text_.string(); }
-    void setText(std::string text) { text_.assign(std::move(text)); }
+    const std::string& text() const { return input_.string(); }
+    void setText(std::string text) { input_.assign(std::move(text)); }
     std::string placeholder;
     bool showsCancelButton = false;
     Style searchBarStyle = Style::Default;
@@ -49,7 +49,7 @@ class SearchBar : public View {
     /// The present width (or 320 when none) by the platform's bar height of 44.
     Size sizeThatFits(Size size) const override;
     std::string className() const override { return "SearchBar"; }
-    std::string displayText() const override { return text_.string(); }
+    std::string displayText() const override { return input_.string(); }
     std::string describe() const override;
 
   protected:
@@ -57,8 +57,11 @@ class SearchBar : public View {
     void didResignFirstResponder() override;
 
   private:
-    bool edit(TextRange range, const std::string& replacement);
-    EditableText text_;
+    bool shouldChangeText(TextRange range, const std::string& replacement) override;
+    void textDidChange() override;
+    bool pressReturnKey() override;
+
+    TextInput input_{*this, *this};
 };
 
 }  // namespace platform::ui

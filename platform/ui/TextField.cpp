@@ -1,7 +1,6 @@
 #include "platform/ui/TextField.h"
 
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Utf8Text.h"
 
 namespace platform::ui {
 
@@ -61,41 +60,26 @@ bool TextField::tap() {
     return editing && isFirstResponder();
 }
 
-bool TextField::edit(TextRange range, const std::string& replacement) {
-    if (delegate != nullptr && !delegate->shouldChangeCharactersInRange(*this, range, replacement))
-        return false;
-    text_.replace(range, replacement);
+bool TextField::shouldChangeText(TextRange range, const std::string& replacement) {
+    return delegate == nullptr || delegate->shouldChangeCharactersInRange(*this, range, replacement);
+}
+
+void TextField::textDidChange() {
     sendActionsForControlEvents(EditingChanged);
     foundation::NotificationCenter::defaultCenter().post(TextDidChangeNotification, this);
+}
+
+bool TextField::pressReturnKey() {
+    pressReturn();
     return true;
 }
 
 bool TextField::typeText(std::string_view typed) {
-    if (!isFirstResponder() && !becomeFirstResponder())
-        return false;
-    auto keep = sharedView();
-    for (char32_t c : Utf8Text::codePoints(typed)) {
-        // A delegate call may end editing (or free the field's screen); stop typing then.
-        if (!isFirstResponder())
-            break;
-        if (c == '\n') {
-            pressReturn();
-            continue;
-        }
-        if (!keyboardHasKey(keyboardType, c))
-            continue;
-        edit(TextRange{text_.utf16Length(), 0}, Utf8Text::encode(c));
-    }
-    return true;
+    return input_.typeText(typed, keyboardType);
 }
 
 void TextField::deleteBackward() {
-    if (!isFirstResponder())
-        return;
-    const auto last = text_.lastCharacter();
-    if (!last)
-        return;
-    edit(*last, std::string());
+    input_.deleteBackward();
 }
 
 void TextField::pressReturn() {
@@ -111,21 +95,15 @@ void TextField::pressReturn() {
 }
 
 void TextField::clear() {
-    if (text_.empty())
+    if (input_.empty())
         return;
     if (delegate != nullptr && !delegate->textFieldShouldClear(*this))
         return;
-    text_.clear();
-    sendActionsForControlEvents(EditingChanged);
-    foundation::NotificationCenter::defaultCenter().post(TextDidChangeNotification, this);
+    input_.clearAsChange();
 }
 
 std::string TextField::describe() const {
-    std::string out = className() + " \"" + text_.string() + "\"";
-    if (text_.empty() && !placeholder.empty())
-        out += " placeholder \"" + placeholder + "\"";
-    if (isEditing())
-        out += " editing";
+    std::string out = input_.describe(className(), placeholder);
     if (!isEnabled())
         out += " disabled";
     return out;

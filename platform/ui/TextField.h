@@ -7,10 +7,10 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/EditableText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextAlignment.h"
 #include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TextInputTraits.h"
 
 namespace platform::ui {
@@ -31,7 +31,7 @@ namespace platform::ui {
 ///   unless another field took over. All of it runs before the call that ended editing returns.
 ///
 /// The delegate is not owned; whoever sets it clears it before it goes.
-class TextField : public Control {
+class TextField : public Control, private TextInput::Owner {
   public:
     static constexpr std::string_view TextDidBeginEditingNotification =
         "UITextFieldTextDidBeginEditingNotification";
@@ -45,8 +45,8 @@ class TextField : public Control {
     static std::shared_ptr<TextField> create(const Rect& frame = {});
     explicit TextField(const Rect& frame = {});
 
-    const std::string& text() const { return text_.string(); }
-    void setText(std::string text) { text_.assign(std::move(text)); }
+    const std::string& text() const { return input_.string(); }
+    void setText(std::string text) { input_.assign(std::move(text)); }
     std::string placeholder;
     Font font = Font::systemFontOfSize(17);
     Color textColor = Color::blackColor();
@@ -94,7 +94,7 @@ class TextField : public Control {
     bool resignFirstResponder() override;
 
     std::string className() const override { return "TextField"; }
-    std::string displayText() const override { return text_.string(); }
+    std::string displayText() const override { return input_.string(); }
     std::string describe() const override;
 
   protected:
@@ -102,10 +102,11 @@ class TextField : public Control {
     void didResignFirstResponder() override;
 
   private:
-    /// Replaces `range` by `replacement` as a keystroke. Returns whether the delegate let it through.
-    bool edit(TextRange range, const std::string& replacement);
+    bool shouldChangeText(TextRange range, const std::string& replacement) override;
+    void textDidChange() override;
+    bool pressReturnKey() override;
 
-    EditableText text_;
+    TextInput input_{*this, *this};
 };
 
 }  // namespace platform::ui

@@ -1,7 +1,6 @@
 #include "platform/ui/TextView.h"
 
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/Utf8Text.h"
 
 namespace platform::ui {
 
@@ -49,44 +48,27 @@ bool TextView::tap() {
     return becomeFirstResponder();
 }
 
-bool TextView::edit(TextRange range, const std::string& replacement) {
-    if (delegate != nullptr && !delegate->shouldChangeTextInRange(*this, range, replacement))
-        return false;
-    text_.replace(range, replacement);
+bool TextView::shouldChangeText(TextRange range, const std::string& replacement) {
+    return delegate == nullptr || delegate->shouldChangeTextInRange(*this, range, replacement);
+}
+
+void TextView::textDidChange() {
     if (delegate != nullptr)
         delegate->textViewDidChange(*this);
     foundation::NotificationCenter::defaultCenter().post(TextDidChangeNotification, this);
-    return true;
 }
 
+// "\n" types a new line: a text view has no return key of its own.
 bool TextView::typeText(std::string_view typed) {
-    if (!isFirstResponder() && !becomeFirstResponder())
-        return false;
-    auto keep = sharedView();
-    for (char32_t c : Utf8Text::codePoints(typed)) {
-        if (!isFirstResponder())
-            break;
-        if (!keyboardHasKey(keyboardType, c))
-            continue;
-        edit(TextRange{text_.utf16Length(), 0}, Utf8Text::encode(c));
-    }
-    return true;
+    return input_.typeText(typed, keyboardType);
 }
 
 void TextView::deleteBackward() {
-    if (!isFirstResponder())
-        return;
-    const auto last = text_.lastCharacter();
-    if (!last)
-        return;
-    edit(*last, std::string());
+    input_.deleteBackward();
 }
 
 std::string TextView::describe() const {
-    std::string out = className() + " \"" + text_.string() + "\"";
-    if (isEditing())
-        out += " editing";
-    return out;
+    return input_.describe(className());
 }
 
 }  // namespace platform::ui

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "platform/ui/Color.h"
-#include "platform/ui/EditableText.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/TextAlignment.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TextInputTraits.h"
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/View.h"
@@ -23,7 +23,7 @@ namespace platform::ui {
 /// - end: `textViewShouldEndEditing` (unless forced), `textViewDidEndEditing`,
 ///   "UITextViewTextDidEndEditingNotification", then the keyboard's will-hide.
 /// `setText` in code calls no delegate and posts nothing. The delegate is not owned.
-class TextView : public View {
+class TextView : public View, private TextInput::Owner {
   public:
     static constexpr std::string_view TextDidBeginEditingNotification =
         "UITextViewTextDidBeginEditingNotification";
@@ -34,8 +34,8 @@ class TextView : public View {
     static std::shared_ptr<TextView> create(const Rect& frame = {});
     explicit TextView(const Rect& frame = {});
 
-    const std::string& text() const { return text_.string(); }
-    virtual void setText(std::string text) { text_.assign(std::move(text)); }
+    const std::string& text() const { return input_.string(); }
+    virtual void setText(std::string text) { input_.assign(std::move(text)); }
     Font font = Font::systemFontOfSize(12);
     Color textColor = Color::blackColor();
     TextAlignment textAlignment = TextAlignment::Natural;
@@ -56,7 +56,7 @@ class TextView : public View {
     bool resignFirstResponder() override;
 
     std::string className() const override { return "TextView"; }
-    std::string displayText() const override { return text_.string(); }
+    std::string displayText() const override { return input_.string(); }
     std::string describe() const override;
 
   protected:
@@ -64,8 +64,10 @@ class TextView : public View {
     void didResignFirstResponder() override;
 
   private:
-    bool edit(TextRange range, const std::string& replacement);
-    EditableText text_;
+    bool shouldChangeText(TextRange range, const std::string& replacement) override;
+    void textDidChange() override;
+
+    TextInput input_{*this, *this};
 };
 
 }  // namespace platform::ui
