@@ -44,8 +44,7 @@ enum class UrlLine {
 };
 
 /// One request of the local-delivery back end, as declared in the request table: what the request layer
-/// needs to form its address (or form) and to handle its reply. The sample back end reads the same table
-/// to answer every request.
+/// needs to form its address (or form) and to handle its reply.
 struct RequestRow {
     /// The method's selector, e.g. "requestMerchantsByCity:latitude:longitude:pageNo:pageSize:completion:".
     std::string selector = {};

@@ -8,8 +8,8 @@
 namespace vomo {
 
 /// Every request of the local-delivery back end, one declarative row each: its selector, verb, path, data
-/// keys in order, markers and log name. `RequestManager` forms its requests from these rows; the sample
-/// back end answers them by the same rows.
+/// keys in order, markers and log name. `RequestManager` forms its requests from these rows. (The sample
+/// back end knows nothing of the app: it routes the same paths by its own table.)
 class RequestTable {
   public:
     /// All rows, in the order of the request catalogue.
