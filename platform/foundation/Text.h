@@ -26,6 +26,14 @@ bool isValidUtf8(std::string_view text);
 /// from both ends.
 std::string trimWhitespaceAndNewlines(std::string_view text);
 
+/// Removes ASCII white space (blank, tab, line ends, vertical tab, form feed) from both ends, as protocol
+/// texts (headers, cookies, charsets) are trimmed.
+std::string_view trimAsciiWhitespace(std::string_view text);
+/// The text with ASCII letters in lower case; every other byte as it is.
+std::string asciiLowercase(std::string_view text);
+/// True when the texts are equal once ASCII letters are put in one case (protocol names, hosts).
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 /// True when `needle` occurs in `haystack` ignoring case (ASCII, Latin-1, Greek and Cyrillic letters). An
 /// empty needle is contained nowhere, as on the platform.
 bool containsCaseInsensitive(std::string_view haystack, std::string_view needle);

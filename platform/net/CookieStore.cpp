@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <iterator>
@@ -12,6 +11,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/foundation/Text.h"
 #include "platform/net/UrlSyntax.h"
 
 namespace platform::net {
@@ -19,24 +19,6 @@ namespace {
 
 double wallNow() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
 }
 
 bool isIpAddress(const std::string& host) {
@@ -62,7 +44,7 @@ std::string siteOf(const std::string& host) {
 
 /// Whether `host` belongs to the cookie domain: equal to it, or (for a ".domain" cookie) ending in it.
 bool domainMatches(const std::string& cookieDomain, const std::string& host) {
-    std::string domain = lower(cookieDomain);
+    std::string domain = foundation::asciiLowercase(cookieDomain);
     if (domain.empty()) {
         return false;
     }
@@ -100,9 +82,9 @@ std::vector<std::string> cookieNames(const std::string& header) {
     std::string_view rest = header;
     while (!rest.empty()) {
         std::size_t semicolon = rest.find(';');
-        std::string_view pair = trim(rest.substr(0, semicolon));
+        std::string_view pair = foundation::trimAsciiWhitespace(rest.substr(0, semicolon));
         if (!pair.empty()) {
-            names.emplace_back(trim(pair.substr(0, pair.find('='))));
+            names.emplace_back(foundation::trimAsciiWhitespace(pair.substr(0, pair.find('='))));
         }
         rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
     }
@@ -111,14 +93,14 @@ std::vector<std::string> cookieNames(const std::string& header) {
 
 /// The key a cookie is found by: name, domain without case and path (lengths first, so no two differ).
 std::string identityOf(const Cookie& cookie) {
-    std::string domain = lower(cookie.domain);
+    std::string domain = foundation::asciiLowercase(cookie.domain);
     return std::to_string(cookie.name.size()) + ":" + cookie.name + std::to_string(domain.size()) + ":" +
            domain + cookie.path;
 }
 
 /// The site a cookie counts against for the per-site limit.
 std::string siteOfCookie(const Cookie& cookie) {
-    std::string domain = lower(cookie.domain);
+    std::string domain = foundation::asciiLowercase(cookie.domain);
     if (!domain.empty() && domain.front() == '.') {
         domain.erase(0, 1);
     }
@@ -364,15 +346,15 @@ std::optional<Cookie> CookieStore::parseSetCookie(const std::string& value, cons
     }
     std::string_view rest = value;
     std::size_t semicolon = rest.find(';');
-    std::string_view pair = trim(rest.substr(0, semicolon));
+    std::string_view pair = foundation::trimAsciiWhitespace(rest.substr(0, semicolon));
     rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
     std::size_t equals = pair.find('=');
     if (equals == std::string_view::npos) {
         return std::nullopt;
     }
     Cookie cookie;
-    cookie.name = std::string(trim(pair.substr(0, equals)));
-    cookie.value = std::string(trim(pair.substr(equals + 1)));
+    cookie.name = std::string(foundation::trimAsciiWhitespace(pair.substr(0, equals)));
+    cookie.value = std::string(foundation::trimAsciiWhitespace(pair.substr(equals + 1)));
     if (cookie.name.empty()) {
         return std::nullopt;
     }
@@ -382,12 +364,15 @@ std::optional<Cookie> CookieStore::parseSetCookie(const std::string& value, cons
     std::optional<double> maxAgeExpiry;
     while (!rest.empty()) {
         semicolon = rest.find(';');
-        std::string_view attribute = trim(rest.substr(0, semicolon));
+        std::string_view attribute = foundation::trimAsciiWhitespace(rest.substr(0, semicolon));
         rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
         equals = attribute.find('=');
-        std::string key = lower(trim(attribute.substr(0, equals)));
+        std::string key =
+            foundation::asciiLowercase(foundation::trimAsciiWhitespace(attribute.substr(0, equals)));
         std::string argument =
-            equals == std::string_view::npos ? "" : std::string(trim(attribute.substr(equals + 1)));
+            equals == std::string_view::npos
+                ? ""
+                : std::string(foundation::trimAsciiWhitespace(attribute.substr(equals + 1)));
         if (key == "expires") {
             time_t when = curl_getdate(argument.c_str(), nullptr);
             if (when != -1) {
@@ -400,7 +385,7 @@ std::optional<Cookie> CookieStore::parseSetCookie(const std::string& value, cons
                 maxAgeExpiry = seconds <= 0 ? 0.0 : now + static_cast<double>(seconds);
             }
         } else if (key == "domain" && !argument.empty()) {
-            std::string domain = lower(argument);
+            std::string domain = foundation::asciiLowercase(argument);
             if (domain.front() == '.') {
                 domain.erase(0, 1);
             }
@@ -426,16 +411,17 @@ std::optional<Cookie> CookieStore::parseSetCookie(const std::string& value, cons
 std::string CookieStore::mergeCookieHeaders(const std::string& manual, const std::string& stored) {
     std::vector<std::string> manualNames = cookieNames(manual);
     std::set<std::string> taken(manualNames.begin(), manualNames.end());
-    std::string merged(trim(manual));
+    std::string merged(foundation::trimAsciiWhitespace(manual));
     while (!merged.empty() && merged.back() == ';') {
         merged.pop_back();
     }
     std::string_view rest = stored;
     while (!rest.empty()) {
         std::size_t semicolon = rest.find(';');
-        std::string_view pair = trim(rest.substr(0, semicolon));
+        std::string_view pair = foundation::trimAsciiWhitespace(rest.substr(0, semicolon));
         rest = semicolon == std::string_view::npos ? std::string_view{} : rest.substr(semicolon + 1);
-        if (pair.empty() || taken.count(std::string(trim(pair.substr(0, pair.find('=')))))) {
+        if (pair.empty() ||
+            taken.count(std::string(foundation::trimAsciiWhitespace(pair.substr(0, pair.find('=')))))) {
             continue;
         }
         if (merged.size() + (merged.empty() ? 0 : 2) + pair.size() > kMaxCookieHeaderBytes) {

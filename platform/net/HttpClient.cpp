@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/Text.h"
 #include "platform/net/CookieStore.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/HttpStatus.h"
@@ -33,13 +34,6 @@ std::atomic<double> gDefaultDeadline{HttpClient::kDefaultDeadlineSeconds};
 
 double steadyNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 void initCurlOnce() {
@@ -185,10 +179,10 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     }
     std::string name = trimmed(line.substr(0, colon));
     std::string value = trimmed(line.substr(colon + 1));
-    if (equalsIgnoringCase(name, "Content-Type")) {
+    if (foundation::equalsIgnoringAsciiCase(name, "Content-Type")) {
         transfer->contentType = value;
     }
-    if (equalsIgnoringCase(name, "Set-Cookie")) {
+    if (foundation::equalsIgnoringAsciiCase(name, "Set-Cookie")) {
         char* effective = nullptr;
         curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_URL, &effective);
         CookieStore::shared().setCookiesFromResponse(effective != nullptr ? effective : transfer->url,
@@ -421,7 +415,7 @@ class Worker {
 
 std::string HttpResponse::header(std::string_view name) const {
     for (const auto& [key, value] : headers) {
-        if (equalsIgnoringCase(key, name)) {
+        if (foundation::equalsIgnoringAsciiCase(key, name)) {
             return value;
         }
     }
@@ -495,8 +489,9 @@ HttpClient::~HttpClient() {
 
 void HttpClient::setHeader(const std::string& name, const std::string& value) {
     auto& headers = impl_->headers;
-    auto it = std::find_if(headers.begin(), headers.end(),
-                           [&](const auto& entry) { return equalsIgnoringCase(entry.first, name); });
+    auto it = std::find_if(headers.begin(), headers.end(), [&](const auto& entry) {
+        return foundation::equalsIgnoringAsciiCase(entry.first, name);
+    });
     if (value.empty()) {
         if (it != headers.end()) {
             headers.erase(it);
@@ -510,7 +505,7 @@ void HttpClient::setHeader(const std::string& name, const std::string& value) {
 
 std::string HttpClient::header(const std::string& name) const {
     for (const auto& [key, value] : impl_->headers) {
-        if (equalsIgnoringCase(key, name)) {
+        if (foundation::equalsIgnoringAsciiCase(key, name)) {
             return value;
         }
     }
@@ -598,8 +593,9 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
     auto headers = impl_->headers;
     for (const auto& header : request.headers) {
         const std::string& name = header.first;  // a plain reference: clang 14 cannot capture a binding
-        auto it = std::find_if(headers.begin(), headers.end(),
-                               [&](const auto& entry) { return equalsIgnoringCase(entry.first, name); });
+        auto it = std::find_if(headers.begin(), headers.end(), [&](const auto& entry) {
+            return foundation::equalsIgnoringAsciiCase(entry.first, name);
+        });
         if (it != headers.end()) {
             it->second = header.second;
         } else {
@@ -609,7 +605,7 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
     if (request.method == "POST") {
         transfer->postBody = FormEncoding::encode(request.form);
         bool hasType = std::any_of(headers.begin(), headers.end(), [](const auto& entry) {
-            return equalsIgnoringCase(entry.first, "Content-Type");
+            return foundation::equalsIgnoringAsciiCase(entry.first, "Content-Type");
         });
         if (!hasType) {
             headers.emplace_back("Content-Type", "application/x-www-form-urlencoded");
@@ -620,7 +616,7 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
     std::string stored = CookieStore::shared().cookieHeaderForUrl(request.url);
     if (!stored.empty()) {
         auto manual = std::find_if(headers.begin(), headers.end(), [](const auto& entry) {
-            return equalsIgnoringCase(entry.first, "Cookie");
+            return foundation::equalsIgnoringAsciiCase(entry.first, "Cookie");
         });
         if (manual == headers.end()) {
             headers.emplace_back("Cookie", stored);

@@ -2,30 +2,13 @@
 
 #include <iconv.h>
 
-#include <cctype>
 #include <cerrno>
 #include <vector>
 
+#include "platform/foundation/Text.h"
+
 namespace platform::net {
 namespace {
-
-std::string_view trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())) != 0) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())) != 0) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
-}
 
 enum class Conversion { Done, Undecodable, UnknownCharset };
 
@@ -64,7 +47,8 @@ Conversion convert(std::string_view body, const std::string& from, std::string& 
 }  // namespace
 
 std::string TextDecoding::mimeType(std::string_view contentType) {
-    return lower(trim(contentType.substr(0, contentType.find(';'))));
+    return foundation::asciiLowercase(
+        foundation::trimAsciiWhitespace(contentType.substr(0, contentType.find(';'))));
 }
 
 std::string TextDecoding::charset(std::string_view contentType) {
@@ -72,14 +56,15 @@ std::string TextDecoding::charset(std::string_view contentType) {
     while (pos != std::string_view::npos) {
         std::string_view rest = contentType.substr(pos + 1);
         std::size_t next = rest.find(';');
-        std::string_view param = trim(rest.substr(0, next));
+        std::string_view param = foundation::trimAsciiWhitespace(rest.substr(0, next));
         std::size_t equals = param.find('=');
-        if (equals != std::string_view::npos && lower(trim(param.substr(0, equals))) == "charset") {
-            std::string_view value = trim(param.substr(equals + 1));
+        if (equals != std::string_view::npos && foundation::asciiLowercase(foundation::trimAsciiWhitespace(
+                                                    param.substr(0, equals))) == "charset") {
+            std::string_view value = foundation::trimAsciiWhitespace(param.substr(equals + 1));
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
                 value = value.substr(1, value.size() - 2);
             }
-            return lower(trim(value));
+            return foundation::asciiLowercase(foundation::trimAsciiWhitespace(value));
         }
         pos = next == std::string_view::npos ? next : pos + 1 + next;
     }

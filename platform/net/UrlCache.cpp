@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
@@ -12,6 +11,7 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Text.h"
 #include "platform/net/CacheFileName.h"
 
 namespace platform::net {
@@ -23,13 +23,6 @@ constexpr int kEntryVersion = 1;
 
 double wallNow() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-std::string lower(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
 }
 
 std::size_t sizeOf(const HttpResponse& response) {
@@ -275,7 +268,7 @@ void UrlCache::removeAllCachedResponses() {
 }
 
 double UrlCache::freshnessLifetime(const HttpResponse& response, double now) {
-    std::string control = lower(response.header("Cache-Control"));
+    std::string control = foundation::asciiLowercase(response.header("Cache-Control"));
     std::optional<double> maxAge;
     std::size_t start = 0;
     while (start < control.size()) {

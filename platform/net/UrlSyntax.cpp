@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/foundation/Text.h"
 #include "platform/net/UrlError.h"
 
 namespace platform::net {
@@ -17,14 +18,6 @@ bool isAllowed(char c) {
         return true;
     }
     return c != '\0' && std::strchr("-._~:/?#[]@!$&'()*+,;=", c) != nullptr;
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return out;
 }
 
 /// The authority part ("user@host:port") of an absolute address, empty when there is none.
@@ -77,7 +70,7 @@ std::string UrlSyntax::scheme(std::string_view url) {
             return {};
         }
     }
-    return lower(url.substr(0, colon));
+    return foundation::asciiLowercase(url.substr(0, colon));
 }
 
 std::string UrlSyntax::host(std::string_view url) {
@@ -88,9 +81,10 @@ std::string UrlSyntax::host(std::string_view url) {
     }
     if (!hostPort.empty() && hostPort.front() == '[') {
         std::size_t close = hostPort.find(']');
-        return lower(hostPort.substr(0, close == std::string_view::npos ? hostPort.size() : close + 1));
+        return foundation::asciiLowercase(
+            hostPort.substr(0, close == std::string_view::npos ? hostPort.size() : close + 1));
     }
-    return lower(hostPort.substr(0, hostPort.find(':')));
+    return foundation::asciiLowercase(hostPort.substr(0, hostPort.find(':')));
 }
 
 std::string UrlSyntax::path(std::string_view url) {

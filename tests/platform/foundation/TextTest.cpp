@@ -82,6 +82,16 @@ TEST(TextTest, TrimsUnicodeWhitespaceAndNewlines) {
     }
 }
 
+TEST(TextTest, ProtocolTextsTrimAndCompareInAscii) {
+    EXPECT_EQ(trimAsciiWhitespace(" \t\r\n text/html; \v\f"), "text/html;");
+    EXPECT_EQ(trimAsciiWhitespace("\u3000a\u3000"), "\u3000a\u3000");  // only ASCII white space goes
+    EXPECT_EQ(trimAsciiWhitespace("  "), "");
+    EXPECT_EQ(asciiLowercase("UTF-8 Ä GBK"), "utf-8 Ä gbk");
+    EXPECT_TRUE(equalsIgnoringAsciiCase("Set-Cookie", "set-COOKIE"));
+    EXPECT_FALSE(equalsIgnoringAsciiCase("Ä", "ä"));
+    EXPECT_FALSE(equalsIgnoringAsciiCase("host", "hosts"));
+}
+
 TEST(TextTest, ContainsIgnoringCase) {
     struct Case {
         const char* haystack;
