@@ -51,6 +51,14 @@ std::shared_ptr<View> AddressPickerParts::createToolbar(View& root, const void* 
     return bar;
 }
 
+void AddressPickerParts::removeToolbarTargets(View& toolbar, const void* target) {
+    for (const auto& subview : toolbar.subviews()) {
+        if (auto* control = dynamic_cast<Control*>(subview.get())) {
+            control->removeTarget(target);
+        }
+    }
+}
+
 std::shared_ptr<Button> AddressPickerParts::createLoginButton(const void* target,
                                                               std::function<void()> onTap) {
     auto button = Button::create(Button::ButtonType::System, Rect{{0, 0}, {80, 26}});

@@ -25,6 +25,8 @@ class AddressPickerParts {
     /// tapped button. `target` names the owner for `removeTarget`.
     static std::shared_ptr<platform::ui::View> createToolbar(
         platform::ui::View& root, const void* target, std::function<void(platform::ui::Button&)> onTap);
+    /// Stops the bar's buttons from sending to `target` (the owner going away).
+    static void removeToolbarTargets(platform::ui::View& toolbar, const void* target);
     /// The hidden "立即登录" button that stands in the navigation bar while the shopper is not logged in.
     static std::shared_ptr<platform::ui::Button> createLoginButton(const void* target,
                                                                    std::function<void()> onTap);

@@ -1,5 +1,6 @@
 #include "app/Location/SelectDeliveryAddressCell.h"
 
+#include "app/Models/LocationModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Screen.h"
@@ -55,6 +56,12 @@ void SelectDeliveryAddressCell::awakeFromNib() {
     cartQuantity->setClipsToBounds(true);
     cartQuantity->setHidden(true);
     cartIconImgView->setHidden(true);
+}
+
+void SelectDeliveryAddressCell::showAddress(const LocationModel& record) {
+    name->setText(record.realName.value_or(""));
+    phone->setText(record.cellphone.value_or(""));
+    address->setText(record.address.value_or(""));
 }
 
 }  // namespace vomo

@@ -11,6 +11,8 @@ class Button;
 
 namespace vomo {
 
+class LocationModel;
+
 /// The row of one saved delivery address in both address pickers: contact name, phone and address, the
 /// default-address mark, and the out-of-range label for addresses the order's shop does not deliver to.
 /// Made as the interface file's prototype "SelectDeliveryAddressCell"; the cart count and cart icon are
@@ -29,6 +31,9 @@ class SelectDeliveryAddressCell : public platform::ui::TableViewCell {
     std::shared_ptr<platform::ui::Label> cartQuantity;
     std::shared_ptr<platform::ui::ImageView> cartIconImgView;
     std::shared_ptr<platform::ui::Label> outOfRangeLbl;
+
+    /// Shows the contact name, phone and address of `address`; each picker adds its own mark.
+    void showAddress(const LocationModel& address);
 
     void awakeFromNib() override;
     std::string className() const override { return "SelectDeliveryAddressCell"; }

@@ -42,11 +42,7 @@ SelectSavedAddressVC::~SelectSavedAddressVC() {
         loginBtn->removeTarget(this);
     }
     if (toolbarCntrView) {
-        for (const auto& subview : toolbarCntrView->subviews()) {
-            if (auto* control = dynamic_cast<platform::ui::Control*>(subview.get())) {
-                control->removeTarget(this);
-            }
-        }
+        AddressPickerParts::removeToolbarTargets(*toolbarCntrView, this);
     }
 }
 
@@ -170,9 +166,7 @@ std::shared_ptr<TableViewCell> SelectSavedAddressVC::cellForRowAtIndexPath(Table
         return cell;
     }
     const auto& record = *consigneeAddrArray[row];
-    cell->name->setText(record.realName.value_or(""));
-    cell->phone->setText(record.cellphone.value_or(""));
-    cell->address->setText(record.address.value_or(""));
+    cell->showAddress(record);
     const bool outOfRange = foundation::integerValue(record.status.value_or("")) == 0;
     cell->outOfRangeLbl->setHidden(!outOfRange);
     cell->setBackgroundColor(outOfRange ? Color::colorWithWhite(0.95, 1) : Color::whiteColor());

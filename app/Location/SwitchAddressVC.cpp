@@ -76,11 +76,7 @@ SwitchAddressVC::~SwitchAddressVC() {
         }
     }
     if (toolbarCntrView) {
-        for (const auto& subview : toolbarCntrView->subviews()) {
-            if (auto* control = dynamic_cast<Control*>(subview.get())) {
-                control->removeTarget(this);
-            }
-        }
+        AddressPickerParts::removeToolbarTargets(*toolbarCntrView, this);
     }
     if (locationManager) {
         locationManager->setDelegate(nullptr);
@@ -635,9 +631,7 @@ std::shared_ptr<TableViewCell> SwitchAddressVC::cellForRowAtIndexPath(TableView&
         return cell;
     }
     const auto& record = *consigneeAddrArray[row];
-    cell->name->setText(record.realName.value_or(""));
-    cell->phone->setText(record.cellphone.value_or(""));
-    cell->address->setText(record.address.value_or(""));
+    cell->showAddress(record);
     const bool isDefault = foundation::integerValue(record.isdefault.value_or("")) == 1;
     cell->checkImg->setImage(platform::ui::Image::imageNamed(isDefault ? "选择" : "选择2"));
     return cell;
