@@ -69,6 +69,17 @@ ui::ScrollView* scrollViewAt(ui::View* view) {
     return nullptr;
 }
 
+/// The list a drag or the wheel at `point` moves; none while an alert is up or no window shows.
+ui::ScrollView* listAt(ui::Point point) {
+    if (ui::AlertView::frontAlert())
+        return nullptr;
+    auto window = ui::ScreenDriver::window();
+    if (!window || window->isHidden())
+        return nullptr;
+    window->layoutIfNeeded();
+    return scrollViewAt(window->hitTest(point));
+}
+
 ui::View* editingField() {
     auto* view = dynamic_cast<ui::View*>(ui::Responder::currentFirstResponder());
     if (dynamic_cast<ui::TextField*>(view) || dynamic_cast<ui::TextView*>(view) ||
@@ -338,13 +349,7 @@ bool WindowSession::click(ui::Point point) {
 }
 
 bool WindowSession::drag(ui::Point from, ui::Point to) {
-    if (ui::AlertView::frontAlert())
-        return false;
-    auto window = ui::ScreenDriver::window();
-    if (!window || window->isHidden())
-        return false;
-    window->layoutIfNeeded();
-    ui::ScrollView* list = scrollViewAt(window->hitTest(from));
+    ui::ScrollView* list = listAt(from);
     if (list == nullptr)
         return false;
     const ui::Point translation{to.x - from.x, to.y - from.y};
@@ -354,13 +359,7 @@ bool WindowSession::drag(ui::Point from, ui::Point to) {
 }
 
 bool WindowSession::wheel(ui::Point point, double lines) {
-    if (ui::AlertView::frontAlert())
-        return false;
-    auto window = ui::ScreenDriver::window();
-    if (!window || window->isHidden())
-        return false;
-    window->layoutIfNeeded();
-    ui::ScrollView* list = scrollViewAt(window->hitTest(point));
+    ui::ScrollView* list = listAt(point);
     if (list == nullptr)
         return false;
     const ui::Point low = list->minimumContentOffset();
