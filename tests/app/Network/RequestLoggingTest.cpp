@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "app/Network/RequestManager.h"
 #include "platform/foundation/LogCapture.h"
-#include "platform/foundation/UserDefaults.h"
-#include "tests/support/LoopTest.h"
-#include "tests/support/TempHome.h"
-#include "tests/support/TestServer.h"
+#include "tests/app/Network/ManagerFixture.h"
 
 namespace vomo {
 namespace {
@@ -17,21 +12,8 @@ using platform::foundation::Error;
 using platform::foundation::LogCapture;
 using test::TestServer;
 
-class RequestLoggingTest : public test::LoopTest {
+class RequestLoggingTest : public test::ManagerFixture {
   protected:
-    void SetUp() override {
-        LoopTest::SetUp();
-        setenv("VOMO_BASE_URL", (server.baseUrl() + "/").c_str(), 1);
-        platform::foundation::UserDefaults::resetStandard();
-        manager = RequestManager::manager();
-    }
-    void TearDown() override {
-        manager.reset();
-        unsetenv("VOMO_BASE_URL");
-        platform::foundation::UserDefaults::resetStandard();
-        LoopTest::TearDown();
-    }
-
     /// Sends one request with `send`, waits for its completion and returns the lines it logged.
     std::vector<std::string> linesOf(const std::function<void(RequestManager&, Completion)>& send) {
         LogCapture log;
@@ -43,10 +25,6 @@ class RequestLoggingTest : public test::LoopTest {
     }
 
     std::string url(const std::string& target) { return server.baseUrl() + target; }
-
-    test::TempHome home;
-    TestServer server;
-    std::shared_ptr<RequestManager> manager;
 };
 
 const std::string kBody = "0({\"code\":\"0\"})";

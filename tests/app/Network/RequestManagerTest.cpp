@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/LogCapture.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlError.h"
-#include "tests/support/LoopTest.h"
-#include "tests/support/TempHome.h"
-#include "tests/support/TestServer.h"
+#include "tests/app/Network/ManagerFixture.h"
 
 namespace vomo {
 namespace {
@@ -27,21 +23,8 @@ struct Received {
     std::optional<Error> error;
 };
 
-class RequestManagerTest : public test::LoopTest {
+class RequestManagerTest : public test::ManagerFixture {
   protected:
-    void SetUp() override {
-        LoopTest::SetUp();
-        setenv("VOMO_BASE_URL", (server.baseUrl() + "/").c_str(), 1);
-        platform::foundation::UserDefaults::resetStandard();
-        manager = RequestManager::manager();
-    }
-    void TearDown() override {
-        manager.reset();
-        unsetenv("VOMO_BASE_URL");
-        platform::foundation::UserDefaults::resetStandard();
-        LoopTest::TearDown();
-    }
-
     /// A completion that records into a fresh `Received`.
     std::pair<std::shared_ptr<Received>, Completion> record() {
         auto received = std::make_shared<Received>();
@@ -58,10 +41,6 @@ class RequestManagerTest : public test::LoopTest {
         ASSERT_TRUE(runUntil([&] { return received->calls > 0; }));
         loop().runUntilIdle();
     }
-
-    test::TempHome home;
-    TestServer server;
-    std::shared_ptr<RequestManager> manager;
 };
 
 const char* const kOk = "0({\"code\":\"0\",\"msg\":\"\",\"obj\":{\"a\":1}})";

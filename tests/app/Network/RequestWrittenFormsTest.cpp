@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "app/Network/RequestManager.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/net/UrlError.h"
-#include "tests/support/LoopTest.h"
-#include "tests/support/TempHome.h"
-#include "tests/support/TestServer.h"
+#include "tests/app/Network/ManagerFixture.h"
 
 namespace vomo {
 namespace {
@@ -16,20 +11,11 @@ namespace {
 using platform::foundation::Error;
 using test::TestServer;
 
-class RequestWrittenFormsTest : public test::LoopTest {
+class RequestWrittenFormsTest : public test::ManagerFixture {
   protected:
     void SetUp() override {
-        LoopTest::SetUp();
-        setenv("VOMO_BASE_URL", (server.baseUrl() + "/").c_str(), 1);
-        platform::foundation::UserDefaults::resetStandard();
+        ManagerFixture::SetUp();
         server.setDefaultReply(TestServer::Reply::text("0({\"code\":\"0\"})"));
-        manager = RequestManager::manager();
-    }
-    void TearDown() override {
-        manager.reset();
-        unsetenv("VOMO_BASE_URL");
-        platform::foundation::UserDefaults::resetStandard();
-        LoopTest::TearDown();
     }
 
     /// Sends with `send`, waits for the completion, and returns what it got.
@@ -46,10 +32,6 @@ class RequestWrittenFormsTest : public test::LoopTest {
         EXPECT_EQ(calls, 1);
         return got;
     }
-
-    test::TempHome home;
-    TestServer server;
-    std::shared_ptr<RequestManager> manager;
 };
 
 // The back end decodes the form once and the pre-escaped values a second time.
