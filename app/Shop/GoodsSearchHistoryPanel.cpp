@@ -103,12 +103,24 @@ void GoodsSearchHistoryPanel::initSearchHistoryData() {
 }
 
 void GoodsSearchHistoryPanel::adjustSearchResultsTBView() {
+    // The table lies from the status bar down, so its top inset is the navigation bar: the newest keyword
+    // shows right under the bar, the keyboard's room is the bottom inset.
+    const double top = ui::Application::sharedApplication().statusBarFrame().size.height;
+    Rect frame = owner_->view()->bounds();
+    frame.origin.y = top;
+    frame.size.height -= top;
+    searchResultsTBView->setFrame(frame);
     searchResultsTBView->showsVerticalScrollIndicator = false;
     searchResultsTBView->contentInset.top = 44;
     searchResultsTBView->contentInset.bottom = 300;
     searchResultsTBView->scrollIndicatorInsets.top = 44;
     searchResultsTBView->scrollIndicatorInsets.bottom = 300;
+    scrollSearchHistoryToTop();
     owner_->view()->bringSubviewToFront(searchResultsTBView.get());
+}
+
+void GoodsSearchHistoryPanel::scrollSearchHistoryToTop() {
+    searchResultsTBView->setContentOffset({0, -searchResultsTBView->contentInset.top}, false);
 }
 
 void GoodsSearchHistoryPanel::showSearchHistory() {
@@ -117,6 +129,7 @@ void GoodsSearchHistoryPanel::showSearchHistory() {
     searchResultsTBView->setHidden(false);
     owner_->view()->bringSubviewToFront(searchResultsTBView.get());
     searchResultsTBView->reloadData();
+    scrollSearchHistoryToTop();
     if (cancelSearchBarItem) {
         cancelSearchBarItem->setTitle(kCancelTitleEditing);
     }
@@ -135,7 +148,7 @@ void GoodsSearchHistoryPanel::cancelSearchBar() {
 void GoodsSearchHistoryPanel::clearSearchHistory() {
     goodsSearchHistorys = GoodsSearchHistory::clear();
     searchResultsTBView->reloadData();
-    searchResultsTBView->setContentOffset({0, -searchResultsTBView->contentInset.top}, false);
+    scrollSearchHistoryToTop();
 }
 
 void GoodsSearchHistoryPanel::searchBarTextDidBeginEditing(ui::SearchBar&) {

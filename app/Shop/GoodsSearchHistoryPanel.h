@@ -61,10 +61,10 @@ class GoodsSearchHistoryPanel : public platform::ui::SearchBarDelegate,
     void initCancelSearchBarItem();
     /// Reads the stored keywords.
     void initSearchHistoryData();
-    /// Places the history table for a list screen: insets 44 at the top and 300 at the bottom, no
-    /// indicator, in front of the owner's other views.
+    /// Places the history table for a list screen: from the status bar down, insets 44 at the top and 300
+    /// at the bottom, no indicator, in front of the owner's other views.
     void adjustSearchResultsTBView();
-    /// Shows the history (read afresh), as when the search bar begins editing.
+    /// Shows the history (read afresh) from its newest keyword, as when the search bar begins editing.
     void showSearchHistory();
     /// Hides the history, blanks the cancel button and takes the keyboard from the search bar.
     void cancelSearchBar();
@@ -89,6 +89,8 @@ class GoodsSearchHistoryPanel : public platform::ui::SearchBarDelegate,
                                  platform::ui::IndexPath indexPath) override;
 
   private:
+    void scrollSearchHistoryToTop();
+
     platform::ui::ViewController* owner_;
     GoodsSearchHistoryPanelDelegate* delegate_;
 };

@@ -13,6 +13,7 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SearchBar.h"
@@ -194,6 +195,27 @@ TEST_F(GoodsSearchHistoryPanelTest, ClearingEmptiesTheTableAndTakesTheButtonAway
     EXPECT_EQ(table.footerView(0), nullptr);
     EXPECT_EQ(table.heightForFooter(0), 60);
     EXPECT_EQ(table.contentOffset().y, -table.contentInset.top);
+}
+
+TEST_F(GoodsSearchHistoryPanelTest, TheNewestKeywordShowsRightUnderTheNavigationBar) {
+    vomo::AppCacheManager::cacheGoodsSearchHistoryTofile({"牛奶", "椰子"});
+    auto screen = open();
+    auto& table = *screen->panel->searchResultsTBView;
+    auto bar = screen->navigationController()->navigationBar();
+    ASSERT_NE(bar, nullptr);
+    const double barBottom = bar->convertRectToView(bar->bounds(), nullptr).maxY();
+    auto firstRowTop = [&table] {
+        return table.convertRectToView(table.rectForRowAtIndexPath(IndexPath{0, 0}), nullptr).y();
+    };
+    // Every time the history opens, also after it was scrolled the last time.
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        screen->panel->mSearchBar->tap();
+        ASSERT_EQ(rows(*screen), (Words{"椰子", "牛奶"}));
+        EXPECT_EQ(firstRowTop(), barBottom);
+        table.setContentOffset({0, 30});
+        screen->panel->cancelSearchBar();
+    }
 }
 
 TEST_F(GoodsSearchHistoryPanelTest, TwoPanelsAliveKeepEachOthersKeywords) {
