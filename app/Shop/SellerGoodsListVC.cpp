@@ -138,10 +138,7 @@ void SellerGoodsListVC::viewDidLoad() {
         locationModel = AppCacheManager::getUserLocationModelFromCache();
         initView();
         topConstraint = kSortBarHeight;
-        mTableView->contentInset.top = kBarTop;
-        mTableView->scrollIndicatorInsets.top = kBarTop;
-        mTableView->contentInset.bottom = GoodsCartToolbar::kHeight;
-        mTableView->scrollIndicatorInsets.bottom = GoodsCartToolbar::kHeight;
+        setTableInsetTop(kBarTop);
         if (!queryKeyWord.empty()) {
             refreshData();
         } else {
@@ -151,6 +148,8 @@ void SellerGoodsListVC::viewDidLoad() {
         }
     } else {
         topConstraint = 0;
+        // Under the navigation bar until the categories tell whether the menu lies there too.
+        setTableInsetTop(ui::Application::statusBarHeight + 44);
         if (handelRequestGoodsType == GoodsListAllGoods || handelRequestGoodsType == GoodsListShopCategory) {
             queryKeyWord.clear();
         }
@@ -200,6 +199,8 @@ void SellerGoodsListVC::initView() {
                                                          std::move(items),
                                                          [this](long index) { segmentClick(index); });
     sortBar->backgroundPattern = ui::Image::imageNamed("navigationbar_background");
+    // Opaque as the navigation bar where the pattern is not drawn: the goods scroll under the bar.
+    sortBar->setBackgroundColor(Color::colorWithRGB255(247, 247, 247));
     sortBar->layer().borderColor = Color::darkGrayColor();
     sortBar->setTextFont(ui::Font::systemFontOfSize(14));
     sortBar->setTextColor(Color::colorWithRGB255(135, 127, 141));
@@ -386,6 +387,9 @@ void SellerGoodsListVC::handleShopReply(const nlohmann::json& reply,
     mTableView->setDataSource(this);
     mTableView->setDelegate(this);
     mTableView->reloadData();
+    if (!loadingMore) {
+        showListFromTop();
+    }
 }
 
 void SellerGoodsListVC::handleNearbyReply(const nlohmann::json& reply,
@@ -436,6 +440,21 @@ void SellerGoodsListVC::handleNearbyReply(const nlohmann::json& reply,
     mTableView->setDataSource(this);
     mTableView->setDelegate(this);
     mTableView->reloadData();
+    if (!loadingMore) {
+        showListFromTop();
+    }
+}
+
+void SellerGoodsListVC::showListFromTop() {
+    // A new list starts at its first row, below the bars over the table (the top inset).
+    mTableView->setContentOffset({0, -mTableView->contentInset.top}, false);
+}
+
+void SellerGoodsListVC::setTableInsetTop(double top) {
+    mTableView->contentInset.top = top;
+    mTableView->scrollIndicatorInsets.top = top;
+    mTableView->contentInset.bottom = GoodsCartToolbar::kHeight;
+    mTableView->scrollIndicatorInsets.bottom = GoodsCartToolbar::kHeight;
 }
 
 void SellerGoodsListVC::showNoNearbyGoods() {
@@ -504,10 +523,7 @@ void SellerGoodsListVC::handleCategories(const nlohmann::json& reply) {
         createMenu();
         top = statusBar + 88;
     }
-    mTableView->contentInset.top = top;
-    mTableView->scrollIndicatorInsets.top = top;
-    mTableView->contentInset.bottom = GoodsCartToolbar::kHeight;
-    mTableView->scrollIndicatorInsets.bottom = GoodsCartToolbar::kHeight;
+    setTableInsetTop(top);
 }
 
 void SellerGoodsListVC::createMenu() {

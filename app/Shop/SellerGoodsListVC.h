@@ -179,6 +179,9 @@ class SellerGoodsListVC : public BaseViewController,
     void resetPaging();
     void showErrorView(long status, const std::string& buttonTitle, const std::string& message);
     void showNoNearbyGoods();
+    void showListFromTop();
+    /// The goods table's top inset (the bars over it) and its bottom inset (the bottom bar).
+    void setTableInsetTop(double top);
     void createMenu();
     void initView();
     void addToCart(const std::string& prodNo, const std::string& picUrl, bool nearby);

@@ -20,6 +20,8 @@
 #include "platform/ui/DropDownMenu.h"
 #include "platform/ui/FlatSegmentedControl.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshAutoFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScreenDriver.h"
@@ -337,6 +339,46 @@ TEST_F(SellerGoodsListVCTest, PagesComeTwoGoodsToARowAndThePageMovesOnOnlyWhenTh
     settle();
     EXPECT_EQ(list->_page, 2);
     EXPECT_FALSE(footerShown(*list));
+}
+
+TEST_F(SellerGoodsListVCTest, ANewListStartsWithItsFirstRowUnderTheBarsOverIt) {
+    auto bottomOf = [](ui::View& view) { return view.convertRectToView(view.bounds(), nullptr).maxY(); };
+    auto firstRowTop = [](SellerGoodsListVC& list) {
+        auto& table = *list.mTableView;
+        return table.convertRectToView(table.rectForRowAtIndexPath(IndexPath{0, 0}), nullptr).y();
+    };
+
+    // The nearby search: under the sort bar, also for a new search after the shopper scrolled down; the
+    // goods pass under the bar, which hides them.
+    server.reply(kNearbyPath, jsonp(nearbyPage(1, 10, 1)));
+    auto nearby = open(vomo::GoodsListNearbySearch, "椰子");
+    ASSERT_EQ(rows(*nearby), 5);
+    ASSERT_NE(nearby->sortBar, nullptr);
+    ASSERT_TRUE(nearby->sortBar->backgroundColor().has_value());
+    EXPECT_EQ(nearby->sortBar->backgroundColor()->alpha, 1);
+    EXPECT_EQ(firstRowTop(*nearby), bottomOf(*nearby->sortBar));
+    nearby->mTableView->setContentOffset({0, 300});
+    nearby->sortBar->tapSegment(1);
+    settle();
+    EXPECT_EQ(firstRowTop(*nearby), bottomOf(*nearby->sortBar));
+    stack(0).popViewControllerAnimated(false);
+    settle();
+
+    // A keyword of a shop: under the navigation bar; all goods of a shop: under its drop-down menu.
+    server.reply(kShopPath, jsonp(shopPage(vomo::GoodsListShopKeyword, 1, 3, 0)));
+    auto keyword = open(vomo::GoodsListShopKeyword, "牛奶");
+    ASSERT_EQ(rows(*keyword), 2);
+    EXPECT_EQ(firstRowTop(*keyword), bottomOf(*keyword->navigationController()->navigationBar()));
+    stack(0).popViewControllerAnimated(false);
+    settle();
+
+    server.reply(kCategoryPath, jsonp(categories()));
+    server.reply(kShopPath, jsonp(shopPage(vomo::GoodsListAllGoods, 1, 3, 0)));
+    auto shop = open(vomo::GoodsListAllGoods);
+    ASSERT_EQ(rows(*shop), 2);
+    auto menu = shop->menu.lock();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(firstRowTop(*shop), bottomOf(*menu));
 }
 
 TEST_F(SellerGoodsListVCTest, TheNearbyPagesMoveOnOnlyWithAPageThatArrived) {
