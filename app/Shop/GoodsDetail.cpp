@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "app/Account/MyMelaVC.h"
@@ -158,7 +159,9 @@ void GoodsDetail::viewDidLoad() {
     cycleScrollView->infiniteLoop = true;
     const double width = screenWidth();
     cycleScrollView->setFrame(Rect{0, 0, width, width});
-    foundation::logLine("GoodsDetail->screen width :" + foundation::numberDescription(width));
+    char widthLine[64];
+    std::snprintf(widthLine, sizeof widthLine, "GoodsDetail->screen width :%f", width);
+    foundation::logLine(widthLine);
 
     mTableView->contentInset = ui::EdgeInsets{0, 0, GoodsCartToolbar::kHeight, 0};
     mTableView->scrollIndicatorInsets = ui::EdgeInsets{0, 0, GoodsCartToolbar::kHeight, 0};

@@ -22,6 +22,7 @@
 #include "app/Shop/NearbyShopGoodsVC.h"
 #include "app/Shop/SellerGoodsListVC.h"
 #include "app/Shop/SellerHome.h"
+#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/Button.h"
@@ -102,8 +103,10 @@ class GoodsDetailTest : public vomo::test::ShopFixture {
 
 TEST_F(GoodsDetailTest, ShowsTheGoodsWithItsPicturesPricesAndShop) {
     showTabs({});
+    platform::foundation::LogCapture log;
     auto detail = openWith(goodsReply(
         {{"images", {"goods/s1a.png", "http://cdn.example.com/b.png", "https://cdn.example.com/c.png"}}}));
+    EXPECT_EQ(log.count("GoodsDetail->screen width :375.000000"), 1);
     EXPECT_EQ(dataSentTo(kDetailPath), (std::vector<nlohmann::json>{{{"commoSkuNo", "S1"}}}));
     EXPECT_EQ(detail->navigationItem().title(), "商品详情");
     EXPECT_EQ(detail->bannerURLsArray,
