@@ -11,6 +11,7 @@
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/CookieStore.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/ImageCache.h"
 #include "platform/services/ChatService.h"
 #include "platform/services/ShareService.h"
@@ -78,6 +79,10 @@ class MyCentreFixture : public LoopTest {
     }
     void TearDown() override {
         window.reset();
+        // A screen whose request is still on its way lives until its reply (it holds itself in the
+        // completion): let every reply come in from this test's server, so that no screen outlives the
+        // test and answers the next test's notifications with requests of its own.
+        runUntil([] { return platform::net::HttpClient::requestsInFlight() == 0; }, 5);
         loop().runUntilIdle();
         platform::ui::Storyboard::removeAll();
         platform::ui::Nib::removeAll();
