@@ -5,15 +5,19 @@
 
 #include "app/Cart/CartDeliveryAddressCell.h"
 #include "app/Cart/DeliveryAddressText.h"
+#include "app/Cart/SelectPayTypeTableVC.h"
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Models/LocationModel.h"
 #include "app/Models/MerchantModel.h"
 #include "app/Network/RequestManager.h"
 #include "app/Order/AmountOfMoneyCell.h"
+#include "app/Order/ApplyforRefundVC.h"
+#include "app/Order/BottomBarView.h"
 #include "app/Order/LifeServiceSellerInfoCell.h"
 #include "app/Order/MyOrderItemCell.h"
 #include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
+#include "app/Order/OrderDetailDelegate.h"
 #include "app/Order/OrderStateCodes.h"
 #include "app/Order/PaymentAndDistributionTempCell.h"
 #include "app/Shop/GoodsDetail.h"
@@ -27,9 +31,13 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Nib.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/StoryboardSegue.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/VisualEffectView.h"
 
 namespace vomo {
 
@@ -53,9 +61,16 @@ std::string orEmpty(const std::optional<std::string>& text) {
     return text.value_or(std::string());
 }
 
+void showAlert(const std::string& message) {
+    ui::AlertView::create("温馨提示", message, {}, "确定")->show();
+}
+
 }  // namespace
 
 OrderDetail::~OrderDetail() {
+    if (bottomBarView) {
+        bottomBarView->delegate.reset();
+    }
     if (mTableView) {
         mTableView->setDataSource(nullptr);
         mTableView->setDelegate(nullptr);
@@ -89,6 +104,9 @@ void OrderDetail::loadView() {
     LifeServiceSellerInfoCell::registerPrototype(*mTableView);
     AmountOfMoneyCell::registerPrototype(*mTableView);
     view()->addSubview(mTableView);
+    toolbarCntrView = ui::View::create(ui::Rect{});
+    toolbarCntrView->setHidden(true);
+    view()->addSubview(toolbarCntrView);
 }
 
 void OrderDetail::viewDidLoad() {
@@ -96,6 +114,7 @@ void OrderDetail::viewDidLoad() {
     // The last rows clear the bottom bar.
     mTableView->contentInset = {0, 0, kBottomBarHeight, 0};
     mTableView->scrollIndicatorInsets = {0, 0, kBottomBarHeight, 0};
+    initBottomBar();
     afterSaleReasonArr = std::make_shared<nlohmann::json>(nlohmann::json::array());
     goodsArray.clear();
     ui::RefreshHeader::install(*mTableView, BWCustomPullRefreshGifHeaderNormalY::headerWithRefreshingTarget(
@@ -120,11 +139,14 @@ void OrderDetail::viewWillAppear(bool animated) {
 void OrderDetail::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
     requestManager->cancel();
-    // A cancelled request reports nothing: take its spinner down here, and load again on coming back.
-    if (loading_) {
+    // A cancelled request reports nothing: take its spinner down here, let the shopper retry a cut-off
+    // cancel, and load again on coming back, since the order may have moved on meanwhile.
+    if (loading_ || actionPending_) {
         loading_ = false;
+        actionPending_ = false;
         reloadOnAppear_ = true;
         endLoading();
+        bottomBarView->cancelBtn->setEnabled(true);
     }
 }
 
@@ -184,8 +206,9 @@ void OrderDetail::handleDetailReply(const nlohmann::json& reply,
     }
 
     if (foundation::isPresent(foundation::valueForKey(obj, "feeTotal"))) {
-        barIsLifeService = merchantModel->isLifeService;
-        barServiceState = foundation::textForKey(obj, "serviceState");
+        bottomBarView->isLifeService = merchantModel->isLifeService;
+        bottomBarView->serviceState = foundation::textForKey(obj, "serviceState");
+        bottomBarView->setDic(dic ? *dic : foundation::absentValue());
     }
     mTableView->reloadData();
 }
@@ -404,7 +427,34 @@ double OrderDetail::heightForHeaderInSection(ui::TableView&, long section) {
 }
 
 double OrderDetail::heightForFooterInSection(ui::TableView&, long section) {
-    return section == kAmountsSection ? 70 : 15;
+    return section == kAmountsSection ? kRefundFooterHeight : 15;
+}
+
+std::shared_ptr<ui::View> OrderDetail::viewForFooterInSection(ui::TableView& tableView, long section) {
+    if (&tableView != mTableView.get() || section != kAmountsSection || !refundFooterShown()) {
+        return nullptr;
+    }
+    // Made anew each time the table shows it, so it follows the latest reply.
+    const double width = view()->bounds().size.width;
+    auto footer = ui::View::create(ui::Rect{0, 0, width, kRefundFooterHeight});
+    footer->setBackgroundColor(Color::clearColor());
+    auto button = ui::Button::create(ui::Button::ButtonType::Custom,
+                                     ui::Rect{25, (kRefundFooterHeight - 40) / 2, width - 50, 40});
+    button->setBackgroundColor(Color::clearColor());
+    button->setTitle(refundButtonTitle(), Control::Normal);
+    button->setTitleColor(Color::lightGrayColor(), Control::Normal);
+    button->titleLabel().font = ui::Font::systemFontOfSize(16);
+    button->layer().borderColor = Color::lightGrayColor();
+    button->layer().borderWidth = 1;
+    button->layer().cornerRadius = 4;
+    std::weak_ptr<OrderDetail> weakSelf = std::static_pointer_cast<OrderDetail>(shared_from_this());
+    button->addTarget(this, "pushToApplyRefund:", Control::TouchUpInside, [weakSelf](Control& sender) {
+        if (auto self = weakSelf.lock()) {
+            self->pushToApplyRefund(&sender);
+        }
+    });
+    footer->addSubview(button);
+    return footer;
 }
 
 void OrderDetail::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath indexPath) {
@@ -445,9 +495,247 @@ void OrderDetail::butCallClick(ui::Responder*) {
 }
 
 void OrderDetail::clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) {
-    if (alertView.tag() == kPhoneAlertTag && buttonIndex == 0) {
-        ui::Application::sharedApplication().openURL("tel://" + phoneStr);
+    switch (alertView.tag()) {
+        case kPhoneAlertTag:
+            if (buttonIndex == 0) {
+                ui::Application::sharedApplication().openURL("tel://" + phoneStr);
+            }
+            break;
+        case kCancelledAlertTag: {
+            auto keep = shared_from_this();
+            if (auto list = delegate.lock()) {
+                list->cancelOrderSuccess(true);
+            }
+            if (auto* navigation = navigationController()) {
+                navigation->popViewControllerAnimated(true);
+            }
+            break;
+        }
+        case kConfirmedAlertTag: {
+            auto keep = shared_from_this();
+            if (auto* navigation = navigationController()) {
+                navigation->popViewControllerAnimated(true);
+            }
+            foundation::NotificationCenter::defaultCenter().post("RefreshMyOrderList");
+            break;
+        }
+        default:
+            break;
     }
+}
+
+// Actions.
+
+void OrderDetail::initBottomBar() {
+    bottomBarView = ui::Nib::firstObjectOfNib<BottomBarView>(BottomBarView::kNibName);
+    if (!bottomBarView) {
+        bottomBarView = std::make_shared<BottomBarView>();
+    }
+    bottomBarView->delegate = std::static_pointer_cast<OrderDetail>(shared_from_this());
+    const ui::Rect bounds = view()->bounds();
+    bottomBarView->setFrame(
+        ui::Rect{0, bounds.size.height - kBottomBarHeight, bounds.size.width, kBottomBarHeight});
+    bottomBarView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleTopMargin;
+    auto blur = ui::VisualEffectView::create(ui::VisualEffectView::BlurStyle::Light,
+                                             ui::Rect{0, 0, bounds.size.width, kBottomBarHeight});
+    blur->autoresizingMask = ui::View::FlexibleWidth;
+    bottomBarView->insertSubview(blur, 0);
+    view()->addSubview(bottomBarView);
+}
+
+void OrderDetail::bottomBarViewBtnClick(ui::Button& sender) {
+    switch (sender.tag) {
+        case BottomBarView::kCancelTag:
+            cancelOrder(sender);
+            break;
+        case kToCartTag: {
+            auto keep = shared_from_this();
+            auto* navigation = navigationController();
+            if (auto* tabs = tabBarController()) {
+                tabs->setSelectedIndex(1);
+            }
+            if (navigation != nullptr) {
+                navigation->popToRootViewControllerAnimated(false);
+            }
+            break;
+        }
+        case BottomBarView::kPayTag:
+            pushToPay(&sender);
+            break;
+        case BottomBarView::kConfirmTag:
+            confirmService(sender);
+            break;
+        default:
+            break;
+    }
+}
+
+void OrderDetail::cancelOrder(ui::Button& sender) {
+    sender.setEnabled(false);
+    VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+    actionPending_ = true;
+    std::weak_ptr<OrderDetail> weakSelf = std::static_pointer_cast<OrderDetail>(shared_from_this());
+    std::weak_ptr<ui::View> button = sender.sharedView();
+    requestManager->requestCancelOrdersWithOrderNo(
+        orderNo, std::string(), std::string(),
+        [weakSelf, button](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
+            if (auto self = weakSelf.lock()) {
+                self->handleCancelReply(reply, error, button);
+            }
+        });
+}
+
+void OrderDetail::handleCancelReply(const nlohmann::json& reply,
+                                    const std::optional<foundation::Error>& error,
+                                    const std::weak_ptr<ui::View>& button) {
+    actionPending_ = false;
+    VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
+    auto tapped = std::dynamic_pointer_cast<ui::Control>(button.lock());
+    auto* listed = dynamic_cast<ui::Control*>(toolbarCntrView->viewWithTag(BottomBarView::kCancelTag));
+    const auto& code = foundation::valueForKey(reply, "code");
+    // Only a plain 0 cancels; every other answer leaves the screen as it was, ready for another try.
+    if (!error && foundation::textEquals(code, "0")) {
+        for (ui::View* control : {static_cast<ui::View*>(tapped.get()), static_cast<ui::View*>(listed)}) {
+            if (control != nullptr) {
+                control->setHidden(true);
+            }
+        }
+        std::weak_ptr<OrderDetail> weakSelf = std::static_pointer_cast<OrderDetail>(shared_from_this());
+        auto alert =
+            ui::AlertView::create("温馨提示", foundation::textForKey(reply, "msg"), weakSelf, "确定");
+        alert->setTag(kCancelledAlertTag);
+        alert->show();
+        return;
+    }
+    if (error) {
+        showAlert(error->localizedDescription());
+    } else if (foundation::textEquals(code, "onlogin") ||
+               (foundation::isPresent(code) && foundation::integerValue(code) == 1)) {
+        showAlert(foundation::textForKey(reply, "msg"));
+    } else {
+        showAlert("取消订单失败");
+    }
+    for (ui::Control* control : {tapped.get(), listed}) {
+        if (control != nullptr) {
+            control->setEnabled(true);
+        }
+    }
+}
+
+void OrderDetail::confirmService(ui::Button& sender) {
+    VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+    actionPending_ = true;
+    std::weak_ptr<OrderDetail> weakSelf = std::static_pointer_cast<OrderDetail>(shared_from_this());
+    std::weak_ptr<ui::View> button = sender.sharedView();
+    requestManager->requestConfirmCompleteWithOrderNo(
+        orderNo, merchantModel ? merchantModel->outletId : std::nullopt,
+        [weakSelf, button](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
+            if (auto self = weakSelf.lock()) {
+                self->handleConfirmReply(reply, error, button);
+            }
+        });
+}
+
+void OrderDetail::handleConfirmReply(const nlohmann::json& reply,
+                                     const std::optional<foundation::Error>& error,
+                                     const std::weak_ptr<ui::View>& button) {
+    actionPending_ = false;
+    VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
+    if (error) {
+        showAlert(error->localizedDescription());
+        if (auto tapped = std::dynamic_pointer_cast<ui::Control>(button.lock())) {
+            tapped->setEnabled(true);
+        }
+        return;
+    }
+    const auto& code = foundation::valueForKey(reply, "code");
+    if (!foundation::isPresent(code)) {
+        showAlert("数据加载失败");
+        return;
+    }
+    if (foundation::textEquals(code, "onlogin")) {
+        showAlert(foundation::textForKey(reply, "msg"));
+        return;
+    }
+    // The back end words its answer in "obj", a refusal too.
+    const auto message =
+        foundation::stringForKey(reply, "obj").value_or(foundation::textForKey(reply, "msg"));
+    if (!foundation::textEquals(code, "0")) {
+        showAlert(message);
+        return;
+    }
+    bottomBarView->confirmBtn->setHidden(true);
+    std::weak_ptr<OrderDetail> weakSelf = std::static_pointer_cast<OrderDetail>(shared_from_this());
+    auto alert = ui::AlertView::create("温馨提示", message, weakSelf, "确定");
+    alert->setTag(kConfirmedAlertTag);
+    alert->show();
+}
+
+void OrderDetail::pushToPay(ui::Responder*) {
+    auto* navigation = navigationController();
+    auto file = ui::Storyboard::storyboardWithName("Third");
+    if (navigation == nullptr || !file) {
+        return;
+    }
+    auto page = file->instantiateViewControllerWithIdentifier("SelectPayTypeTableVC");
+    if (auto* payment = dynamic_cast<SelectPayTypeTableVC*>(page.get())) {
+        payment->orderNo = foundation::textValue(objValue("orderNo"));
+        payment->price = foundation::priceText(objValue("feeTotal"));
+        navigation->pushViewController(page, true);
+    }
+}
+
+void OrderDetail::pushToApplyRefund(ui::Responder*) {
+    performSegueWithIdentifier("pushtoapplyrefund", nullptr);
+}
+
+void OrderDetail::prepareForSegue(ui::StoryboardSegue& segue, ui::Responder*) {
+    if (segue.identifier() != "pushtoapplyrefund") {
+        return;
+    }
+    if (auto form = std::dynamic_pointer_cast<ApplyforRefundVC>(segue.destinationViewController())) {
+        form->dic = dic;
+        form->afterSaleReasonArr = afterSaleReasonArr;
+        form->outletName = outletName;
+    }
+}
+
+bool OrderDetail::refundFooterShown() const {
+    const auto& basic = objValue("basicState");
+    const auto& payment = objValue("paymentState");
+    if (foundation::textEquals(basic, "0")) {
+        return !foundation::textEquals(payment, "0");
+    }
+    if (foundation::textEquals(basic, "1")) {
+        return !foundation::textEquals(payment, "3");
+    }
+    return foundation::textEquals(basic, "4");
+}
+
+std::string OrderDetail::refundButtonTitle() const {
+    const auto& basic = objValue("basicState");
+    const auto& paymentType = objValue("paymentType");
+    const auto& deliveryType = objValue("deliveryType");
+    if (isLifeService()) {
+        return "申请退款";
+    }
+    if (foundation::textEquals(basic, "0")) {
+        return foundation::textEquals(paymentType, "4") ? "申请退款" : "";
+    }
+    if (foundation::textEquals(basic, "1")) {
+        return "申请退货/退款";
+    }
+    if (foundation::textEquals(basic, "4")) {
+        const bool online = foundation::textEquals(paymentType, "4");
+        if (online &&
+            (foundation::textEquals(deliveryType, "0") || foundation::textEquals(deliveryType, "1"))) {
+            return "申请退货/退款";
+        }
+        if (foundation::textEquals(deliveryType, "0") && foundation::textEquals(paymentType, "2")) {
+            return "申请退货";
+        }
+    }
+    return "";
 }
 
 }  // namespace vomo

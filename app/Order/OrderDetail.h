@@ -8,17 +8,20 @@
 
 #include "app/Common/BaseViewController.h"
 #include "app/Models/GoodsModel.h"
+#include "app/Order/BottomBarViewDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
 namespace platform::ui {
+class Button;
 class TableView;
 }  // namespace platform::ui
 
 namespace vomo {
 
+class BottomBarView;
 class LocationModel;
 class MerchantModel;
 class OrderDetailDelegate;
@@ -28,16 +31,25 @@ class OrderDetailDelegate;
 /// service is booked), the shop header and the goods, a shop card with a call button, and the amounts with
 /// the order number and times. Every row reads the last detail reply when it is drawn.
 ///
+/// Its actions follow the order's codes: the bottom bar cancels an unpaid order (then tells the list and
+/// goes back to it), pays it on the payment page, or confirms that a booked service was carried out (then
+/// goes back to a list told to reload); the button under the amounts opens the refund or return form.
+///
 /// The order is loaded when the view has loaded, on the pull-down, after a login and from the error
 /// button. Requests still out when the screen has disappeared are cancelled and report nothing; a load
 /// cut off that way runs again when the screen comes back, so it never stays behind a spinner.
 class OrderDetail : public BaseViewController,
                     public platform::ui::TableViewDataSource,
                     public platform::ui::TableViewDelegate,
-                    public platform::ui::AlertViewDelegate {
+                    public platform::ui::AlertViewDelegate,
+                    public BottomBarViewDelegate {
   public:
     static constexpr long kPhoneAlertTag = 1001;
+    static constexpr long kConfirmedAlertTag = 2222;
+    static constexpr long kCancelledAlertTag = 9999;
+    static constexpr long kToCartTag = 10001;
     static constexpr double kBottomBarHeight = 49;
+    static constexpr double kRefundFooterHeight = 70;
 
     ~OrderDetail() override;
 
@@ -66,12 +78,11 @@ class OrderDetail : public BaseViewController,
     std::shared_ptr<nlohmann::json> afterSaleReasonArr;
     /// The shop telephone the call button dials.
     std::string phoneStr;
-    /// What the bottom bar is handed from a reply with "feeTotal": the shop's life-service flag and the
-    /// order's "serviceState".
-    bool barIsLifeService = false;
-    std::string barServiceState;
 
     std::shared_ptr<platform::ui::TableView> mTableView;
+    std::shared_ptr<BottomBarView> bottomBarView;
+    /// A container of the screen's layout that holds no controls of its own.
+    std::shared_ptr<platform::ui::View> toolbarCntrView;
 
     /// Asks the back end for the order `orderNo`.
     void loadOrderDetailData();
@@ -84,6 +95,20 @@ class OrderDetail : public BaseViewController,
     void userLoginOrLogoutSuccess(const platform::foundation::Notification& notification);
     /// The shop card's call button: asks whether to dial the shop.
     void butCallClick(platform::ui::Responder* sender);
+
+    /// Puts the bottom bar, 49 high over a light blur, at the bottom of the screen.
+    void initBottomBar();
+    /// The bar's taps, by tag: cancel, pay, confirm the service.
+    void bottomBarViewBtnClick(platform::ui::Button& sender) override;
+    /// Opens the payment page with the order's number and amount to pay.
+    void pushToPay(platform::ui::Responder* sender);
+    /// Opens the refund or return form.
+    void pushToApplyRefund(platform::ui::Responder* sender);
+    void prepareForSegue(platform::ui::StoryboardSegue& segue, platform::ui::Responder* sender) override;
+    /// Whether the order's states offer a refund or return (the footer under the amounts shows).
+    bool refundFooterShown() const;
+    /// The title of that footer's button; empty where the states give none.
+    std::string refundButtonTitle() const;
 
     /// The section 0 title: "*本单由- 店名 提供", or "*本单由 提供" without a shop name.
     std::string sectionTitle() const;
@@ -102,6 +127,8 @@ class OrderDetail : public BaseViewController,
                                    platform::ui::IndexPath indexPath) override;
     double heightForHeaderInSection(platform::ui::TableView& tableView, long section) override;
     double heightForFooterInSection(platform::ui::TableView& tableView, long section) override;
+    std::shared_ptr<platform::ui::View> viewForFooterInSection(platform::ui::TableView& tableView,
+                                                               long section) override;
     void didSelectRowAtIndexPath(platform::ui::TableView& tableView,
                                  platform::ui::IndexPath indexPath) override;
 
@@ -126,10 +153,20 @@ class OrderDetail : public BaseViewController,
     void fillShopCell(platform::ui::TableViewCell& cell);
     void fillAmountsCell(platform::ui::TableViewCell& cell) const;
     bool isLifeService() const;
+    void cancelOrder(platform::ui::Button& sender);
+    void handleCancelReply(const nlohmann::json& reply,
+                           const std::optional<platform::foundation::Error>& error,
+                           const std::weak_ptr<platform::ui::View>& button);
+    void confirmService(platform::ui::Button& sender);
+    void handleConfirmReply(const nlohmann::json& reply,
+                            const std::optional<platform::foundation::Error>& error,
+                            const std::weak_ptr<platform::ui::View>& button);
 
     platform::foundation::NotificationCenter::Token loginObserver_;
     /// A load is out; when the screen disappears before it answers, it runs again on the next appearance.
     bool loading_ = false;
+    /// A cancel or a service confirmation is out.
+    bool actionPending_ = false;
     bool reloadOnAppear_ = false;
 };
 

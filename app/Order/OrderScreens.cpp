@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "app/Order/ApplyforRefundVC.h"
+#include "app/Order/BottomBarView.h"
 #include "app/Order/MyOrdersVC.h"
 #include "app/Order/OrderDetail.h"
 #include "platform/ui/Storyboard.h"
@@ -18,6 +20,10 @@ void OrderScreens::registerInterfaceFiles() {
     fourth->registerSegue(
         "pushtomyorder", Storyboard::SegueKind::Push,
         [](Storyboard&) { return std::make_shared<MyOrdersVC>(); }, "MyMelaVC");
+    // The order detail and the after-sales detail both open the refund form.
+    fourth->registerSegue("pushtoapplyrefund", Storyboard::SegueKind::Push,
+                          [](Storyboard&) { return std::make_shared<ApplyforRefundVC>(); });
+    BottomBarView::registerNib();
 }
 
 }  // namespace vomo

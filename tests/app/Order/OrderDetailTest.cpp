@@ -8,14 +8,18 @@
 #include <vector>
 
 #include "app/Cart/CartDeliveryAddressCell.h"
+#include "app/Cart/SelectPayTypeTableVC.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Models/LocationModel.h"
 #include "app/Models/MerchantModel.h"
 #include "app/Network/RequestManager.h"
 #include "app/Order/AmountOfMoneyCell.h"
+#include "app/Order/ApplyforRefundVC.h"
+#include "app/Order/BottomBarView.h"
 #include "app/Order/LifeServiceSellerInfoCell.h"
 #include "app/Order/MyOrderItemCell.h"
 #include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
+#include "app/Order/OrderDetailDelegate.h"
 #include "app/Order/PaymentAndDistributionTempCell.h"
 #include "app/Shop/GoodsDetail.h"
 #include "app/Shop/SellerHome.h"
@@ -30,7 +34,9 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/VisualEffectView.h"
 #include "tests/app/Account/MyCentreFixture.h"
 
 namespace {
@@ -43,6 +49,8 @@ using vomo::OrderDetail;
 using Reply = vomo::test::TestServer::Reply;
 
 constexpr const char* kDetailPath = "/dezi/order/trade/toDetailOrderV2.ihtml";
+constexpr const char* kCancelPath = "/dezi/order/trade/orderCancelOper.ihtml";
+constexpr const char* kConfirmPath = "/dezi/order/trade/updateServiceFinish.ihtml";
 
 /// An unpaid order of a shop that delivers: two goods (the second with a badge), every amount, no coupon.
 json order() {
@@ -104,6 +112,13 @@ Reply reply(const json& body) {
     return Reply::text("0(" + body.dump() + ")");
 }
 
+/// The order list as the detail sees it: it only counts the cancels it is told of.
+class ListStandIn : public vomo::OrderDetailDelegate {
+  public:
+    void cancelOrderSuccess(bool cancelled) override { told.push_back(cancelled); }
+    std::vector<bool> told;
+};
+
 class OrderDetailTest : public vomo::test::MyCentreFixture {
   protected:
     void SetUp() override {
@@ -135,6 +150,8 @@ class OrderDetailTest : public vomo::test::MyCentreFixture {
         screen->orderNo = "SO1";
         screen->outletName = std::move(outletName);
         screen->outletTelephone = std::move(telephone);
+        list = std::make_shared<ListStandIn>();
+        screen->delegate = list;
         navigation->pushViewController(screen, false);
         ASSERT_TRUE(settle());
     }
@@ -171,7 +188,22 @@ class OrderDetailTest : public vomo::test::MyCentreFixture {
     }
     bool errorShown() const { return screen->errorTipView->isVisible(); }
 
+    std::vector<std::string> requestsTo(const std::string& path) const {
+        std::vector<std::string> data;
+        for (const auto& request : server.requests()) {
+            if (request.path == path) {
+                data.push_back(request.form()["data"]);
+            }
+        }
+        return data;
+    }
+    std::string lastAlertMessage() const {
+        const auto& alerts = AlertView::shownAlerts();
+        return alerts.empty() ? std::string("(none)") : alerts.back()->message().value_or("");
+    }
+
     std::size_t inFlightBefore = 0;
+    std::shared_ptr<ListStandIn> list;
     std::shared_ptr<platform::ui::NavigationController> navigation;
     std::shared_ptr<OrderDetail> screen;
 };
@@ -598,6 +630,290 @@ TEST_F(OrderDetailTest, TheCallButtonAsksBeforeDialling) {
         EXPECT_EQ(application.openedURLs().size(), dialled + (dials ? 1 : 0));
     }
     EXPECT_EQ(application.openedURLs().back(), "tel://0898-6601");
+}
+
+TEST_F(OrderDetailTest, TheBottomBarTakesEachReplyWithAnAmount) {
+    json shop = order()["outletInfo"];
+    shop["isLifeService"] = true;
+    open(detailReply(orderWith(
+        {{"paymentState", "1"}, {"basicState", "4"}, {"serviceState", "1"}, {"outletInfo", shop}})));
+    auto& bar = *screen->bottomBarView;
+    ASSERT_EQ(bar.superview(), screen->view().get());
+    const auto bounds = screen->view()->bounds();
+    EXPECT_EQ(bar.frame(), (platform::ui::Rect{0, bounds.size.height - 49, bounds.size.width, 49}));
+    ASSERT_FALSE(bar.subviews().empty());
+    auto blur = std::dynamic_pointer_cast<platform::ui::VisualEffectView>(bar.subviews().front());
+    ASSERT_NE(blur, nullptr) << "a light blur behind the bar's contents";
+    EXPECT_EQ(blur->blurStyle(), platform::ui::VisualEffectView::BlurStyle::Light);
+    EXPECT_TRUE(bar.isLifeService);
+    EXPECT_EQ(bar.serviceState, "1");
+    EXPECT_FALSE(bar.confirmBtn->isHidden());
+    EXPECT_EQ(bar.totalPriceLbl->text(), "¥30.50");
+
+    // A reply without an amount leaves the bar as it was.
+    server.reply(kDetailPath, detailReply(orderWith({{"feeTotal", nullptr}, {"serviceState", "3"}})));
+    screen->refreshData();
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(bar.confirmBtn->isHidden());
+    EXPECT_EQ(bar.serviceState, "1");
+    server.reply(
+        kDetailPath,
+        detailReply(orderWith({{"serviceState", "3"}, {"paymentState", "1"}, {"outletInfo", shop}})));
+    screen->refreshData();
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(bar.confirmBtn->isHidden());
+}
+
+TEST_F(OrderDetailTest, TheRefundFooterAndItsTitle) {
+    struct Case {
+        json basicState;
+        json paymentState;
+        json paymentType;
+        json deliveryType;
+        bool lifeService;
+        bool shown;
+        const char* title;
+    };
+    const std::vector<Case> cases = {
+        {"0", "0", "4", "0", false, false, ""},
+        {"0", "1", "4", "0", false, true, "申请退款"},
+        {"0", "1", "2", "0", false, true, ""},
+        {"0", nullptr, "4", "0", false, true, "申请退款"},
+        {"1", "1", "4", "0", false, true, "申请退货/退款"},
+        {"1", "3", "4", "0", false, false, ""},
+        {"1", nullptr, "2", "1", false, true, "申请退货/退款"},
+        {"4", "1", "4", "0", false, true, "申请退货/退款"},
+        {"4", "1", "4", "1", false, true, "申请退货/退款"},
+        {"4", "0", "2", "0", false, true, "申请退货"},
+        {"4", "1", "4", "2", false, true, ""},
+        {"4", "0", "2", "1", false, true, ""},
+        {"4", "1", "4", "0", true, true, "申请退款"},
+        {"2", "0", "4", "0", false, false, ""},
+        {"3", "1", "4", "0", false, false, ""},
+        {"5", "3", "4", "0", false, false, ""},
+        {nullptr, "1", "4", "0", false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.basicState.dump() + " " + c.paymentState.dump() + " " + c.paymentType.dump() + " " +
+                     c.deliveryType.dump() + (c.lifeService ? " life" : ""));
+        json shop = order()["outletInfo"];
+        if (c.lifeService) {
+            shop["isLifeService"] = true;
+        }
+        open(detailReply(orderWith({{"basicState", c.basicState},
+                                    {"paymentState", c.paymentState},
+                                    {"paymentType", c.paymentType},
+                                    {"deliveryType", c.deliveryType},
+                                    {"outletInfo", shop}})));
+        auto& table = *screen->mTableView;
+        auto footer = table.delegate()->viewForFooterInSection(table, 4);
+        EXPECT_EQ(footer != nullptr, c.shown);
+        if (footer) {
+            EXPECT_EQ(footer->frame().size.height, 70);
+            ASSERT_EQ(footer->subviews().size(), 1u);
+            auto button = std::dynamic_pointer_cast<platform::ui::Button>(footer->subviews().front());
+            ASSERT_NE(button, nullptr);
+            EXPECT_EQ(button->currentTitle(), c.title);
+            EXPECT_EQ(button->frame().size.height, 40);
+            EXPECT_EQ(button->frame().size.width, footer->frame().size.width - 50);
+        }
+        for (long other : {0L, 1L, 2L, 3L}) {
+            EXPECT_EQ(table.delegate()->viewForFooterInSection(table, other), nullptr);
+        }
+    }
+}
+
+TEST_F(OrderDetailTest, TheRefundButtonHandsTheOrderToTheForm) {
+    open(detailReply(orderWith({{"basicState", "4"}, {"paymentState", "1"}})), std::string("万绿园店"));
+    auto& table = *screen->mTableView;
+    auto footer = table.delegate()->viewForFooterInSection(table, 4);
+    ASSERT_NE(footer, nullptr);
+    auto button = std::dynamic_pointer_cast<platform::ui::Button>(footer->subviews().front());
+    ASSERT_TRUE(button->tap());
+    loop().runUntilIdle();
+    auto form = std::dynamic_pointer_cast<vomo::ApplyforRefundVC>(navigation->topViewController());
+    ASSERT_NE(form, nullptr);
+    ASSERT_NE(form->dic, nullptr);
+    EXPECT_EQ((*form->dic)["obj"]["orderNo"], "SO1");
+    EXPECT_EQ((*form->dic)["code"], "0");
+    ASSERT_NE(form->afterSaleReasonArr, nullptr);
+    EXPECT_EQ((*form->afterSaleReasonArr)[0]["reasonText"], "商品质量问题");
+    EXPECT_EQ(form->outletName, "万绿园店");
+
+    // An order without reasons hands none.
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(settle());
+    server.reply(kDetailPath, detailReply(orderWith({{"basicState", "4"}, {"afterSaleReason", nullptr}})));
+    screen->refreshData();
+    ASSERT_TRUE(settle());
+    screen->pushToApplyRefund(nullptr);
+    loop().runUntilIdle();
+    form = std::dynamic_pointer_cast<vomo::ApplyforRefundVC>(navigation->topViewController());
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->afterSaleReasonArr, nullptr);
+}
+
+TEST_F(OrderDetailTest, PayingOpensThePaymentPageWithTheAmountToPay) {
+    open(detailReply(orderWith({{"feeTotal", 25}, {"priceTotal", 40}})));
+    auto& bar = *screen->bottomBarView;
+    ASSERT_FALSE(bar.goPayBtn->isHidden());
+    ASSERT_TRUE(bar.goPayBtn->tap());
+    loop().runUntilIdle();
+    auto payment = std::dynamic_pointer_cast<vomo::SelectPayTypeTableVC>(navigation->topViewController());
+    ASSERT_NE(payment, nullptr);
+    EXPECT_EQ(payment->orderNo, "SO1");
+    EXPECT_EQ(payment->price, "25.00");
+}
+
+TEST_F(OrderDetailTest, CancellingTheOrder) {
+    struct Case {
+        const char* what;
+        Reply answer;
+        const char* alert;  // nullptr: the error's description
+        bool cancelled;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled", reply({{"code", "0"}, {"msg", "订单已取消"}}), "订单已取消", true},
+        {"cancelled, numeric code", reply({{"code", 0}, {"msg", "好"}}), "好", true},
+        {"refused", reply({{"code", "1"}, {"msg", "商家已接单，不能取消订单"}}), "商家已接单，不能取消订单",
+         false},
+        {"refused, numeric", reply({{"code", 1}, {"msg", "不能取消"}}), "不能取消", false},
+        {"failed", reply({{"code", "-1"}, {"msg", "x"}}), "取消订单失败", false},
+        {"no code", reply({{"msg", "x"}}), "取消订单失败", false},
+        {"login needed", reply({{"code", "onlogin"}, {"msg", "未登录，请先登录"}}), "未登录，请先登录",
+         false},
+        {"transport failure", Reply::text("", 500), nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AlertView::resetRecord();
+        server.clearRequests();
+        server.reply(kCancelPath, c.answer);
+        open(detailReply(order()));
+        auto cancel = screen->bottomBarView->cancelBtn;
+        ASSERT_FALSE(cancel->isHidden());
+        ASSERT_TRUE(cancel->tap());
+        EXPECT_FALSE(cancel->isEnabled()) << "while the request runs";
+        ASSERT_TRUE(settle());
+        for (const auto& data : requestsTo(kCancelPath)) {
+            EXPECT_EQ(data, R"({"orderNo":"SO1","cancelReason":"","remark":""})");
+        }
+        auto alert = AlertView::frontAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), "温馨提示");
+        if (c.alert != nullptr) {
+            EXPECT_EQ(alert->message(), c.alert);
+        } else {
+            EXPECT_FALSE(alert->message().value_or("").empty());
+        }
+        EXPECT_EQ(alert->tag(), c.cancelled ? 9999 : 0);
+        EXPECT_EQ(cancel->isHidden(), c.cancelled);
+        EXPECT_EQ(cancel->isEnabled(), !c.cancelled) << "the shopper can try again";
+        ASSERT_TRUE(alert->tapButtonWithTitle("确定"));
+        loop().runUntilIdle();
+        EXPECT_EQ(list->told, c.cancelled ? std::vector<bool>{true} : std::vector<bool>{});
+        EXPECT_EQ(navigation->topViewController() == screen, !c.cancelled);
+    }
+}
+
+TEST_F(OrderDetailTest, ConfirmingThatTheServiceWasCarriedOut) {
+    struct Case {
+        const char* what;
+        Reply answer;
+        const char* alert;  // nullptr: the error's description
+        bool confirmed;
+    };
+    const std::vector<Case> cases = {
+        {"confirmed", reply({{"code", "0"}, {"msg", "ok"}, {"obj", "服务已完成"}}), "服务已完成", true},
+        {"confirmed, numeric code", reply({{"code", 0}, {"obj", "好"}}), "好", true},
+        {"refused", reply({{"code", "1"}, {"msg", "m"}, {"obj", "商家还未接单，不能确认服务完成"}}),
+         "商家还未接单，不能确认服务完成", false},
+        {"login needed", reply({{"code", "onlogin"}, {"msg", "未登录，请先登录"}}), "未登录，请先登录",
+         false},
+        {"no code", reply({{"obj", "x"}}), "数据加载失败", false},
+        {"transport failure", Reply::text("", 500), nullptr, false},
+    };
+    auto& center = platform::foundation::NotificationCenter::defaultCenter();
+    int refreshes = 0;
+    auto observer = center.addObserver("RefreshMyOrderList", nullptr,
+                                       [&](const platform::foundation::Notification&) { ++refreshes; });
+    json shop = order()["outletInfo"];
+    shop["isLifeService"] = true;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AlertView::resetRecord();
+        server.clearRequests();
+        refreshes = 0;
+        server.reply(kConfirmPath, c.answer);
+        open(detailReply(orderWith(
+            {{"paymentState", "1"}, {"basicState", "4"}, {"serviceState", "1"}, {"outletInfo", shop}})));
+        auto confirm = screen->bottomBarView->confirmBtn;
+        ASSERT_FALSE(confirm->isHidden());
+        ASSERT_TRUE(confirm->tap());
+        ASSERT_TRUE(settle());
+        for (const auto& data : requestsTo(kConfirmPath)) {
+            EXPECT_EQ(data, R"({"orderNo":"SO1","outletId":"1001"})");
+        }
+        auto alert = AlertView::frontAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->title(), "温馨提示");
+        if (c.alert != nullptr) {
+            EXPECT_EQ(alert->message(), c.alert);
+        } else {
+            EXPECT_FALSE(alert->message().value_or("").empty());
+        }
+        EXPECT_EQ(alert->tag(), c.confirmed ? 2222 : 0);
+        EXPECT_EQ(confirm->isHidden(), c.confirmed);
+        EXPECT_TRUE(confirm->isEnabled());
+        ASSERT_TRUE(alert->tapButtonWithTitle("确定"));
+        loop().runUntilIdle();
+        EXPECT_EQ(refreshes, c.confirmed ? 1 : 0);
+        EXPECT_EQ(navigation->topViewController() == screen, !c.confirmed);
+        EXPECT_TRUE(list->told.empty());
+    }
+}
+
+TEST_F(OrderDetailTest, ACancelCutOffByLeavingCanBeTriedAgain) {
+    open(detailReply(order()));
+    Reply slow = reply({{"code", "0"}, {"msg", "订单已取消"}});
+    slow.delaySeconds = 0.3;
+    server.reply(kCancelPath, slow);
+    auto cancel = screen->bottomBarView->cancelBtn;
+    ASSERT_TRUE(cancel->tap());
+    ASSERT_TRUE(runUntil([&] { return requestsTo(kCancelPath).size() == 1; }));
+    navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+    ASSERT_TRUE(settle());
+    navigation->popViewControllerAnimated(false);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(cancel->isEnabled());
+    EXPECT_FALSE(loadingShown());
+    EXPECT_EQ(detailRequests().size(), 2u) << "the order is shown as it now is";
+    EXPECT_TRUE(AlertView::shownAlerts().empty());
+    EXPECT_TRUE(list->told.empty());
+}
+
+TEST_F(OrderDetailTest, OtherTagsOfTheBar) {
+    open(detailReply(order()));
+    auto tabs = std::make_shared<platform::ui::TabBarController>();
+    auto cart = std::make_shared<vomo::BWCustomNavigationController>(
+        std::make_shared<platform::ui::ViewController>());
+    show(tabs);
+    tabs->setViewControllers({navigation, cart});
+    loop().runUntilIdle();
+    ASSERT_EQ(tabs->selectedIndex(), 0);
+    auto other = platform::ui::Button::create();
+    other->tag = 10002;
+    screen->bottomBarViewBtnClick(*other);
+    loop().runUntilIdle();
+    EXPECT_EQ(navigation->topViewController(), screen);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+
+    // A control tagged 10001 (none of the bar's) leads to the cart tab and leaves the order behind.
+    other->tag = 10001;
+    screen->bottomBarViewBtnClick(*other);
+    loop().runUntilIdle();
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    EXPECT_EQ(navigation->viewControllers().size(), 1u);
 }
 
 }  // namespace
