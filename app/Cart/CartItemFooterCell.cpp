@@ -50,8 +50,8 @@ void CartItemFooterCell::setDeleteBtnTrailingConstraint(double offset) {
     auto frame = deleteBtn->frame();
     frame.origin.x = bounds().size.width - frame.size.width - offset;
     deleteBtn->setFrame(frame);
-    // A button slid wholly past the row's clipped edge cannot be seen or tapped.
-    deleteBtn->setHidden(offset <= -frame.size.width);
+    // Slid past the row's clipped edge the button cannot be seen, but it stays in the row, where a screen
+    // reader still finds it by its name: that is how a shop is cleared.
 }
 
 void CartItemFooterCell::awakeFromNib() {

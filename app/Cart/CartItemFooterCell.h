@@ -31,7 +31,8 @@ class CartItemFooterCell : public platform::ui::TableViewCell {
     std::shared_ptr<platform::ui::Button> deleteBtn;
     std::weak_ptr<CartItemFooterCellDelegate> delegate;
 
-    /// The delete button's trailing offset: 0 slides it in over the row's right edge, -54 out of sight.
+    /// The delete button's trailing offset: 0 slides it in over the row's right edge, -54 out of sight
+    /// (clipped, not hidden).
     double deleteBtnTrailingConstraint() const { return deleteBtnTrailing_; }
     void setDeleteBtnTrailingConstraint(double offset);
 

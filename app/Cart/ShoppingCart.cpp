@@ -32,6 +32,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshHeader.h"
@@ -136,6 +137,12 @@ void ShoppingCart::viewDidLoad() {
     // A login or logout needs nothing here: the cart is loaded again whenever it comes on screen.
     observers_.push_back(
         center.addObserver("UserLoginOrLogoutSuccess", nullptr, [](const foundation::Notification&) {}));
+    observers_.push_back(center.addObserver(
+        ui::Keyboard::WillShowNotification, nullptr,
+        [this](const foundation::Notification& notification) { keyboardWillShow(notification); }));
+    observers_.push_back(center.addObserver(
+        ui::Keyboard::WillHideNotification, nullptr,
+        [this](const foundation::Notification& notification) { keyboardWillHide(notification); }));
     mTableView->setDataSource(this);
     mTableView->setDelegate(this);
     ui::RefreshHeader::install(*mTableView, BWCustomPullRefreshGifHeaderNormalY::headerWithRefreshingTarget(
@@ -267,12 +274,16 @@ void ShoppingCart::loadCartDataByLocation(const std::shared_ptr<LocationModel>& 
         });
 }
 
-void ShoppingCart::handleCartReply(const nlohmann::json& reply,
-                                   const std::optional<foundation::Error>& error) {
+void ShoppingCart::endLoading() {
     VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
     if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
         header->endRefreshing();
     }
+}
+
+void ShoppingCart::handleCartReply(const nlohmann::json& reply,
+                                   const std::optional<foundation::Error>& error) {
+    endLoading();
     errorTipsHandle(reply, error);
     if (errorStatus == kErrorEmptyCart) {
         return;
@@ -304,24 +315,13 @@ void ShoppingCart::handleCartReply(const nlohmann::json& reply,
 ShoppingCart::RowList ShoppingCart::sectionHeaderAndFooterHandle(const nlohmann::json& cartItems) {
     RowList rows;
     rows.push_back(std::make_shared<GoodsModel>());
-    bool allSelected = true;
-    bool allUnSelected = true;
     for (std::size_t i = 0; cartItems.is_array() && i < cartItems.size(); ++i) {
         auto goods = std::make_shared<GoodsModel>();
         GoodsModel::keyValueTable().fill(*goods, cartItems[i]);
-        if (goods->buyState.value_or(0) != 0) {
-            allUnSelected = false;
-        } else {
-            allSelected = false;
-        }
         rows.push_back(std::move(goods));
     }
     rows.push_back(std::make_shared<GoodsModel>());
-    for (const auto& record : {rows.front(), rows.back()}) {
-        record->isEdit = false;
-        record->allSelected = allSelected;
-        record->allUnSelected = allUnSelected;
-    }
+    setShopCheckFlags(rows);
     return rows;
 }
 
@@ -546,6 +546,9 @@ void ShoppingCart::fillHeaderCell(ui::TableViewCell& tableCell, const std::strin
     auto& cell = static_cast<CartItemHeaderCell&>(tableCell);
     cell.title->setText(title);
     cell.delegate = std::static_pointer_cast<ShoppingCart>(shared_from_this());
+    // Every shop has these buttons; a screen reader (and the driver) tells them apart by the shop.
+    cell.checkBtn->accessibilityLabel = "全选 " + title;
+    cell.editBtn->accessibilityLabel = "编辑 " + title;
     cell.checkImg->setImage(ui::Image::imageNamed(header.allSelected ? kChecked : kUnchecked));
     cell.merchantImgV->setImage(ui::Image::imageNamed(header.allUnSelected ? "店铺2" : "店铺"));
     if (header.isEdit) {
@@ -580,6 +583,12 @@ void ShoppingCart::fillGoodsCell(ui::TableViewCell& tableCell, const GoodsModel&
 
     const std::string name = goods.prodName.value_or("");
     cell.goodsTitle->setText(name);
+    // Every row has these controls; a screen reader (and the driver) tells them apart by the goods.
+    cell.checkBtn->accessibilityLabel = "选择 " + name;
+    cell.deleteBtn->accessibilityLabel = "删除 " + name;
+    cell.stepper->reduceBtn->accessibilityLabel = "减少 " + name;
+    cell.stepper->addHitBtn->accessibilityLabel = "增加 " + name;
+    cell.stepper->tTextF->accessibilityLabel = "数量 " + name;
     const auto& type = foundation::valueForKey(goods.tag, "type");
     if (foundation::isPresent(type) && !foundation::textValue(type).empty()) {
         cell.goodsStateTitle->setText("          " + name);
@@ -632,7 +641,9 @@ void ShoppingCart::fillFooterCell(ui::TableViewCell& tableCell, const std::strin
     cell.delegate = std::static_pointer_cast<ShoppingCart>(shared_from_this());
     cell.totalPrice->setText("¥" + footer.priceTotalApp.value_or(""));
     cell.desc->setHidden(false);
+    // Out of sight in every mode, the clear-shop button is reached by its name.
     cell.setDeleteBtnTrailingConstraint(-CartItemFooterCell::kDeleteBtnWidth);
+    cell.deleteBtn->accessibilityLabel = "清空 " + title;
 
     auto& settle = *cell.settleAccountsBtn;
     settle.setTitle("去结算", Control::Normal);
@@ -752,10 +763,6 @@ void ShoppingCart::prepareForSegue(ui::StoryboardSegue& segue, ui::Responder*) {
         confirm->setMerchantModel(merchantModel);
         confirm->setLocationModel(locationModel);
     }
-}
-
-void ShoppingCart::VomoCustomStepperMoveView(bool, ui::TextField&) {
-    // Quantities are edited in the cart's edit mode, which has not been built yet.
 }
 
 }  // namespace vomo

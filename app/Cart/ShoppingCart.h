@@ -14,6 +14,8 @@
 #include "app/Location/SwitchAddressVCDelegate.h"
 #include "platform/foundation/Error.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/AlertViewDelegate.h"
+#include "platform/ui/IndexPath.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -22,6 +24,7 @@ namespace platform::ui {
 class Button;
 class Label;
 class TableView;
+class TextField;
 }  // namespace platform::ui
 
 namespace vomo {
@@ -37,6 +40,10 @@ class RequestManager;
 /// missing login and a failed load show the screen's own error view. "去结算" checks the login, then
 /// hands the shop to the order confirmation (segue "pushtosettleaccount").
 ///
+/// The cart is edited in place: checking goods or a whole shop, quantities by the stepper or typed, deleting
+/// goods, clearing a shop and a per-shop edit mode that shows the delete buttons. Every change goes to the
+/// back end at once and the shop's section is redrawn from its reply (the goods and the total).
+///
 /// A plain screen: it has its own client, made at its first appearance, and never cancels its requests,
 /// so a reply that comes after the screen was left still updates it (each request holds the screen until
 /// it answers).
@@ -47,7 +54,8 @@ class ShoppingCart : public platform::ui::ViewController,
                      public CartListItemCellDelegate,
                      public CartItemFooterCellDelegate,
                      public SwitchAddressVCDelegate,
-                     public VomoCustomStepperDelegate {
+                     public VomoCustomStepperDelegate,
+                     public platform::ui::AlertViewDelegate {
   public:
     static constexpr long kLoaded = 200;
     static constexpr long kErrorLoginNeeded = 201;
@@ -63,6 +71,8 @@ class ShoppingCart : public platform::ui::ViewController,
     static constexpr long kArrowTag = 10005;
     static constexpr long kRealNameCaptionTag = 10006;
     static constexpr long kAddressCaptionTag = 10007;
+    /// The question before a shop is cleared.
+    static constexpr long kClearShopAlertTag = 8888;
 
     /// One shop section's rows: a header record, the shop's goods, a footer record.
     using RowList = std::vector<std::shared_ptr<GoodsModel>>;
@@ -88,6 +98,13 @@ class ShoppingCart : public platform::ui::ViewController,
     long errorStatus = 0;
     /// Set by a decrease of an over-limit quantity; the next load then shows no loading indicator.
     bool isOverrunBool = false;
+    /// Each shop section's edit record, keyed by "<section>0": "editing" or "noEditing". It only chooses
+    /// how a section is redrawn after one goods was checked; the edit mode itself lives in the records.
+    std::map<std::string, std::string> recordEditBtnStatusdic;
+    /// The footer row of the shop the shopper was asked to clear.
+    std::optional<platform::ui::IndexPath> deleteMultipleIndexPath;
+    /// The quantity field a stepper last reported as starting or ending an edit.
+    std::weak_ptr<platform::ui::TextField> currentTextView;
 
     std::shared_ptr<platform::ui::TableView> mTableView;
     std::shared_ptr<platform::ui::View> errorTipView;
@@ -112,9 +129,31 @@ class ShoppingCart : public platform::ui::ViewController,
     /// The row list of shop section `section` (1 and up), or null.
     const RowList* rowListForSection(long section) const;
 
+    /// Sends a new quantity of goods `prodNo` in row `indexPath` and redraws the shop from the reply; with
+    /// `isOverrunBool` set the whole cart is loaded again afterwards.
+    void reviseCartGoodsNumByCheckProdsNo(const std::string& checkProdsNo, const std::string& prodNo,
+                                          long number, const std::string& outletNo,
+                                          const std::string& sellType, platform::ui::IndexPath indexPath);
+    /// Deletes every goods of the shop remembered in `deleteMultipleIndexPath`.
+    void deleteCartMultipleGoodsWithProdsNo();
+    /// The back end's refusal of a quantity ("msg") in an alert.
+    void alertTipWithResultDic(const nlohmann::json& reply);
+    /// The keyboard covers the bottom of the table while a quantity is typed.
+    void keyboardWillShow(const platform::foundation::Notification& notification);
+    void keyboardWillHide(const platform::foundation::Notification& notification);
+
     // Cells.
+    void cartItemHeaderCellEditBtnClick(platform::ui::Button& sender) override;
+    void cartItemHeaderCellCheckBtnClick(platform::ui::Button& sender) override;
+    void cartListItemCellDeleteBtnClick(platform::ui::Button& sender) override;
+    void cartListItemCellCheckBtnClick(platform::ui::Button& sender) override;
+    void cartItemFooterCellDeleteBtnClick(platform::ui::Button& sender) override;
     void cartItemFooterCellSettleAccountsBtnClick(platform::ui::Button& sender) override;
+    void VomoCustomStepperBtnClick(platform::ui::Button& button) override;
+    void VomoCustomStepperTFDoneClick(platform::ui::TextField& field) override;
     void VomoCustomStepperMoveView(bool moveUp, platform::ui::TextField& field) override;
+    // The clear-shop question.
+    void clickedButtonAtIndex(platform::ui::AlertView& alertView, long buttonIndex) override;
     // The address picker.
     void passSwitchAddressVCModel(const std::shared_ptr<LocationModel>& model) override;
 
@@ -152,12 +191,35 @@ class ShoppingCart : public platform::ui::ViewController,
     void showAlert(const std::string& message, const std::string& buttonTitle);
     void handleCartReply(const nlohmann::json& reply,
                          const std::optional<platform::foundation::Error>& error);
+    /// Sets the header's and footer's `allSelected` and `allUnSelected` from the shop's goods.
+    static void setShopCheckFlags(RowList& rows);
+    /// Hides the loading indicator and ends a pull-down.
+    void endLoading();
+
+    // Editing (ShoppingCartEditing.cpp).
+    /// The goods row holding `view` (a stepper's button or field), found by walking up to its cell.
+    std::optional<platform::ui::IndexPath> rowHolding(const platform::ui::View* view) const;
+    /// The shop section showing the shop `outletId` now (0 when none does).
+    long sectionOfShop(const std::string& outletId) const;
+    std::string shopIdOfSection(long section) const;
+    /// Stores the shop's rows built from a change's reply ("obj": "cartItems", "priceTotalApp").
+    void rebuildSection(const std::string& outletId, const nlohmann::json& reply);
+    /// Takes the shop's section away; with no shop left the cart shows its empty state.
+    void removeShopSection(const std::string& outletId);
+    void showEmptyCart();
+    /// Sends the checked list of one shop and redraws it from the reply.
+    void selectCartGoods(const std::string& prodsNo, const std::string& outletNo, const std::string& shopId,
+                         bool afterOneGoods);
+    /// A change's reply that the shopper is not logged in: the cart's login-needed state.
+    bool handledLoginNeeded(const nlohmann::json& reply);
 
     std::shared_ptr<platform::ui::Button> errorBtn_;
     std::shared_ptr<platform::ui::Label> errorLbl_;
     std::shared_ptr<platform::ui::Button> addressBar_;
     std::shared_ptr<platform::ui::Label> addressLbl_;
     std::vector<platform::foundation::NotificationCenter::Token> observers_;
+    /// The shop of `deleteMultipleIndexPath`, so that a load in between cannot clear another one.
+    std::string deleteMultipleShopId_;
 };
 
 }  // namespace vomo

@@ -186,12 +186,19 @@ void CartRequests::install(Router& router, Database& db) {
                         return Envelope::fail("数量错误");
                     if (auto problem = quantityProblem(db, *request.memberId, goods, num))
                         return refused(problem->code, problem->msg);
-                    int changed = 0;
-                    db.run("UPDATE cart_items SET num = ? WHERE memberId = ? AND prodNo = ?",
-                           {num, *request.memberId, goods["productId"].get<std::string>()}, &changed);
-                    if (changed == 0)
+                    const auto productId = goods["productId"].get<std::string>();
+                    const auto line =
+                        db.queryOne("SELECT checked FROM cart_items WHERE memberId = ? AND prodNo = ?",
+                                    {*request.memberId, productId});
+                    if (!line.is_object())
                         return Envelope::fail("购物车中没有该商品");
-                    setChecks(db, *request.memberId, outlet, productIds(db, checkprods));
+                    db.run("UPDATE cart_items SET num = ? WHERE memberId = ? AND prodNo = ?",
+                           {num, *request.memberId, productId});
+                    // "checkprods" lists the shop's other checked goods; the changed one keeps its mark.
+                    auto checked = productIds(db, checkprods);
+                    if (line["checked"] == 1)
+                        checked.insert(productId);
+                    setChecks(db, *request.memberId, outlet, checked);
                     return Envelope::ok(shopCart(db, *request.memberId, outlet));
                 });
 

@@ -1,8 +1,10 @@
 #include "tools/vomo/AppCommands.h"
 
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
+#include "platform/render/ScreenChrome.h"
 #include "platform/services/AlipayService.h"
 #include "platform/services/ShareService.h"
 #include "platform/services/UnionPayService.h"
@@ -85,6 +87,32 @@ bool calledBy(const View& view, const std::string& name) {
            showsPicture(view, name);
 }
 
+/// The control on the bar over the keyboard (the editing field's accessory bar) that shows `target`, or
+/// null. The bar is not among the window's views: the platform shows it above the keyboard.
+ui::Control* keyboardBarControl(const std::string& target) {
+    View* bar = platform::render::ScreenChrome::inputAccessoryView();
+    if (bar == nullptr || bar->isHidden() || !platform::render::ScreenChrome::keyboardFrame())
+        return nullptr;
+    std::vector<View*> found;
+    std::function<void(View&)> collect = [&](View& v) {
+        if (v.isHidden())
+            return;
+        if (calledBy(v, target))
+            found.push_back(&v);
+        for (auto& sub : v.subviews())
+            collect(*sub);
+    };
+    collect(*bar);
+    // Front-most first; a label on a button hands the tap to the button.
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        for (View* v = *it; v != nullptr; v = v == bar ? nullptr : v->superview()) {
+            if (auto* control = dynamic_cast<ui::Control*>(v))
+                return control;
+        }
+    }
+    return nullptr;
+}
+
 ui::TabBarController* tabBar() {
     auto window = ScreenDriver::window();
     auto* tabs = window ? dynamic_cast<ui::TabBarController*>(window->rootViewController().get()) : nullptr;
@@ -117,7 +145,7 @@ std::string AppCommands::help() {
            "  tap TEXT | tap #TAG     tap what shows TEXT (a button, cell, bar item, tab, alert button, or\n"
            "                          a link or button of the web page), or has it as accessibility name\n"
            "                          or placeholder, or a picture loaded from TEXT (its address or file\n"
-           "                          name); #TAG: by tag\n"
+           "                          name), or a button of the bar over the keyboard; #TAG: by tag\n"
            "  row [SECTION] ROW       pick a row of the list on screen (from 0)\n"
            "  type [FIELD] TEXT       type into FIELD (placeholder, name, text or #TAG); without FIELD into\n"
            "                          the field being edited\n"
@@ -210,6 +238,9 @@ Outcome AppCommands::tap(const std::string& target) {
             }
             return Try::Blocked;
         }
+        // The bar over the keyboard is in front of every view of the window.
+        if (auto* control = keyboardBarControl(target))
+            return control->tap() ? Try::Done : Try::Refused;
         std::vector<View*> views;
         if (auto tag = tagOf(target)) {
             if (View* v = ScreenDriver::findViewByTag(*tag))

@@ -126,5 +126,67 @@ TEST_F(CartRequestsTest, ChecksQuantitiesAndDeletionsChangeTheShopTotal) {
     EXPECT_EQ(cart()["obj"], nlohmann::json::array());
 }
 
+TEST_F(CartRequestsTest, ChangesAnswerTheShopsRowsAndRefuseQuantitiesOverStockOrLimit) {
+    login(kSampleMember);
+    auto revise = [&](const std::string& checkprods, const std::string& number, const std::string& num) {
+        return getJsonp(page("dezi/cart2/updatecartprodByNew", {{"checkprods", checkprods},
+                                                                {"proNo", number},
+                                                                {"num", num},
+                                                                {"outlet", "1001"},
+                                                                {"sellType", "1"}}));
+    };
+    auto rowOf = [](const nlohmann::json& reply, const std::string& number) {
+        for (const auto& goods : reply["obj"]["cartItems"]) {
+            if (goods["prodNo"] == number)
+                return goods;
+        }
+        return nlohmann::json();
+    };
+
+    // The cart sends the shop's other checked goods: the changed goods keeps its own mark.
+    auto more = revise("P100105,P100103,", "P100101", "3");
+    ASSERT_EQ(more["code"], "0");
+    EXPECT_EQ(rowOf(more, "P100101")["quantity"], 3);
+    EXPECT_EQ(rowOf(more, "P100101")["buyState"], 1);
+    EXPECT_EQ(more["obj"]["priceTotalApp"], "87.20");
+    for (const auto& goods : more["obj"]["cartItems"]) {
+        for (const char* key : {"prodNo", "outletId", "prodName", "picUrl", "currentPrice", "quantity",
+                                "buyState", "showBuyState"})
+            EXPECT_TRUE(goods.contains(key)) << key;
+    }
+    EXPECT_EQ(rowOf(more, "P100105")["tag"]["typeName"], "秒杀");
+    EXPECT_EQ(rowOf(revise("P100105,P100103,", "P100102", "2"), "P100102")["buyState"], 0)
+        << "an unchecked goods stays unchecked";
+
+    struct Case {
+        const char* what;
+        std::string number, num, code, msg;
+    };
+    const std::vector<Case> refusals = {
+        {"more than the stock", "P100101", "41", "-6", "椰子汁 1L库存不足，仅剩40件"},
+        {"more than one member may buy", "P100102", "3", "-7", "矿泉水 550ml*12每人限购2件"},
+    };
+    for (const auto& c : refusals) {
+        auto reply = revise("", c.number, c.num);
+        EXPECT_EQ(reply["code"], c.code) << c.what;
+        EXPECT_EQ(reply["msg"], c.msg) << c.what;
+    }
+    EXPECT_EQ(cart()["obj"][0]["cartItems"][0]["quantity"], 3) << "a refusal changes nothing";
+
+    // One goods checked alone goes without a comma.
+    auto alone = getJsonp(page("dezi/cart2/checkcartprod", {{"prodNos", "P100103"}, {"outlet", "1001"}}));
+    ASSERT_EQ(alone["code"], "0");
+    EXPECT_EQ(rowOf(alone, "P100103")["buyState"], 1);
+    EXPECT_EQ(rowOf(alone, "P100101")["buyState"], 0);
+    EXPECT_EQ(alone["obj"]["priceTotalApp"], "9.90");
+
+    auto deleted =
+        getJsonp(page("dezi/cart2/delcartpro", {{"prods", ""}, {"prod", "P100103"}, {"outlet", "1001"}}));
+    ASSERT_EQ(deleted["code"], "0");
+    EXPECT_EQ(rowOf(deleted, "P100103"), nlohmann::json());
+    EXPECT_EQ(deleted["obj"]["cartItems"].size(), 5u);
+    EXPECT_EQ(deleted["obj"]["priceTotalApp"], "0.00");
+}
+
 }  // namespace
 }  // namespace vomo::test

@@ -230,6 +230,28 @@ TEST_F(AppCommandsTest, TypesIntoTheFieldBeingEditedAndPicksRows) {
     EXPECT_FALSE(run("row x").ok);
 }
 
+TEST_F(AppCommandsTest, TheBarOverTheKeyboardTakesTapsInFrontOfTheScreen) {
+    auto bar = ui::View::create(Rect(0, 0, 320, 30));
+    auto done = ui::Button::create(ui::Button::ButtonType::Custom, Rect(250, 3, 70, 26));
+    done->setTitle("完成", ui::Control::Normal);
+    done->addTarget(screen.get(), "done:", ui::Control::TouchUpInside,
+                    [this](ui::Control&) { screen->taps.push_back("bar done"); });
+    bar->addSubview(done);
+    screen->name->inputAccessoryView = bar;
+    auto shown = ui::Button::create(ui::Button::ButtonType::Custom, Rect(20, 460, 120, 30));
+    shown->setTitle("完成", ui::Control::Normal);
+    shown->addTarget(screen.get(), "shown:", ui::Control::TouchUpInside,
+                     [this](ui::Control&) { screen->taps.push_back("screen done"); });
+    screen->view()->addSubview(shown);
+
+    EXPECT_TRUE(run("tap 完成").ok) << "no field is being edited: the screen's button";
+    EXPECT_TRUE(run("tap 收货人姓名").ok);
+    EXPECT_TRUE(run("tap 完成").ok);
+    EXPECT_EQ(screen->taps, (std::vector<std::string>{"screen done", "bar done"}));
+    screen->name->resignFirstResponder();
+    screen->name->inputAccessoryView.reset();
+}
+
 TEST_F(AppCommandsTest, AnAlertTakesTheTapsUntilItIsAnswered) {
     ui::AlertView::create("温馨提示", "确定删除该地址？", {}, "取消", {"确定"})->show();
     auto blocked = run("tap 新增地址");
