@@ -56,7 +56,7 @@ void TipVC::viewDidLoad() {
     pageControl->currentPageIndicatorTintColor = Color::redColor();
 
     pageScroll = platform::ui::ScrollView::create(screen);
-    pageScroll->contentSize = {kPages * w, h};
+    pageScroll->setContentSize({kPages * w, h});
     pageScroll->pagingEnabled = true;
     pageScroll->showsHorizontalScrollIndicator = false;
     pageScroll->setDelegate(this);

@@ -129,7 +129,7 @@ void BWSSScrollView::setTitles(std::vector<std::string> titles) {
         stripItems_.push_back(item);
     }
     const double contentWidth = x + 50;
-    scrollView_->contentSize = {contentWidth, h};
+    scrollView_->setContentSize({contentWidth, h});
 
     indicatorView_ = platform::ui::ImageView::create(Rect(3, 12.5, 17, 19));
     indicatorView_->setImage(platform::ui::Image::imageNamed(kPin));
@@ -224,7 +224,7 @@ void BWSSScrollView::setIsMenuShow(bool show) {
 
 void BWSSScrollView::scrollToItem(const BWSSScrollMenuItem& item) {
     const double x = item.frame().x() - 20;
-    const double contentWidth = scrollView_->contentSize.width;
+    const double contentWidth = scrollView_->contentSize().width;
     if (x < contentWidth - x)
         scrollView_->setContentOffset({x, 0}, true);
     else

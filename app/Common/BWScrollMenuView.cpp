@@ -70,7 +70,7 @@ void BWScrollMenuView::setTitles(std::vector<std::string> titles) {
         }
         contentWidth = scrollWidth;
     }
-    scrollView_->contentSize = {contentWidth, h};
+    scrollView_->setContentSize({contentWidth, h});
 
     items_.clear();
     selectedItem_ = nullptr;

@@ -102,7 +102,7 @@ ScrollView& HYPageView::pageArea() {
     scrollView_ = ScrollView::create(Rect(0, y, w, initialFrame_.height()));
     scrollView_->setDelegate(this);
     scrollView_->setBackgroundColor(Color::whiteColor());
-    scrollView_->contentSize = {w * static_cast<double>(titles_.size()), 0};
+    scrollView_->setContentSize({w * static_cast<double>(titles_.size()), 0});
     scrollView_->pagingEnabled = true;
     scrollView_->showsHorizontalScrollIndicator = false;
     setCurrentPage(0);
@@ -185,7 +185,7 @@ ScrollView& HYPageView::titleStrip() {
         titleCenters_ = centres(leftSpace, gap);
         contentWidth_ = stripWidth_;
     }
-    topTabScrollView_->contentSize = {contentWidth_, 0};
+    topTabScrollView_->setContentSize({contentWidth_, 0});
 
     centerSlopes_.clear();
     centerIntercepts_.clear();

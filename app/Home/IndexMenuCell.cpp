@@ -40,7 +40,7 @@ IndexMenuCell::IndexMenuCell(Style style, std::string reuseIdentifier,
     backView1 = ui::View::create(ui::Rect(0, 0, width, height));
     backView2 = ui::View::create(ui::Rect(width, 0, width, height));
     scrollView = ui::ScrollView::create(ui::Rect(0, 0, width, height));
-    scrollView->contentSize = ui::Size{count > 8 ? 2 * width : width, height};
+    scrollView->setContentSize(ui::Size{count > 8 ? 2 * width : width, height});
     scrollView->pagingEnabled = true;
     scrollView->showsHorizontalScrollIndicator = false;
     scrollView->addSubview(backView1);

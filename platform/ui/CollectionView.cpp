@@ -59,7 +59,7 @@ bool CollectionView::hasItem(IndexPath p) const {
 void CollectionView::queryAndLayOut() {
     sections_.clear();
     if (dataSource_ == nullptr) {
-        contentSize = Size{};
+        setContentSize(Size{});
         return;
     }
     const bool vertical = layout_.scrollDirection == CollectionViewFlowLayout::ScrollDirection::Vertical;
@@ -130,7 +130,7 @@ void CollectionView::queryAndLayOut() {
                 *this, CollectionViewDataSource::kElementKindSectionFooter, IndexPath{s, 0});
         }
     }
-    contentSize = vertical ? Size{extent, stack} : Size{stack, extent};
+    setContentSize(vertical ? Size{extent, stack} : Size{stack, extent});
 }
 
 void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell) {

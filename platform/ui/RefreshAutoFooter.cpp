@@ -35,6 +35,7 @@ RefreshAutoFooter::RefreshAutoFooter(const void* target, std::string actionName,
 
 void RefreshAutoFooter::prepare() {
     stateLabel_->font = Font::boldSystemFontOfSize(14);
+    stateLabel_->textAlignment = TextAlignment::Center;
     addSubview(stateLabel_);
     setState(state());
     applyInset(!isHidden());
@@ -43,7 +44,7 @@ void RefreshAutoFooter::prepare() {
 void RefreshAutoFooter::placeSubviews() {
     if (ScrollView* scroll = scrollView()) {
         Rect f = frame();
-        f.origin.y = scroll->contentSize.height;
+        f.origin.y = scroll->contentSize().height;
         setFrame(f);
     }
     stateLabel_->setFrame(bounds());
@@ -91,6 +92,10 @@ bool RefreshAutoFooter::mayTrigger() const {
     return automaticallyRefresh && !isHidden() && state() == RefreshState::Idle;
 }
 
+void RefreshAutoFooter::scrollViewContentSizeDidChange(ScrollView&) {
+    placeSubviews();
+}
+
 void RefreshAutoFooter::scrollViewContentOffsetDidChange(ScrollView& scrollView) {
     placeSubviews();
     const bool dragging = scrollView.isDragging();
@@ -105,7 +110,7 @@ void RefreshAutoFooter::scrollViewContentOffsetDidChange(ScrollView& scrollView)
     wasDragging_ = dragging;
     const double viewHeight = scrollView.bounds().height();
     const double offsetY = scrollView.contentOffset().y;
-    const double bottomOfContent = scrollView.contentSize.height;
+    const double bottomOfContent = scrollView.contentSize().height;
     const double inView = std::clamp((offsetY + viewHeight - bottomOfContent) / frame().height(), 0.0, 1.0);
     if (automaticallyChangeAlpha) {
         setAlpha(inView);
@@ -132,7 +137,7 @@ void RefreshAutoFooter::scrollFooterIntoView(double fraction) {
         }
         return;
     }
-    if (scroll->contentInset.top + scroll->contentSize.height <= scroll->bounds().height()) {
+    if (scroll->contentInset.top + scroll->contentSize().height <= scroll->bounds().height()) {
         // Short content: the footer is in view already; the shopper's push up is what counts.
         if (mayTrigger() && fraction >= triggerAutomaticallyRefreshPercent) {
             beginRefreshing();
@@ -140,7 +145,7 @@ void RefreshAutoFooter::scrollFooterIntoView(double fraction) {
         return;
     }
     Point offset = scroll->contentOffset();
-    offset.y = scroll->contentSize.height + frame().height() * fraction - scroll->bounds().height();
+    offset.y = scroll->contentSize().height + frame().height() * fraction - scroll->bounds().height();
     scroll->setContentOffset(offset);
 }
 

@@ -8,7 +8,8 @@
 
 namespace platform::ui {
 
-/// The load-more footer that loads by itself: it sits just below the content, and once
+/// The load-more footer that loads by itself: it sits just below the content (following the content's
+/// size as it changes, its state text centred across it), and once
 /// `triggerAutomaticallyRefreshPercent` of its height has come into view it refreshes and sends its action,
 /// never while hidden, refreshing or out of data. When the content is shorter than the scroll view, a drag
 /// up that ends with the content pushed up triggers it instead. Hiding it takes its height back out of the
@@ -46,6 +47,7 @@ class RefreshAutoFooter : public RefreshComponent {
     void prepare() override;
     void placeSubviews() override;
     void scrollViewContentOffsetDidChange(ScrollView& scrollView) override;
+    void scrollViewContentSizeDidChange(ScrollView& scrollView) override;
     bool alphaFollowsPull() const override { return false; }
 
   private:

@@ -75,6 +75,11 @@ void RefreshComponent::attach(ScrollView& scrollView) {
             scrollViewContentOffsetDidChange(view);
         }
     });
+    scrollView.addContentSizeObserver(this, [weak = std::weak_ptr<bool>(alive_), this](ScrollView& view) {
+        if (weak.lock() && this->scrollView() == &view) {
+            scrollViewContentSizeDidChange(view);
+        }
+    });
 }
 
 void RefreshComponent::detach() {

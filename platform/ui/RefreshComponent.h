@@ -52,6 +52,8 @@ class RefreshComponent : public View {
     /// Places the strip and its subviews; runs when installed and on every layout pass.
     virtual void placeSubviews() {}
     virtual void scrollViewContentOffsetDidChange(ScrollView& scrollView) = 0;
+    /// The content's size changed (the footer keeps to the content's end).
+    virtual void scrollViewContentSizeDidChange(ScrollView& /*scrollView*/) {}
     /// What entering the refreshing state does to the scroll view's insets, and leaving it undoes.
     virtual void willBeginRefreshing() {}
     virtual void didEndRefreshing() {}

@@ -36,6 +36,8 @@ RefreshHeader::RefreshHeader(const void* target, std::string actionName, Action 
 void RefreshHeader::prepare() {
     stateLabel_->font = Font::boldSystemFontOfSize(14);
     lastUpdatedTimeLabel_->font = Font::boldSystemFontOfSize(14);
+    stateLabel_->textAlignment = TextAlignment::Center;
+    lastUpdatedTimeLabel_->textAlignment = TextAlignment::Center;
     addSubview(stateLabel_);
     addSubview(lastUpdatedTimeLabel_);
     setState(state());

@@ -28,8 +28,31 @@ Point ScrollView::minimumContentOffset() const {
 Point ScrollView::maximumContentOffset() const {
     const Point min = minimumContentOffset();
     const Size b = bounds().size;
-    return Point{std::max(min.x, contentSize.width + contentInset.right - b.width),
-                 std::max(min.y, contentSize.height + contentInset.bottom - b.height)};
+    return Point{std::max(min.x, contentSize_.width + contentInset.right - b.width),
+                 std::max(min.y, contentSize_.height + contentInset.bottom - b.height)};
+}
+
+void ScrollView::notify(const Observers& observers, ScrollView& view) {
+    if (observers.empty())
+        return;
+    const auto copy = observers;  // an observer may add or remove observers
+    for (const auto& [owner, observer] : copy)
+        observer(view);
+}
+
+void ScrollView::setContentSize(Size size) {
+    const bool changed = size != contentSize_;
+    contentSize_ = size;
+    if (!dragging_ && !decelerating_) {
+        // Content that got shorter does not leave the shopper looking past its end.
+        const Point max = maximumContentOffset();
+        const Point offset = contentOffset();
+        const Point pulled{std::min(offset.x, max.x), std::min(offset.y, max.y)};
+        if (pulled != offset)
+            setContentOffset(pulled);
+    }
+    if (changed)
+        notify(sizeObservers_, *this);
 }
 
 void ScrollView::setContentOffset(Point offset, bool animated) {
@@ -37,13 +60,12 @@ void ScrollView::setContentOffset(Point offset, bool animated) {
     Rect b = bounds();
     b.origin = offset;
     setBounds(b);
+    if (before != offset)
+        contentOffsetDidChange();
     if (before != offset && delegate_ != nullptr)
         delegate_->scrollViewDidScroll(*this);
-    if (before != offset && !offsetObservers_.empty()) {
-        const auto observers = offsetObservers_;  // an observer may add or remove observers
-        for (const auto& [owner, observer] : observers)
-            observer(*this);
-    }
+    if (before != offset)
+        notify(offsetObservers_, *this);
     if (animated) {
         std::weak_ptr<bool> alive = alive_;
         foundation::MainLoop::main().post([this, alive] {
@@ -59,8 +81,13 @@ void ScrollView::addContentOffsetObserver(const void* owner, std::function<void(
     offsetObservers_.emplace_back(owner, std::move(observer));
 }
 
+void ScrollView::addContentSizeObserver(const void* owner, std::function<void(ScrollView&)> observer) {
+    sizeObservers_.emplace_back(owner, std::move(observer));
+}
+
 void ScrollView::removeContentOffsetObservers(const void* owner) {
     std::erase_if(offsetObservers_, [owner](const auto& entry) { return entry.first == owner; });
+    std::erase_if(sizeObservers_, [owner](const auto& entry) { return entry.first == owner; });
 }
 
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {

@@ -29,7 +29,6 @@ class ScrollView : public View {
     explicit ScrollView(const Rect& frame = {});
     ~ScrollView() override;
 
-    Size contentSize;
     EdgeInsets contentInset;
     EdgeInsets scrollIndicatorInsets;
     bool pagingEnabled = false;
@@ -43,6 +42,12 @@ class ScrollView : public View {
 
     ScrollViewDelegate* delegate() const { return delegate_; }
     void setDelegate(ScrollViewDelegate* delegate) { delegate_ = delegate; }
+
+    const Size& contentSize() const { return contentSize_; }
+    /// Sets the size of the content. As on the phone, an offset left beyond the end of content that got
+    /// shorter is pulled back to the end (or to the top when the content is shorter than the view), unless
+    /// the shopper is dragging; then the content-size observers hear of it.
+    void setContentSize(Size size);
 
     Point contentOffset() const { return bounds().origin; }
     /// Moves the content; `scrollViewDidScroll` follows when the offset changed. An animated move ends
@@ -67,16 +72,28 @@ class ScrollView : public View {
     /// Calls `observer` after every change of the content offset, whoever made it (the pull-to-refresh
     /// header and footer follow drags this way). `owner` names the observer for removal.
     void addContentOffsetObserver(const void* owner, std::function<void(ScrollView&)> observer);
+    /// Calls `observer` after every change of the content size (the load-more footer keeps to the
+    /// content's end this way).
+    void addContentSizeObserver(const void* owner, std::function<void(ScrollView&)> observer);
+    /// Removes the offset and size observers of `owner`.
     void removeContentOffsetObservers(const void* owner);
 
     std::string className() const override { return "ScrollView"; }
 
   protected:
+    /// Called after every change of the content offset, before the delegate and the observers hear of it
+    /// (a table keeps its floating section headers in place here).
+    virtual void contentOffsetDidChange() {}
     /// Where a drag released at `offset` with the content moving at `velocity` comes to rest.
     virtual Point restingOffset(Point offset, Point velocity) const;
 
   private:
-    std::vector<std::pair<const void*, std::function<void(ScrollView&)>>> offsetObservers_;
+    using Observers = std::vector<std::pair<const void*, std::function<void(ScrollView&)>>>;
+    static void notify(const Observers& observers, ScrollView& view);
+
+    Size contentSize_;
+    Observers offsetObservers_;
+    Observers sizeObservers_;
     ScrollViewDelegate* delegate_ = nullptr;
     std::shared_ptr<PanGestureRecognizer> pan_;
     bool dragging_ = false;

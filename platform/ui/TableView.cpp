@@ -167,7 +167,7 @@ void TableView::computePositions() {
     }
     if (tableFooterView_)
         y += tableFooterView_->frame().height();
-    contentSize = Size{bounds().width(), y};
+    setContentSize(Size{bounds().width(), y});
 }
 
 void TableView::fill(const std::set<IndexPath>& rows, CellMap before) {

@@ -20,7 +20,7 @@ class BWCustomPullRefreshGifHeaderTest : public vomo::test::LoopTest {
     void SetUp() override {
         LoopTest::SetUp();
         platform::foundation::Screen::setMain(platform::foundation::Screen::iPhone6Plus());
-        table->contentSize = platform::ui::Size{320, 1000};
+        table->setContentSize(platform::ui::Size{320, 1000});
         RefreshHeader::install(*table, header);
     }
     void TearDown() override {

@@ -26,7 +26,7 @@ TEST(BWCustomScrollViewTest, EdgeSwipeRightAtTheStartIsLeftToSwipeBack) {
     };
     for (const Case& c : cases) {
         auto view = vomo::BWCustomScrollView::create({0, 0, 375, 300});
-        view->contentSize = {375 * 3, 300};
+        view->setContentSize({375 * 3, 300});
         view->setContentOffset({c.offset, 0});
         auto& pan = view->panGestureRecognizer();
         EXPECT_EQ(pan.beginPan(c.start, c.move), c.scrolls)

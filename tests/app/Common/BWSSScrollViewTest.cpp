@@ -75,7 +75,7 @@ TEST_F(BWSSScrollViewTest, StripStartsOnTheFirstCategoryWithTheBackdropBelowTheM
     EXPECT_EQ(m->stripItems()[0]->textColor, BWSSScrollView::kSelectedRed);
     // "水果" is 30 wide: the next starts 35 after it; the content ends 50 after the last gap.
     EXPECT_EQ(m->stripItems()[1]->frame(), Rect(85, 0, 30, 44));
-    EXPECT_EQ(m->scrollView()->contentSize.width, 20 + 4 * 65 + 50);
+    EXPECT_EQ(m->scrollView()->contentSize().width, 20 + 4 * 65 + 50);
     auto& siblings = screen->view()->subviews();
     ASSERT_EQ(siblings.size(), 2u);
     EXPECT_EQ(siblings[0], m->backgroundView());

@@ -61,7 +61,7 @@ TEST_F(BWScrollMenuViewTest, SpareWidthIsSpreadOrCentred) {
         EXPECT_DOUBLE_EQ(m->itemsframes()[0].x(), c.first);
         EXPECT_DOUBLE_EQ(m->itemsframes()[1].x(), c.second);
         EXPECT_EQ(m->itemsframes()[0].width(), 40);
-        EXPECT_EQ(m->scrollView()->contentSize.width, 375);
+        EXPECT_EQ(m->scrollView()->contentSize().width, 375);
         EXPECT_EQ(m->indicatorView()->frame(), Rect(c.first, 42, 40, 2));
     }
     // Equal gaps before, between and after in mode 0.

@@ -99,7 +99,7 @@ TEST_F(HYPageViewTest, TitleStripArithmetic) {
         ASSERT_EQ(lefts.size(), c.lefts.size());
         for (std::size_t i = 0; i < lefts.size(); ++i)
             EXPECT_DOUBLE_EQ(lefts[i], c.lefts[i]) << i;
-        EXPECT_EQ(view->topTabScrollView()->contentSize.width, c.contentWidth);
+        EXPECT_EQ(view->topTabScrollView()->contentSize().width, c.contentWidth);
         if (!c.average && c.titles.size() == 2) {
             EXPECT_DOUBLE_EQ(frames(*view).back().x() + frames(*view).back().width(), 375 - 20);
         }

@@ -52,8 +52,8 @@ TEST_F(IndexMenuCellTest, LaysOutFourToARowTwoRowsToAPageOverTwoPages) {
         IndexMenuCell cell(ui::TableViewCell::Style::Default, IndexMenuCell::kIdentifier, channels(c.count));
         EXPECT_EQ(cell.frame().size.height, c.height);
         EXPECT_EQ(cell.scrollView->frame(), ui::Rect(0, 0, W, c.height));
-        EXPECT_EQ(cell.scrollView->contentSize.width, c.contentWidth);
-        EXPECT_EQ(cell.scrollView->contentSize.height, c.height);
+        EXPECT_EQ(cell.scrollView->contentSize().width, c.contentWidth);
+        EXPECT_EQ(cell.scrollView->contentSize().height, c.height);
         EXPECT_EQ(cell.scrollView->superview(), &cell);
         EXPECT_EQ(cell.backView2->frame(), ui::Rect(W, 0, W, c.height));
 

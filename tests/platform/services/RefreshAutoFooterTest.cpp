@@ -17,7 +17,7 @@ class RefreshAutoFooterTest : public vomo::test::LoopTest {
     }
     void build(double contentHeight) {
         table = ScrollView::create(Rect(0, 0, 320, 400));
-        table->contentSize = Size{320, contentHeight};
+        table->setContentSize(Size{320, contentHeight});
         footer = RefreshAutoFooter::install(
             *table, RefreshAutoFooter::footerWithRefreshingTarget(this, "loadMore", [this] { ++loads; }));
         footer->triggerAutomaticallyRefreshPercent = 0.1;
@@ -83,11 +83,26 @@ TEST_F(RefreshAutoFooterTest, ADragThroughTheListTriggersItOnceAndItSitsBelowThe
     footer->endRefreshing();
     EXPECT_EQ(footer->state(), RefreshState::Idle);
     EXPECT_EQ(footer->alpha(), 1) << "fully in view at the bottom";
-    table->contentSize.height = 2000;  // the next page arrived
+    table->setContentSize(Size{320, 2000});  // the next page arrived
+    EXPECT_EQ(footer->frame().y(), 2000) << "it follows the content's end at once";
     table->setContentOffset(Point{0, 300});
     EXPECT_EQ(footer->frame().y(), 2000);
     EXPECT_EQ(footer->alpha(), 0);
     EXPECT_FALSE(footer->isRefreshing());
+}
+
+TEST_F(RefreshAutoFooterTest, ItKeepsToTheContentsEndAndCentresItsText) {
+    table->setContentOffset(Point{0, 300});
+    for (double height : {600.0, 1500.0, 100.0}) {
+        table->setContentSize(Size{320, height});
+        EXPECT_EQ(footer->frame().y(), height);
+    }
+    footer->setHidden(true);
+    table->setContentSize(Size{320, 700});
+    footer->setHidden(false);
+    EXPECT_EQ(footer->frame().y(), 700) << "also while hidden";
+    EXPECT_EQ(footer->stateLabel()->frame(), footer->bounds());
+    EXPECT_EQ(footer->stateLabel()->textAlignment, TextAlignment::Center);
 }
 
 TEST_F(RefreshAutoFooterTest, HidingTakesItsHeightOutOfTheBottomInset) {

@@ -41,7 +41,7 @@ class RefreshHeaderTest : public vomo::test::LoopTest {
     void SetUp() override {
         LoopTest::SetUp();
         table = ScrollView::create(Rect(0, 0, 320, 480));
-        table->contentSize = Size{320, 1000};
+        table->setContentSize(Size{320, 1000});
         header = std::make_shared<RingHeader>(this, "refreshData", [this] { ++refreshes; });
         RefreshHeader::install(*table, header);
     }

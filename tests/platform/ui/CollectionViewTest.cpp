@@ -82,7 +82,7 @@ TEST_F(CollectionViewTest, TheFlowLayoutFillsLinesFromTheInset) {
         EXPECT_EQ(grid->cellForItemAtIndexPath(IndexPath{0, i})->frame(),
                   expected[static_cast<std::size_t>(i)]);
     }
-    EXPECT_EQ(grid->contentSize, (Size{320, 10 + 120 + 8 + 120 + 10}));
+    EXPECT_EQ(grid->contentSize(), (Size{320, 10 + 120 + 8 + 120 + 10}));
 
     // A wider first item pushes the third to the next line; the line is as deep as its deepest item.
     source.wide = Size{150, 150};

@@ -236,7 +236,7 @@ TEST_F(ScreenDriverTest, PullsAListDownAndBringsItsEndIntoView) {
         }
     } offsets;
     auto list = ScrollView::create(Rect(0, 64, 375, 554));
-    list->contentSize = Size{375, 1000};
+    list->setContentSize(Size{375, 1000});
     list->setDelegate(&offsets);
     screen->view()->addSubview(list);
 
@@ -254,7 +254,7 @@ TEST_F(ScreenDriverTest, PullsAListDownAndBringsItsEndIntoView) {
 
 TEST_F(ScreenDriverTest, APullRefreshesAndTheEndOfTheListLoadsMore) {
     auto list = ScrollView::create(Rect(0, 64, 375, 554));
-    list->contentSize = Size{375, 1000};
+    list->setContentSize(Size{375, 1000});
     screen->view()->addSubview(list);
     int refreshes = 0;
     int loads = 0;

@@ -39,7 +39,7 @@ class ScrollViewTest : public vomo::test::LoopTest {
     void SetUp() override {
         LoopTest::SetUp();
         scroll = ScrollView::create(Rect(0, 0, 320, 400));
-        scroll->contentSize = Size{320, 1000};
+        scroll->setContentSize(Size{320, 1000});
         scroll->setDelegate(&log);
     }
     std::shared_ptr<ScrollView> scroll;
@@ -73,7 +73,7 @@ TEST_F(ScrollViewTest, APullDownPastTheTopBouncesBackThroughDeceleration) {
 
 TEST_F(ScrollViewTest, PagingSnapsAndTheDelegateMayRewriteTheTarget) {
     scroll->pagingEnabled = true;
-    scroll->contentSize = Size{320 * 3, 400};
+    scroll->setContentSize(Size{320 * 3, 400});
     scroll->drag(Point{-100, 0}, Point{-1, 0});  // a flick to the left goes to the next page
     EXPECT_EQ(scroll->contentOffset(), (Point{320, 0}));
     scroll->drag(Point{-100, 0}, Point{});  // a slow drag returns to the nearest page
@@ -83,6 +83,70 @@ TEST_F(ScrollViewTest, PagingSnapsAndTheDelegateMayRewriteTheTarget) {
     log.rewriteTarget = Point{123, 0};
     scroll->drag(Point{10, 0});
     EXPECT_EQ(scroll->contentOffset(), (Point{123, 0}));
+}
+
+TEST_F(ScrollViewTest, ContentThatGetsShorterPullsTheOffsetBackWithinIt) {
+    struct Case {
+        const char* what;
+        EdgeInsets inset;
+        Point offset;
+        Size content;
+        Point expected;
+    };
+    const Case cases[] = {
+        {"past the new end: to the end", {}, {0, 550}, {320, 700}, {0, 300}},
+        {"the end with the bottom inset", {0, 0, 44, 0}, {0, 600}, {320, 700}, {0, 344}},
+        {"shorter than the view: to the top", {64, 0, 0, 0}, {0, 550}, {320, 200}, {0, -64}},
+        {"emptied: to the top", {64, 0, 0, 0}, {0, 300}, {320, 0}, {0, -64}},
+        {"still within: kept", {}, {0, 250}, {320, 700}, {0, 250}},
+        {"across too", {}, {640, 0}, {640, 400}, {320, 0}},
+        {"above the top: kept (a pull is the header's)", {64, 0, 0, 0}, {0, -120}, {320, 200}, {0, -120}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scroll = ScrollView::create(Rect(0, 0, 320, 400));
+        scroll->contentInset = c.inset;
+        scroll->setContentSize(Size{960, 1000});
+        scroll->setContentOffset(c.offset);
+        scroll->setDelegate(&log);
+        log.log.clear();
+        scroll->setContentSize(c.content);
+        EXPECT_EQ(scroll->contentOffset(), c.expected);
+        // The delegate hears the move as any scroll.
+        EXPECT_EQ(log.log.empty(), c.offset == c.expected);
+    }
+}
+
+TEST_F(ScrollViewTest, ADragUnderWayKeepsItsOffsetWhenTheContentChanges) {
+    class Shrinker : public ScrollViewDelegate {
+      public:
+        void scrollViewDidScroll(ScrollView& s) override {
+            if (s.isDragging() && s.contentOffset().y > 500 && !afterShrink) {
+                s.setContentSize(Size{320, 600});
+                afterShrink = s.contentOffset();
+            }
+        }
+        std::optional<Point> afterShrink;
+    } shrinker;
+    scroll->setDelegate(&shrinker);
+    scroll->setContentOffset(Point{0, 450});
+    ASSERT_TRUE(scroll->drag(Point{0, -100}, Point{}, 2));
+    EXPECT_EQ(shrinker.afterShrink, (Point{0, 550})) << "kept while the finger is down";
+    EXPECT_EQ(scroll->contentOffset(), (Point{0, 200})) << "the release brings it back within the content";
+    scroll->setDelegate(nullptr);
+}
+
+TEST_F(ScrollViewTest, SizeObserversHearEveryChangeUntilRemoved) {
+    int heard = 0;
+    const int owner = 0;
+    scroll->addContentSizeObserver(&owner, [&heard](ScrollView&) { ++heard; });
+    scroll->setContentSize(Size{320, 1000});
+    EXPECT_EQ(heard, 0) << "the same size is no change";
+    scroll->setContentSize(Size{320, 1200});
+    EXPECT_EQ(heard, 1);
+    scroll->removeContentOffsetObservers(&owner);
+    scroll->setContentSize(Size{320, 800});
+    EXPECT_EQ(heard, 1);
 }
 
 TEST_F(ScrollViewTest, DragsThatCannotScrollReportNothing) {

@@ -289,7 +289,7 @@ TEST_F(TableViewTest, HeightsAreKeptExactlyAndTheSmallestPositiveTakesNoRoom) {
     EXPECT_EQ(table->heightForHeader(1), TableView::kAutomaticDimension);
     EXPECT_EQ(table->rectForHeaderInSection(1), Rect(0, 44 + 45 + 46, 320, 22));
     EXPECT_EQ(table->headerTitle(1), std::optional<std::string>("搜索历史"));
-    EXPECT_EQ(table->contentSize.height, 44 + 45 + 46 + 22 + 44);
+    EXPECT_EQ(table->contentSize().height, 44 + 45 + 46 + 22 + 44);
 
     rows.headerHeights = {{0, 0}, {1, 5}};
     table->reloadData();
@@ -321,6 +321,21 @@ TEST_F(TableViewTest, HeaderAndFooterViewsFrameTheRows) {
     EXPECT_EQ(footer->frame(), Rect(0, table->rectForSection(1).maxY(), 320, 0));
     EXPECT_EQ(table->subviews().back(), overlay);
     EXPECT_EQ(table->subviews().front(), header);
+}
+
+TEST_F(TableViewTest, AReloadWithFewerRowsDoesNotLeaveTheListScrolledPastItsEnd) {
+    // A long list scrolled far down, then replaced by a short one (another tab, another category).
+    rows.sections = {std::vector<std::string>(30, "a")};
+    table->contentInset.top = 64;
+    table->reloadData();
+    table->setContentOffset(Point{0, 900});
+    rows.sections = {{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l"}};
+    table->reloadData();
+    // Twelve rows of 44 + r: their end is 594, so the view's 480 points show its last rows.
+    EXPECT_EQ(table->contentOffset().y, 594 - 480);
+    rows.sections = {{"a"}};
+    table->reloadData();
+    EXPECT_EQ(table->contentOffset().y, -64) << "shorter than the view: from the top, under the inset";
 }
 
 TEST_F(TableViewTest, TappingARowGoesThroughTheDelegate) {
