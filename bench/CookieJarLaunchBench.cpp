@@ -2,8 +2,8 @@
 // filling the jar from it, as the launch does, for jars from empty to the largest the jar's limits allow
 // (as many cookies as it holds, as large as its byte limit lets them be), and for an archive written
 // before there were limits (ten times as many cookies). Also writing the archive of the largest jar, as a
-// login does. Prints the largest jar's launch against the empty one's and the cost per cookie by size:
-// flat when reading is linear.
+// login does. Its figures: the largest jar's launch against the empty one's, and the cost per cookie by
+// size (flat when reading is linear).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/App/AppDelegate.h"
+#include "bench/support/FigureTable.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/CookieArchive.h"
@@ -108,49 +109,29 @@ void LoginWritesTheLargestJar(benchmark::State& state) {
 }
 BENCHMARK(LoginWritesTheLargestJar)->Unit(benchmark::kMillisecond);
 
-class SecondsReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                seconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double of(std::size_t count) const {
-        auto it = seconds.find("LaunchReadsTheJar/" + std::to_string(count));
-        return it == seconds.end() ? -1 : it->second;
-    }
-    /// Seconds per iteration, by benchmark.
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    SecondsReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double empty = reporter.of(0);
-    const double largest = reporter.of(kLargest);
-    if (empty >= 0 && largest >= 0) {
-        std::printf("launch with the largest jar (%zu cookies, %zu KiB) - launch with none = %.2f ms\n",
-                    kLargest, CookieStore::kMaxJarBytes / 1024, (largest - empty) * 1e3);
-    }
-    const double quarter = reporter.of(kLargest / 4);
-    if (quarter > empty && largest > empty) {
-        std::printf("per cookie, the largest jar / a quarter of it = %.2f\n",
-                    ((largest - empty) / kLargest) / ((quarter - empty) / (kLargest / 4)));
-    }
-    const double before = reporter.of(kBeforeLimits);
-    if (before > empty && largest > empty) {
-        std::printf("per cookie, an archive of %zu from before the limits / the largest jar = %.2f\n",
-                    kBeforeLimits, ((before - empty) / kBeforeLimits) / ((largest - empty) / kLargest));
-    }
-    benchmark::Shutdown();
+    using vomo::bench::Repetition;
+    auto launch = [](std::size_t count) { return "LaunchReadsTheJar/" + std::to_string(count); };
+    // The cost per cookie of a jar of `count`, over that of the largest jar: 1 when reading is linear.
+    auto perCookie = [launch](std::size_t count) {
+        return [launch, count](const Repetition& r) {
+            const double empty = r.seconds(launch(0));
+            return ((r.seconds(launch(count)) - empty) / static_cast<double>(count)) /
+                   ((r.seconds(launch(kLargest)) - empty) / static_cast<double>(kLargest));
+        };
+    };
+    const int status = vomo::bench::FigureTable::runMain(
+        argc, argv,
+        {vomo::bench::FigureTable::ratio(
+             "launch reading the largest cookie jar (" + std::to_string(kLargest) + " cookies, " +
+                 std::to_string(CookieStore::kMaxJarBytes / 1024) + " KiB) / reading none",
+             launch(kLargest), launch(0)),
+         {"per cookie, a quarter of the largest jar / the largest jar", "≈ 1", perCookie(kLargest / 4)},
+         {"per cookie, " + std::to_string(kBeforeLimits) + " from before the limits / the largest jar", "≈ 1",
+          perCookie(kBeforeLimits)}});
     std::error_code ignored;
     std::filesystem::remove_all(home(), ignored);
-    return 0;
+    return status;
 }

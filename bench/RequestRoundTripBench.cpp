@@ -1,141 +1,251 @@
-// Measures the request layer against what it stands on: a request round trip through RequestManager versus
-// a bare libcurl GET of the same address from the same in-process server, and unwrap plus parse of a 1 MB
-// reply versus nlohmann's raw parse of the same bytes. Prints both ratios after the runs.
+// Measures the request layer against what it stands on: a request round trip through RequestManager (form,
+// send, unwrap, parse, deliver on the main loop) against a bare libcurl GET of the same address from the
+// same in-process server with the same body, for a reply of 1.5 KB and one of 200 KB (against GET plus
+// nlohmann's parse there), one request after another (mean, p50 and p99 of the requests) and 50 at once.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
-#include "app/Network/ReplyDecoder.h"
 #include "app/Network/RequestManager.h"
-#include "app/Network/RequestRow.h"
+#include "bench/support/FigureTable.h"
+#include "bench/support/ReplyPages.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainLoop.h"
 #include "tests/support/TestServer.h"
 
 namespace {
 
-const char* const kBody = "0({\"code\":\"0\",\"msg\":\"\",\"obj\":{\"rows\":[1,2,3]}})";
-const char* const kPath = "/dezi/panoinfo/appGetUpshopCitys.ihtml";
+using vomo::bench::FigureTable;
+using vomo::bench::Repetition;
+using vomo::bench::ReplyPages;
+using Clock = std::chrono::steady_clock;
 
-vomo::test::TestServer& server() {
-    static vomo::test::TestServer instance;
-    static bool ready = [] {
-        instance.setDefaultReply(vomo::test::TestServer::Reply::text(kBody));
-        setenv("VOMO_BASE_URL", (instance.baseUrl() + "/").c_str(), 1);
-        return true;
-    }();
-    (void)ready;
-    return instance;
-}
+constexpr int kInFlight = 50;
 
-/// A reply of about 1 MB: the envelope around many rows, wrapped as the back end wraps it.
-const std::string& bigReply() {
-    static const std::string text = [] {
-        nlohmann::json rows = nlohmann::json::array();
-        while (rows.dump().size() < 1'000'000) {
-            rows.push_back({{"commoSkuNo", "SKU" + std::to_string(rows.size())},
-                            {"name", "商品名称 goods name"},
-                            {"price", 12.5},
-                            {"picUrl", "goods/1.jpg"}});
-        }
-        nlohmann::json reply = {{"code", "0"}, {"msg", ""}, {"obj", {{"rows", rows}, {"hasNext", 1}}}};
-        return "0(" + reply.dump() + ")";
-    }();
+const std::string& smallReply() {
+    static const std::string text = ReplyPages::cities(1500);
     return text;
 }
 
-void RequestManagerRoundTrip(benchmark::State& state) {
-    server();
-    platform::foundation::setLogOutput(nullptr);
-    auto manager = vomo::RequestManager::manager();
+const std::string& largeReply() {
+    static const std::string text = ReplyPages::goods(100);
+    return text;
+}
+
+/// The server, and the addresses the request manager sends for the small and the large reply.
+struct Setup {
+    vomo::test::TestServer server;
+    std::string smallUrl;
+    std::string largeUrl;
+    std::shared_ptr<vomo::RequestManager> manager;
+
+    Setup() {
+        platform::foundation::setLogOutput(nullptr);
+        server.reply("/dezi/panoinfo/appGetUpshopCitys.ihtml",
+                     vomo::test::TestServer::Reply::text(smallReply()));
+        server.setDefaultReply(vomo::test::TestServer::Reply::text(largeReply()));
+        setenv("VOMO_BASE_URL", (server.baseUrl() + "/").c_str(), 1);
+        manager = vomo::RequestManager::manager();
+        smallUrl = server.url(sent([&](auto done) { manager->requestGetSupportCitiesCompletion(done); }));
+        largeUrl = server.url(sent([&](auto done) {
+            manager->requestMerchantsGoodsByOutletId("OUT0007", "1", "100", "", "", "", done);
+        }));
+    }
+
+    /// The target of the request that `send` makes, once it has been answered.
+    template <class Send>
+    std::string sent(Send send) {
+        bool answered = false;
+        send([&](const nlohmann::json&, const auto&) { answered = true; });
+        platform::foundation::MainLoop::main().runUntil([&] { return answered; }, 10);
+        return server.lastRequest().target;
+    }
+};
+
+Setup& setup() {
+    static Setup instance;
+    return instance;
+}
+
+/// Each request's own time, for the percentiles.
+struct Latencies {
+    std::vector<double> seconds;
+    void add(Clock::time_point start) {
+        seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    void report(benchmark::State& state) {
+        if (seconds.empty()) {
+            return;
+        }
+        std::sort(seconds.begin(), seconds.end());
+        auto at = [&](double p) { return seconds[static_cast<std::size_t>(p * (seconds.size() - 1))]; };
+        state.counters["p50"] = at(0.50);
+        state.counters["p99"] = at(0.99);
+    }
+};
+
+void throughManager(benchmark::State& state, bool large) {
     auto& loop = platform::foundation::MainLoop::main();
+    auto manager = setup().manager;
+    Latencies latencies;
     for (auto _ : state) {
+        const auto start = Clock::now();
         bool done = false;
-        manager->requestGetSupportCitiesCompletion(
-            [&](const nlohmann::json& reply, const auto&) { done = reply.is_object(); });
+        auto completion = [&](const nlohmann::json& reply, const auto&) { done = reply.is_object(); };
+        if (large) {
+            manager->requestMerchantsGoodsByOutletId("OUT0007", "1", "100", "", "", "", completion);
+        } else {
+            manager->requestGetSupportCitiesCompletion(completion);
+        }
         if (!loop.runUntil([&] { return done; }, 10)) {
             state.SkipWithError("no reply");
             break;
         }
+        latencies.add(start);
     }
+    latencies.report(state);
 }
-BENCHMARK(RequestManagerRoundTrip)->UseRealTime();
 
-std::size_t discard(char*, std::size_t size, std::size_t count, void*) {
+std::size_t keep(char* data, std::size_t size, std::size_t count, void* user) {
+    static_cast<std::string*>(user)->append(data, size * count);
     return size * count;
 }
 
-void BareCurlGet(benchmark::State& state) {
-    std::string url = server().url(std::string(kPath) + "?callback=0");
+/// A bare GET with one handle kept for the whole run (its connection kept alive), optionally parsing.
+void bareGet(benchmark::State& state, const std::string& url, bool parse) {
     CURL* curl = curl_easy_init();
+    std::string body;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &keep);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    Latencies latencies;
     for (auto _ : state) {
+        const auto start = Clock::now();
+        body.clear();
         if (curl_easy_perform(curl) != CURLE_OK) {
             state.SkipWithError("curl failed");
             break;
         }
+        if (parse) {
+            auto parsed = nlohmann::json::parse(body.begin() + 2, body.end() - 1, nullptr, false);
+            benchmark::DoNotOptimize(parsed);
+        }
+        latencies.add(start);
     }
+    latencies.report(state);
     curl_easy_cleanup(curl);
 }
-BENCHMARK(BareCurlGet)->UseRealTime();
 
-void UnwrapAndParse1MB(benchmark::State& state) {
-    platform::foundation::setLogOutput(nullptr);
-    std::optional<std::string> text = bigReply();
+void Small_RequestManager(benchmark::State& state) {
+    setup();
+    throughManager(state, false);
+}
+BENCHMARK(Small_RequestManager)->UseRealTime();
+
+void Small_BareGet(benchmark::State& state) {
+    bareGet(state, setup().smallUrl, false);
+}
+BENCHMARK(Small_BareGet)->UseRealTime();
+
+void Large_RequestManager(benchmark::State& state) {
+    setup();
+    throughManager(state, true);
+}
+BENCHMARK(Large_RequestManager)->UseRealTime();
+
+void Large_BareGetAndParse(benchmark::State& state) {
+    bareGet(state, setup().largeUrl, true);
+}
+BENCHMARK(Large_BareGetAndParse)->UseRealTime();
+
+/// 50 requests at once through one manager, until every one is answered.
+void InFlight_RequestManager(benchmark::State& state) {
+    auto& loop = platform::foundation::MainLoop::main();
+    auto manager = setup().manager;
     for (auto _ : state) {
-        auto outcome = vomo::ReplyDecoder::decode(text, vomo::kNoMarker, "bench");
-        benchmark::DoNotOptimize(outcome.reply);
+        int answered = 0;
+        for (int i = 0; i < kInFlight; ++i) {
+            manager->requestGetSupportCitiesCompletion(
+                [&](const nlohmann::json& reply, const auto&) { answered += reply.is_object() ? 1 : 0; });
+        }
+        if (!loop.runUntil([&] { return answered == kInFlight; }, 20)) {
+            state.SkipWithError("not every reply came");
+            break;
+        }
     }
 }
-BENCHMARK(UnwrapAndParse1MB)->Unit(benchmark::kMillisecond);
+BENCHMARK(InFlight_RequestManager)->UseRealTime();
 
-void RawParse1MB(benchmark::State& state) {
-    std::string bytes = bigReply().substr(2, bigReply().size() - 3);
-    for (auto _ : state) {
-        auto parsed = nlohmann::json::parse(bytes, nullptr, false);
-        benchmark::DoNotOptimize(parsed);
+/// 50 bare GETs at once on one multi handle, their handles kept for the whole run.
+void InFlight_BareGet(benchmark::State& state) {
+    CURLM* multi = curl_multi_init();
+    std::vector<CURL*> handles;
+    std::vector<std::string> bodies(kInFlight);
+    for (int i = 0; i < kInFlight; ++i) {
+        CURL* curl = curl_easy_init();
+        curl_easy_setopt(curl, CURLOPT_URL, setup().smallUrl.c_str());
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &keep);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &bodies[static_cast<std::size_t>(i)]);
+        handles.push_back(curl);
     }
-}
-BENCHMARK(RawParse1MB)->Unit(benchmark::kMillisecond);
-
-/// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                perIteration[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
+    for (auto _ : state) {
+        for (std::size_t i = 0; i < handles.size(); ++i) {
+            bodies[i].clear();
+            curl_multi_add_handle(multi, handles[i]);
+        }
+        int running = kInFlight;
+        while (running > 0) {
+            curl_multi_perform(multi, &running);
+            if (running > 0) {
+                curl_multi_poll(multi, nullptr, 0, 100, nullptr);
             }
         }
-        ConsoleReporter::ReportRuns(runs);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE) {
+                curl_multi_remove_handle(multi, message->easy_handle);
+            }
+        }
     }
-    std::map<std::string, double> perIteration;
-};
+    for (CURL* curl : handles) {
+        curl_easy_cleanup(curl);
+    }
+    curl_multi_cleanup(multi);
+}
+BENCHMARK(InFlight_BareGet)->UseRealTime();
 
-void printRatio(const RatioReporter& reporter, const std::string& mine, const std::string& base) {
-    auto a = reporter.perIteration.find(mine);
-    auto b = reporter.perIteration.find(base);
-    if (a != reporter.perIteration.end() && b != reporter.perIteration.end() && b->second > 0) {
-        std::printf("%s / %s = %.2f\n", mine.c_str(), base.c_str(), a->second / b->second);
-    }
+double counterRatio(const Repetition& r, const char* mine, const char* anchor, const char* counter) {
+    return r.counter(mine, counter) / r.counter(anchor, counter);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    printRatio(reporter, "RequestManagerRoundTrip/real_time", "BareCurlGet/real_time");
-    printRatio(reporter, "UnwrapAndParse1MB", "RawParse1MB");
-    benchmark::Shutdown();
-    return 0;
+    const char* small = "Small_RequestManager/real_time";
+    const char* bare = "Small_BareGet/real_time";
+    const char* large = "Large_RequestManager/real_time";
+    const char* largeBare = "Large_BareGetAndParse/real_time";
+    return FigureTable::runMain(
+        argc, argv,
+        {
+            FigureTable::ratio("request, 1.5 KB reply, one at a time, mean / bare GET", small, bare, "≤ 1.2"),
+            {"request, 1.5 KB reply, p50 / bare GET p50", "≤ 1.2",
+             [=](const Repetition& r) { return counterRatio(r, small, bare, "p50"); }},
+            {"request, 1.5 KB reply, p99 / bare GET p99", "",
+             [=](const Repetition& r) { return counterRatio(r, small, bare, "p99"); }},
+            FigureTable::ratio("request, 200 KB reply, mean / bare GET + parse", large, largeBare, "≤ 1.1"),
+            {"request, 200 KB reply, p50 / bare GET + parse p50", "≤ 1.1",
+             [=](const Repetition& r) { return counterRatio(r, large, largeBare, "p50"); }},
+            {"request, 200 KB reply, p99 / bare GET + parse p99", "",
+             [=](const Repetition& r) { return counterRatio(r, large, largeBare, "p99"); }},
+            FigureTable::ratio("50 requests in flight / 50 bare GETs in flight",
+                               "InFlight_RequestManager/real_time", "InFlight_BareGet/real_time"),
+        });
 }

@@ -1,7 +1,6 @@
 // Measures the renderer: one frame of the "my" centre (the app's own screen, in its tab bar) and of a table
-// screen of 20 rows, each at 750×1334 pixels, and prints each frame's share of the 16 ms a 60 Hz screen
-// allows (16 ms). Run it from a Release build: cmake -DCMAKE_BUILD_TYPE=Release, then
-// build/bench_ScreenRenderBench.
+// screen of 20 rows, each at 750×1334 pixels, and each frame's share of the 16 ms a 60 Hz screen allows.
+// `bash scripts/bench` runs it from a Release build.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "app/App/InterfaceFiles.h"
+#include "bench/support/FigureTable.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/render/ScreenRenderer.h"
@@ -125,20 +125,6 @@ void TableOf20RowsFrame(benchmark::State& state) {
 }
 BENCHMARK(TableOf20RowsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-/// Keeps each benchmark's time per frame.
-class BudgetReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0)
-                perFrameMs[run.benchmark_name()] =
-                    run.real_accumulated_time * 1000 / static_cast<double>(run.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> perFrameMs;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -153,16 +139,17 @@ int main(int argc, char** argv) {
         platform::foundation::setLogOutput(quiet);
     vomo::InterfaceFiles::registerAll();
 
-    benchmark::Initialize(&argc, argv);
-    BudgetReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const auto& [name, ms] : reporter.perFrameMs)
-        std::printf("%s: %.2f ms a frame at 750x1334, %.2f of the %.0f ms of a 60 Hz frame\n", name.c_str(),
-                    ms, ms / kFrameBudgetMs, kFrameBudgetMs);
-    benchmark::Shutdown();
+    std::vector<vomo::bench::Figure> figures;
+    for (const char* screen : {"MyCentreFrame", "TableOf20RowsFrame"}) {
+        const std::string name = std::string(screen) + "/real_time";
+        figures.push_back(
+            {std::string(screen) + ", one frame at 750x1334 / a 60 Hz frame", "≤ 1",
+             [name](const vomo::bench::Repetition& r) { return r.seconds(name) * 1000 / kFrameBudgetMs; }});
+    }
+    const int status = vomo::bench::FigureTable::runMain(argc, argv, std::move(figures));
     platform::foundation::setLogOutput(stderr);
     if (quiet != nullptr)
         std::fclose(quiet);
     std::filesystem::remove_all(home);
-    return 0;
+    return status;
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/FigureTable.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TextField.h"
@@ -120,38 +121,19 @@ void TypeOneMegabyteIntoAField(benchmark::State& state) {
 }
 BENCHMARK(TypeOneMegabyteIntoAField)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.iterations > 0) {
-                seconds[run.benchmark_name()] =
-                    run.real_accumulated_time / static_cast<double>(run.iterations);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    /// Seconds per iteration, by benchmark.
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::vector<vomo::bench::Figure> figures;
     for (const char* input : {"TextFieldKeystroke", "TextViewKeystroke", "SearchBarKeystroke"}) {
-        const auto small = reporter.seconds.find(std::string(input) + "/" + std::to_string(kSizes[0]));
-        const auto large = reporter.seconds.find(std::string(input) + "/" + std::to_string(kSizes[3]));
-        if (small != reporter.seconds.end() && large != reporter.seconds.end() && small->second > 0) {
-            std::printf("%s: a keystroke at 1 MB / at 1 kB = %.2f\n", input, large->second / small->second);
-        }
+        const std::string name = input;
+        figures.push_back(vomo::bench::FigureTable::ratio(name + ", a keystroke at 1 MB / at 1 kB",
+                                                          name + "/" + std::to_string(kSizes[3]),
+                                                          name + "/" + std::to_string(kSizes[0]), "≈ 1"));
     }
-    const auto whole = reporter.seconds.find("TypeOneMegabyteIntoAField/iterations:1");
-    if (whole != reporter.seconds.end()) {
-        std::printf("a megabyte typed key by key into a field: %.2f s\n", whole->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    figures.push_back(
+        {"a megabyte typed key by key into a field, seconds", "", [](const vomo::bench::Repetition& r) {
+             return r.seconds("TypeOneMegabyteIntoAField/iterations:1");
+         }});
+    return vomo::bench::FigureTable::runMain(argc, argv, std::move(figures));
 }

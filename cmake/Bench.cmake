@@ -1,15 +1,30 @@
-# Google Benchmark programs: bench/<Name>.cpp -> exe bench_<Name>, built with everything else (CI builds them
-# and does not run them). Each links the app, the renderer, the test helpers (in-process server) and libcurl.
+# Google Benchmark programs: bench/<Name>.cpp -> exe bench_<Name>, built with everything else; `scripts/bench`
+# builds them in Release and prints their figures as one table, CI runs them once as a smoke test. Each
+# links the app, the renderer, the test helpers (in-process server), libcurl and bench/support (the table
+# of figures, the reply pages). simdjson and RapidJSON only stand beside nlohmann in the parse figures.
 find_package(benchmark QUIET)
+find_package(simdjson QUIET)
+find_package(RapidJSON QUIET)
 file(GLOB _benches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
+file(GLOB _bench_support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/support/*.cpp)
 if(benchmark_FOUND AND TARGET vomo_app AND TARGET test_support)
+  add_library(bench_support STATIC ${_bench_support})
+  target_include_directories(bench_support PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(bench_support PUBLIC benchmark::benchmark nlohmann_json::nlohmann_json)
   foreach(src IN LISTS _benches)
     get_filename_component(_name ${src} NAME_WE)
     add_executable(bench_${_name} ${src})
-    target_link_libraries(bench_${_name} PRIVATE vomo_app test_support benchmark::benchmark CURL::libcurl
-      nlohmann_json::nlohmann_json)
+    target_link_libraries(bench_${_name} PRIVATE vomo_app test_support bench_support benchmark::benchmark
+      CURL::libcurl nlohmann_json::nlohmann_json)
     if(TARGET platform_render)
       target_link_libraries(bench_${_name} PRIVATE platform_render)
+    endif()
+    if(TARGET simdjson::simdjson)
+      target_link_libraries(bench_${_name} PRIVATE simdjson::simdjson)
+      target_compile_definitions(bench_${_name} PRIVATE VOMO_BENCH_SIMDJSON)
+    endif()
+    if(RapidJSON_FOUND)
+      target_compile_definitions(bench_${_name} PRIVATE VOMO_BENCH_RAPIDJSON)
     endif()
   endforeach()
 endif()
