@@ -74,7 +74,10 @@ int ReplyDecoder::nestingDepth(std::string_view text) {
     return deepest;
 }
 
-std::string ReplyDecoder::unwrap(std::string_view text) {
+namespace {
+
+/// The part of `text` inside the wrapper, as `ReplyDecoder::unwrap` describes it, without a copy.
+std::string_view unwrapped(std::string_view text) {
     std::size_t begin = skipCharacters(text, 2);
     if (begin == std::string_view::npos || begin >= text.size()) {
         return {};
@@ -83,7 +86,13 @@ std::string ReplyDecoder::unwrap(std::string_view text) {
     while (end > begin && isContinuation(text[end])) {
         --end;
     }
-    return std::string(text.substr(begin, end - begin));
+    return text.substr(begin, end - begin);
+}
+
+}  // namespace
+
+std::string ReplyDecoder::unwrap(std::string_view text) {
+    return std::string(unwrapped(text));
 }
 
 ReplyDecoder::Outcome ReplyDecoder::decode(const std::optional<std::string>& text, unsigned markers,
@@ -91,20 +100,27 @@ ReplyDecoder::Outcome ReplyDecoder::decode(const std::optional<std::string>& tex
     if (!text.has_value()) {
         return {};
     }
-    logLine(std::string(logName) + "->responseStr :" + *text);
+    // The log lines hold the whole reply and the whole parsed dictionary: built only when a log listens.
+    const bool logging = platform::foundation::logWanted();
+    if (logging) {
+        std::string line(logName);
+        line.append("->responseStr :").append(*text);
+        logLine(line);
+    }
 
     std::size_t afterWrapper = skipCharacters(*text, 3);
     if (afterWrapper == std::string_view::npos) {
         return parseFailure();
     }
-    std::string unwrapped = unwrap(*text);
-    if ((markers & kNullGivesNothing) != 0 && unwrapped == "null") {
+    const std::string_view json = unwrapped(*text);
+    if ((markers & kNullGivesNothing) != 0 && json == "null") {
         return {};
     }
-    if (nestingDepth(unwrapped) > kMaxDepth) {
+    if (nestingDepth(json) > kMaxDepth) {
         return parseFailure();
     }
-    auto parsed = std::make_shared<nlohmann::json>(nlohmann::json::parse(unwrapped, nullptr, false));
+    auto parsed = std::make_shared<nlohmann::json>(
+        nlohmann::json::parse(json.data(), json.data() + json.size(), nullptr, false));
     if (parsed->is_discarded()) {
         return parseFailure();
     }
@@ -112,7 +128,9 @@ ReplyDecoder::Outcome ReplyDecoder::decode(const std::optional<std::string>& tex
     if (!parsed->is_object()) {
         return parseFailure();
     }
-    logLine(std::string(logName) + "->resultDic :" + platform::foundation::description(*parsed));
+    if (logging) {
+        logLine(std::string(logName) + "->resultDic :" + platform::foundation::description(*parsed));
+    }
     return {parsed, std::nullopt};
 }
 

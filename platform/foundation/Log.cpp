@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <mutex>
@@ -18,6 +20,10 @@ struct LogState {
     std::mutex mutex;
     std::FILE* out = stderr;
     std::vector<std::pair<const LogCapture*, std::vector<std::string>>> captures;
+    /// `out` is set or a capture lives; read without the lock by `logWanted`.
+    std::atomic<bool> wanted{true};
+
+    void update() { wanted = out != nullptr || !captures.empty(); }
 };
 
 LogState& state() {
@@ -49,29 +55,50 @@ void logLine(std::string_view line) {
     }
     if (s.out != nullptr) {
         std::string whole = timestamp() + " vomo[" + std::to_string(getpid()) + "] ";
+        whole.reserve(whole.size() + line.size() + 1);
         whole.append(line);
         whole.push_back('\n');
-        std::fwrite(whole.data(), 1, whole.size(), s.out);
+        // Straight to the file, in one write (a pipe or a terminal may take it in parts): nothing waits
+        // in a buffer for a flush, and no other writer's line can land inside this one.
         std::fflush(s.out);
+        const int fd = fileno(s.out);
+        std::size_t done = 0;
+        while (done < whole.size()) {
+            const ssize_t wrote = ::write(fd, whole.data() + done, whole.size() - done);
+            if (wrote < 0 && errno == EINTR) {
+                continue;
+            }
+            if (wrote <= 0) {
+                break;
+            }
+            done += static_cast<std::size_t>(wrote);
+        }
     }
+}
+
+bool logWanted() {
+    return state().wanted.load(std::memory_order_relaxed);
 }
 
 void setLogOutput(std::FILE* out) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     s.out = out;
+    s.update();
 }
 
 LogCapture::LogCapture() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     s.captures.emplace_back(this, std::vector<std::string>{});
+    s.update();
 }
 
 LogCapture::~LogCapture() {
     auto& s = state();
     std::lock_guard lock(s.mutex);
     std::erase_if(s.captures, [this](const auto& entry) { return entry.first == this; });
+    s.update();
 }
 
 std::vector<std::string> LogCapture::lines() const {
