@@ -12,6 +12,26 @@ const json& valueForKey(const json& dict, std::string_view key) {
     return platform::foundation::valueForKey(dict, key);
 }
 
+void membersForKeys(const json& dict, const std::vector<std::string>& sortedKeys, const json** found) {
+    const auto& members = dict.get_ref<const json::object_t&>();
+    // A dictionary far larger than the table is cheaper to look keys up in than to walk.
+    if (members.size() > 4 * sortedKeys.size()) {
+        for (std::size_t k = 0; k < sortedKeys.size(); ++k) {
+            auto it = members.find(sortedKeys[k]);
+            found[k] = it == members.end() ? nullptr : &it->second;
+        }
+        return;
+    }
+    auto member = members.begin();
+    for (std::size_t k = 0; k < sortedKeys.size(); ++k) {
+        int order = -1;
+        while (member != members.end() && (order = member->first.compare(sortedKeys[k])) < 0) {
+            ++member;
+        }
+        found[k] = member != members.end() && order == 0 ? &member->second : nullptr;
+    }
+}
+
 bool isPresent(const json& value) {
     return platform::foundation::isPresent(value);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <concepts>
 #include <cstddef>
 #include <functional>
@@ -18,6 +19,11 @@ namespace platform::foundation {
 /// Helpers of the mapping that touch JSON; kept out of line so that this header needs only json_fwd.
 namespace keyvalue {
 const nlohmann::json& valueForKey(const nlohmann::json& dict, std::string_view key);
+/// For each of `sortedKeys` (ascending, the order of a dictionary's members), the member of `dict` under
+/// that key, or nullptr, into `found[i]`: one walk over the members instead of a look-up per key. `dict`
+/// is a dictionary.
+void membersForKeys(const nlohmann::json& dict, const std::vector<std::string>& sortedKeys,
+                    const nlohmann::json** found);
 bool isPresent(const nlohmann::json& value);
 bool isDictionary(const nlohmann::json& value);
 bool isArray(const nlohmann::json& value);
@@ -93,6 +99,7 @@ class KeyValueTable {
             writeMember(record.*member, dict, key);
         };
         add(std::move(f));
+        reindex();
         return *this;
     }
 
@@ -104,6 +111,7 @@ class KeyValueTable {
                 f.key = it->second;
             }
         }
+        reindex();
         return *this;
     }
 
@@ -120,18 +128,29 @@ class KeyValueTable {
             };
             add(std::move(f));
         }
+        reindex();
         return *this;
     }
 
-    /// Fills `record` from a reply dictionary; anything but a dictionary fills nothing.
+    /// Fills `record` from a reply dictionary; anything but a dictionary fills nothing. Fields are filled
+    /// in the order they were declared.
     void fill(T& record, const nlohmann::json& dict) const {
         if (!keyvalue::isDictionary(dict)) {
             return;
         }
-        for (const auto& f : fields_) {
-            const nlohmann::json& value = keyvalue::valueForKey(dict, f.key);
-            if (keyvalue::isPresent(value)) {
-                f.fill(record, value);
+        constexpr std::size_t kOnStack = 96;
+        const nlohmann::json* onStack[kOnStack];
+        std::vector<const nlohmann::json*> onHeap;
+        const nlohmann::json** bySortedKey = onStack;
+        if (sortedKeys_.size() > kOnStack) {
+            onHeap.resize(sortedKeys_.size());
+            bySortedKey = onHeap.data();
+        }
+        keyvalue::membersForKeys(dict, sortedKeys_, bySortedKey);
+        for (std::size_t i = 0; i < fields_.size(); ++i) {
+            const nlohmann::json* value = bySortedKey[sortedIndex_[i]];
+            if (value != nullptr && keyvalue::isPresent(*value)) {
+                fields_[i].fill(record, *value);
             }
         }
     }
@@ -163,6 +182,23 @@ class KeyValueTable {
             }
         }
         fields_.push_back(std::move(f));
+    }
+
+    /// Prepares the reply keys in the order of a dictionary's members, so that filling a record walks the
+    /// reply's members once.
+    void reindex() {
+        std::vector<std::size_t> order(fields_.size());
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            order[i] = i;
+        }
+        std::sort(order.begin(), order.end(),
+                  [this](std::size_t a, std::size_t b) { return fields_[a].key < fields_[b].key; });
+        sortedKeys_.clear();
+        sortedIndex_.assign(fields_.size(), 0);
+        for (std::size_t at = 0; at < order.size(); ++at) {
+            sortedKeys_.push_back(fields_[order[at]].key);
+            sortedIndex_[order[at]] = at;
+        }
     }
 
     template <typename>
@@ -229,6 +265,7 @@ class KeyValueTable {
             }
             const std::size_t count = keyvalue::arraySize(value);
             M list;
+            list.reserve(count);
             for (std::size_t i = 0; i < count; ++i) {
                 if constexpr (IsShared<E>::value) {
                     using R = typename E::element_type;
@@ -306,6 +343,9 @@ class KeyValueTable {
     }
 
     std::vector<Field> fields_;
+    /// The fields' reply keys in ascending order, and where each field's key stands among them.
+    std::vector<std::string> sortedKeys_;
+    std::vector<std::size_t> sortedIndex_;
 };
 
 /// Makes a record from a reply dictionary (anything else gives a record with every field absent).
@@ -328,6 +368,7 @@ std::shared_ptr<T> sharedObjectWithKeyValues(const nlohmann::json& dict) {
 template <KeyValueRecord T>
 std::vector<T> objectArrayWithKeyValuesArray(const nlohmann::json& array) {
     std::vector<T> out;
+    out.reserve(keyvalue::arraySize(array));
     for (std::size_t i = 0; i < keyvalue::arraySize(array); ++i) {
         const nlohmann::json& element = keyvalue::element(array, i);
         if (keyvalue::isDictionary(element)) {
@@ -340,6 +381,7 @@ std::vector<T> objectArrayWithKeyValuesArray(const nlohmann::json& array) {
 template <KeyValueRecord T>
 std::vector<std::shared_ptr<T>> sharedObjectArrayWithKeyValuesArray(const nlohmann::json& array) {
     std::vector<std::shared_ptr<T>> out;
+    out.reserve(keyvalue::arraySize(array));
     for (std::size_t i = 0; i < keyvalue::arraySize(array); ++i) {
         const nlohmann::json& element = keyvalue::element(array, i);
         if (keyvalue::isDictionary(element)) {

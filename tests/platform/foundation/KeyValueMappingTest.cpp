@@ -250,3 +250,28 @@ TEST(KeyValueMappingTest, ListOfTextsKeepsTextsAndSkipsTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A reply's members are walked once against the table's keys, or looked up when the reply is far larger:
+// either way every field finds its key among neighbours that sort next to it.
+TEST(KeyValueMappingTest, FieldsFindTheirKeysAmongAnyOtherKeys) {
+    json near = json::parse(R"({"id": "88", "i": 1, "ie": 2, "stoc": "x", "stock": "7", "stock ": "y",
+                                "stockX": "z", "Stock": "w", "status": "3", "statu": 9, "statuses": 8,
+                                "score": 4.5, "scor": 1, "描述": "x", "~": 1, "": 2})");
+    json large = near;
+    for (int i = 0; i < 200; ++i) {
+        large["k" + std::to_string(i)] = i;
+    }
+    for (const json& reply : {near, large}) {
+        auto shop = objectWithKeyValues<Shop>(reply);
+        EXPECT_EQ(shop.Mid, "88");
+        EXPECT_EQ(shop.stock, "7");
+        EXPECT_EQ(shop.status, 3);
+        EXPECT_EQ(shop.score, 4.5f);
+        EXPECT_EQ(shop.desc, std::nullopt);
+        EXPECT_EQ(shop.outletId, std::nullopt);
+    }
+}
+
+}  // namespace
