@@ -236,6 +236,9 @@ class Worker {
             curl_multi_remove_handle(multi_, transfer->easy);
         }
         running_.clear();
+        for (CURL* easy : spare_) {
+            curl_easy_cleanup(easy);
+        }
         curl_multi_cleanup(multi_);
     }
 
@@ -297,7 +300,13 @@ class Worker {
     }
 
     void start(std::unique_ptr<Transfer> transfer) {
-        CURL* easy = curl_easy_init();
+        CURL* easy = nullptr;
+        if (spare_.empty()) {
+            easy = curl_easy_init();
+        } else {
+            easy = spare_.back();
+            spare_.pop_back();
+        }
         transfer->easy = easy;
         curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
@@ -358,6 +367,7 @@ class Worker {
             outcome.response.body.shrink_to_fit();
             outcome.error =
                 makeUrlError(transfer->tooLarge ? kUrlErrorDataLengthExceedsMaximum : errorCodeFor(result));
+            recycle(*transfer);
             deliver_(std::move(outcome));
             return;
         }
@@ -375,7 +385,18 @@ class Worker {
         if (transfer->method == "GET") {
             outcome.cacheKey = transfer->url;
         }
+        recycle(*transfer);
         deliver_(std::move(outcome));
+    }
+
+    /// Keeps the handle of a finished transfer, reset, for the next one: its buffers are allocated once
+    /// (connections stay with the multi handle either way).
+    void recycle(Transfer& transfer) {
+        if (spare_.size() < kSpareHandles) {
+            curl_easy_reset(transfer.easy);
+            spare_.push_back(transfer.easy);
+            transfer.easy = nullptr;
+        }
     }
 
     void expireIdle() {
@@ -404,6 +425,9 @@ class Worker {
     CURLM* multi_ = nullptr;
     std::thread thread_;
     std::map<std::uint64_t, std::unique_ptr<Transfer>> running_;  // worker thread only
+    /// Handles of finished transfers, reset, for the next ones (worker thread only).
+    static constexpr std::size_t kSpareHandles = 16;
+    std::vector<CURL*> spare_;
 
     std::mutex mutex_;
     bool stopping_ = false;

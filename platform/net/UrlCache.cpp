@@ -184,6 +184,16 @@ std::optional<HttpResponse> UrlCache::cachedResponseForUrl(const std::string& ur
         memoryUsage_ -= it->second.size;
         memory_.erase(it);
     }
+    // Back-end replies are never kept, so the folder is mostly empty: known so, a look-up there costs no
+    // digest and no file. The folder is listed once (again when the app's container changes).
+    const fs::path folder = diskPath();
+    if (folder != listedFolder_) {
+        listedFolder_ = folder;
+        listedEmpty_ = filesIn(folder).empty();
+    }
+    if (listedEmpty_) {
+        return std::nullopt;
+    }
     std::optional<Entry> entry = readFromDisk(url);
     if (!entry) {
         return std::nullopt;
@@ -243,6 +253,9 @@ void UrlCache::storeCachedResponse(const std::string& url, const HttpResponse& r
         return;
     }
     foundation::Files::writeAtomically(file, bytes);
+    if (diskPath() == listedFolder_) {
+        listedEmpty_ = false;
+    }
     trimDisk();
 }
 

@@ -67,6 +67,9 @@ class UrlCache {
     std::size_t memoryUsage_ = 0;
     std::uint64_t nextOrder_ = 1;
     std::map<std::string, Entry> memory_;
+    /// The disk folder listed last, and whether it held no file then and nothing was stored there since.
+    std::filesystem::path listedFolder_;
+    bool listedEmpty_ = false;
 };
 
 }  // namespace platform::net

@@ -89,6 +89,20 @@ TEST_F(UrlCacheTest, KeepsAllowedRepliesInMemoryAndOnDisk) {
     EXPECT_EQ(fromDisk->headers, hit->headers);
 }
 
+TEST_F(UrlCacheTest, AFolderFoundEmptyStillAnswersWhatIsStoredThereLater) {
+    UrlCache cache(0, 1024 * 1024, folder);  // on disk only
+    EXPECT_FALSE(cache.cachedResponseForUrl("http://a.b/page").has_value());
+    cache.storeCachedResponse("http://a.b/page", reply("<p>page</p>", "max-age=600"));
+    auto hit = cache.cachedResponseForUrl("http://a.b/page");
+    ASSERT_TRUE(hit.has_value());
+    EXPECT_EQ(hit->body, "<p>page</p>");
+
+    cache.removeAllCachedResponses();
+    EXPECT_FALSE(cache.cachedResponseForUrl("http://a.b/page").has_value());
+    cache.storeCachedResponse("http://a.b/again", reply("again", "max-age=600"));
+    EXPECT_TRUE(cache.cachedResponseForUrl("http://a.b/again").has_value());
+}
+
 TEST_F(UrlCacheTest, RemovesOneOrAll) {
     UrlCache cache(1024 * 1024, 1024 * 1024, folder);
     cache.storeCachedResponse("http://a.b/1", reply("one", "max-age=600"));
