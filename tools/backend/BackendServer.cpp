@@ -65,8 +65,18 @@ struct BackendServer::Impl {
         for (const auto& [name, value] : reply.headers)
             res.set_header(name, value);
         res.set_content(reply.body, reply.contentType);
+        // The library compresses whatever the client accepts; where that does not pay, the client's
+        // Accept-Encoding is dropped. The request is the server's own object, handed over as const.
+        if (!compressionPays(req.remote_addr, res.body.size()))
+            const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
     }
 };
+
+bool BackendServer::compressionPays(const std::string& remoteAddress, std::size_t bodyBytes) {
+    const bool loopback = remoteAddress.rfind("127.", 0) == 0 || remoteAddress == "::1" ||
+                          remoteAddress.rfind("::ffff:127.", 0) == 0 || remoteAddress == "localhost";
+    return !loopback && bodyBytes >= kSmallestCompressed;
+}
 
 BackendServer::BackendServer() : impl_(std::make_unique<Impl>()) {}
 

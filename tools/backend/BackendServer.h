@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,13 @@ class BackendServer {
 
     /// The back end's clock; with a manual clock, tests and the driver move it on.
     BackendClock& clock();
+
+    /// Whether a reply of `bodyBytes` to a client at `remoteAddress` is worth compressing: not to this
+    /// machine (loopback moves bytes faster than either end compresses them), not a reply that fits in
+    /// one packet anyway. Others are compressed as the client accepts (Brotli or gzip).
+    static bool compressionPays(const std::string& remoteAddress, std::size_t bodyBytes);
+    /// Replies smaller than this go as they are.
+    static constexpr std::size_t kSmallestCompressed = 1400;
 
   private:
     struct Impl;

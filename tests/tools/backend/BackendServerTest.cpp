@@ -29,6 +29,31 @@ TEST_F(BackendServerTest, FindsItsSeedFromAnyWorkingFolder) {
     EXPECT_FALSE(error) << error->description;
 }
 
+TEST_F(BackendServerTest, CompressesOnlyWhereItPays) {
+    struct Case {
+        const char* address;
+        std::size_t bytes;
+        bool pays;
+    };
+    const Case cases[] = {
+        {"127.0.0.1", 200'000, false},        {"127.1.2.3", 200'000, false}, {"::1", 200'000, false},
+        {"::ffff:127.0.0.1", 200'000, false}, {"192.0.2.7", 200'000, true},  {"2001:db8::1", 50'000, true},
+        {"192.0.2.7", 1'399, false},          {"192.0.2.7", 1'400, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tools::BackendServer::compressionPays(c.address, c.bytes), c.pays)
+            << c.address << " " << c.bytes;
+
+    // Over this machine's loopback a large reply goes as it is, whatever the client accepts.
+    auto reply = get("dezi/panoinfo/appGetUpshopCitys.ihtml?callback=0", {{"Accept-Encoding", "br, gzip"}});
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->get_header_value("Content-Encoding"), "");
+    auto home = get("mall/panocommodity/searchShopProduct.ihtml?callback=0&data=%7B%7D",
+                    {{"Accept-Encoding", "br, gzip"}});
+    ASSERT_TRUE(home);
+    EXPECT_EQ(home->get_header_value("Content-Encoding"), "");
+}
+
 TEST_F(BackendServerTest, SessionAndAddressesSurviveARestart) {
     login(kNewMember);
     auto added = getJsonp(page("dezi/member/savememberaddress", {{"province", "P"},
