@@ -40,18 +40,18 @@ const std::string& goodsPage() {
     return text;
 }
 
-/// The reply as the request layer hands it to a screen.
-nlohmann::json decoded(const std::string& page) {
-    auto outcome = vomo::ReplyDecoder::decode(std::optional<std::string>(page), vomo::kNoMarker, "bench");
-    return outcome.reply ? *outcome.reply : nlohmann::json();
+/// The reply as the request layer hands it to a screen's completion, which reads it by reference.
+std::shared_ptr<const nlohmann::json> decoded(const std::optional<std::string>& page) {
+    auto outcome = vomo::ReplyDecoder::decode(page, vomo::kNoMarker, "bench");
+    return outcome.reply ? outcome.reply : std::make_shared<const nlohmann::json>();
 }
 
 void Addresses_Pipeline(benchmark::State& state) {
-    const std::string& page = addressPage();
+    const std::optional<std::string> page = addressPage();
     for (auto _ : state) {
-        nlohmann::json reply = decoded(page);
+        auto reply = decoded(page);
         auto addresses =
-            vomo::SavedAddressList::addressesFromList(vomo::SavedAddressList::listInReply(reply));
+            vomo::SavedAddressList::addressesFromList(vomo::SavedAddressList::listInReply(*reply));
         if (addresses.size() != 100) {
             state.SkipWithError("the page did not map");
             break;
@@ -62,10 +62,10 @@ void Addresses_Pipeline(benchmark::State& state) {
 BENCHMARK(Addresses_Pipeline);
 
 void Goods_Pipeline(benchmark::State& state) {
-    const std::string& page = goodsPage();
+    const std::optional<std::string> page = goodsPage();
     for (auto _ : state) {
-        nlohmann::json reply = decoded(page);
-        const auto& rows = foundation::arrayForKey(foundation::dictionaryForKey(reply, "obj"), "rows");
+        auto reply = decoded(page);
+        const auto& rows = foundation::arrayForKey(foundation::dictionaryForKey(*reply, "obj"), "rows");
         auto goods = foundation::sharedObjectArrayWithKeyValuesArray<vomo::GoodsModel>(rows);
         if (goods.size() != 100) {
             state.SkipWithError("the page did not map");

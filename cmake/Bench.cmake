@@ -1,7 +1,7 @@
 # Google Benchmark programs: bench/<Name>.cpp -> exe bench_<Name>, built with everything else; `scripts/bench`
 # builds them in Release and prints their figures as one table, CI runs them once as a smoke test. Each
-# links the app, the renderer, the test helpers (in-process server), libcurl and bench/support (the table
-# of figures, the reply pages). simdjson and RapidJSON only stand beside nlohmann in the parse figures.
+# links the app, the renderer, the terminal driver, the test helpers (in-process server), libcurl and
+# bench/support (the table of figures, the reply pages). simdjson and RapidJSON only stand beside nlohmann in the parse figures.
 find_package(benchmark QUIET)
 find_package(simdjson QUIET)
 find_package(RapidJSON QUIET)
@@ -18,6 +18,9 @@ if(benchmark_FOUND AND TARGET vomo_app AND TARGET test_support)
       CURL::libcurl nlohmann_json::nlohmann_json)
     if(TARGET platform_render)
       target_link_libraries(bench_${_name} PRIVATE platform_render)
+    endif()
+    if(TARGET vomo_driver_lib)
+      target_link_libraries(bench_${_name} PRIVATE vomo_driver_lib)
     endif()
     if(TARGET simdjson::simdjson)
       target_link_libraries(bench_${_name} PRIVATE simdjson::simdjson)

@@ -55,8 +55,12 @@ void FigureTable::ReportRuns(const std::vector<Run>& runs) {
         for (const auto& [key, counter] : run.counters) {
             counters[key] = counter.value;
         }
-        repetitions_[run.repetition_index].record(
-            name, run.real_accumulated_time / static_cast<double>(run.iterations), std::move(counters));
+        // As the benchmark asked: real time where it waits on other threads, else its own thread's time,
+        // which a loaded machine disturbs far less.
+        const double seconds =
+            run.run_name.time_type == "real_time" ? run.real_accumulated_time : run.cpu_accumulated_time;
+        repetitions_[run.repetition_index].record(name, seconds / static_cast<double>(run.iterations),
+                                                  std::move(counters));
     }
     // Over repetitions the console shows their mean, median and spread; the figures use every one.
     ConsoleReporter::ReportRuns(aggregates.empty() ? runs : aggregates);

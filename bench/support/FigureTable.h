@@ -11,14 +11,15 @@
 namespace vomo::bench {
 
 /// What one repetition of a run measured: for each benchmark (by its name without the repetition
-/// suffixes), the real seconds per iteration and its counters.
+/// suffixes), the seconds per iteration (real time for a benchmark measured in real time, else the CPU
+/// time of its thread) and its counters.
 class Repetition {
   public:
-    /// Real seconds per iteration of `benchmark`, or NaN when it did not run in this repetition.
+    /// Seconds per iteration of `benchmark`, or NaN when it did not run in this repetition.
     double seconds(const std::string& benchmark) const;
     /// A counter of `benchmark` (as the benchmark set it, after Google Benchmark's own scaling), or NaN.
     double counter(const std::string& benchmark, const std::string& name) const;
-    /// `mine` over `anchor`, both in real seconds per iteration.
+    /// `mine` over `anchor`, both in seconds per iteration.
     double ratio(const std::string& mine, const std::string& anchor) const;
 
     void record(const std::string& benchmark, double seconds, std::map<std::string, double> counters);
@@ -52,7 +53,7 @@ class FigureTable : public benchmark::ConsoleReporter {
     /// `benchmark::Initialize`, the runs, the rows, `benchmark::Shutdown`; the program's exit status.
     static int runMain(int argc, char** argv, std::vector<Figure> figures);
 
-    /// A figure that is the ratio of two benchmarks' real time per iteration.
+    /// A figure that is the ratio of two benchmarks' time per iteration.
     static Figure ratio(std::string label, std::string mine, std::string anchor, std::string goal = {});
 
     void ReportRuns(const std::vector<Run>& runs) override;

@@ -223,12 +223,19 @@ struct TestServer::Impl {
             res.headers.emplace(name, value);
         }
         res.set_content(r.body, r.contentType.c_str());
+        // As the sample back end: nothing is compressed over loopback (the client's Accept-Encoding is
+        // recorded above as it came). The request is the server's own object, handed over as const.
+        const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
     }
 };
 
 TestServer::TestServer() : impl_(std::make_unique<Impl>()) {
-    impl_->server.new_task_queue = [] { return new httplib::ThreadPool(32); };
+    // A kept-alive connection holds a thread: room for two clients of 50 requests at once each.
+    impl_->server.new_task_queue = [] { return new httplib::ThreadPool(128); };
     impl_->server.set_keep_alive_timeout(1);
+    // A reply's head and body go out in separate writes: without this the body would wait for the
+    // client's delayed acknowledgement of the head (40 ms on Linux).
+    impl_->server.set_tcp_nodelay(true);
     port_ = impl_->server.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) {
         throw std::runtime_error("the test server cannot bind a port on 127.0.0.1");

@@ -168,6 +168,9 @@ std::optional<Error> BackendServer::start(const Options& options) {
     // after a second (a stop waits for the threads that hold one).
     impl_->server.new_task_queue = [] { return new httplib::ThreadPool(64); };
     impl_->server.set_keep_alive_timeout(1);
+    // A reply's head and body go out in separate writes: without this the body would wait for the
+    // client's delayed acknowledgement of the head, 40 ms a request on Linux.
+    impl_->server.set_tcp_nodelay(true);
     // The library's default shares the port with any other listener (SO_REUSEPORT), which would let a
     // second back end take half of the first one's requests; quick restarts need only SO_REUSEADDR.
     impl_->server.set_socket_options([](int sock) {

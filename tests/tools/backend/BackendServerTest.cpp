@@ -45,13 +45,14 @@ TEST_F(BackendServerTest, CompressesOnlyWhereItPays) {
             << c.address << " " << c.bytes;
 
     // Over this machine's loopback a large reply goes as it is, whatever the client accepts.
-    auto reply = get("dezi/panoinfo/appGetUpshopCitys.ihtml?callback=0", {{"Accept-Encoding", "br, gzip"}});
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(reply->get_header_value("Content-Encoding"), "");
-    auto home = get("mall/panocommodity/searchShopProduct.ihtml?callback=0&data=%7B%7D",
-                    {{"Accept-Encoding", "br, gzip"}});
-    ASSERT_TRUE(home);
-    EXPECT_EQ(home->get_header_value("Content-Encoding"), "");
+    const nlohmann::json goodsPage = {{"outletId", "1004"},         {"pageNo", "1"},
+                                      {"recsPerPage", "10"},        {"queryWord", ""},
+                                      {"sortFieldName", "default"}, {"sortType", "desc"}};
+    auto goods =
+        get(page("mall/panocommodity/searchShopProduct", goodsPage), {{"Accept-Encoding", "br, gzip"}});
+    ASSERT_TRUE(goods);
+    ASSERT_GT(goods->body.size(), tools::BackendServer::kSmallestCompressed);
+    EXPECT_EQ(goods->get_header_value("Content-Encoding"), "");
 }
 
 TEST_F(BackendServerTest, SessionAndAddressesSurviveARestart) {
