@@ -19,10 +19,6 @@ constexpr const char* kShopColumns =
     "businessLicenseUrl, cityName, latitude, longitude, deliveryRadius, minOrder, sendPrice, deliveryPrice, "
     "reduceOver, reduceBy, isLifeService, serviceArea FROM shops ";
 
-std::string text(const nlohmann::json& v) {
-    return v.is_string() ? v.get<std::string>() : std::string{};
-}
-
 std::string coordinate(double value) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.6f", value);

@@ -15,10 +15,6 @@ using platform::foundation::Error;
 
 namespace {
 
-std::string text(const nlohmann::json& v) {
-    return v.is_string() ? v.get<std::string>() : std::string{};
-}
-
 /// How long after a commit the same confirmation committed again still answers that order.
 constexpr std::int64_t kRecommitWindow = 30 * 60;
 

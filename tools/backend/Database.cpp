@@ -235,8 +235,16 @@ nlohmann::json Database::queryOne(const std::string& sql, const std::vector<SqlV
     return rows[0];
 }
 
+std::string Database::setting(const std::string& key) {
+    return text(queryOne("SELECT value FROM settings WHERE key = ?", {key})["value"]);
+}
+
 std::int64_t Database::lastInsertId() const {
     return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+}
+
+std::string text(const nlohmann::json& column) {
+    return column.is_string() ? column.get<std::string>() : std::string{};
 }
 
 }  // namespace vomo::tools

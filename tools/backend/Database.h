@@ -58,6 +58,8 @@ class Database {
     nlohmann::json query(const std::string& sql, const std::vector<SqlValue>& args = {});
     /// The first row of `query`, or null.
     nlohmann::json queryOne(const std::string& sql, const std::vector<SqlValue>& args = {});
+    /// The text stored under `key` in the settings table; empty when there is none.
+    std::string setting(const std::string& key);
     std::int64_t lastInsertId() const;
 
     const BackendClock& clock() const { return clock_; }
@@ -73,5 +75,9 @@ class Database {
     sqlite3* db_ = nullptr;
     std::function<void(const std::string&)> trace_;
 };
+
+/// A text column of a row that `Database::query` returned (or a text member of a record built from one):
+/// the text, or empty for NULL and for a value of any other type.
+std::string text(const nlohmann::json& column);
 
 }  // namespace vomo::tools

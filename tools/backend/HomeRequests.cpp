@@ -26,10 +26,6 @@ nlohmann::json notServed() {
     return {{"code", "10001"}, {"msg", "当前位置未开通到家服务"}};
 }
 
-std::string text(const nlohmann::json& v) {
-    return v.is_string() ? v.get<std::string>() : std::string{};
-}
-
 /// The listed goods of every shop that delivers to the point, as goods records with "distance".
 std::vector<nlohmann::json> goodsNear(Database& db, double lat, double lng) {
     std::vector<nlohmann::json> out;

@@ -16,10 +16,6 @@ namespace {
 using State = OrderLife::State;
 using Event = OrderLife::Event;
 
-std::string text(const nlohmann::json& v) {
-    return v.is_string() ? v.get<std::string>() : std::string{};
-}
-
 std::int64_t integer(const nlohmann::json& v) {
     return v.is_number_integer() ? v.get<std::int64_t>() : 0;
 }

@@ -11,10 +11,6 @@ namespace vomo::tools {
 
 namespace {
 
-std::string text(const nlohmann::json& v) {
-    return v.is_string() ? v.get<std::string>() : std::string{};
-}
-
 double number(const nlohmann::json& v) {
     return v.is_number() ? v.get<double>() : 0.0;
 }

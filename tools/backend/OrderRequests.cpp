@@ -21,10 +21,6 @@ namespace {
 using Access = Router::Access;
 using Source = Router::Source;
 
-std::string text(const nlohmann::json& v) {
-    return v.is_string() ? v.get<std::string>() : std::string{};
-}
-
 nlohmann::json draftOf(Database& db, std::int64_t memberId) {
     return db.queryOne("SELECT * FROM orders WHERE memberId = ? AND committed = 0", {memberId});
 }

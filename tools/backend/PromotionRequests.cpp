@@ -18,15 +18,6 @@ namespace {
 using Access = Router::Access;
 using Source = Router::Source;
 
-std::string setting(Database& db, const std::string& key) {
-    auto row = db.queryOne("SELECT value FROM settings WHERE key = ?", {key});
-    return row.is_object() && row["value"].is_string() ? row["value"].get<std::string>() : std::string{};
-}
-
-std::string text(const nlohmann::json& v) {
-    return v.is_string() ? v.get<std::string>() : std::string{};
-}
-
 std::int64_t pageSizeOf(DataReader& data) {
     return std::clamp<std::int64_t>(data.integer("pageSize", 10), 1, 1000);
 }
@@ -126,10 +117,10 @@ void PromotionRequests::install(Router& router, Database& db) {
                     const auto pageSize = pageSizeOf(data);
                     if (data.problem())
                         return {};
-                    const auto title = setting(db, "channel." + channelId + ".title");
+                    const auto title = db.setting("channel." + channelId + ".title");
                     if (title.empty())
                         return Envelope::fail("频道不存在");
-                    const bool lifeService = setting(db, "channel." + channelId + ".lifeService") == "1";
+                    const bool lifeService = db.setting("channel." + channelId + ".lifeService") == "1";
                     auto shops = nlohmann::json::array();
                     for (auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
                         if (shop.contains("isLifeService") == lifeService)
@@ -151,10 +142,10 @@ void PromotionRequests::install(Router& router, Database& db) {
                     const auto channelId = data.text("channelId");
                     if (data.problem())
                         return {};
-                    const auto title = setting(db, "channel." + channelId + ".title");
+                    const auto title = db.setting("channel." + channelId + ".title");
                     if (title.empty())
                         return Envelope::fail("频道不存在");
-                    const bool lifeService = setting(db, "channel." + channelId + ".lifeService") == "1";
+                    const bool lifeService = db.setting("channel." + channelId + ".lifeService") == "1";
                     auto children = nlohmann::json::array();
                     for (const auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
                         if (shop.contains("isLifeService") != lifeService)
@@ -314,7 +305,7 @@ void PromotionRequests::install(Router& router, Database& db) {
             const double lng = data.number("longitude");
             if (data.problem())
                 return {};
-            const auto title = setting(db, "collection." + collectNo + ".title");
+            const auto title = db.setting("collection." + collectNo + ".title");
             if (title.empty())
                 return Envelope::fail("分类集合不存在");
             const auto shops = CatalogueRecords::shopsServing(db, lat, lng);

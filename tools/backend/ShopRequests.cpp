@@ -21,10 +21,6 @@ namespace {
 using Access = Router::Access;
 using Source = Router::Source;
 
-std::string text(const nlohmann::json& v) {
-    return v.is_string() ? v.get<std::string>() : std::string{};
-}
-
 nlohmann::json goodsOf(Database& db, const std::string& where, const std::vector<SqlValue>& args) {
     auto out = nlohmann::json::array();
     for (const auto& row : db.query(std::string(CatalogueRecords::kGoodsColumns) + where, args))

@@ -137,7 +137,7 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
                 "WHERE key = 'coupon.newMember' AND value IN (SELECT couponNo FROM coupons)",
                 {memberId});
         }
-        const auto cnName = member["cnName"].is_string() ? member["cnName"].get<std::string>() : "";
+        const auto cnName = text(member["cnName"]);
         auto reply = BackendReply::redirect(absolute(
             request, "/appSuccess?from=sso&mobile=" + PercentCoding::encode(mobile) +
                          "&firstLogin=" + (first ? "1" : "0") + "&cnName=" + PercentCoding::encode(cnName)));

@@ -14,16 +14,11 @@ namespace vomo::tools {
 
 namespace {
 
-std::string setting(Database& db, const std::string& key) {
-    auto row = db.queryOne("SELECT value FROM settings WHERE key = ?", {key});
-    return row.is_object() && row["value"].is_string() ? row["value"].get<std::string>() : std::string{};
-}
-
 BackendReply infoPage(Database& db, const std::string& key, const std::string& title) {
     HtmlPage page(title);
     page.heading(title);
     for (auto& row : db.query("SELECT text FROM info_pages WHERE page = ? ORDER BY sort", {key}))
-        page.paragraph(row["text"].is_string() ? row["text"].get<std::string>() : "");
+        page.paragraph(text(row["text"]));
     return BackendReply::html(page.render());
 }
 
@@ -56,9 +51,9 @@ void StartupRequests::install(Router& router, Database& db) {
                     return BackendReply::json(Envelope::fail(std::string("缺少参数: ") + key));
                 }
             }
-            return BackendReply::json(Envelope::ok({{"updateType", setting(db, "version.updateType")},
-                                                    {"url", setting(db, "version.url")},
-                                                    {"updateInfo", setting(db, "version.updateInfo")}}));
+            return BackendReply::json(Envelope::ok({{"updateType", db.setting("version.updateType")},
+                                                    {"url", db.setting("version.url")},
+                                                    {"updateInfo", db.setting("version.updateInfo")}}));
         });
 
     router.rawPrefix("GET", "o2o_img/", [](const BackendRequest& request) {
