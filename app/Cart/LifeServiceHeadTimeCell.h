@@ -1,19 +1,17 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "platform/ui/TableViewCell.h"
+#include "app/Cart/OptionHeadCell.h"
 
 namespace platform::ui {
-class Label;
 class TableView;
-}  // namespace platform::ui
+}
 
 namespace vomo {
 
-/// The head row of the option picker's time-slot section.
-class LifeServiceHeadTimeCell : public platform::ui::TableViewCell {
+/// The head row of the option picker's time-slot section: "服务时间".
+class LifeServiceHeadTimeCell : public OptionHeadCell {
   public:
     static constexpr const char* kReuseIdentifier = "LifeServiceHeadTimeCell";
 
