@@ -1,27 +1,13 @@
 #include "app/Cart/DeliveryTypeCell.h"
 
-#include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/TableView.h"
 
 namespace vomo {
 
-using platform::ui::Button;
-using platform::ui::Rect;
-
-DeliveryTypeCell::DeliveryTypeCell() : TableViewCell(Style::Default, kReuseIdentifier) {
-    const double width = platform::ui::Screen::mainScreen().bounds().size.width;
-    setFrame(Rect{0, 0, width, 90});
-    selectionStyle = SelectionStyle::None;
-    mTitleLbl = platform::ui::Label::create(Rect{10, 8, width - 20, 20});
-    mTitleLbl->font = platform::ui::Font::systemFontOfSize(15);
-    logisticsBtn = Button::create(Button::ButtonType::Custom, Rect{10, 40, 100, 35});
-    buildingPickupBtn = Button::create(Button::ButtonType::Custom, Rect{120, 40, 100, 35});
-    contentView().addSubview(mTitleLbl);
-    contentView().addSubview(logisticsBtn);
-    contentView().addSubview(buildingPickupBtn);
-}
+DeliveryTypeCell::DeliveryTypeCell()
+    : OptionChoiceCell(kReuseIdentifier),
+      logisticsBtn(choiceButtons[0]),
+      buildingPickupBtn(choiceButtons[1]) {}
 
 void DeliveryTypeCell::registerPrototype(platform::ui::TableView& tableView) {
     tableView.registerPrototype(kReuseIdentifier,

@@ -3,19 +3,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/TableViewCell.h"
+#include "app/Cart/OptionChoiceCell.h"
 
 namespace platform::ui {
 class Button;
-class Label;
 class TableView;
 }  // namespace platform::ui
 
 namespace vomo {
 
-/// The delivery-type row of the option picker: the group title and two buttons, which the picker fills,
-/// tags and draws.
-class DeliveryTypeCell : public platform::ui::TableViewCell {
+/// The delivery type group of the option picker.
+class DeliveryTypeCell : public OptionChoiceCell {
   public:
     static constexpr const char* kReuseIdentifier = "DeliveryTypeCell";
 
@@ -26,7 +24,6 @@ class DeliveryTypeCell : public platform::ui::TableViewCell {
 
     std::shared_ptr<platform::ui::Button> logisticsBtn;
     std::shared_ptr<platform::ui::Button> buildingPickupBtn;
-    std::shared_ptr<platform::ui::Label> mTitleLbl;
 
     std::string className() const override { return "DeliveryTypeCell"; }
 };

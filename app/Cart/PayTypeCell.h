@@ -3,19 +3,17 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/TableViewCell.h"
+#include "app/Cart/OptionChoiceCell.h"
 
 namespace platform::ui {
 class Button;
-class Label;
 class TableView;
 }  // namespace platform::ui
 
 namespace vomo {
 
-/// The pay-type row of the option picker: the group title and two buttons, which the picker fills, tags
-/// and draws.
-class PayTypeCell : public platform::ui::TableViewCell {
+/// The pay type group of the option picker.
+class PayTypeCell : public OptionChoiceCell {
   public:
     static constexpr const char* kReuseIdentifier = "PayTypeCell";
 
@@ -24,7 +22,6 @@ class PayTypeCell : public platform::ui::TableViewCell {
     /// Lets `tableView` make this cell for its reuse identifier.
     static void registerPrototype(platform::ui::TableView& tableView);
 
-    std::shared_ptr<platform::ui::Label> mTitleLbl;
     std::shared_ptr<platform::ui::Button> onlinePayBtn;
     std::shared_ptr<platform::ui::Button> payWhenGetBtn;
 
