@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,72 +7,24 @@
 
 #include "app/App/InterfaceFiles.h"
 #include "app/Common/BWCustomNavigationController.h"
-#include "app/Common/SignInPage.h"
-#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/CookieArchive.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/ImageCache.h"
-#include "platform/services/ChatService.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "tests/support/LoopTest.h"
-#include "tests/support/TempHome.h"
-#include "tests/support/TestServer.h"
+#include "tests/app/Common/AppScreenFixture.h"
 
 namespace vomo::test {
 
-/// The login page as the goods screens open it: it only records which of its pages it was opened on.
-class ShopFakeSignIn : public platform::ui::ViewController, public SignInPage {
-  public:
-    void setURLType(long type) override { urlType = type; }
-    long urlType = -1;
-};
+using ShopFakeSignIn = StandInSignIn;
 
-/// A fresh phone for the goods screens: the app's interface files, the back end at an in-process server
-/// (every request it was not told about answers "-1"), pictures from a port nobody listens on, a login
-/// page stand-in and a tab bar of four plain stacks in the key window.
-class ShopFixture : public LoopTest {
+/// A fresh phone for the goods screens (see `AppScreenFixture`) with all the app's interface files and a
+/// tab bar of four plain stacks in the key window.
+class ShopFixture : public AppScreenFixture {
   protected:
-    static constexpr const char* kImageBase = "http://127.0.0.1:1/img/";
-
-    void SetUp() override {
-        LoopTest::SetUp();
-        setenv("VOMO_BASE_URL", server.url("/").c_str(), 1);
-        setenv("VOMO_IMAGE_BASE_URL", kImageBase, 1);
-        platform::ui::AlertView::resetRecord();
-        platform::services::ChatService::shared().reset();
-        InterfaceFiles::registerAll();
-        platform::ui::Storyboard::registerStoryboard("Fourth")->registerViewController(
-            "signinvcNav", [](platform::ui::Storyboard&) {
-                return std::make_shared<BWCustomNavigationController>(std::make_shared<ShopFakeSignIn>());
-            });
-        server.setDefaultReply(TestServer::Reply::text("0({\"code\":\"-1\",\"msg\":\"unexpected\"})"));
-        window = platform::ui::Window::create();
-        inFlightBefore = platform::net::HttpClient::requestsInFlight();
-    }
-    void TearDown() override {
-        // A screen's request may hold it until its reply; let every reply come so nothing outlives the case.
-        runUntil([&] { return platform::net::HttpClient::requestsInFlight() <= inFlightBefore; });
-        platform::ui::ViewController::finishPendingTransitions();
-        loop().runUntilIdle();
-        tabs.reset();
-        window.reset();
-        loop().runUntilIdle();
-        platform::ui::Storyboard::removeAll();
-        platform::ui::AlertView::resetRecord();
-        platform::net::ImageCache::shared().clearMemory();
-        platform::services::ChatService::shared().reset();
-        platform::ui::Application::sharedApplication().reset();
-        unsetenv("VOMO_BASE_URL");
-        unsetenv("VOMO_IMAGE_BASE_URL");
-        LoopTest::TearDown();
-    }
+    void registerInterfaceFiles() override { InterfaceFiles::registerAll(); }
 
     /// A tab bar of four stacks with the given roots (plain screens where none is given), shown in the key
     /// window with tab `selected` chosen.
@@ -106,22 +57,13 @@ class ShopFixture : public LoopTest {
     /// The server's requests to `path`, each read as its "data" JSON.
     std::vector<nlohmann::json> dataSentTo(const std::string& path) const {
         std::vector<nlohmann::json> sent;
-        for (const auto& request : server.requests()) {
-            if (request.path == path) {
-                sent.push_back(nlohmann::json::parse(request.form()["data"], nullptr, false));
-            }
+        for (const auto& request : requestsTo(path)) {
+            sent.push_back(nlohmann::json::parse(request.form()["data"], nullptr, false));
         }
         return sent;
     }
     bool waitForRequests(const std::string& path, std::size_t count) {
         return runUntil([&] { return dataSentTo(path).size() >= count && settled(); });
-    }
-    bool settled() const { return platform::net::HttpClient::requestsInFlight() <= inFlightBefore; }
-    /// Settles every request in flight and the main loop.
-    bool settle() {
-        const bool done = runUntil([&] { return settled(); });
-        loop().runUntilIdle();
-        return done;
     }
     static void logIn() {
         platform::net::Cookie cookie;
@@ -143,13 +85,6 @@ class ShopFixture : public LoopTest {
             dynamic_cast<platform::ui::NavigationController*>(tabs->presentedViewController().get());
         return navigation ? dynamic_cast<ShopFakeSignIn*>(navigation->topViewController().get()) : nullptr;
     }
-
-    TempHome home;
-    TestServer server;
-    platform::foundation::LogCapture log;
-    std::shared_ptr<platform::ui::Window> window;
-    std::shared_ptr<platform::ui::TabBarController> tabs;
-    std::size_t inFlightBefore = 0;
 };
 
 }  // namespace vomo::test

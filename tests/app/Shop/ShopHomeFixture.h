@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,39 +8,24 @@
 #include "app/Account/XnKeFuMessageVC.h"
 #include "app/Cart/CartScreens.h"
 #include "app/Common/BWCustomNavigationController.h"
-#include "app/Common/SignInPage.h"
 #include "app/Shop/SellerHome.h"
 #include "app/Shop/ShopScreens.h"
-#include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/HttpClient.h"
-#include "platform/net/ImageCache.h"
-#include "platform/services/ChatService.h"
-#include "platform/ui/AlertView.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
-#include "tests/support/LoopTest.h"
-#include "tests/support/TempHome.h"
-#include "tests/support/TestServer.h"
+#include "tests/app/Common/AppScreenFixture.h"
 
 namespace vomo::test {
 
-/// The login page as the shop home opens it: it records which of its pages it was opened on.
-class FakeShopSignIn : public platform::ui::ViewController, public SignInPage {
-  public:
-    void setURLType(long type) override { urlType = type; }
-    long urlType = -1;
-};
+using FakeShopSignIn = StandInSignIn;
 
-/// A fresh phone for the shop home: an empty data folder, the back end at an in-process server answering
-/// "-1" to anything not scripted, pictures from a port nobody listens on, the shops' and the cart's
-/// interface files, a stand-in login page, and a tab bar of a home tab and the cart tab.
-class ShopHomeFixture : public LoopTest {
+/// A fresh phone for the shop home (see `AppScreenFixture`) with the shops' and the cart's interface
+/// files, the chat page, and a tab bar of a home tab and the cart tab.
+class ShopHomeFixture : public AppScreenFixture {
   protected:
     static constexpr const char* kShopHomePath = "//deziMall/outlet/index/shopHome.ihtml";
     static constexpr const char* kFloorsPath = "//deziMall/outlet/index/shopHomeFloor.ihtml";
@@ -50,41 +34,17 @@ class ShopHomeFixture : public LoopTest {
     static constexpr const char* kGoodsSearchPath = "/mall/panocommodity/searchShopProduct.ihtml";
     static constexpr const char* kAddToCartPath = "/dezi/cart2/addprotocart.ihtml";
     static constexpr const char* kChatRecordPath = "/xn/record/addRecord.ihtml";
-    static constexpr const char* kImageBase = "http://127.0.0.1:1/img/";
 
-    void SetUp() override {
-        LoopTest::SetUp();
-        setenv("VOMO_BASE_URL", server.url("/").c_str(), 1);
-        setenv("VOMO_IMAGE_BASE_URL", kImageBase, 1);
-        platform::ui::AlertView::resetRecord();
-        platform::services::ChatService::shared().reset();
-        platform::ui::Storyboard::removeAll();
+    void registerInterfaceFiles() override {
         ShopScreens::registerInterfaceFiles();
         CartScreens::registerInterfaceFiles();
         platform::ui::Storyboard::registerStoryboard("Fourth")->registerViewController(
-            "signinvcNav", [](platform::ui::Storyboard&) {
-                return std::make_shared<BWCustomNavigationController>(std::make_shared<FakeShopSignIn>());
-            });
-        platform::ui::Storyboard::storyboardWithName("Fourth")->registerViewController(
             "XnKeFuMessageVC", [](platform::ui::Storyboard&) { return std::make_shared<XnKeFuMessageVC>(); });
-        server.setDefaultReply(TestServer::Reply::text("0({\"code\":\"-1\",\"msg\":\"unexpected\"})"));
-        window = platform::ui::Window::create();
-        inFlightBefore = platform::net::HttpClient::requestsInFlight();
     }
     void TearDown() override {
         EXPECT_TRUE(settle());
         screen.reset();
-        window.reset();
-        tabs.reset();
-        loop().runUntilIdle();
-        platform::ui::Storyboard::removeAll();
-        platform::ui::AlertView::resetRecord();
-        platform::net::ImageCache::shared().clearMemory();
-        platform::services::ChatService::shared().reset();
-        platform::ui::Application::sharedApplication().reset();
-        unsetenv("VOMO_BASE_URL");
-        unsetenv("VOMO_IMAGE_BASE_URL");
-        LoopTest::TearDown();
+        AppScreenFixture::TearDown();
     }
 
     /// A tab bar of a home tab (a plain root) and the cart tab, in the key window, showing the home tab.
@@ -115,23 +75,6 @@ class ShopHomeFixture : public LoopTest {
         ASSERT_TRUE(settle());
     }
 
-    /// Runs the loop until no request this case's screens sent is still owed its completion.
-    bool settle() {
-        const bool done =
-            runUntil([&] { return platform::net::HttpClient::requestsInFlight() <= inFlightBefore; });
-        loop().runUntilIdle();
-        return done;
-    }
-
-    std::vector<TestServer::Request> requestsTo(const std::string& path) const {
-        std::vector<TestServer::Request> out;
-        for (auto& request : server.requests()) {
-            if (request.path == path) {
-                out.push_back(request);
-            }
-        }
-        return out;
-    }
     /// The JSON data tail of a GET request.
     static nlohmann::json dataOf(const TestServer::Request& request) {
         return nlohmann::json::parse(request.form()["data"], nullptr, false);
@@ -196,14 +139,8 @@ class ShopHomeFixture : public LoopTest {
         return platform::foundation::UserDefaults::standard();
     }
 
-    TempHome home;
-    TestServer server;
-    platform::foundation::LogCapture log;
-    std::shared_ptr<platform::ui::Window> window;
-    std::shared_ptr<platform::ui::TabBarController> tabs;
     std::shared_ptr<platform::ui::NavigationController> homeStack;
     std::shared_ptr<SellerHome> screen;
-    std::size_t inFlightBefore = 0;
 };
 
 }  // namespace vomo::test
