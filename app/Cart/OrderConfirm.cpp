@@ -591,6 +591,8 @@ void OrderConfirm::fillGoodsHeaderCell(ui::TableViewCell& tableCell) {
 
 void OrderConfirm::fillAmountsCell(ui::TableViewCell& tableCell) {
     auto& cell = dynamic_cast<AmountOfMoneyCell&>(tableCell);
+    // The row shows the four amounts only; the order's number and times below them are the detail's.
+    cell.setClipsToBounds(true);
     cell.totalPayLbl->setText(feeTotal);
     cell.distributionPriceLbl->setText(deliveryFee);
     const auto& goodsTotal = replyObjValue("priceTotal");

@@ -11,6 +11,9 @@ using platform::ui::Rect;
 
 namespace {
 
+/// The width the table gives the disclosure mark.
+constexpr double kAccessoryWidth = 33;
+
 std::shared_ptr<platform::ui::Label> rowLabel(const Rect& frame, const std::string& text = {}) {
     auto label = platform::ui::Label::create(frame);
     label->font = platform::ui::Font::systemFontOfSize(14);
@@ -25,15 +28,18 @@ PaymentAndDistributionTempCell::PaymentAndDistributionTempCell()
     const double width = platform::ui::Screen::mainScreen().bounds().size.width;
     setFrame(Rect{0, 0, width, 130});
     accessoryType = AccessoryType::DisclosureIndicator;
-    paymentTypeSeviceLab = rowLabel(Rect{10, 8, width - 40, 20}, "支付方式和配送方式");
-    paymentTypeLab = rowLabel(Rect{10, 34, 70, 20}, "支付方式:");
-    paymentTypeLbl = rowLabel(Rect{85, 34, width - 115, 20});
-    auto distributionTitle = rowLabel(Rect{10, 58, 70, 20}, "配送方式:");
-    distributionTypeLbl = rowLabel(Rect{85, 58, width - 115, 20});
-    merchantNameTitleLbl = rowLabel(Rect{10, 82, 70, 20});
-    merchantNameLbl = rowLabel(Rect{85, 82, width - 115, 20});
-    merchantAddressTitleLbl = rowLabel(Rect{10, 106, 70, 20});
-    merchantAddressLbl = rowLabel(Rect{85, 106, width - 115, 20});
+    // The three lines fit the 62-point row the screens give it; the shop's lines (self pick-up) follow in
+    // the taller row. The disclosure mark keeps its place on the right.
+    const double room = width - kAccessoryWidth;
+    paymentTypeSeviceLab = rowLabel(Rect{10, 4, room - 15, 18}, "支付方式和配送方式");
+    paymentTypeLab = rowLabel(Rect{10, 23, 70, 18}, "支付方式:");
+    paymentTypeLbl = rowLabel(Rect{85, 23, room - 90, 18});
+    auto distributionTitle = rowLabel(Rect{10, 42, 70, 18}, "配送方式:");
+    distributionTypeLbl = rowLabel(Rect{85, 42, room - 90, 18});
+    merchantNameTitleLbl = rowLabel(Rect{10, 66, 70, 20});
+    merchantNameLbl = rowLabel(Rect{85, 66, room - 90, 20});
+    merchantAddressTitleLbl = rowLabel(Rect{10, 90, 70, 20});
+    merchantAddressLbl = rowLabel(Rect{85, 90, room - 90, 20});
     for (const auto& label : {paymentTypeLbl, distributionTypeLbl, merchantNameLbl, merchantAddressLbl}) {
         label->textColor = Color::darkGrayColor();
     }

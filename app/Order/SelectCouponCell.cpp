@@ -15,6 +15,13 @@ using platform::ui::Color;
 using platform::ui::Control;
 using platform::ui::Rect;
 
+namespace {
+
+/// The width the table gives the disclosure mark.
+constexpr double kAccessoryWidth = 33;
+
+}  // namespace
+
 SelectCouponCell::SelectCouponCell() : TableViewCell(Style::Default, kReuseIdentifier) {
     const double width = platform::ui::Screen::mainScreen().bounds().size.width;
     setFrame(Rect{0, 0, width, 44});
@@ -22,13 +29,15 @@ SelectCouponCell::SelectCouponCell() : TableViewCell(Style::Default, kReuseIdent
     auto title = platform::ui::Label::create(Rect{10, 12, 80, 20});
     title->font = platform::ui::Font::systemFontOfSize(14);
     title->setText("优惠券");
-    descLbl = platform::ui::Label::create(Rect{90, 12, width - 150, 20});
+    // The check image and its button stay clear of the disclosure mark the usable row shows.
+    const double room = width - kAccessoryWidth;
+    descLbl = platform::ui::Label::create(Rect{90, 12, room - 125, 20});
     descLbl->font = platform::ui::Font::systemFontOfSize(14);
     descLbl->textColor = Color::redColor();
     descLbl->textAlignment = platform::ui::TextAlignment::Right;
-    checkimgV = platform::ui::ImageView::create(Rect{width - 40, 12, 20, 20});
+    checkimgV = platform::ui::ImageView::create(Rect{room - 28, 12, 20, 20});
     checkimgV->setImage(platform::ui::Image::imageNamed("选择2"));
-    useCouponBtn = Button::create(Button::ButtonType::Custom, Rect{width - 50, 0, 50, 44});
+    useCouponBtn = Button::create(Button::ButtonType::Custom, Rect{room - 45, 0, 45, 44});
     useCouponBtn->accessibilityLabel = "使用优惠券";
     useCouponV = platform::ui::View::create(Rect{0, 0, width, 44});
     useCouponV->setBackgroundColor(Color::whiteColor());

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -46,6 +48,47 @@ using vomo::OrderConfirm;
 
 using vomo::test::kOrderPath;
 using vomo::test::ordinaryWith;
+
+/// What `cell` shows outside the room its content has (the content view, which leaves the disclosure mark
+/// its place), as "Kind \"text\"" lines; what a clipping cell or content view cuts off does not show.
+std::vector<std::string> protruding(platform::ui::TableViewCell& cell) {
+    cell.setNeedsLayout();
+    cell.layoutIfNeeded();
+    auto& content = cell.contentView();
+    const platform::ui::Rect room = content.bounds();
+    platform::ui::Rect clip = room;
+    if (!content.clipsToBounds()) {
+        clip = cell.clipsToBounds() ? cell.convertRectToView(cell.bounds(), &content)
+                                    : platform::ui::Rect{-1e9, -1e9, 2e9, 2e9};
+    }
+    std::vector<std::string> out;
+    std::function<void(const platform::ui::View&)> visit = [&](const platform::ui::View& view) {
+        if (view.isHidden() || view.alpha() <= 0) {
+            return;
+        }
+        const auto* image = dynamic_cast<const platform::ui::ImageView*>(&view);
+        const bool shows = !view.displayText().empty() || (image != nullptr && image->image());
+        if (shows) {
+            const auto r = view.convertRectToView(view.bounds(), &content);
+            const double top = std::max(r.minY(), clip.minY());
+            const double bottom = std::min(r.maxY(), clip.maxY());
+            const double left = std::max(r.minX(), clip.minX());
+            const double right = std::min(r.maxX(), clip.maxX());
+            const bool visible = top < bottom && left < right;
+            if (visible && (top < room.minY() - 0.5 || bottom > room.maxY() + 0.5 ||
+                            left < room.minX() - 0.5 || right > room.maxX() + 0.5)) {
+                out.push_back(view.className() + " \"" + view.displayText() + "\"");
+            }
+        }
+        for (const auto& sub : view.subviews()) {
+            visit(*sub);
+        }
+    };
+    for (const auto& sub : content.subviews()) {
+        visit(*sub);
+    }
+    return out;
+}
 
 class OrderConfirmTest : public vomo::test::OrderConfirmFixture {};
 
@@ -186,6 +229,53 @@ TEST_F(OrderConfirmTest, RepliesWithoutAmountsOrNoticeLeaveWhatTheyDoNotCarry) {
     EXPECT_EQ(screen->couponModel, coupon);
     EXPECT_FALSE(screen->commitButton->isEnabled());
     EXPECT_FALSE(screen->tipInfoView->isHidden());
+}
+
+TEST_F(OrderConfirmTest, EveryRowKeepsWhatItShowsInsideItsRow) {
+    struct Case {
+        const char* name;
+        const char* reply;
+        const char* distribution;
+        bool coupon;
+        bool savedAddress;
+    };
+    const std::vector<Case> cases = {
+        {"ordinary order, entry form", vomo::test::kOrdinaryOrder, nullptr, false, false},
+        {"delivered, with a coupon", vomo::test::kOrdinaryOrder, "商家配送", true, true},
+        {"picked up", vomo::test::kOrdinaryOrder, "上门自提", false, true},
+        {"life service", vomo::test::kLifeServiceOrder, nullptr, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LocationModel cached;
+        if (c.savedAddress) {
+            cached.realName = "李青禾";
+            cached.cellphone = "13800138000";
+        }
+        cached.address = "国贸中心 A座1201";
+        cacheLocation(cached);
+        server.reply(kOrderPath, Reply::text(jsonp(c.reply)));
+        auto screen = open();
+        if (c.distribution != nullptr) {
+            (*screen->paymentAndDistributionDic)["distribution"] = c.distribution;
+        }
+        if (c.coupon) {
+            auto coupon = std::make_shared<vomo::CouponModel>();
+            coupon->couponValue = 3;
+            screen->couponModel = coupon;
+        }
+        screen->mTableView->reloadData();
+        window->layoutIfNeeded();
+        auto& table = *screen->mTableView;
+        for (long section = 0; section < table.numberOfSections(); ++section) {
+            for (long row = 0; row < table.numberOfRowsInSection(section); ++row) {
+                auto cell = table.cellForRowAtIndexPath({section, row});
+                ASSERT_NE(cell, nullptr);
+                EXPECT_EQ(protruding(*cell), std::vector<std::string>{})
+                    << "row " << section << "," << row << " " << cell->className();
+            }
+        }
+    }
 }
 
 TEST_F(OrderConfirmTest, AnOrderWithoutGoodsHasNoGoodsSection) {
