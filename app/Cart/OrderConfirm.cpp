@@ -803,6 +803,7 @@ void OrderConfirm::textFieldDidEndEditing(ui::TextField& textField) {
             if (foundation::utf16Length(text) == kPhoneLength) {
                 addressInfoDic["cellPhone"] = text;
             } else {
+                phoneRefused_ = true;
                 ui::AlertView::create("温馨提示", std::string("请正确填写收货人手机号"), {}, "知道了")
                     ->show();
             }
@@ -1003,8 +1004,13 @@ OrderConfirm::OrderSubmission OrderConfirm::submissionBase(long timestamp) const
 }
 
 void OrderConfirm::orderCommitClick(Control& sender) {
-    // What is still being typed belongs to the order.
+    // What is still being typed belongs to the order. A phone number the field refused as it was left has
+    // had its alert: the order waits for a good one.
+    phoneRefused_ = false;
     view()->endEditing(true);
+    if (phoneRefused_) {
+        return;
+    }
     const bool lifeService = lifeModel->isLifeService;
     if (!lifeService && OrderOptions::text(*paymentAndDistributionDic, "distribution") == "请选择") {
         ui::AlertView::create("提示", std::string("请选择配送方式"), {}, "确定")->show();

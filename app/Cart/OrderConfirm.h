@@ -226,6 +226,8 @@ class OrderConfirm : public BaseViewController,
     static std::string refusalMessage(const nlohmann::json& reply);
     /// The located address the record held when the page was loaded: the start of an entered address.
     std::string loadedAddress_;
+    /// The phone field refused what it held when its editing ended (and said so).
+    bool phoneRefused_ = false;
     void fillAmountsCell(platform::ui::TableViewCell& cell);
     /// A value of the last load reply's "obj" (absent when none).
     const nlohmann::json& replyObjValue(const char* key) const;

@@ -12,6 +12,7 @@
 #include "app/Models/LocationModel.h"
 #include "app/Network/RequestEncoder.h"
 #include "app/Order/BuyerMessageCell.h"
+#include "app/Order/CartDeliveryAddressCell2.h"
 #include "app/Promotion/CouponModel.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -357,6 +358,30 @@ TEST_F(OrderConfirmCommitTest, APickUpFromTheEntryFormSavesNothing) {
                                       {"lng", coordinate(place.longitude)},
                                       {"isLifeService", "false"}});
     EXPECT_EQ(lastSubmission(), expected);
+}
+
+TEST_F(OrderConfirmCommitTest, APhoneNumberRefusedAsTheTapEndsItsEditingIsToldOnce) {
+    cacheLocation(locatedPlace());
+    auto screen = open();
+    choose(*screen, "商家配送", "0", "4");
+    screen->addressInfoDic["detailAddress"] = "A座1201";
+    screen->addressInfoDic["realName"] = "张三";
+    auto& form = cellAt<vomo::CartDeliveryAddressCell2>(*screen, {0, 0});
+    ASSERT_TRUE(ScreenDriver::typeInto(form.phoneTF.get(), "1390000000"));
+    tapCommit(*screen);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(AlertView::frontAlert()->message(), "请正确填写收货人手机号");
+    EXPECT_TRUE(requestsTo(kSaveAddressPath).empty());
+    EXPECT_TRUE(requestsTo(kCommitPath).empty());
+    EXPECT_TRUE(screen->commitButton->isEnabled());
+    ASSERT_TRUE(ScreenDriver::tapAlertButton("知道了"));
+
+    // Put right while still typing, the number goes with the order.
+    form.phoneTF->setText("");
+    ASSERT_TRUE(ScreenDriver::typeInto(form.phoneTF.get(), "13900000001"));
+    tapCommit(*screen);
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    EXPECT_EQ(lastSubmission()["cellphone"], "13900000001");
 }
 
 TEST_F(OrderConfirmCommitTest, ASecondAttemptSendsTheSameAddress) {
