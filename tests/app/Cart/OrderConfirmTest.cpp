@@ -19,6 +19,7 @@
 #include "app/Models/LocationModel.h"
 #include "app/Models/MerchantModel.h"
 #include "app/Order/AmountOfMoneyCell.h"
+#include "app/Order/CartDeliveryAddressCell2.h"
 #include "app/Order/MyOrderItemCell.h"
 #include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
 #include "app/Order/PaymentAndDistributionTempCell.h"
@@ -331,6 +332,16 @@ TEST_F(OrderConfirmTest, TheCachedAddressIsCleanedForDisplayButSentAsRead) {
     EXPECT_EQ(screen->addressInfoDic["address"], "海口&nbsp;国贸A座");
     EXPECT_EQ(screen->addressInfoDic["realName"], "");
     EXPECT_EQ(screen->locationModelFromCache->address, "海口国贸A座");
+
+    // A place located on the map carries its name as its address too: shown and sent once.
+    LocationModel located;
+    located.address = "国贸中心";
+    located.addressName = "国贸中心";
+    cacheLocation(located);
+    auto here = open();
+    EXPECT_EQ(here->addressInfoDic["address"], "国贸中心");
+    EXPECT_EQ(here->locationModelFromCache->address, "国贸中心");
+    EXPECT_EQ(cellAt<vomo::CartDeliveryAddressCell2>(*here, {0, 0}).addressLbl->text(), "国贸中心");
 
     // An address handed over with a contact fills the record instead.
     auto handed = std::make_shared<LocationModel>();
