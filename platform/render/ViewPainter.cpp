@@ -709,13 +709,14 @@ void drawPicker(const Paint& paint, ui::PickerView& picker) {
     }
 }
 
-/// Section titles of a table, where no header or footer view stands.
+/// Section titles of a table, where no header or footer view stands, where they show (a plain table's
+/// float over its cells).
 void drawTableTitles(const Paint& paint, ui::TableView& table) {
     cairo_t* cr = paint.cr;
     const bool grouped = table.style() == ui::TableView::Style::Grouped;
     for (long s = 0; s < table.numberOfSections(); ++s) {
         if (auto title = table.headerTitle(s); title && !title->empty() && !table.headerView(s)) {
-            const Rect r = table.rectForHeaderInSection(s);
+            const Rect r = table.shownRectForHeaderInSection(s);
             if (!grouped)
                 fillRect(cr, r, kBarGrey);
             paint.text.drawLine(
@@ -725,7 +726,7 @@ void drawTableTitles(const Paint& paint, ui::TableView& table) {
                 ui::TextAlignment::Left);
         }
         if (auto title = table.footerTitle(s); title && !title->empty() && !table.footerView(s)) {
-            const Rect r = table.rectForFooterInSection(s);
+            const Rect r = table.shownRectForFooterInSection(s);
             paint.text.drawLine(cr, *title, ui::Font::systemFontOfSize(13),
                                 Color::colorWithRGB255(109, 109, 114),
                                 Rect(r.x() + 15, r.y() + 4, r.width() - 30, 18), ui::TextAlignment::Left);
@@ -737,6 +738,16 @@ void drawTableSeparators(const Paint& paint, ui::TableView& table) {
     if (table.separatorStyle != ui::TableView::SeparatorStyle::SingleLine || !table.separatorColor)
         return;
     const double width = table.bounds().width();
+    // Floating section headers and footers lie over the rows, their lines included.
+    std::vector<Rect> covers;
+    if (table.style() == ui::TableView::Style::Plain) {
+        for (long s = 0; s < table.numberOfSections(); ++s) {
+            if (table.headerView(s) || table.headerTitle(s))
+                covers.push_back(table.shownRectForHeaderInSection(s));
+            if (table.footerView(s) || table.footerTitle(s))
+                covers.push_back(table.shownRectForFooterInSection(s));
+        }
+    }
     for (long s = 0; s < table.numberOfSections(); ++s) {
         const long rows = table.numberOfRowsInSection(s);
         for (long r = 0; r < rows; ++r) {
@@ -749,8 +760,12 @@ void drawTableSeparators(const Paint& paint, ui::TableView& table) {
             const ui::EdgeInsets inset = r + 1 == rows && table.style() == ui::TableView::Style::Grouped
                                              ? ui::EdgeInsets{}
                                              : cell->separatorInset;
-            render::hairline(paint, row.x() + inset.left, row.x() + width - inset.right,
-                             row.maxY() - 1 / paint.scale, *table.separatorColor);
+            const double y = row.maxY() - 1 / paint.scale;
+            if (std::any_of(covers.begin(), covers.end(),
+                            [y](const Rect& c) { return c.height() > 0 && y >= c.minY() && y < c.maxY(); }))
+                continue;
+            render::hairline(paint, row.x() + inset.left, row.x() + width - inset.right, y,
+                             *table.separatorColor);
         }
     }
 }
@@ -901,8 +916,6 @@ void paintView(const Paint& paint, ui::View& view) {
     if (bar != nullptr)
         drawNavigationBarItems(paint, *bar);
     auto* table = dynamic_cast<ui::TableView*>(&view);
-    if (table != nullptr)
-        drawTableTitles(paint, *table);
 
     ui::TabBarController* tabs = tabHost(view);
     const auto& subviews = view.subviews();
@@ -936,8 +949,10 @@ void paintView(const Paint& paint, ui::View& view) {
             }
         }
     }
-    if (table != nullptr)
+    if (table != nullptr) {
         drawTableSeparators(paint, *table);
+        drawTableTitles(paint, *table);
+    }
     if (auto* cell = dynamic_cast<ui::TableViewCell*>(&view))
         drawCellAbove(paint, *cell);
     if (elementsGroup) {

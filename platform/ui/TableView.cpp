@@ -216,12 +216,13 @@ void TableView::arrange() {
         tableHeaderView_->setFrame(Rect(0, 0, width, tableHeaderView_->frame().height()));
         wanted.push_back(tableHeaderView_);
     }
+    // A plain table's header and footer views float over the cells of other sections.
+    const bool floating = style_ == Style::Plain;
+    std::vector<std::shared_ptr<View>> sectionViews;
     for (std::size_t s = 0; s < sections_.size(); ++s) {
         const Section& sec = sections_[s];
-        if (sec.headerView) {
-            sec.headerView->setFrame(Rect(0, sec.top, width, effectiveHeaderHeight(sec)));
-            wanted.push_back(sec.headerView);
-        }
+        if (sec.headerView)
+            (floating ? sectionViews : wanted).push_back(sec.headerView);
         for (long r = 0; r < sec.rows; ++r) {
             const IndexPath p{static_cast<long>(s), r};
             auto cell = cells_.cellAt(p);
@@ -230,18 +231,33 @@ void TableView::arrange() {
             cell->setFrame(rectForRowAtIndexPath(p));
             wanted.push_back(cell);
         }
-        if (sec.footerView) {
-            sec.footerView->setFrame(Rect(0, sec.footerTop, width, effectiveFooterHeight(sec)));
-            wanted.push_back(sec.footerView);
-        }
+        if (sec.footerView)
+            (floating ? sectionViews : wanted).push_back(sec.footerView);
     }
+    wanted.insert(wanted.end(), sectionViews.begin(), sectionViews.end());
     if (tableFooterView_) {
         const double top = sections_.empty() ? (tableHeaderView_ ? tableHeaderView_->frame().height() : 0)
                                              : sections_.back().bottom;
         tableFooterView_->setFrame(Rect(0, top, width, tableFooterView_->frame().height()));
         wanted.push_back(tableFooterView_);
     }
+    placeSectionViews();
     cells_.place(*this, std::move(wanted));
+}
+
+void TableView::placeSectionViews() {
+    for (std::size_t s = 0; s < sections_.size(); ++s) {
+        const Section& sec = sections_[s];
+        if (sec.headerView)
+            sec.headerView->setFrame(shownRectForHeaderInSection(static_cast<long>(s)));
+        if (sec.footerView)
+            sec.footerView->setFrame(shownRectForFooterInSection(static_cast<long>(s)));
+    }
+}
+
+void TableView::contentOffsetDidChange() {
+    if (style_ == Style::Plain)
+        placeSectionViews();
 }
 
 void TableView::reloadData() {
@@ -473,6 +489,29 @@ Rect TableView::rectForFooterInSection(long section) const {
         return Rect();
     const Section& sec = sections_[static_cast<std::size_t>(section)];
     return Rect(0, sec.footerTop, bounds().width(), effectiveFooterHeight(sec));
+}
+
+Rect TableView::shownRectForHeaderInSection(long section) const {
+    Rect r = rectForHeaderInSection(section);
+    if (style_ != Style::Plain || r.height() <= 0)
+        return r;
+    const Section& sec = sections_[static_cast<std::size_t>(section)];
+    const double visibleTop = contentOffset().y + contentInset.top;
+    // Pinned at the top of what shows, but never above its place nor past the end of its rows.
+    r.origin.y = std::max(sec.top, std::min(visibleTop, sec.footerTop - r.height()));
+    return r;
+}
+
+Rect TableView::shownRectForFooterInSection(long section) const {
+    Rect r = rectForFooterInSection(section);
+    if (style_ != Style::Plain || r.height() <= 0)
+        return r;
+    const Section& sec = sections_[static_cast<std::size_t>(section)];
+    const double visibleBottom = contentOffset().y + bounds().height() - contentInset.bottom;
+    // Pinned at the bottom of what shows, but never below its place nor above its section's header.
+    r.origin.y =
+        std::min(sec.footerTop, std::max(visibleBottom - r.height(), sec.top + effectiveHeaderHeight(sec)));
+    return r;
 }
 
 Rect TableView::rectForSection(long section) const {

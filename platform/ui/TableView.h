@@ -41,6 +41,12 @@ namespace platform::ui {
 /// has a title or a view, else none; in a grouped table 0 also means the section height, so screens
 /// return the smallest positive value for "none".
 ///
+/// Floating. In a plain table a section's header view (or title) stays at the top of the visible area,
+/// below the top inset, while its section is scrolled, until the end of the section's rows pushes it up;
+/// its footer likewise stays at the bottom of the visible area above the bottom inset. Header and footer
+/// views lie over the cells. `rectForHeaderInSection` is the header's place in the content,
+/// `shownRectForHeaderInSection` where it shows.
+///
 /// Selection. `tapRowAtIndexPath` is a shopper's tap and goes through the delegate
 /// (`shouldHighlightRowAtIndexPath`, `willSelectRowAtIndexPath`, deselection of the previous row with
 /// `didDeselectRowAtIndexPath`, then `didSelectRowAtIndexPath`); `selectRowAtIndexPath` and
@@ -121,6 +127,10 @@ class TableView : public ScrollView {
     Rect rectForHeaderInSection(long section) const;
     Rect rectForFooterInSection(long section) const;
     Rect rectForSection(long section) const;
+    /// Where the header and footer of `section` show: floating in a plain table (see the class comment),
+    /// else their place in the content.
+    Rect shownRectForHeaderInSection(long section) const;
+    Rect shownRectForFooterInSection(long section) const;
     /// The heights and titles as the data source and delegate last gave them.
     double heightForRow(IndexPath indexPath) const;
     double heightForHeader(long section) const;
@@ -150,6 +160,9 @@ class TableView : public ScrollView {
     std::string className() const override { return "TableView"; }
     std::string describe() const override;
 
+  protected:
+    void contentOffsetDidChange() override;
+
   private:
     struct Section {
         long rows = 0;
@@ -177,6 +190,8 @@ class TableView : public ScrollView {
     void fill(const std::set<IndexPath>& rows, CellMap before);
     void recycle(const std::shared_ptr<TableViewCell>& cell, IndexPath shownAt);
     void arrange();
+    /// Moves the section header and footer views to where they show.
+    void placeSectionViews();
     void applyUpdate(const Remap& remap, const std::set<IndexPath>& refill,
                      const std::set<long>& refillSections);
     void finishUpdate();

@@ -258,6 +258,26 @@ TEST_F(ScreenRendererTest, ATableScrolledByNPointsDrawsItsRowsNPointsHigher) {
     table->setDataSource(nullptr);
 }
 
+TEST_F(ScreenRendererTest, APlainTablesSectionTitleFloatsOverItsRowsAtTheTop) {
+    class Titled : public Rows {
+      public:
+        std::optional<std::string> titleForHeaderInSection(ui::TableView&, long) override {
+            return std::string("搜索历史");
+        }
+    } rows;
+    auto table = ui::TableView::create(Rect(0, 64, 375, 603));
+    table->setDataSource(&rows);
+    screen().addSubview(table);
+    table->reloadData();
+    table->setContentOffset(ui::Point{0, 100});
+    const Picture picture = render();
+    const auto rowColour = [](Rgba p) { return red(p) || (p.blue > 200 && p.red < 60); };
+    // The 22-point band of the title across the table's top, over the rows scrolled under it.
+    EXPECT_EQ(countPixels(picture, Rect(0, 64, 375, 22), rowColour), 0);
+    EXPECT_GT(countPixels(picture, Rect(0, 86, 375, 22), rowColour), 0);
+    table->setDataSource(nullptr);
+}
+
 TEST_F(ScreenRendererTest, AnAlertDarkensTheRestOfTheScreen) {
     const Rgba before = render().pixelAtPoint(10, 10);
     ui::AlertView::create("温馨提示", "请正确填写收货人手机号", {}, "知道了")->show();

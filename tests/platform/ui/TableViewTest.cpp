@@ -338,6 +338,82 @@ TEST_F(TableViewTest, AReloadWithFewerRowsDoesNotLeaveTheListScrolledPastItsEnd)
     EXPECT_EQ(table->contentOffset().y, -64) << "shorter than the view: from the top, under the inset";
 }
 
+/// Two sections of ten 50-point rows, each with a 40-point header view and a 10-point footer view.
+class Sectioned : public TableViewDataSource, public TableViewDelegate {
+  public:
+    std::vector<std::shared_ptr<View>> headers{View::create(), View::create()};
+    std::vector<std::shared_ptr<View>> footers{View::create(), View::create()};
+    long numberOfSectionsInTableView(TableView&) override { return 2; }
+    long numberOfRowsInSection(TableView&, long) override { return 10; }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView&, IndexPath) override {
+        return TableViewCell::create(TableViewCell::Style::Default, "");
+    }
+    double heightForRowAtIndexPath(TableView&, IndexPath) override { return 50; }
+    double heightForHeaderInSection(TableView&, long) override { return 40; }
+    double heightForFooterInSection(TableView&, long) override { return 10; }
+    std::shared_ptr<View> viewForHeaderInSection(TableView&, long s) override {
+        return headers[static_cast<std::size_t>(s)];
+    }
+    std::shared_ptr<View> viewForFooterInSection(TableView&, long s) override {
+        return footers[static_cast<std::size_t>(s)];
+    }
+};
+
+TEST_F(TableViewTest, APlainTablesSectionViewsFloatAtTheEdgesOfWhatShows) {
+    // Section 0: header 0-40, rows 40-540, footer 540-550; section 1: header 550-590, rows to 1090.
+    Sectioned data;
+    table->setDataSource(&data);
+    table->setDelegate(&data);
+    table->contentInset = {64, 0, 49, 0};
+    table->reloadData();
+    struct Case {
+        double offset;
+        double header0, footer0, header1, footer1;
+    };
+    const Case cases[] = {
+        // At the top: section 0's footer waits above the bottom inset (-64 + 480 - 49 - 10); section 1's
+        // never goes above its header (550 + 40).
+        {-64, 0, 357, 550, 590},
+        // Scrolled: section 0's header stays under the top inset (100 + 64).
+        {100, 164, 521, 550, 590},
+        // Its rows' end pushes it up (540 - 40); section 1's footer floats at the bottom.
+        {460, 500, 540, 550, 881},
+        // Section 1's header takes the top.
+        {600, 500, 540, 664, 1021},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.offset);
+        table->setContentOffset(Point{0, c.offset});
+        EXPECT_EQ(data.headers[0]->frame().y(), c.header0);
+        EXPECT_EQ(data.footers[0]->frame().y(), c.footer0);
+        EXPECT_EQ(data.headers[1]->frame().y(), c.header1);
+        EXPECT_EQ(data.footers[1]->frame().y(), c.footer1);
+        EXPECT_EQ(table->shownRectForHeaderInSection(0), data.headers[0]->frame());
+        EXPECT_EQ(table->rectForHeaderInSection(0).y(), 0) << "its place in the content stays";
+    }
+    // Over every cell, so that a tap on a floating header reaches the header.
+    const auto& subviews = table->subviews();
+    auto index = [&subviews](const View* v) {
+        return std::find_if(subviews.begin(), subviews.end(), [v](auto& s) { return s.get() == v; }) -
+               subviews.begin();
+    };
+    for (auto& cell : table->visibleCells())
+        EXPECT_LT(index(cell.get()), index(data.headers[0].get()));
+
+    // A grouped table's stay in place.
+    auto grouped = TableView::create(Rect(0, 0, 320, 480), TableView::Style::Grouped);
+    grouped->setDataSource(&data);
+    grouped->setDelegate(&data);
+    grouped->reloadData();
+    grouped->setContentOffset(Point{0, 600});
+    EXPECT_EQ(data.headers[1]->frame().y(), 550);
+    EXPECT_EQ(data.footers[1]->frame().y(), 1090);
+    grouped->setDataSource(nullptr);
+    grouped->setDelegate(nullptr);
+    table->setDataSource(nullptr);
+    table->setDelegate(nullptr);
+}
+
 TEST_F(TableViewTest, TappingARowGoesThroughTheDelegate) {
     table->reloadData();
     rows.log.clear();
