@@ -90,7 +90,7 @@ void CouponRequests::install(Router& router, Database& db) {
         [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
             const auto state = data.integer("couponsState");
             const auto page = data.integer("page", 1);
-            const auto size = std::clamp<std::int64_t>(data.integer("size", 10), 1, 1000);
+            const auto size = data.pageSize("size");
             if (data.problem())
                 return {};
             auto rows = nlohmann::json::array();
@@ -135,7 +135,7 @@ void CouponRequests::install(Router& router, Database& db) {
                     const double lat = data.number("latitude");
                     const double lng = data.number("longitude");
                     const auto pageNo = data.integer("pageNo", 1);
-                    const auto pageSize = std::clamp<std::int64_t>(data.integer("pageSize", 10), 1, 1000);
+                    const auto pageSize = data.pageSize("pageSize");
                     if (data.problem())
                         return {};
                     auto rows = nlohmann::json::array();
@@ -159,7 +159,7 @@ void CouponRequests::install(Router& router, Database& db) {
                     const double lat = data.number("latitude");
                     const double lng = data.number("longitude");
                     const auto pageNo = data.integer("pageNo", 1);
-                    const auto pageSize = std::clamp<std::int64_t>(data.integer("pageSize", 10), 1, 1000);
+                    const auto pageSize = data.pageSize("pageSize");
                     if (data.problem())
                         return {};
                     auto coupon = db.queryOne("SELECT outletId FROM coupons WHERE couponNo = ?", {couponNo});

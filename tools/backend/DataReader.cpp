@@ -1,5 +1,6 @@
 #include "tools/backend/DataReader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -124,6 +125,10 @@ std::int64_t DataReader::integer(const std::string& key, std::int64_t fallback) 
     if (!v || (v->is_string() && v->get<std::string>().empty()))
         return fallback;
     return integer(key);
+}
+
+std::int64_t DataReader::pageSize(const std::string& key, std::int64_t fallback) {
+    return std::clamp<std::int64_t>(integer(key, fallback), 1, 1000);
 }
 
 }  // namespace vomo::tools

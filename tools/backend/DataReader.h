@@ -32,6 +32,9 @@ class DataReader {
     std::int64_t integer(const std::string& key);
     /// An optional whole number: `fallback` when missing or empty.
     std::int64_t integer(const std::string& key, std::int64_t fallback);
+    /// An optional page size, as `integer` with `fallback`, kept within 1 to 1000 (the largest page any list
+    /// gives).
+    std::int64_t pageSize(const std::string& key, std::int64_t fallback = 10);
 
     const std::optional<std::string>& problem() const { return problem_; }
 

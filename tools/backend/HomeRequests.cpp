@@ -139,7 +139,7 @@ void HomeRequests::install(Router& router, Database& db) {
             const double lat = data.number("latitude");
             const double lng = data.number("longitude");
             const auto pageNo = data.integer("pageNo", 1);
-            const auto pageSize = std::clamp<std::int64_t>(data.integer("pageSize", 10), 1, 1000);
+            const auto pageSize = data.pageSize("pageSize");
             if (data.problem())
                 return {};
             auto near = goodsNear(db, lat, lng);
@@ -172,7 +172,7 @@ void HomeRequests::install(Router& router, Database& db) {
                     const double lat = data.number("latitude");
                     const double lng = data.number("longitude");
                     const auto pageNo = data.integer("pageNo", 1);
-                    const auto pageSize = std::clamp<std::int64_t>(data.integer("pageSize", 10), 1, 1000);
+                    const auto pageSize = data.pageSize("pageSize");
                     const auto keyword = data.escapedText("keyword");
                     auto sortField = data.text("sortFieldName", "default");
                     const auto sortType = data.text("sortType", "desc");

@@ -1,6 +1,5 @@
 #include "tools/backend/KefuRecordRequests.h"
 
-#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "tools/backend/DataReader.h"
@@ -17,7 +16,7 @@ void KefuRecordRequests::install(Router& router, Database& db) {
     router.json("GET", "xn/record/getRecord.ihtml", Access::Member, Source::QueryData,
                 [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
                     const auto pageNo = data.integer("pageNo", 1);
-                    const auto pageSize = std::clamp<std::int64_t>(data.integer("pageSize", 10), 1, 1000);
+                    const auto pageSize = data.pageSize("pageSize");
                     if (data.problem())
                         return {};
                     auto rows = db.query(

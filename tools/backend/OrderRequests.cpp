@@ -249,7 +249,7 @@ void OrderRequests::install(Router& router, Database& db) {
                 [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
                     const auto state = data.text("orderState", "");
                     const auto page = data.integer("page", 1);
-                    const auto size = std::clamp<std::int64_t>(data.integer("size", 10), 1, 1000);
+                    const auto size = data.pageSize("size");
                     if (data.problem())
                         return {};
                     std::string where = "WHERE memberId = ? AND committed = 1";
@@ -352,7 +352,7 @@ void OrderRequests::install(Router& router, Database& db) {
         [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
             data.text("operateType", "");
             const auto page = std::max<std::int64_t>(1, data.integer("page", 1));
-            const auto size = std::clamp<std::int64_t>(data.integer("size", 10), 1, 1000);
+            const auto size = data.pageSize("size");
             if (data.problem())
                 return {};
             auto records = nlohmann::json::array();

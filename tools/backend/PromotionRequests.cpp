@@ -18,10 +18,6 @@ namespace {
 using Access = Router::Access;
 using Source = Router::Source;
 
-std::int64_t pageSizeOf(DataReader& data) {
-    return std::clamp<std::int64_t>(data.integer("pageSize", 10), 1, 1000);
-}
-
 /// A goods entry of the promotion, flash-sale and limited-purchase lists: prices as text, and "productId"
 /// the number the goods detail is opened with.
 nlohmann::json product(const nlohmann::json& goods) {
@@ -74,7 +70,7 @@ void PromotionRequests::install(Router& router, Database& db) {
             const double lng = data.number("longitude");
             const auto promotionId = data.text("promotionId", "");
             const auto pageNo = data.integer("pageNo", 1);
-            const auto pageSize = pageSizeOf(data);
+            const auto pageSize = data.pageSize("pageSize");
             if (data.problem())
                 return {};
             auto promotion = db.queryOne("SELECT title FROM promotions WHERE promotionId = ?", {promotionId});
@@ -114,7 +110,7 @@ void PromotionRequests::install(Router& router, Database& db) {
                     const double lng = data.number("longitude");
                     const auto channelId = data.text("channelId");
                     const auto pageNo = data.integer("pageNo", 1);
-                    const auto pageSize = pageSizeOf(data);
+                    const auto pageSize = data.pageSize("pageSize");
                     if (data.problem())
                         return {};
                     const auto title = db.setting("channel." + channelId + ".title");
@@ -177,7 +173,7 @@ void PromotionRequests::install(Router& router, Database& db) {
             const double lat = data.number("latitude");
             const double lng = data.number("longitude");
             const auto pageNo = data.integer("pageNo", 1);
-            const auto pageSize = pageSizeOf(data);
+            const auto pageSize = data.pageSize("pageSize");
             const auto timeId = data.text("timeId", "");
             if (data.problem())
                 return {};
@@ -250,7 +246,7 @@ void PromotionRequests::install(Router& router, Database& db) {
             const double lat = data.number("latitude");
             const double lng = data.number("longitude");
             const auto pageNo = data.integer("pageNo", 1);
-            const auto pageSize = pageSizeOf(data);
+            const auto pageSize = data.pageSize("pageSize");
             if (data.problem())
                 return {};
             auto rows = nlohmann::json::array();
@@ -276,7 +272,7 @@ void PromotionRequests::install(Router& router, Database& db) {
                 Source::QueryData, [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
                     const auto shopId = data.text("shopId");
                     const auto pageNo = data.integer("pageNo", 1);
-                    const auto pageSize = pageSizeOf(data);
+                    const auto pageSize = data.pageSize("pageSize");
                     if (data.problem())
                         return {};
                     if (CatalogueRecords::shop(db, shopId).is_null())

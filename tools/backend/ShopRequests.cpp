@@ -35,11 +35,6 @@ nlohmann::json goodsPage(const nlohmann::json& all, std::int64_t pageNo, std::in
     return page;
 }
 
-/// The page size of a paged request: at least 1, at most 1000.
-std::int64_t pageSizeOf(std::int64_t size) {
-    return std::clamp<std::int64_t>(size, 1, 1000);
-}
-
 /// Listed goods of the category or of its sub-categories.
 constexpr const char* kInCategory =
     " AND (g.catNo = ? OR g.catNo IN (SELECT catNo FROM categories WHERE parentNo = ?))";
@@ -54,7 +49,7 @@ void ShopRequests::install(Router& router, Database& db) {
                     const double lat = data.number("latitude");
                     const double lng = data.number("longitude");
                     const auto pageNo = data.integer("pageNo", 1);
-                    const auto pageSize = pageSizeOf(data.integer("pageSize", 1000));
+                    const auto pageSize = data.pageSize("pageSize", 1000);
                     if (data.problem())
                         return {};
                     auto inCity = nlohmann::json::array();
@@ -100,7 +95,7 @@ void ShopRequests::install(Router& router, Database& db) {
         [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
             const auto outletId = data.text("outletId");
             const auto pageNo = data.integer("pageNo", 1);
-            const auto pageSize = pageSizeOf(data.integer("pageSize", 10));
+            const auto pageSize = data.pageSize("pageSize");
             if (data.problem())
                 return {};
             if (CatalogueRecords::shop(db, outletId).is_null())
@@ -125,7 +120,7 @@ void ShopRequests::install(Router& router, Database& db) {
                 Source::QueryData, [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
                     const auto shopId = data.text("shopId");
                     const auto pageNo = data.integer("pageNo", 1);
-                    const auto pageSize = pageSizeOf(data.integer("pageSize", 10));
+                    const auto pageSize = data.pageSize("pageSize");
                     if (data.problem())
                         return {};
                     if (CatalogueRecords::shop(db, shopId).is_null())
@@ -204,7 +199,7 @@ void ShopRequests::install(Router& router, Database& db) {
                 [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
                     const auto outletId = data.text("outletId");
                     const auto pageNo = data.integer("pageNo", 1);
-                    const auto pageSize = pageSizeOf(data.integer("recsPerPage", 10));
+                    const auto pageSize = data.pageSize("recsPerPage");
                     const auto catNo = data.text("catNo", "");
                     auto word = data.text("queryWord", "");
                     const auto sortField = data.text("sortFieldName", "default");
