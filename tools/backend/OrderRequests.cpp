@@ -25,6 +25,9 @@ nlohmann::json draftOf(Database& db, std::int64_t memberId) {
     return db.queryOne("SELECT * FROM orders WHERE memberId = ? AND committed = 0", {memberId});
 }
 
+/// What a request on the member's draft order answers once the draft is gone (committed, or never made).
+constexpr const char* kDraftGone = "订单已失效，请重新结算";
+
 nlohmann::json committedOrder(Database& db, std::int64_t memberId, const std::string& orderNo) {
     return db.queryOne("SELECT * FROM orders WHERE orderNo = ? AND memberId = ? AND committed = 1",
                        {orderNo, memberId});
@@ -111,6 +114,11 @@ nlohmann::json confirmation(Database& db, std::int64_t memberId, const nlohmann:
     return obj;
 }
 
+/// The figures of the member's draft order as it stands now.
+nlohmann::json draftFigures(Database& db, std::int64_t memberId) {
+    return figures(Checkout::draftAmounts(db, draftOf(db, memberId)));
+}
+
 }  // namespace
 
 void OrderRequests::install(Router& router, Database& db) {
@@ -135,7 +143,7 @@ void OrderRequests::install(Router& router, Database& db) {
                         return Envelope::fail("配送方式错误: deliveryType");
                     auto order = draftOf(db, *request.memberId);
                     if (!order.is_object() || order["orderNo"] != orderNo)
-                        return Envelope::fail("订单已失效，请重新结算");
+                        return Envelope::fail(kDraftGone);
                     const auto rules = Checkout::shopRules(db, text(order["outletId"]));
                     if (!rules)
                         return Envelope::fail("店铺不存在");
@@ -143,7 +151,7 @@ void OrderRequests::install(Router& router, Database& db) {
                         return Envelope::fail("服务类商品需上门服务，不能自提");
                     db.run("UPDATE orders SET deliveryType = ? WHERE orderNo = ?",
                            {std::int64_t{type == "1"}, orderNo});
-                    return Envelope::ok(figures(Checkout::draftAmounts(db, draftOf(db, *request.memberId))));
+                    return Envelope::ok(draftFigures(db, *request.memberId));
                 });
 
     router.json("GET", "dezi/order/trade/queryECouponV2.ihtml", Access::Member, Source::QueryData,
@@ -154,7 +162,7 @@ void OrderRequests::install(Router& router, Database& db) {
                         return {};
                     auto order = draftOf(db, *request.memberId);
                     if (!order.is_object())
-                        return Envelope::fail("订单已失效，请重新结算");
+                        return Envelope::fail(kDraftGone);
                     const auto rules = Checkout::shopRules(db, text(order["outletId"]));
                     if (!rules)
                         return Envelope::fail("店铺不存在");
@@ -174,7 +182,7 @@ void OrderRequests::install(Router& router, Database& db) {
                 return {};
             auto order = draftOf(db, *request.memberId);
             if (!order.is_object())
-                return Envelope::fail("订单已失效，请重新结算");
+                return Envelope::fail(kDraftGone);
             const auto rules = Checkout::shopRules(db, text(order["outletId"]));
             const auto coupon = Checkout::memberCoupon(db, *request.memberId, couponNo);
             if (!rules || !coupon)
@@ -183,10 +191,9 @@ void OrderRequests::install(Router& router, Database& db) {
                     *coupon, *rules, Checkout::orderLines(db, text(order["orderNo"])), db.clock().now()))
                 return Envelope::fail(*problem);
             db.run("UPDATE orders SET couponNo = ? WHERE orderNo = ?", {couponNo, text(order["orderNo"])});
-            const auto amounts = Checkout::draftAmounts(db, draftOf(db, *request.memberId));
             auto row =
                 db.queryOne("SELECT couponName, couponsType FROM coupons WHERE couponNo = ?", {couponNo});
-            auto obj = figures(amounts);
+            auto obj = draftFigures(db, *request.memberId);
             obj.update({{"couponName", row["couponName"]},
                         {"couponNo", couponNo},
                         {"couponType", row["couponsType"]},
@@ -201,9 +208,9 @@ void OrderRequests::install(Router& router, Database& db) {
                         return {};
                     auto order = draftOf(db, *request.memberId);
                     if (!order.is_object())
-                        return Envelope::fail("订单已失效，请重新结算");
+                        return Envelope::fail(kDraftGone);
                     db.run("UPDATE orders SET couponNo = NULL WHERE orderNo = ?", {text(order["orderNo"])});
-                    return Envelope::ok(figures(Checkout::draftAmounts(db, draftOf(db, *request.memberId))));
+                    return Envelope::ok(draftFigures(db, *request.memberId));
                 });
 
     router.json("POST", "dezi/order/trade/submitOrderInfoV3.ihtml", Access::Member, Source::FormData,
