@@ -55,6 +55,26 @@ std::vector<nlohmann::json> shopGoods(Database& db, const std::string& outletId,
     return out;
 }
 
+/// A channel of the home page: its title (empty when there is no such channel), its banner, and the
+/// shops serving the point that are of its kind (life services, or goods).
+struct Channel {
+    std::string title;
+    std::string banner;
+    nlohmann::json shops = nlohmann::json::array();
+};
+
+Channel channel(Database& db, const std::string& channelId, double lat, double lng) {
+    Channel c{db.setting("channel." + channelId + ".title"), "banner/channel-" + channelId + ".png"};
+    if (c.title.empty())
+        return c;
+    const bool lifeService = db.setting("channel." + channelId + ".lifeService") == "1";
+    for (auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
+        if (shop.contains("isLifeService") == lifeService)
+            c.shops.push_back(std::move(shop));
+    }
+    return c;
+}
+
 bool isLimited(const nlohmann::json& goods) {
     return goods.contains("tag") && goods["tag"]["type"] == "2";
 }
@@ -113,57 +133,47 @@ void PromotionRequests::install(Router& router, Database& db) {
                     const auto pageSize = data.pageSize("pageSize");
                     if (data.problem())
                         return {};
-                    const auto title = db.setting("channel." + channelId + ".title");
-                    if (title.empty())
+                    const auto found = channel(db, channelId, lat, lng);
+                    if (found.title.empty())
                         return Envelope::fail("频道不存在");
-                    const bool lifeService = db.setting("channel." + channelId + ".lifeService") == "1";
-                    auto shops = nlohmann::json::array();
-                    for (auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
-                        if (shop.contains("isLifeService") == lifeService)
-                            shops.push_back(std::move(shop));
-                    }
-                    auto page = Envelope::page(shops, pageNo, pageSize);
+                    auto page = Envelope::page(found.shops, pageNo, pageSize);
                     return Envelope::ok({{"data", page["rows"]},
-                                         {"channelTitle", title},
-                                         {"bannerImgUrl", "banner/channel-" + channelId + ".png"},
+                                         {"channelTitle", found.title},
+                                         {"bannerImgUrl", found.banner},
                                          {"hasNext", page["hasNext"]},
                                          {"total", page["total"]},
                                          {"pageNo", pageNo}});
                 });
 
-    router.json("GET", "dezi/app/index_page/getChannelFloorPage.ihtml", Access::Public, Source::QueryData,
-                [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
-                    const double lat = data.number("latitude");
-                    const double lng = data.number("longitude");
-                    const auto channelId = data.text("channelId");
-                    if (data.problem())
-                        return {};
-                    const auto title = db.setting("channel." + channelId + ".title");
-                    if (title.empty())
-                        return Envelope::fail("频道不存在");
-                    const bool lifeService = db.setting("channel." + channelId + ".lifeService") == "1";
-                    auto children = nlohmann::json::array();
-                    for (const auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
-                        if (shop.contains("isLifeService") != lifeService)
-                            continue;
-                        for (const auto& goods :
-                             shopGoods(db, text(shop["outletId"]), [](const auto&) { return true; }))
-                            children.push_back(
-                                {{"imgUrl", goods["imgUrl"]},
-                                 {"title", goods["commoName"]},
-                                 {"word", CatalogueRecords::money(goods["price"].get<double>()) + "元起"},
-                                 {"to", "productDetail"},
-                                 {"params", {{"productId", goods["commoSkuNo"]}}},
-                                 {"state", "1"}});
-                    }
-                    return Envelope::ok(
-                        {{"config", {{"title", title}, {"total", children.size()}}},
-                         {"data",
-                          {{{"floorStyle", "banner"},
-                            {"floorCellData",
-                             {{{"imgUrl", "banner/channel-" + channelId + ".png"}, {"title", title}}}}},
-                           {{"floorStyle", "childChannel"}, {"floorCellData", children}}}}});
-                });
+    router.json(
+        "GET", "dezi/app/index_page/getChannelFloorPage.ihtml", Access::Public, Source::QueryData,
+        [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
+            const double lat = data.number("latitude");
+            const double lng = data.number("longitude");
+            const auto channelId = data.text("channelId");
+            if (data.problem())
+                return {};
+            const auto found = channel(db, channelId, lat, lng);
+            if (found.title.empty())
+                return Envelope::fail("频道不存在");
+            auto children = nlohmann::json::array();
+            for (const auto& shop : found.shops) {
+                for (const auto& goods :
+                     shopGoods(db, text(shop["outletId"]), [](const auto&) { return true; }))
+                    children.push_back(
+                        {{"imgUrl", goods["imgUrl"]},
+                         {"title", goods["commoName"]},
+                         {"word", CatalogueRecords::money(goods["price"].get<double>()) + "元起"},
+                         {"to", "productDetail"},
+                         {"params", {{"productId", goods["commoSkuNo"]}}},
+                         {"state", "1"}});
+            }
+            return Envelope::ok({{"config", {{"title", found.title}, {"total", children.size()}}},
+                                 {"data",
+                                  {{{"floorStyle", "banner"},
+                                    {"floorCellData", {{{"imgUrl", found.banner}, {"title", found.title}}}}},
+                                   {{"floorStyle", "childChannel"}, {"floorCellData", children}}}}});
+        });
 
     // The flash-sale list: the running sale and the next two as slots; the goods of the chosen slot at the
     // shops serving the point. "timeId" empty: the running sale. Code "1" when no shop near sells any.
