@@ -25,10 +25,10 @@ bool isFlashSale(std::string_view style) {
 }  // namespace
 
 std::optional<std::string> FloorItemBuilder::imagePath(const std::optional<std::string>& path) {
-    if (!path || path->empty() || path->starts_with("http://") || path->starts_with("https://")) {
+    if (!path || path->empty()) {
         return path;
     }
-    return AppConfig::imageBaseUrl() + *path;
+    return AppConfig::imageUrl(*path);
 }
 
 std::shared_ptr<FloorCellData> FloorItemBuilder::buildItem(const nlohmann::json& raw,

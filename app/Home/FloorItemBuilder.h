@@ -25,8 +25,8 @@ class FloorItemBuilder {
     /// The style name under which recommended goods are built.
     static constexpr std::string_view kRecommendStyle = "recommend";
 
-    /// A picture address from a relative path: the image CDN base in front of it. An address that begins
-    /// with "http://" or "https://" is used as it is; an empty or missing path stays so.
+    /// A picture address from a path, by the app's picture rule (`AppConfig::imageUrl`); an empty or
+    /// missing path stays so.
     static std::optional<std::string> imagePath(const std::optional<std::string>& path);
 
     /// One item of a floor of style `floorStyle`; `floor` (may be null) becomes its `indexFloorModel`.

@@ -891,9 +891,8 @@ std::shared_ptr<ui::TableViewCell> IndexVC::promotionCell(ui::TableView& tableVi
             if (const auto& floor = first->indexFloorModel) {
                 header->titileLbl->setText(floor->floorTitle.value_or(std::string()));
                 if (filled(floor->floorIcon)) {
-                    if (floor->floorIcon->find("http://") == std::string::npos) {
-                        floor->floorIcon = AppConfig::imageBaseUrl() + *floor->floorIcon;
-                    }
+                    // Completed in the record itself, once: the next fill finds a whole address.
+                    floor->floorIcon = AppConfig::imageUrl(*floor->floorIcon);
                     FloorPicture::load(header->imgV, floor->floorIcon, {});
                 }
             }
