@@ -5,8 +5,8 @@
 
 namespace vomo {
 
-/// The money texts of the cart and checkout screens. Amounts are the back end's; these only write them,
-/// always from double-precision values, so large amounts keep their cents.
+/// The money texts of the cart, checkout and order screens. Amounts are the back end's; these only write
+/// them, always from double-precision values, so large amounts keep their cents.
 class MoneyText {
   public:
     /// A unit price or total in a list: "¥12.50元".

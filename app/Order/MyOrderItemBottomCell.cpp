@@ -1,7 +1,6 @@
 #include "app/Order/MyOrderItemBottomCell.h"
 
-#include <cstdio>
-
+#include "app/Cart/MoneyText.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
@@ -31,16 +30,10 @@ void MyOrderItemBottomCell::registerPrototype(platform::ui::TableView& tableView
                                 [](const std::string&) { return std::make_shared<MyOrderItemBottomCell>(); });
 }
 
-std::string MyOrderItemBottomCell::listAmount(double amount) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "¥%.2f元", amount);
-    return buffer;
-}
-
 void MyOrderItemBottomCell::showOrder(const std::optional<std::string>& orderNo,
                                       const std::optional<std::string>& feeTotal) {
     orderNoLbl->setText(orderNo.value_or(""));
-    amountLbl->setText(listAmount(platform::foundation::doubleValue(feeTotal.value_or(""))));
+    amountLbl->setText(MoneyText::listAmount(platform::foundation::doubleValue(feeTotal.value_or(""))));
 }
 
 }  // namespace vomo

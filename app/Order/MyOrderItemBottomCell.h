@@ -26,10 +26,9 @@ class MyOrderItemBottomCell : public platform::ui::TableViewCell {
     std::shared_ptr<platform::ui::Label> orderNoLbl;
     std::shared_ptr<platform::ui::Label> amountLbl;
 
-    /// The order's number, and its amount to pay as "¥%.2f元" (a missing amount reads 0.00).
+    /// The order's number, and its amount to pay as the cart lists amounts (`MoneyText::listAmount`,
+    /// "¥12.50元"; a missing amount reads 0.00).
     void showOrder(const std::optional<std::string>& orderNo, const std::optional<std::string>& feeTotal);
-    /// "¥%.2f元" of an amount.
-    static std::string listAmount(double amount);
 
     std::string className() const override { return "MyOrderItemBottomCell"; }
 };
