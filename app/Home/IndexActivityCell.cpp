@@ -1,7 +1,6 @@
 #include "app/Home/IndexActivityCell.h"
 
-#include <cstdio>
-
+#include "app/Home/GoodsTileRowCell.h"
 #include "app/Home/IndexActivityCellDelegate.h"
 #include "app/Models/Utils.h"
 #include "platform/foundation/Log.h"
@@ -189,14 +188,7 @@ void IndexActivityCell::fillTile(long i, const ProductListModel& goods) {
             }
         });
 
-    if (goods.price) {
-        char text[64];
-        std::snprintf(text, sizeof text, "¥%.2f元",
-                      static_cast<double>(foundation::floatValue(*goods.price)));
-        price->setText(text);
-    } else {
-        price->setText("");
-    }
+    price->setText(goods.price ? GoodsTileRowCell::yuanText(*goods.price) + "元" : std::string());
 
     const bool soldOut = foundation::integerValue(goods.stock.value_or("")) <= 0;
     add->setBackgroundImage(ui::Image::imageNamed(soldOut ? "加入购物车_灰" : "加入购物车"), Control::Normal);
