@@ -56,11 +56,6 @@ constexpr long kShopSection = 3;
 constexpr long kAmountsSection = 4;
 constexpr double kNoHeight = std::numeric_limits<double>::min();
 
-/// The "(null)"-free text of an optional: a missing value shows as nothing.
-std::string orEmpty(const std::optional<std::string>& text) {
-    return text.value_or(std::string());
-}
-
 void showAlert(const std::string& message) {
     ui::AlertView::create("温馨提示", message, {}, "确定")->show();
 }
@@ -195,7 +190,7 @@ void OrderDetail::handleDetailReply(const nlohmann::json& reply,
     merchantModel = foundation::sharedObjectWithKeyValues<MerchantModel>(shop);
     const auto& reasons = foundation::valueForKey(obj, "afterSaleReason");
     afterSaleReasonArr = foundation::isPresent(reasons) ? std::make_shared<nlohmann::json>(reasons) : nullptr;
-    phoneStr = orEmpty(merchantModel->telephone);
+    phoneStr = merchantModel->telephone.value_or("");
     merchantModel->isLifeService = foundation::boolForKey(shop, "isLifeService");
 
     // What is shown of the address loses its "&nbsp;" once, here, whenever the row is drawn.
@@ -319,16 +314,16 @@ std::shared_ptr<ui::TableViewCell> OrderDetail::cellForRowAtIndexPath(ui::TableV
 
 void OrderDetail::fillAddressCell(ui::TableViewCell& tableCell) const {
     auto& cell = dynamic_cast<CartDeliveryAddressCell&>(tableCell);
-    const std::string address = orderAddress ? orEmpty(orderAddress->address) : std::string();
-    const std::string realName = orderAddress ? orEmpty(orderAddress->realName) : std::string();
+    const std::string address = orderAddress ? orderAddress->address.value_or("") : std::string();
+    const std::string realName = orderAddress ? orderAddress->realName.value_or("") : std::string();
     cell.name->setText(realName);
-    cell.phone->setText(orderAddress ? orEmpty(orderAddress->cellphone) : std::string());
+    cell.phone->setText(orderAddress ? orderAddress->cellphone.value_or("") : std::string());
     if (foundation::integerValue(objValue("deliveryType")) == 1) {
         cell.headLbl->setText("提货地址");
         cell.name->setText("提货人:" + realName);
         cell.nameTitleLbl->setText("提货人:");
         cell.addressTitleLbl->setText("提货地址:");
-        cell.adress->setText("提货地址:" + address + " (店铺电话" + orEmpty(outletTelephone) + ")");
+        cell.adress->setText("提货地址:" + address + " (店铺电话" + outletTelephone.value_or("") + ")");
     } else {
         cell.adress->setText(address);
         cell.headLbl->setText("收货地址");
@@ -373,8 +368,8 @@ void OrderDetail::fillHeaderCell(ui::TableViewCell& tableCell) const {
 
 void OrderDetail::fillShopCell(ui::TableViewCell& tableCell) {
     auto& cell = dynamic_cast<LifeServiceSellerInfoCell&>(tableCell);
-    cell.sellerLab->setText(merchantModel ? orEmpty(merchantModel->outletName) : std::string());
-    cell.addressLab->setText(merchantModel ? orEmpty(merchantModel->fullAddress) : std::string());
+    cell.sellerLab->setText(merchantModel ? merchantModel->outletName.value_or("") : std::string());
+    cell.addressLab->setText(merchantModel ? merchantModel->fullAddress.value_or("") : std::string());
     cell.cellPhoneBtn->addTarget(this, "butCallClick:", Control::TouchUpInside,
                                  [this](Control& sender) { butCallClick(&sender); });
 }
@@ -481,7 +476,7 @@ void OrderDetail::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath in
     }
     auto page = file->instantiateViewControllerWithIdentifier("GoodsDetail");
     if (auto* detail = dynamic_cast<GoodsDetail*>(page.get())) {
-        detail->commoSkuNo = orEmpty(goodsArray[index].prodNo);
+        detail->commoSkuNo = goodsArray[index].prodNo.value_or("");
         detail->pushFromWhere = 3;
         navigation->pushViewController(page, true);
     }

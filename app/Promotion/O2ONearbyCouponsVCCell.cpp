@@ -25,13 +25,9 @@ namespace {
 const char* const kCouponBackground = "个人中心优惠券背景";
 const char* const kUseButtonBackground = "个人中心优惠券去使用按钮";
 
-std::string textOf(const std::optional<std::string>& text) {
-    return text.value_or("");
-}
-
 /// "有效期:%@至%@"; a missing date leaves its place empty.
 std::string validityLine(const CouponModel& coupon) {
-    return "有效期:" + textOf(coupon.startTime) + "至" + textOf(coupon.endTime);
+    return "有效期:" + coupon.startTime.value_or("") + "至" + coupon.endTime.value_or("");
 }
 
 /// Only the exact empty text suppresses a nearby validity line; an absent start text does not.
@@ -149,24 +145,24 @@ void O2ONearbyCouponsVCCell::restoreLayoutLook() {
 
 void O2ONearbyCouponsVCCell::showCommonTexts(const CouponModel& coupon, Column column) {
     restoreLayoutLook();
-    titleLbl->setText(textOf(coupon.couponsName));
+    titleLbl->setText(coupon.couponsName.value_or(""));
     amountLbl->setText(Utils::convertNumberToString(coupon.faceValue));
-    limitAmountLbl->setText(textOf(coupon.discountText));
+    limitAmountLbl->setText(coupon.discountText.value_or(""));
     // The centre and the nearby list name the categories first; the history swaps the two lines, and the
     // picker shows the shops on both.
     switch (column) {
         case Column::Nearby:
         case Column::Centre:
-            limitUseDescLbl->setText(textOf(coupon.limitCategoryText));
-            limitKindLbl->setText(textOf(coupon.limitShopText));
+            limitUseDescLbl->setText(coupon.limitCategoryText.value_or(""));
+            limitKindLbl->setText(coupon.limitShopText.value_or(""));
             break;
         case Column::History:
-            limitUseDescLbl->setText(textOf(coupon.limitShopText));
-            limitKindLbl->setText(textOf(coupon.limitCategoryText));
+            limitUseDescLbl->setText(coupon.limitShopText.value_or(""));
+            limitKindLbl->setText(coupon.limitCategoryText.value_or(""));
             break;
         case Column::OrderPicker:
-            limitUseDescLbl->setText(textOf(coupon.limitShopText));
-            limitKindLbl->setText(textOf(coupon.limitShopText));
+            limitUseDescLbl->setText(coupon.limitShopText.value_or(""));
+            limitKindLbl->setText(coupon.limitShopText.value_or(""));
             break;
     }
     if (column != Column::Nearby) {
@@ -203,7 +199,7 @@ void O2ONearbyCouponsVCCell::showNearbyCoupon(const CouponModel& coupon,
     if (datesShown && hasStartText(coupon)) {
         timeLimitDateLbl->setText(validityLine(coupon));
     } else if (fetchState == 0 && coupon.couponsType == "ts") {
-        timeLimitDateLbl->setText(textOf(coupon.limitDateText));
+        timeLimitDateLbl->setText(coupon.limitDateText.value_or(""));
     }
 }
 
