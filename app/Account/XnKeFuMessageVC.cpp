@@ -81,26 +81,6 @@ void XnKeFuMessageVC::viewWillAppear(bool animated) {
     navigationItem().setTitle("消息");
 }
 
-ui::View& XnKeFuMessageVC::hudView() {
-    if (auto* navigation = navigationController()) {
-        return *navigation->view();
-    }
-    return *view();
-}
-
-std::weak_ptr<ui::View> XnKeFuMessageVC::showLoading() {
-    auto& view = hudView();
-    VomoLoadingView::sharedInstance().showLoadingHudTo(view);
-    return view.sharedView();
-}
-
-void XnKeFuMessageVC::hideLoading(const std::weak_ptr<ui::View>& hud) {
-    // The indicator goes from the view it was shown on, even when the page has left its stack since.
-    if (auto view = hud.lock()) {
-        VomoLoadingView::sharedInstance().hideLoadingHudForView(*view);
-    }
-}
-
 void XnKeFuMessageVC::endRefreshing() {
     if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
         header->endRefreshing();
@@ -111,7 +91,7 @@ void XnKeFuMessageVC::endRefreshing() {
 }
 
 void XnKeFuMessageVC::getMessageData() {
-    auto hud = showLoading();
+    auto hud = VomoLoadingView::sharedInstance().showLoadingHudOver(*this);
     auto self = std::static_pointer_cast<XnKeFuMessageVC>(shared_from_this());
     const long requestedPage = page;
     const auto generation = generation_;
@@ -119,7 +99,7 @@ void XnKeFuMessageVC::getMessageData() {
         std::to_string(page), std::to_string(pageSize),
         [self, hud, requestedPage, generation](const nlohmann::json& reply,
                                                const std::optional<foundation::Error>&) {
-            hideLoading(hud);
+            VomoLoadingView::sharedInstance().hideLoadingHud(hud);
             self->endRefreshing();
             foundation::logLine("getMessageData dic " + foundation::description(reply));
             if (generation != self->generation_) {
@@ -189,11 +169,11 @@ void XnKeFuMessageVC::userLoginOrLogoutSuccess() {
 }
 
 void XnKeFuMessageVC::delMessage(const std::string& messageId) {
-    auto hud = showLoading();
+    auto hud = VomoLoadingView::sharedInstance().showLoadingHudOver(*this);
     auto self = std::static_pointer_cast<XnKeFuMessageVC>(shared_from_this());
     requestManager->delRecordXnKeFuMessageByMessageId(
         messageId, [self, hud](const nlohmann::json& reply, const std::optional<foundation::Error>&) {
-            hideLoading(hud);
+            VomoLoadingView::sharedInstance().hideLoadingHud(hud);
             self->endRefreshing();
             foundation::logLine("delMessage dic " + foundation::description(reply));
             if (!foundation::textEquals(foundation::valueForKey(reply, "code"), "0")) {

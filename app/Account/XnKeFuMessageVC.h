@@ -68,11 +68,6 @@ class XnKeFuMessageVC : public BaseViewController,
     void viewWillAppear(bool animated) override;
 
   private:
-    /// The view the loading indicator covers: the navigation controller's, else the page's.
-    platform::ui::View& hudView();
-    /// Shows the loading indicator on `hudView` and returns that view for `hideLoading`.
-    std::weak_ptr<platform::ui::View> showLoading();
-    static void hideLoading(const std::weak_ptr<platform::ui::View>& hud);
     void endRefreshing();
     void handlePage(const nlohmann::json& reply, long requestedPage);
     void showLoadError(const nlohmann::json& reply);

@@ -2,9 +2,11 @@
 
 #include "platform/ui/Color.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 namespace vomo {
 
@@ -34,6 +36,19 @@ void VomoLoadingView::showLoadingHudTo(platform::ui::View& view) {
 void VomoLoadingView::hideLoadingHudForView(platform::ui::View& view) {
     if (auto hud = ProgressHud::HUDForView(view)) {
         hud->hide(false);
+    }
+}
+
+std::weak_ptr<platform::ui::View> VomoLoadingView::showLoadingHudOver(platform::ui::ViewController& screen) {
+    auto* navigation = screen.navigationController();
+    auto& view = navigation != nullptr ? *navigation->view() : *screen.view();
+    showLoadingHudTo(view);
+    return view.sharedView();
+}
+
+void VomoLoadingView::hideLoadingHud(const std::weak_ptr<platform::ui::View>& covered) {
+    if (auto view = covered.lock()) {
+        hideLoadingHudForView(*view);
     }
 }
 

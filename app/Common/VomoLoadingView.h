@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 namespace platform::ui {
 class View;
-}
+class ViewController;
+}  // namespace platform::ui
 
 namespace vomo {
 
@@ -18,6 +20,12 @@ class VomoLoadingView {
     /// Shows a spinner, replacing any overlay already on the view.
     void showLoadingHudTo(platform::ui::View& view);
     void hideLoadingHudForView(platform::ui::View& view);
+    /// Shows a spinner over `screen`'s navigation stack (over the screen's own view outside a stack), where
+    /// it stays while the stack moves, and returns the covered view for `hideLoadingHud`.
+    std::weak_ptr<platform::ui::View> showLoadingHudOver(platform::ui::ViewController& screen);
+    /// Takes the spinner off the view `showLoadingHudOver` covered, also once the screen has left that
+    /// stack; nothing when that view is gone.
+    void hideLoadingHud(const std::weak_ptr<platform::ui::View>& covered);
     /// Shows `text` for three seconds: in a new text box low on the screen that lets touches through, or
     /// in the overlay already on the view (a spinner keeps spinning and goes with the text).
     void showHudTo(platform::ui::View& view, const std::string& text);

@@ -229,18 +229,9 @@ void IndexVC::adjustAddrBtnArrow(const std::optional<std::string>& text) {
     flashLbl->restartLabel();
 }
 
-ui::View& IndexVC::hudView() {
-    if (auto* navigation = navigationController()) {
-        return *navigation->view();
-    }
-    return *view();
-}
-
 std::weak_ptr<ui::View> IndexVC::showLoading() {
-    auto& view = hudView();
-    VomoLoadingView::sharedInstance().showLoadingHudTo(view);
     ++loadingHolds_;
-    return view.sharedView();
+    return VomoLoadingView::sharedInstance().showLoadingHudOver(*this);
 }
 
 void IndexVC::releaseLoading(const std::weak_ptr<ui::View>& hud) {
@@ -250,9 +241,7 @@ void IndexVC::releaseLoading(const std::weak_ptr<ui::View>& hud) {
     loadingHolds_ = std::max(0, loadingHolds_ - 1);
     // Another load still under way keeps its indicator.
     if (loadingHolds_ == 0) {
-        if (auto view = hud.lock()) {
-            VomoLoadingView::sharedInstance().hideLoadingHudForView(*view);
-        }
+        VomoLoadingView::sharedInstance().hideLoadingHud(hud);
     }
 }
 

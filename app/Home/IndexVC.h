@@ -165,9 +165,7 @@ class IndexVC : public BaseViewController,
 
   private:
     std::shared_ptr<IndexVC> self();
-    /// The view the loading indicator covers: the navigation controller's, else the page's.
-    platform::ui::View& hudView();
-    /// Shows the indicator and counts this load as holding it.
+    /// Shows the indicator over the stack and counts this load as holding it.
     std::weak_ptr<platform::ui::View> showLoading();
     /// Ends one load's hold on the indicator; it goes when no load holds it.
     void releaseLoading(const std::weak_ptr<platform::ui::View>& hud);

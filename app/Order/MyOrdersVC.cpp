@@ -108,26 +108,6 @@ void MyOrdersVC::viewWillAppear(bool animated) {
     refreshData();
 }
 
-ui::View& MyOrdersVC::hudView() {
-    if (auto* navigation = navigationController()) {
-        return *navigation->view();
-    }
-    return *view();
-}
-
-std::weak_ptr<ui::View> MyOrdersVC::showLoading() {
-    auto& view = hudView();
-    VomoLoadingView::sharedInstance().showLoadingHudTo(view);
-    return view.sharedView();
-}
-
-void MyOrdersVC::hideLoading(const std::weak_ptr<ui::View>& hud) {
-    // The indicator goes from the view it was shown on, even when the page has left its stack since.
-    if (auto view = hud.lock()) {
-        VomoLoadingView::sharedInstance().hideLoadingHudForView(*view);
-    }
-}
-
 void MyOrdersVC::endRefreshing() {
     if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
         header->endRefreshing();
@@ -151,7 +131,7 @@ void MyOrdersVC::load(long requestedPage, bool append) {
 
 void MyOrdersVC::requestOrdersByParam(const std::string& paramName, const std::string& state,
                                       const std::string& requestedPage, const std::string& size) {
-    auto hud = showLoading();
+    auto hud = VomoLoadingView::sharedInstance().showLoadingHudOver(*this);
     auto self = std::static_pointer_cast<MyOrdersVC>(shared_from_this());
     const LoadStamp stamp{basicState, generation_, foundation::integerValue(requestedPage), isLoadMore};
     requestManager->requestOrdersWithParamName(
@@ -162,7 +142,7 @@ void MyOrdersVC::requestOrdersByParam(const std::string& paramName, const std::s
                 foundation::logLine("MyOrdersVC->superseded reply of page " + std::to_string(stamp.page));
                 return;
             }
-            hideLoading(hud);
+            VomoLoadingView::sharedInstance().hideLoadingHud(hud);
             self->handleOrders(reply, error, stamp);
         });
 }
@@ -279,12 +259,12 @@ void MyOrdersVC::orderConfirmGoodsItemHeaderCellBtnClick(ui::Button& sender) {
         return;
     }
     const OrderModel& order = ordersArray[static_cast<std::size_t>(sender.tag)];
-    auto hud = showLoading();
+    auto hud = VomoLoadingView::sharedInstance().showLoadingHudOver(*this);
     auto self = std::static_pointer_cast<MyOrdersVC>(shared_from_this());
     requestManager->requestConfirmReceiptWithOrderNo(
         order.orderNo,
         [self, hud](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
-            hideLoading(hud);
+            VomoLoadingView::sharedInstance().hideLoadingHud(hud);
             self->handleConfirmReceipt(reply, error);
         });
 }

@@ -121,10 +121,6 @@ class MyOrdersVC : public BaseViewController,
     void handleConfirmReceipt(const nlohmann::json& reply,
                               const std::optional<platform::foundation::Error>& error);
     void showOrdersError(long status, const std::string& buttonTitle, const std::string& message);
-    /// The view the loading indicator covers: the navigation controller's, else the page's.
-    platform::ui::View& hudView();
-    std::weak_ptr<platform::ui::View> showLoading();
-    static void hideLoading(const std::weak_ptr<platform::ui::View>& hud);
     void endRefreshing();
 
     /// Moves on at every load that replaces the list; replies to older loads are dropped.
