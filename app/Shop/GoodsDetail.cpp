@@ -17,6 +17,7 @@
 #include "app/Models/Utils.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
+#include "app/Shop/AddToCartAlert.h"
 #include "app/Shop/GDSectionThirdCell.h"
 #include "app/Shop/GoodsCartToolbar.h"
 #include "app/Shop/GoodsDetailCommonCell.h"
@@ -447,13 +448,6 @@ void GoodsDetail::errorTipsHandle(const nlohmann::json& reply,
     }
 }
 
-void GoodsDetail::alertTipWithResultDic(const nlohmann::json& reply) {
-    const auto code = foundation::integerValue(foundation::valueForKey(reply, "code"));
-    if (code == -6 || code == -7) {
-        ui::AlertView::create("温馨提示", foundation::textForKey(reply, "msg"), {}, "确定")->show();
-    }
-}
-
 void GoodsDetail::errorBtnClick(ui::Responder* sender) {
     if (errorStatus == kErrorLoginNeeded) {
         modalToLogin(sender);
@@ -483,7 +477,7 @@ void GoodsDetail::requestAddToCart() {
             self->hideLoading();
             self->tuWenDic = reply;
             self->errorTipsHandle(reply, error);
-            self->alertTipWithResultDic(reply);
+            AddToCartAlert::alertTipWithResultDic(reply);
             if (foundation::integerValue(foundation::valueForKey(self->goodsModel.tag, "type")) == 1 &&
                 self->goodsDetailType == 1) {
                 VomoLoadingView::sharedInstance().showHudTo(*self->view(), "秒杀商品请尽快结算");

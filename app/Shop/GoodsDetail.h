@@ -84,8 +84,6 @@ class GoodsDetail : public BaseViewController,
     /// This screen's reply reader: error view, add button, cart total and badge.
     void errorTipsHandle(const nlohmann::json& reply,
                          const std::optional<platform::foundation::Error>& error);
-    /// The alert "温馨提示" for add-to-cart codes -6 and -7.
-    void alertTipWithResultDic(const nlohmann::json& reply);
     void errorBtnClick(platform::ui::Responder* sender) override;
     void requestAddToCart();
     void cartToolbarBtnClick(platform::ui::Button& sender);

@@ -11,6 +11,7 @@
 #include "app/Models/Utils.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
+#include "app/Shop/AddToCartAlert.h"
 #include "app/Shop/GoodsCartToolbar.h"
 #include "app/Shop/GoodsDetail.h"
 #include "app/Shop/GoodsDetailSource.h"
@@ -19,7 +20,6 @@
 #include "platform/foundation/KeyValueMapping.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FlatSegmentedControl.h"
@@ -593,13 +593,6 @@ void SellerGoodsListVC::errorTipsHandle(const nlohmann::json& reply,
     }
 }
 
-void SellerGoodsListVC::alertTipWithResultDic(const nlohmann::json& reply) {
-    const auto code = foundation::integerValue(foundation::valueForKey(reply, "code"));
-    if (code == -6 || code == -7) {
-        ui::AlertView::create("温馨提示", foundation::textForKey(reply, "msg"), {}, "确定")->show();
-    }
-}
-
 void SellerGoodsListVC::errorBtnClick(ui::Responder* sender) {
     if (errorStatus == kErrorLoginNeeded) {
         modalToLogin(sender);
@@ -765,7 +758,7 @@ void SellerGoodsListVC::addToCart(const std::string& prodNo, const std::string& 
             }
             self->hideLoading();
             self->errorTipsHandle(reply, error);
-            self->alertTipWithResultDic(reply);
+            AddToCartAlert::alertTipWithResultDic(reply);
             if (nearby && foundation::textEquals(foundation::valueForKey(reply, "code"), "0")) {
                 VomoLoadingView::sharedInstance().showHudTo(*self->view(), "已加入购物车");
             }

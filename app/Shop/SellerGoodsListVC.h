@@ -117,7 +117,6 @@ class SellerGoodsListVC : public BaseViewController,
     /// This screen's reply reader for list and cart replies.
     void errorTipsHandle(const nlohmann::json& reply,
                          const std::optional<platform::foundation::Error>& error);
-    void alertTipWithResultDic(const nlohmann::json& reply);
     void errorBtnClick(platform::ui::Responder* sender) override;
     void cartToolbarBtnClick(platform::ui::Button& sender);
 

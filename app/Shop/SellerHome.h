@@ -205,8 +205,6 @@ class SellerHome : public BaseViewController,
     void onlineAdviceClick();
     void openSDKByShowGoods();
     void addRecordXnMess();
-    /// The alert of a refused add to the cart (-6 stock, -7 purchase limit).
-    void alertTipWithResultDic(const nlohmann::json& reply);
     void clickedButtonAtIndex(platform::ui::AlertView& alertView, long buttonIndex) override;
     void sellerHomeGoodsCell1BtnClick(platform::ui::Button& sender,
                                       const platform::ui::TouchEvent& event) override;

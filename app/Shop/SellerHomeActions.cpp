@@ -9,6 +9,7 @@
 #include "app/Common/ZeroSelectListViewController.h"
 #include "app/Models/Utils.h"
 #include "app/Network/RequestManager.h"
+#include "app/Shop/AddToCartAlert.h"
 #include "app/Shop/GoodsDetail.h"
 #include "app/Shop/GoodsRowCell.h"
 #include "app/Shop/GoodsTuwenDetailVC.h"
@@ -117,7 +118,7 @@ void SellerHome::addToCart(const GoodsModel& goods, const std::string& picUrl, b
             self->hideLoading();
             if (promotion) {
                 self->errorTipsHandle(reply, error);
-                self->alertTipWithResultDic(reply);
+                AddToCartAlert::alertTipWithResultDic(reply);
                 return;
             }
             self->showToast(error ? error->localizedDescription() : foundation::textForKey(reply, "msg"));
@@ -133,13 +134,6 @@ void SellerHome::addToCart(const GoodsModel& goods, const std::string& picUrl, b
                 foundation::logLine("__________购物车商品数量:" + count);
             }
         });
-}
-
-void SellerHome::alertTipWithResultDic(const nlohmann::json& reply) {
-    const long long code = foundation::integerForKey(reply, "code");
-    if (code == -6 || code == -7) {
-        ui::AlertView::create("温馨提示", foundation::textForKey(reply, "msg"), {}, "确定")->show();
-    }
 }
 
 void SellerHome::cartToolbarBtnClick(ui::Button& sender) {
