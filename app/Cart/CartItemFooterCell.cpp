@@ -13,12 +13,10 @@ using platform::ui::Control;
 using platform::ui::Font;
 using platform::ui::Rect;
 
-CartItemFooterCell::CartItemFooterCell() : TableViewCell(Style::Default, kReuseIdentifier) {
+// Slid out, the delete button stays in the row, where a screen reader still finds it by its name: that is
+// how a shop is cleared.
+CartItemFooterCell::CartItemFooterCell() : CartEditableRowCell(kReuseIdentifier, 54, SlidOut::Clipped) {
     const double width = platform::ui::Screen::mainScreen().bounds().size.width;
-    setFrame(Rect{0, 0, width, 54});
-    layoutMargins = {};
-    separatorInset = {};
-    setClipsToBounds(true);
     desc = platform::ui::Label::create(Rect{15, 6, width - 130, 18});
     desc->font = Font::systemFontOfSize(12);
     desc->textColor = Color::grayColor();
@@ -29,29 +27,15 @@ CartItemFooterCell::CartItemFooterCell() : TableViewCell(Style::Default, kReuseI
     settleAccountsBtn = Button::create(Button::ButtonType::Custom, Rect{width - 100, 10, 85, 34});
     settleAccountsBtn->setTitle("去结算", Control::Normal);
     settleAccountsBtn->titleLabel().font = Font::systemFontOfSize(15);
-    deleteBtn = Button::create(Button::ButtonType::Custom, Rect{width, 0, kDeleteBtnWidth, 54});
-    deleteBtn->setTitle("删除", Control::Normal);
-    deleteBtn->setTitleColor(Color::whiteColor(), Control::Normal);
-    deleteBtn->setBackgroundColor(Color::redColor());
     for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{
              desc, totalPrice, settleAccountsBtn, deleteBtn}) {
         contentView().addSubview(view);
     }
-    setDeleteBtnTrailingConstraint(-kDeleteBtnWidth);
 }
 
 CartItemFooterCell::~CartItemFooterCell() {
     deleteBtn->removeTarget(this);
     settleAccountsBtn->removeTarget(this);
-}
-
-void CartItemFooterCell::setDeleteBtnTrailingConstraint(double offset) {
-    deleteBtnTrailing_ = offset;
-    auto frame = deleteBtn->frame();
-    frame.origin.x = bounds().size.width - frame.size.width - offset;
-    deleteBtn->setFrame(frame);
-    // Slid past the row's clipped edge the button cannot be seen, but it stays in the row, where a screen
-    // reader still finds it by its name: that is how a shop is cleared.
 }
 
 void CartItemFooterCell::awakeFromNib() {

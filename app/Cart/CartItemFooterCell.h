@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/TableViewCell.h"
+#include "app/Cart/CartEditableRowCell.h"
 
 namespace platform::ui {
 class Button;
@@ -17,10 +17,9 @@ class CartItemFooterCellDelegate;
 /// The footer row of one shop in the cart: the total of its checked goods, a note, the settle button
 /// "去结算" and the delete button that clears the shop. It forwards the taps of its two buttons to its
 /// delegate; the cart fills it.
-class CartItemFooterCell : public platform::ui::TableViewCell {
+class CartItemFooterCell : public CartEditableRowCell {
   public:
     static constexpr const char* kReuseIdentifier = "CartItemFooterCell";
-    static constexpr double kDeleteBtnWidth = 54;
 
     CartItemFooterCell();
     ~CartItemFooterCell() override;
@@ -28,21 +27,12 @@ class CartItemFooterCell : public platform::ui::TableViewCell {
     std::shared_ptr<platform::ui::Label> totalPrice;
     std::shared_ptr<platform::ui::Label> desc;
     std::shared_ptr<platform::ui::Button> settleAccountsBtn;
-    std::shared_ptr<platform::ui::Button> deleteBtn;
     std::weak_ptr<CartItemFooterCellDelegate> delegate;
-
-    /// The delete button's trailing offset: 0 slides it in over the row's right edge, -54 out of sight
-    /// (clipped, not hidden).
-    double deleteBtnTrailingConstraint() const { return deleteBtnTrailing_; }
-    void setDeleteBtnTrailingConstraint(double offset);
 
     /// Connects the delete and settle buttons to the delegate and rounds the settle button.
     void awakeFromNib() override;
 
     std::string className() const override { return "CartItemFooterCell"; }
-
-  private:
-    double deleteBtnTrailing_ = -kDeleteBtnWidth;
 };
 
 }  // namespace vomo

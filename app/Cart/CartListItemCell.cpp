@@ -16,12 +16,8 @@ using platform::ui::Control;
 using platform::ui::Font;
 using platform::ui::Rect;
 
-CartListItemCell::CartListItemCell() : TableViewCell(Style::Default, kReuseIdentifier) {
+CartListItemCell::CartListItemCell() : CartEditableRowCell(kReuseIdentifier, 100, SlidOut::Hidden) {
     const double width = platform::ui::Screen::mainScreen().bounds().size.width;
-    setFrame(Rect{0, 0, width, 100});
-    layoutMargins = {};
-    separatorInset = {};
-    setClipsToBounds(true);
     const double textX = 128;
     const double textWidth = width - textX - 10;
 
@@ -80,31 +76,16 @@ CartListItemCell::CartListItemCell() : TableViewCell(Style::Default, kReuseIdent
     stepper->setType(1);
     stepperCntrView->addSubview(stepper);
 
-    deleteBtn = Button::create(Button::ButtonType::Custom, Rect{width, 0, kDeleteBtnWidth, 100});
-    deleteBtn->setTitle("删除", Control::Normal);
-    deleteBtn->setTitleColor(Color::whiteColor(), Control::Normal);
-    deleteBtn->setBackgroundColor(Color::redColor());
-
     for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{
              checkImg, checkBtn, goodsImg, goodsTitle, seckillView, seckillImg, overrunLab,
              invalidOrOverrunBtn, robbedBtn, stateImgV, price, stepperCntrView, deleteBtn}) {
         contentView().addSubview(view);
     }
-    setDeleteBtnTrailingConstraint(-kDeleteBtnWidth);
 }
 
 CartListItemCell::~CartListItemCell() {
     deleteBtn->removeTarget(this);
     checkBtn->removeTarget(this);
-}
-
-void CartListItemCell::setDeleteBtnTrailingConstraint(double offset) {
-    deleteBtnTrailing_ = offset;
-    auto frame = deleteBtn->frame();
-    frame.origin.x = bounds().size.width - frame.size.width - offset;
-    deleteBtn->setFrame(frame);
-    // A button slid wholly past the row's clipped edge cannot be seen or tapped.
-    deleteBtn->setHidden(offset <= -frame.size.width);
 }
 
 void CartListItemCell::awakeFromNib() {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/TableViewCell.h"
+#include "app/Cart/CartEditableRowCell.h"
 
 namespace platform::ui {
 class Button;
@@ -20,10 +20,9 @@ class VomoCustomStepper;
 /// promotion or purchase-limit text, state markers, unit price, quantity stepper and the delete button
 /// that slides in in edit mode. It forwards the taps of its check and delete buttons to its delegate; the
 /// stepper reports to its own delegate. The cart fills it.
-class CartListItemCell : public platform::ui::TableViewCell {
+class CartListItemCell : public CartEditableRowCell {
   public:
     static constexpr const char* kReuseIdentifier = "CartListItemCell";
-    static constexpr double kDeleteBtnWidth = 54;
 
     CartListItemCell();
     ~CartListItemCell() override;
@@ -43,21 +42,13 @@ class CartListItemCell : public platform::ui::TableViewCell {
     std::shared_ptr<platform::ui::View> stepperCntrView;
     /// Made by the cell, 130 × 35, compact type 1.
     std::shared_ptr<VomoCustomStepper> stepper;
-    std::shared_ptr<platform::ui::Button> deleteBtn;
     std::shared_ptr<platform::ui::ImageView> stateImgV;
     std::weak_ptr<CartListItemCellDelegate> delegate;
-
-    /// The delete button's trailing offset: 0 slides it in over the row's right edge, -54 out of sight.
-    double deleteBtnTrailingConstraint() const { return deleteBtnTrailing_; }
-    void setDeleteBtnTrailingConstraint(double offset);
 
     /// Connects the check and delete buttons to the delegate.
     void awakeFromNib() override;
 
     std::string className() const override { return "CartListItemCell"; }
-
-  private:
-    double deleteBtnTrailing_ = -kDeleteBtnWidth;
 };
 
 }  // namespace vomo
