@@ -9,6 +9,8 @@ namespace vomo {
 
 /// Hears the taps on the goods of a `QKO2OShopCollectVCCell`: the tile (tag 4000 + column) and its
 /// add-to-cart button (tag 34000 + column), each with the touch, from which the owner finds the row.
+/// Each goods row kind has a role of its own (not one shared by the three): the shop home hears both of
+/// its kinds and opens and adds their goods differently.
 class QKO2OShopCollectVCCellDelegate {
   public:
     virtual ~QKO2OShopCollectVCCellDelegate() = default;
