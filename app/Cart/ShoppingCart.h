@@ -212,6 +212,9 @@ class ShoppingCart : public platform::ui::ViewController,
                          bool afterOneGoods);
     /// A change's reply that the shopper is not logged in: the cart's login-needed state.
     bool handledLoginNeeded(const nlohmann::json& reply);
+    /// Whether a deletion's reply says it was made; otherwise the error or the refusal is told, or the
+    /// login-needed state shown.
+    bool deletionMade(const nlohmann::json& reply, const std::optional<platform::foundation::Error>& error);
 
     std::shared_ptr<platform::ui::Button> errorBtn_;
     std::shared_ptr<platform::ui::Label> errorLbl_;

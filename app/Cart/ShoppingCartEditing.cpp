@@ -157,6 +157,21 @@ bool ShoppingCart::handledLoginNeeded(const nlohmann::json& reply) {
     return true;
 }
 
+bool ShoppingCart::deletionMade(const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
+    if (error) {
+        showAlert(error->localizedDescription(), "确定");
+        return false;
+    }
+    if (handledLoginNeeded(reply)) {
+        return false;
+    }
+    if (!changeMade(reply)) {
+        showAlert(kChangeFailed, "确定");
+        return false;
+    }
+    return true;
+}
+
 // Checks.
 
 void ShoppingCart::cartListItemCellCheckBtnClick(Button& sender) {
@@ -351,15 +366,7 @@ void ShoppingCart::cartListItemCellDeleteBtnClick(Button& sender) {
         otherCheckedGoods(rows, goods), prodNo, goods.outletId.value_or(shopId),
         [self, shopId, prodNo](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
             self->endLoading();
-            if (error) {
-                self->showAlert(error->localizedDescription(), "确定");
-                return;
-            }
-            if (self->handledLoginNeeded(reply)) {
-                return;
-            }
-            if (!changeMade(reply)) {
-                self->showAlert(kChangeFailed, "确定");
+            if (!self->deletionMade(reply, error)) {
                 return;
             }
             const long section = self->sectionOfShop(shopId);
@@ -424,15 +431,7 @@ void ShoppingCart::deleteCartMultipleGoodsWithProdsNo() {
     requestManager->requestDeleteCartMultipleGoodsByProdsNo(
         list, [self, shopId](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
             self->endLoading();
-            if (error) {
-                self->showAlert(error->localizedDescription(), "确定");
-                return;
-            }
-            if (self->handledLoginNeeded(reply)) {
-                return;
-            }
-            if (!changeMade(reply)) {
-                self->showAlert(kChangeFailed, "确定");
+            if (!self->deletionMade(reply, error)) {
                 return;
             }
             self->removeShopSection(shopId);
