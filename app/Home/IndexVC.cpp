@@ -597,6 +597,8 @@ void IndexVC::indexAllCellGoView(const std::shared_ptr<FloorCellData>& item) {
     }
 }
 
+// Alike but kept apart from `indexAllCellGoView`: a promotion floor's header goes where its floor says, not
+// its item, marks the activity page "NormalCell", and opens only six of the items' kinds of page.
 void IndexVC::indexNormalCellBtnClick(const std::shared_ptr<FloorCellData>& item) {
     // The page always keeps an item: a floor without goods leaves an empty one.
     tempFloorCellData = item ? item : std::make_shared<FloorCellData>();
