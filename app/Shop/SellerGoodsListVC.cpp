@@ -907,23 +907,11 @@ void SellerGoodsListVC::didSelectRowAtIndexPath(ui::DropDownMenu& dropDown,
         requestCategoryGoodsByCateNo(cateNo, queryKeyWord, sortStr, descOrAsc);
         return;
     }
-    switch (indexPath.row) {
-        case 0:
-            sortStr = "default";
-            break;
-        case 1:
-            sortStr = "saleNum";
-            break;
-        case 2:
-            sortStr = "price";
-            descOrAsc = "desc";
-            break;
-        case 3:
-            sortStr = "price";
-            descOrAsc = "asc";
-            break;
-        default:
-            break;
+    if (const auto choice = GoodsSortMenu::choiceAt(indexPath.row)) {
+        sortStr = choice->sortStr;
+        if (choice->descOrAsc != nullptr) {
+            descOrAsc = choice->descOrAsc;
+        }
     }
     requestCurrentList();
 }

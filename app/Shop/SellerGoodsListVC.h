@@ -14,6 +14,7 @@
 #include "app/Models/ProductListModel.h"
 #include "app/Shop/GoodsListCellDelegate.h"
 #include "app/Shop/GoodsSearchHistoryPanelDelegate.h"
+#include "app/Shop/GoodsSortMenu.h"
 #include "app/Shop/MerchantCategoryModel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/DropDownMenu.h"
@@ -88,7 +89,7 @@ class SellerGoodsListVC : public BaseViewController,
     std::vector<std::vector<ProductListModel>> productRows;
     std::vector<MerchantCategoryModel> categoryOneLevelArray;
     bool loadCategoryFail = false;
-    const std::vector<std::string> sorts = {"默认排序", "按销量排序", "价格从高到低", "价格从低到高"};
+    const std::vector<std::string> sorts = GoodsSortMenu::titles();
     std::shared_ptr<LocationModel> locationModel;
     ProductListModel tempProductListModel;
 

@@ -11,6 +11,7 @@
 #include "app/Models/Utils.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
+#include "app/Shop/GoodsSortMenu.h"
 #include "app/Shop/HomeGoodsHeaderCell.h"
 #include "app/Shop/HomeGoodsHeaderCell2.h"
 #include "app/Shop/HomeGoodsHeaderCell3.h"
@@ -155,7 +156,7 @@ void SellerHome::viewDidLoad() {
     promotionArray = nlohmann::json::array();
     scrollMenuTitlesArray.clear();
     categoryOneLevelArray.clear();
-    sorts = {"默认排序", "按销量排序", "价格从高到低", "价格从低到高"};
+    sorts = GoodsSortMenu::titles();
 
     initMysearchBar();
     rightBarBtn = ui::Button::create(ui::Button::ButtonType::Custom, Rect(0, 0, 50, 35));

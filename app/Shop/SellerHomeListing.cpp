@@ -8,6 +8,7 @@
 #include "app/Common/VomoLoadingView.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
+#include "app/Shop/GoodsSortMenu.h"
 #include "app/Shop/HomeGoodsHeaderCell.h"
 #include "app/Shop/HomeGoodsHeaderCell2.h"
 #include "app/Shop/MerchantListItemModel.h"
@@ -481,23 +482,11 @@ void SellerHome::didSelectRowAtIndexPath(ui::DropDownMenu&, const ui::DropDownIn
         }
     } else if (indexPath.column == 1) {
         isDropMenuExpand = false;
-        switch (indexPath.row) {
-            case 0:
-                sortStr = "default";
-                break;
-            case 1:
-                sortStr = "saleNum";
-                break;
-            case 2:
-                sortStr = "price";
-                descOrAsc = "desc";
-                break;
-            case 3:
-                sortStr = "price";
-                descOrAsc = "asc";
-                break;
-            default:
-                break;
+        if (const auto choice = GoodsSortMenu::choiceAt(indexPath.row)) {
+            sortStr = choice->sortStr;
+            if (choice->descOrAsc != nullptr) {
+                descOrAsc = choice->descOrAsc;
+            }
         }
         requestGoodsOfType();
     }
