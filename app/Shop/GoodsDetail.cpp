@@ -222,9 +222,7 @@ void GoodsDetail::showLoading() {
 }
 
 void GoodsDetail::hideLoading() {
-    if (auto hud = hudView_.lock()) {
-        VomoLoadingView::sharedInstance().hideLoadingHudForView(*hud);
-    }
+    VomoLoadingView::sharedInstance().hideLoadingHud(hudView_);
 }
 
 void GoodsDetail::loadData() {

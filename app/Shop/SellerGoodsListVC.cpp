@@ -214,9 +214,7 @@ void SellerGoodsListVC::showLoading() {
 }
 
 void SellerGoodsListVC::hideLoading() {
-    if (auto hud = hudView_.lock()) {
-        VomoLoadingView::sharedInstance().hideLoadingHudForView(*hud);
-    }
+    VomoLoadingView::sharedInstance().hideLoadingHud(hudView_);
 }
 
 void SellerGoodsListVC::endRefreshing() {
