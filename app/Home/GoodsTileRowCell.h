@@ -54,7 +54,8 @@ class GoodsTileRowCell : public platform::ui::TableViewCell {
     void setDataArray(std::vector<std::shared_ptr<FloorCellData>> items);
     void btnClick(platform::ui::Button& sender);
 
-    /// "¥%.2f" of a price text read as a single-precision number ("2.005" gives "¥2.01").
+    /// "¥%.2f" of a price text read as a single-precision number ("2.005" gives "¥2.01"), as the home
+    /// floors show prices; the cart's and the orders' money is written from doubles (`MoneyText`).
     static std::string yuanText(const std::string& price);
 
   protected:

@@ -22,6 +22,10 @@ class GoodsListCellDelegate;
 ///
 /// Each `setDataArray` redraws every place from the new goods, so a refilled cell keeps nothing of the goods
 /// it showed before.
+///
+/// Alike but kept apart from the home's `IndexActivityCell`: it shows `GoodsModel`s (sale price first,
+/// pictures completed by `AppConfig::imageUrl`), draws other separators and a larger add button, and hands
+/// its delegate the tapped button rather than the goods.
 class GoodsListCell : public platform::ui::TableViewCell {
   public:
     static constexpr const char* kIdentifier = "GoodsListCell";

@@ -25,7 +25,9 @@ namespace {
 
 using Provider = PaymentNotices::Provider;
 
-// The providers' published public keys, with which the merchant checks their notices.
+// The providers' published public keys, with which the merchant checks their notices. The providers'
+// stand-ins (platform/services) hold the same keys; the back end keeps its own copy, as a merchant does,
+// and links the foundation alone.
 const char* const kAlipayPublicKey =
     "-----BEGIN PUBLIC KEY-----\n"
     "MIIBIjANBgkqhkiG9w0BAQEFAAOCAQ8AMIIBCgKCAQEAkoVMnOK4ob4AwfOU4gHP\n"
