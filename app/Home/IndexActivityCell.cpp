@@ -1,8 +1,8 @@
 #include "app/Home/IndexActivityCell.h"
 
+#include "app/Common/GoodsPicture.h"
 #include "app/Home/GoodsTileRowCell.h"
 #include "app/Home/IndexActivityCellDelegate.h"
-#include "app/Models/Utils.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Button.h"
@@ -174,19 +174,9 @@ void IndexActivityCell::fillTile(long i, const ProductListModel& goods) {
         name->setText(productName);
     }
 
-    picture->setImageWithURL(
-        goods.imgUrl.value_or(""), ui::Image::imageNamed("缓冲图片3"),
-        [weakPicture = std::weak_ptr<ui::View>(picture->sharedView())](
-            bool loaded, const std::optional<foundation::Error>& error, bool fromCache) {
-            if (!loaded) {
-                foundation::logLine("商家cell 加载图片失败 :" +
-                                    (error ? error->description : std::string("(null)")));
-                return;
-            }
-            if (auto view = weakPicture.lock(); view && !fromCache) {
-                Utils::showViewSlowly(*view, 0.5);
-            }
-        });
+    GoodsPicture::load(*picture, goods.imgUrl.value_or(""), [](const foundation::Error& error) {
+        foundation::logLine("商家cell 加载图片失败 :" + error.description);
+    });
 
     price->setText(goods.price ? GoodsTileRowCell::yuanText(*goods.price) + "元" : std::string());
 

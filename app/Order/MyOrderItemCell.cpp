@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Common/GoodsPicture.h"
 #include "app/Models/GoodsModel.h"
 #include "app/Models/Utils.h"
 #include "app/Network/AppConfig.h"
@@ -72,25 +73,14 @@ void MyOrderItemCell::awakeFromNib() {
 
 void MyOrderItemCell::showGoods(const GoodsModel& goods, const GoodsRowStyle& style) {
     const auto& path = style.picture == GoodsRowStyle::Picture::PicUrl ? goods.picUrl : goods.prodPic;
-    auto placeholder = platform::ui::Image::imageNamed(kPlaceholderImage);
     if (path && !path->empty()) {
-        imgView->setImageWithURL(
-            AppConfig::imageUrl(*path), placeholder,
-            [weakPicture = std::weak_ptr<platform::ui::View>(imgView->sharedView())](
-                bool loaded, const std::optional<platform::foundation::Error>& error, bool fromCache) {
-                if (!loaded) {
-                    platform::foundation::logLine("订单商品图片加载失败 :" +
-                                                  (error ? error->description : std::string("(null)")));
-                    return;
-                }
-                // A picture that had to be downloaded fades in; one from the cache shows at once.
-                if (auto view = weakPicture.lock(); view && !fromCache) {
-                    Utils::showViewSlowly(*view, 0.5);
-                }
-            });
+        GoodsPicture::load(*imgView, AppConfig::imageUrl(*path),
+                           [](const platform::foundation::Error& error) {
+                               platform::foundation::logLine("订单商品图片加载失败 :" + error.description);
+                           });
     } else {
         // Nothing to load: the placeholder stays, and a load this reused row still had under way is dropped.
-        imgView->setImageWithURL(std::string(), placeholder);
+        imgView->setImageWithURL(std::string(), platform::ui::Image::imageNamed(kPlaceholderImage));
     }
 
     const std::string name = goods.prodName.value_or("");

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/Models/Utils.h"
+#include "app/Common/GoodsPicture.h"
 #include "app/Network/AppConfig.h"
 #include "app/Shop/GoodsListCellDelegate.h"
 #include "platform/foundation/Log.h"
@@ -178,19 +178,10 @@ void GoodsListCell::fillPlace(long i, const GoodsModel& goods) {
     }
 
     const auto& path = goods.defaultPic ? goods.defaultPic : goods.imgUrl;
-    picture->setImageWithURL(
-        path ? AppConfig::imageUrl(*path) : std::string(), ui::Image::imageNamed("缓冲图片3"),
-        [weakPicture = std::weak_ptr<ui::View>(picture->sharedView())](
-            bool loaded, const std::optional<foundation::Error>& error, bool fromCache) {
-            if (!loaded) {
-                foundation::logLine("商家cell 加载图片失败 :" +
-                                    (error ? error->description : std::string("(null)")));
-                return;
-            }
-            if (auto view = weakPicture.lock(); view && !fromCache) {
-                Utils::showViewSlowly(*view, 0.5);
-            }
-        });
+    GoodsPicture::load(*picture, path ? AppConfig::imageUrl(*path) : std::string(),
+                       [](const foundation::Error& error) {
+                           foundation::logLine("商家cell 加载图片失败 :" + error.description);
+                       });
 
     const auto& amount = goods.salePrice ? goods.salePrice : goods.price;
     if (amount) {
