@@ -88,6 +88,10 @@ BackendClock& BackendServer::clock() {
     return impl_->clock;
 }
 
+const BackendClock& BackendServer::clock() const {
+    return impl_->clock;
+}
+
 std::optional<Error> BackendServer::start(int port, const std::string& dataDir) {
     Options options;
     options.port = port;

@@ -52,6 +52,7 @@ class BackendServer {
 
     /// The back end's clock; with a manual clock, tests and the driver move it on.
     BackendClock& clock();
+    const BackendClock& clock() const;
 
     /// Whether a reply of `bodyBytes` to a client at `remoteAddress` is worth compressing: not to this
     /// machine (loopback moves bytes faster than either end compresses them), not a reply that fits in

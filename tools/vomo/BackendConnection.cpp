@@ -48,6 +48,12 @@ void BackendConnection::passTime(double seconds) {
     server_->clock().advance(whole);
 }
 
+std::optional<double> BackendConnection::manualSecondsSince1970() const {
+    if (!server_ || !server_->clock().isManual())
+        return std::nullopt;
+    return static_cast<double>(server_->clock().now());
+}
+
 void BackendConnection::close() {
     if (server_) {
         server_->stop();

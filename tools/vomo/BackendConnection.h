@@ -34,6 +34,8 @@ class BackendConnection {
 
     /// Lets the in-process back end's manual clock move on with the app's (`wait`); nothing otherwise.
     void passTime(double seconds);
+    /// The in-process back end's time when its clock is manual (seconds since 1970); nothing otherwise.
+    std::optional<double> manualSecondsSince1970() const;
 
     const std::string& baseUrl() const { return baseUrl_; }
     bool inProcess() const { return server_ != nullptr; }

@@ -68,8 +68,11 @@ int Driver::run() {
         return 0;
     }
     auto& loop = foundation::MainLoop::main();
-    if (options_.manualClock)
-        loop.setClock(std::make_shared<foundation::ManualClock>());
+    std::shared_ptr<foundation::ManualClock> manualClock;
+    if (options_.manualClock) {
+        manualClock = std::make_shared<foundation::ManualClock>();
+        loop.setClock(manualClock);
+    }
 
     PlacesFile places;
     const std::string placesPath =
@@ -98,6 +101,10 @@ int Driver::run() {
         err_ << "vomo: the sample back end did not start: " << error->description << "\n";
         return 1;
     }
+    // The app and the back end must agree on the date: flash-sale slots, coupon validity and order times
+    // are computed on both sides.
+    if (auto backendNow = backend.manualSecondsSince1970(); backendNow && manualClock)
+        manualClock->setEpoch(*backendNow - manualClock->now());
     backend.pointAppAtIt();
     if (auto problem = AppConfig::signOnAddressProblem()) {
         err_ << "vomo: " << *problem << "\n";

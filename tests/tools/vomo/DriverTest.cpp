@@ -10,7 +10,10 @@
 #include <sstream>
 #include <string>
 
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/MainLoop.h"
 #include "tests/support/TempHome.h"
+#include "tools/backend/BackendClock.h"
 
 namespace vomo::tools {
 namespace {
@@ -92,6 +95,20 @@ TEST(DriverTest, TheDataFolderAndEveryFileASessionWritesAreTheOwnersAlone) {
     EXPECT_TRUE(std::filesystem::exists(home + "/Library/Logs/vomo.log"));
     EXPECT_TRUE(std::filesystem::exists(home + "/Library/Preferences/UserDefaults.json"));
     EXPECT_GE(files, 3u);
+}
+
+TEST(DriverTest, OnTheManualClockTheAppAndTheSampleBackEndAgreeOnTheDate) {
+    // Flash-sale slots, coupon validity and the times an order is stamped with are computed on both sides.
+    test::TempHome temp;
+    const std::string script = temp.path() + "/wait.vomo";
+    std::ofstream(script) << "tap 跳过\nwait 600\n";
+    std::string out;
+    std::string err;
+    ASSERT_EQ(runDriver({"--manual-clock", "--script", script}, out, err), 0) << out << err;
+    const double appNow = platform::foundation::MainLoop::main().clock().secondsSince1970();
+    platform::foundation::MainLoop::main().setClock(nullptr);
+    EXPECT_GE(appNow, static_cast<double>(BackendClock::kManualStart + 600));
+    EXPECT_LT(appNow, static_cast<double>(BackendClock::kManualStart + 660));
 }
 
 }  // namespace
