@@ -489,6 +489,28 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
         return *worker;
     }
 
+    /// Answers `cancelled` (already taken out of `pending`) with -999 from the main loop and tells the
+    /// worker to drop them.
+    void cancel(std::map<std::uint64_t, Pending> cancelled) {
+        std::vector<std::uint64_t> ids;
+        for (auto& [id, entry] : cancelled) {
+            ids.push_back(id);
+            HttpResponse response;
+            response.url = entry.url;
+            // The answer is owed to the caller even if it drops this client right after cancelling.
+            // It counts as in flight until the task has run or been dropped.
+            std::shared_ptr<void> owed(nullptr, [](void*) { --gInFlight; });
+            foundation::MainLoop::main().post([completion = std::move(entry.completion), response, owed] {
+                if (completion) {
+                    completion(response, makeUrlError(kUrlErrorCancelled));
+                }
+            });
+        }
+        if (worker) {
+            worker->cancel(std::move(ids));
+        }
+    }
+
     void complete(std::uint64_t id, const HttpResponse& response, const std::optional<Error>& error) {
         auto it = pending.find(id);
         if (it == pending.end()) {
@@ -663,23 +685,17 @@ void HttpClient::cancel() {
     }
     std::map<std::uint64_t, Impl::Pending> cancelled;
     cancelled.swap(impl_->pending);
-    std::vector<std::uint64_t> ids;
-    for (auto& [id, entry] : cancelled) {
-        ids.push_back(id);
-        HttpResponse response;
-        response.url = entry.url;
-        // The answer is owed to the caller even if it drops this client right after cancelling.
-        // It counts as in flight until the task has run or been dropped.
-        std::shared_ptr<void> owed(nullptr, [](void*) { --gInFlight; });
-        foundation::MainLoop::main().post([completion = std::move(entry.completion), response, owed] {
-            if (completion) {
-                completion(response, makeUrlError(kUrlErrorCancelled));
-            }
-        });
+    impl_->cancel(std::move(cancelled));
+}
+
+void HttpClient::cancel(std::uint64_t id) {
+    auto it = impl_->pending.find(id);
+    if (it == impl_->pending.end()) {
+        return;
     }
-    if (impl_->worker) {
-        impl_->worker->cancel(std::move(ids));
-    }
+    std::map<std::uint64_t, Impl::Pending> cancelled;
+    cancelled.insert(impl_->pending.extract(it));
+    impl_->cancel(std::move(cancelled));
 }
 
 }  // namespace platform::net

@@ -101,8 +101,12 @@ class HttpClient {
     /// The largest reply body this client's later requests take; a larger one fails with -1103.
     void setMaxBodyBytes(std::size_t bytes);
 
+    /// Returns the request's id, which `cancel(id)` takes.
     std::uint64_t send(HttpRequest request, HttpCompletion completion);
     void cancel();
+    /// Ends one queued or running request of this client as `cancel` ends them all; nothing for a request
+    /// that has had its answer.
+    void cancel(std::uint64_t id);
 
     /// The requests of every client in the process whose completion is still owed (main loop only). A
     /// cancelled request counts until its completion has run; a destroyed client's requests stop counting.

@@ -52,7 +52,12 @@ struct ImageCache::Impl : std::enable_shared_from_this<ImageCache::Impl> {
     std::unordered_map<std::string, std::shared_ptr<const WebImage>> memory;
     LoadId nextId = 1;
     std::map<LoadId, Waiting> live;
-    std::map<std::string, std::vector<LoadId>> downloads;
+    /// The downloads under way by address: the client's request and the loads waiting for it.
+    struct Download {
+        std::uint64_t request = 0;
+        std::vector<LoadId> loads;
+    };
+    std::map<std::string, Download> downloads;
     std::unique_ptr<HttpClient> client;
     double downloadTimeout = kDefaultDownloadTimeout;
 
@@ -111,7 +116,8 @@ struct ImageCache::Impl : std::enable_shared_from_this<ImageCache::Impl> {
         }
     }
 
-    void download(const std::string& url) {
+    /// Starts the download of `url`; returns its request.
+    std::uint64_t download(const std::string& url) {
         if (!client) {
             client = std::make_unique<HttpClient>();
         }
@@ -120,20 +126,24 @@ struct ImageCache::Impl : std::enable_shared_from_this<ImageCache::Impl> {
         HttpRequest request;
         request.url = url;
         std::weak_ptr<Impl> weak = weak_from_this();
-        client->send(std::move(request),
-                     [weak, url](const HttpResponse& response, const std::optional<Error>& error) {
-                         if (auto self = weak.lock()) {
-                             self->downloaded(url, response, error);
-                         }
-                     });
+        // The request's id is known only once `send` returns; a completion never runs inside it.
+        auto id = std::make_shared<std::uint64_t>(0);
+        *id = client->send(std::move(request),
+                           [weak, url, id](const HttpResponse& response, const std::optional<Error>& error) {
+                               if (auto self = weak.lock()) {
+                                   self->downloaded(url, *id, response, error);
+                               }
+                           });
+        return *id;
     }
 
-    void downloaded(const std::string& url, const HttpResponse& response, const std::optional<Error>& error) {
+    void downloaded(const std::string& url, std::uint64_t request, const HttpResponse& response,
+                    const std::optional<Error>& error) {
         auto it = downloads.find(url);
-        if (it == downloads.end()) {
-            return;
+        if (it == downloads.end() || it->second.request != request) {
+            return;  // cancelled: a later download of the address may be under way
         }
-        std::vector<LoadId> ids = std::move(it->second);
+        std::vector<LoadId> ids = std::move(it->second.loads);
         downloads.erase(it);
         std::shared_ptr<const WebImage> image;
         std::optional<Error> failure = error;
@@ -152,9 +162,25 @@ struct ImageCache::Impl : std::enable_shared_from_this<ImageCache::Impl> {
     }
 };
 
+namespace {
+/// Whether the process's cache has been made and not yet destroyed.
+bool gSharedAlive = false;
+}  // namespace
+
 ImageCache& ImageCache::shared() {
-    static ImageCache cache;
-    return cache;
+    struct Holder {
+        ImageCache cache;
+        Holder() { gSharedAlive = true; }
+        ~Holder() { gSharedAlive = false; }
+    };
+    static Holder holder;
+    return holder.cache;
+}
+
+void ImageCache::cancelSharedLoad(LoadId id) {
+    if (gSharedAlive) {
+        shared().cancelLoad(id);
+    }
 }
 
 ImageCache::ImageCache(std::filesystem::path folder) : impl_(std::make_shared<Impl>()) {
@@ -181,16 +207,32 @@ ImageCache::LoadId ImageCache::load(const std::string& url, ImageCompletion comp
         impl_->finishLater(id, onDisk, std::nullopt, ImageCacheType::Disk);
         return id;
     }
-    auto& waiting = impl_->downloads[url];
-    waiting.push_back(id);
-    if (waiting.size() == 1) {
-        impl_->download(url);
+    auto& download = impl_->downloads[url];
+    download.loads.push_back(id);
+    if (download.loads.size() == 1) {
+        download.request = impl_->download(url);
     }
     return id;
 }
 
 void ImageCache::cancelLoad(LoadId id) {
-    impl_->live.erase(id);
+    auto it = impl_->live.find(id);
+    if (it == impl_->live.end()) {
+        return;
+    }
+    const std::string url = std::move(it->second.url);
+    impl_->live.erase(it);
+    auto download = impl_->downloads.find(url);
+    if (download == impl_->downloads.end()) {
+        return;
+    }
+    std::erase(download->second.loads, id);
+    if (download->second.loads.empty()) {
+        // Nobody waits for the picture any more: its download ends rather than outlive every view that
+        // asked for it.
+        impl_->client->cancel(download->second.request);
+        impl_->downloads.erase(download);
+    }
 }
 
 std::shared_ptr<const WebImage> ImageCache::imageFromMemoryCache(const std::string& url) const {

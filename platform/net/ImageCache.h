@@ -31,9 +31,9 @@ using ImageCompletion =
 /// on a folder of their choosing.
 ///
 /// Used on the main loop's thread. A completion runs at most once: at once for an image in memory, else
-/// from the main loop. `cancelLoad` drops a completion without calling it (the download, shared by every
-/// load of that address, still fills the cache). Destroying the cache calls none of the completions it
-/// still owes.
+/// from the main loop. `cancelLoad` drops a completion without calling it; the download, shared by every
+/// load of that address, goes on for the loads still waiting and is cancelled once none is left. Destroying
+/// the cache calls none of the completions it still owes.
 class ImageCache {
   public:
     using LoadId = std::uint64_t;
@@ -51,6 +51,9 @@ class ImageCache {
     /// that are not an image fail and are not stored.
     LoadId load(const std::string& url, ImageCompletion completion);
     void cancelLoad(LoadId id);
+    /// `cancelLoad` on the process's cache while it exists: a view destroyed at the process's exit may
+    /// outlive it.
+    static void cancelSharedLoad(LoadId id);
 
     std::shared_ptr<const WebImage> imageFromMemoryCache(const std::string& url) const;
     /// The image stored on disk for `url` (then also kept in memory); nothing when absent or unreadable.

@@ -18,9 +18,13 @@ ImageView::ImageView(const Rect& frame) : View(frame) {
     userInteractionEnabled = false;
 }
 
+ImageView::~ImageView() {
+    cancelImageLoad();
+}
+
 void ImageView::cancelImageLoad() {
     if (loadId_ != 0) {
-        net::ImageCache::shared().cancelLoad(loadId_);
+        net::ImageCache::cancelSharedLoad(loadId_);
         loadId_ = 0;
     }
 }

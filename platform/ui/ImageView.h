@@ -19,6 +19,8 @@ class ImageView : public View {
     static std::shared_ptr<ImageView> create(const Rect& frame = {});
     static std::shared_ptr<ImageView> create(ImagePtr image);
     explicit ImageView(const Rect& frame = {});
+    /// Drops the load still under way: a picture nobody shows is not downloaded for nothing.
+    ~ImageView() override;
 
     const ImagePtr& image() const { return image_; }
     virtual void setImage(ImagePtr image) { image_ = std::move(image); }

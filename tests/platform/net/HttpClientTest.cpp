@@ -252,6 +252,42 @@ TEST_F(HttpClientTest, CancelReachesRequestsNotYetStartedAndOnlyThisClients) {
     EXPECT_EQ(others->response.body, "quick");
 }
 
+TEST_F(HttpClientTest, CancellingOneRequestEndsThatOneOnlyAndOnlyOnce) {
+    server.reply("/silent", TestServer::Reply::silence());
+    server.reply("/quick", TestServer::Reply::text("quick"));
+    const std::size_t before = HttpClient::requestsInFlight();
+    auto cancelled = std::make_shared<Result>();
+    HttpRequest silent;
+    silent.url = server.url("/silent");
+    const std::uint64_t id =
+        client.send(silent, [cancelled](const HttpResponse&, const std::optional<Error>& error) {
+            ++cancelled->calls;
+            cancelled->error = error;
+        });
+    auto kept = get(client, server.url("/silent"));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 2; }));
+
+    client.cancel(id);
+    ASSERT_TRUE(waitFor(cancelled));
+    ASSERT_TRUE(cancelled->error.has_value());
+    EXPECT_EQ(cancelled->error->code, kUrlErrorCancelled);
+    EXPECT_EQ(kept->calls, 0);
+    EXPECT_EQ(HttpClient::requestsInFlight(), before + 1);
+
+    // A request that has had its answer is not told again.
+    auto quick = get(client, server.url("/quick"));
+    ASSERT_TRUE(waitFor(quick));
+    client.cancel(id);
+    server.releaseSilent();
+    ASSERT_TRUE(waitFor(kept));
+    loop().runUntilIdle();
+    EXPECT_NE(kept->error->code, kUrlErrorCancelled);
+    EXPECT_EQ(cancelled->calls, 1);
+    EXPECT_EQ(quick->calls, 1);
+    EXPECT_FALSE(quick->error.has_value());
+    EXPECT_EQ(HttpClient::requestsInFlight(), before);
+}
+
 TEST_F(HttpClientTest, RequestsCountAsInFlightUntilTheirCompletionHasRun) {
     const std::size_t before = HttpClient::requestsInFlight();
     server.reply("/silent", TestServer::Reply::silence());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/net/HttpClient.h"
 #include "platform/net/UrlError.h"
 #include "tests/platform/net/ImageBytes.h"
 #include "tests/support/LoopTest.h"
@@ -113,6 +114,35 @@ TEST_F(ImageCacheTest, LoadsOfOneAddressShareOneDownloadAndCancelledOnesStaySile
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(*dropped, 0);
     EXPECT_NE(cache.imageFromMemoryCache(url), nullptr);
+}
+
+// The last load of an address to go takes the download with it; the next load of that address downloads
+// afresh and is answered by its own download, never by the cancelled one.
+TEST_F(ImageCacheTest, ADownloadNobodyWaitsForIsCancelled) {
+    server.replyOnce("/a.png", TestServer::Reply::silence());
+    server.reply("/a.png", TestServer::Reply::bytes(test::pngBytes(2, 2), "image/png"));
+    const std::string url = server.url("/a.png");
+    const std::size_t before = HttpClient::requestsInFlight();
+    int dropped = 0;
+    auto count = [&dropped](auto, const auto&, ImageCacheType, const std::string&) { ++dropped; };
+    ImageCache::LoadId first = cache.load(url, count);
+    ImageCache::LoadId second = cache.load(url, count);
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+    EXPECT_EQ(HttpClient::requestsInFlight(), before + 1);
+
+    cache.cancelLoad(first);
+    loop().runUntilIdle();
+    EXPECT_EQ(HttpClient::requestsInFlight(), before + 1) << "a load still waits";
+    cache.cancelLoad(second);
+    auto fresh = load(url);
+    ASSERT_TRUE(waitFor(fresh));
+    EXPECT_EQ(HttpClient::requestsInFlight(), before)
+        << "the silent server never answers: only the cancel ended the first download";
+    EXPECT_FALSE(fresh->error.has_value());
+    ASSERT_NE(fresh->image, nullptr);
+    EXPECT_EQ(fresh->image->width, 2);
+    EXPECT_EQ(server.requestCount(), 2u);
+    EXPECT_EQ(dropped, 0);
 }
 
 TEST_F(ImageCacheTest, AddressesThatCannotBeSentFailWithoutARequest) {

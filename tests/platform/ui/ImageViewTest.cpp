@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/net/HttpClient.h"
 #include "platform/net/ImageCache.h"
 #include "platform/ui/Image.h"
 #include "tests/platform/net/ImageBytes.h"
@@ -66,12 +67,14 @@ TEST_F(ImageViewTest, AReusedViewShowsOnlyItsLastAddress) {
     server.reply("/second.png", TestServer::Reply::bytes(net::test::pngBytes(2, 2), "image/png"));
     auto view = ImageView::create();
     view->setImageWithURL(server.url("/first.png"), placeholder);
+    // Another view still wants the first picture, so its download goes on after the reuse.
+    auto other = ImageView::create();
+    other->setImageWithURL(server.url("/first.png"), placeholder);
     view->setImageWithURL(server.url("/second.png"), placeholder);
     ASSERT_TRUE(runUntil([&] { return view->image() != placeholder; }));
     EXPECT_EQ(view->image()->data(), net::test::pngBytes(2, 2));
     // The first picture arrives later and must not replace the second.
-    ASSERT_TRUE(runUntil(
-        [&] { return net::ImageCache::shared().imageFromMemoryCache(server.url("/first.png")) != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return other->image() != placeholder; }));
     loop().runUntilIdle();
     EXPECT_EQ(view->image()->data(), net::test::pngBytes(2, 2));
     EXPECT_EQ(view->imageAddress, server.url("/second.png"));
@@ -127,11 +130,46 @@ TEST_F(ImageViewTest, TheCompletionSaysWhereThePictureCameFromOrWhyItFailed) {
         return reply;
     }());
     load(other, "/slow.png", dropped);
+    Outcome waited;
+    auto waiting = ImageView::create();
+    load(waiting, "/slow.png", waited);
     other->setImageWithURL(server.url("/c.png"), placeholder);
-    ASSERT_TRUE(runUntil(
-        [&] { return net::ImageCache::shared().imageFromMemoryCache(server.url("/slow.png")) != nullptr; }));
+    ASSERT_TRUE(runUntil([&] { return waited.calls == 1; }));
     loop().runUntilIdle();
+    EXPECT_TRUE(waited.loaded);
     EXPECT_EQ(dropped.calls, 0);
+}
+
+// A view that goes, or moves on to another address, takes its download with it when no other view waits
+// for that picture; a later view of the same address downloads it afresh.
+TEST_F(ImageViewTest, APictureNobodyWaitsForIsNoLongerDownloaded) {
+    server.reply("/held.png", TestServer::Reply::silence());
+    server.reply("/c.png", TestServer::Reply::bytes(net::test::pngBytes(3, 3), "image/png"));
+    const std::size_t before = net::HttpClient::requestsInFlight();
+    for (bool destroyed : {true, false}) {
+        SCOPED_TRACE(destroyed);
+        server.clearRequests();
+        auto view = ImageView::create();
+        view->setImageWithURL(server.url("/held.png"), placeholder);
+        ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+        EXPECT_EQ(net::HttpClient::requestsInFlight(), before + 1);
+        if (destroyed) {
+            view.reset();
+        } else {
+            view->setImageWithURL(server.url("/c.png"), placeholder);
+            ASSERT_TRUE(runUntil([&] { return view->image() != placeholder; }));
+        }
+        ASSERT_TRUE(runUntil([&] { return net::HttpClient::requestsInFlight() == before; }))
+            << "the silent server never answers: only a cancel ends the download";
+    }
+
+    server.reply("/held.png", TestServer::Reply::bytes(net::test::pngBytes(5, 5), "image/png"));
+    server.clearRequests();
+    auto later = ImageView::create();
+    later->setImageWithURL(server.url("/held.png"), placeholder);
+    ASSERT_TRUE(runUntil([&] { return later->image() != placeholder; }));
+    EXPECT_EQ(later->image()->size().width, 5);
+    EXPECT_EQ(server.requestCount(), 1u);
 }
 
 }  // namespace
