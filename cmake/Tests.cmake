@@ -1,7 +1,7 @@
 # One test executable per folder under tests/, one CTest test per executable.
 
 vomo_library(test_support GLOBS ${S}/tests/support/*.cpp
-  LINKS platform_foundation GTest::gtest PkgConfig::HTTPLIB nlohmann_json::nlohmann_json)
+  LINKS platform_foundation platform_net GTest::gtest PkgConfig::HTTPLIB nlohmann_json::nlohmann_json)
 
 # One precompiled header for all test executables, made once in test_support (whose compile flags match
 # theirs: same global options, same packages). Tests rely on it for nlohmann/json; without it the ones

@@ -1,17 +1,38 @@
 #include "tests/support/LoopTest.h"
 
+#include "platform/net/HttpClient.h"
+
 namespace vomo::test {
+
+LoopTest::~LoopTest() {
+    // The answers owed to requests cancelled on the way out (a view's picture) go with their tasks.
+    loop().discardAll();
+    const std::size_t inFlight = platform::net::HttpClient::requestsInFlight();
+    EXPECT_LE(inFlight, inFlightAtStart_)
+        << "a request of this case is still in flight after the case: let it end before the case ends";
+}
 
 void LoopTest::SetUp() {
     clock_ = std::make_shared<platform::foundation::ManualClock>();
     loop().discardAll();
     loop().setClock(clock_);
+    inFlightAtStart_ = platform::net::HttpClient::requestsInFlight();
 }
 
 void LoopTest::TearDown() {
     loop().runUntilIdle();
+    // A screen held by its own request lives until the answer: let it come while the case's home and
+    // server are still there, so it cannot land in a later case.
+    settleRequests();
     loop().discardAll();
     loop().setClock(nullptr);
+}
+
+bool LoopTest::settleRequests(double maxSeconds) {
+    const bool settled = runUntil(
+        [this] { return platform::net::HttpClient::requestsInFlight() <= inFlightAtStart_; }, maxSeconds);
+    loop().runUntilIdle();
+    return settled;
 }
 
 bool LoopTest::runUntil(const std::function<bool()>& done, double maxSeconds) {

@@ -78,6 +78,8 @@ class MyCentreFixture : public LoopTest {
         window = platform::ui::Window::create();
     }
     void TearDown() override {
+        // The screens' answers come while the server, the home and the addresses are still theirs.
+        settleRequests();
         window.reset();
         // A screen whose request is still on its way lives until its reply (it holds itself in the
         // completion): let every reply come in from this test's server, so that no screen outlives the

@@ -28,6 +28,8 @@ class LaunchFixture : public LoopTest {
         platform::ui::AlertView::resetRecord();
     }
     void TearDown() override {
+        // The screens' answers come while the server, the home and the addresses are still theirs.
+        settleRequests();
         platform::ui::Application::sharedApplication().setDelegate(nullptr);
         platform::ui::Storyboard::removeAll();
         platform::ui::AlertView::resetRecord();

@@ -41,6 +41,8 @@ class MyCentreWebPagesTest : public vomo::test::LoopTest {
         window = platform::ui::Window::create();
     }
     void TearDown() override {
+        // The screens' answers come while the server, the home and the addresses are still theirs.
+        settleRequests();
         window.reset();
         loop().runUntilIdle();
         platform::ui::Storyboard::removeAll();
