@@ -110,7 +110,7 @@ class XnKeFuMessageVCTest : public vomo::test::MyCentreFixture {
 TEST_F(XnKeFuMessageVCTest, AShortListShowsEveryRecordWithoutTheLoadMoreFooter) {
     Reply reply = recordsPage(0, 7, 7, 0);
     auto json = nlohmann::json::parse(reply.body.substr(2, reply.body.size() - 3));
-    json["obj"]["rows"][1]["imgUrl"] = "http://cdn.example.com/head.png";
+    json["obj"]["rows"][1]["imgUrl"] = "http://127.0.0.1:1/cdn/head.png";
     server.reply(kRecordsPath, Reply::text("0(" + json.dump() + ")"));
     open();
     ASSERT_TRUE(waitForPages(1));
@@ -121,7 +121,7 @@ TEST_F(XnKeFuMessageVCTest, AShortListShowsEveryRecordWithoutTheLoadMoreFooter) 
     EXPECT_EQ(page->mTableView->heightForRow(IndexPath{0, 0}), 69);
     EXPECT_EQ(row(0)->kefuNameLab->text(), "店0");
     EXPECT_EQ(row(0)->headImgView->imageAddress, std::string(kImageBase) + "shop/0.png");
-    EXPECT_EQ(row(1)->headImgView->imageAddress, "http://cdn.example.com/head.png");
+    EXPECT_EQ(row(1)->headImgView->imageAddress, "http://127.0.0.1:1/cdn/head.png");
 }
 
 TEST_F(XnKeFuMessageVCTest, LoadMoreAppendsTheNextPageAndReloadingStartsAgainFromTheFirst) {

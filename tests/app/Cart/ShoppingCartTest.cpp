@@ -50,7 +50,7 @@ constexpr const char* kTwoShops = R"({"code":"0","msg":"","obj":[
   {"outletInfo":{"outletId":"S1","outletName":"青禾超市"},"priceTotalApp":"37.50","cartItems":[
     {"prodNo":"P1","outletId":"S1","prodName":"椰子","picUrl":"goods/p1.png","currentPrice":12.5,
      "quantity":3,"buyState":1,"showBuyState":"0"},
-    {"prodNo":"P2","outletId":"S1","prodName":"芒果","picUrl":"https://cdn.example/p2.png","currentPrice":8,
+    {"prodNo":"P2","outletId":"S1","prodName":"芒果","picUrl":"https://127.0.0.1:1/cdn/p2.png","currentPrice":8,
      "quantity":1,"buyState":0,"showBuyState":"6"}]},
   {"outletInfo":{"outletId":"S2","outletName":"万绿园店"},"priceTotalApp":"0.00","cartItems":[
     {"prodNo":"P3","outletId":"S2","prodName":"牛奶","picUrl":"goods/p3.png","currentPrice":5.5,
@@ -293,7 +293,7 @@ TEST_F(ShoppingCartTest, GoodsRowsShowPricePictureAndPromotionBadge) {
     EXPECT_TRUE(plain.overrunLab->isHidden());
     // A picture path that is already an address is used as it is.
     EXPECT_EQ(cellAt<vomo::CartListItemCell>(*screen, {1, 2}).goodsImg->imageAddress,
-              "https://cdn.example/p2.png");
+              "https://127.0.0.1:1/cdn/p2.png");
 
     auto& tagged = cellAt<vomo::CartListItemCell>(*screen, {2, 1});
     EXPECT_TRUE(tagged.goodsTitle->isHidden());

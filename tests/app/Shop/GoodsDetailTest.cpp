@@ -105,13 +105,13 @@ TEST_F(GoodsDetailTest, ShowsTheGoodsWithItsPicturesPricesAndShop) {
     showTabs({});
     platform::foundation::LogCapture log;
     auto detail = openWith(goodsReply(
-        {{"images", {"goods/s1a.png", "http://cdn.example.com/b.png", "https://cdn.example.com/c.png"}}}));
+        {{"images", {"goods/s1a.png", "http://127.0.0.1:1/cdn/b.png", "https://127.0.0.1:1/cdn/c.png"}}}));
     EXPECT_EQ(log.count("GoodsDetail->screen width :375.000000"), 1);
     EXPECT_EQ(dataSentTo(kDetailPath), (std::vector<nlohmann::json>{{{"commoSkuNo", "S1"}}}));
     EXPECT_EQ(detail->navigationItem().title(), "商品详情");
     EXPECT_EQ(detail->bannerURLsArray,
               (std::vector<std::string>{std::string(kImageBase) + "goods/s1a.png",
-                                        "http://cdn.example.com/b.png", "https://cdn.example.com/c.png"}));
+                                        "http://127.0.0.1:1/cdn/b.png", "https://127.0.0.1:1/cdn/c.png"}));
     EXPECT_EQ(detail->mTableView->tableHeaderView(), detail->cycleScrollView);
     EXPECT_EQ(detail->cycleScrollView->numberOfPages(), 3);
     EXPECT_EQ(detail->cycleScrollView->frame(), ui::Rect(0, 0, 375, 375));
@@ -144,7 +144,7 @@ TEST_F(GoodsDetailTest, AGoodsWithoutPicturesOrPricesShowsItsDefaultPictureAndNo
         std::string address;
     };
     for (const Case& c : {Case{"goods/d.png", std::string(kImageBase) + "goods/d.png"},
-                          Case{"http://cdn.example.com/d.png", "http://cdn.example.com/d.png"}}) {
+                          Case{"http://127.0.0.1:1/cdn/d.png", "http://127.0.0.1:1/cdn/d.png"}}) {
         SCOPED_TRACE(c.defaultPic);
         auto detail = openWith(goodsReply({{"images", nlohmann::json::array()},
                                            {"defaultPic", c.defaultPic},

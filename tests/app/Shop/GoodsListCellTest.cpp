@@ -94,8 +94,8 @@ TEST_F(GoodsListCellTest, PlacesShowTypeNamePricePictureAndStockOfTheirGoods) {
          "秒杀", "          秒杀椰子", "¥12.50元", "http://127.0.0.1:1/img/g/a.png", "加入购物车"},
         {R"({"productName":"椰汁","price":15,"stock":"0","imgUrl":"g/b.png"})", nullptr, "椰汁", "¥15.00元",
          "http://127.0.0.1:1/img/g/b.png", "加入购物车_灰"},
-        {R"({"commoName":"椰青","tag":{"type":""},"stock":"-3","defaultPic":"https://cdn.example.com/c.png"})",
-         nullptr, "椰青", "", "https://cdn.example.com/c.png", "加入购物车_灰"},
+        {R"({"commoName":"椰青","tag":{"type":""},"stock":"-3","defaultPic":"https://127.0.0.1:1/cdn/c.png"})",
+         nullptr, "椰青", "", "https://127.0.0.1:1/cdn/c.png", "加入购物车_灰"},
         {R"({"stock":"1"})", nullptr, "", "", "", "加入购物车"},
     };
     GoodsListCell cell;

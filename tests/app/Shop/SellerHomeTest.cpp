@@ -173,7 +173,7 @@ TEST_F(SellerHomeTest, SectionZeroRowsAndHeights) {
     const json twoTags =
         json::array({{{"type", 2}, {"words", "每人限购2件"}}, {{"type", 3}, {"words", "满50减10"}}});
     const json banners =
-        json::array({{{"imgUrl", "banner/a.png"}}, {{"imgUrl", "http://cdn.example/b.png"}}});
+        json::array({{{"imgUrl", "banner/a.png"}}, {{"imgUrl", "http://127.0.0.1:1/cdn/b.png"}}});
     struct Case {
         const char* name;
         json tags;
@@ -222,9 +222,10 @@ TEST_F(SellerHomeTest, SectionZeroRowsAndHeights) {
 TEST_F(SellerHomeTest, TagsAndBannersRowsAreFilledFromTheReply) {
     const json tags =
         json::array({{{"type", 2}, {"words", "每人限购2件"}}, {{"type", 3}, {"words", "满50减10"}}});
-    server.reply(kShopHomePath, jsonp(shopHome(json::array(), tags,
-                                               json::array({{{"imgUrl", "banner/a.png"}},
-                                                            {{"imgUrl", "https://cdn.example/b.png"}}}))));
+    server.reply(kShopHomePath,
+                 jsonp(shopHome(json::array(), tags,
+                                json::array({{{"imgUrl", "banner/a.png"}},
+                                             {{"imgUrl", "https://127.0.0.1:1/cdn/b.png"}}}))));
     open();
     auto tagsRow = std::dynamic_pointer_cast<vomo::HomeGoodsHeaderCell3>(
         screen->mTableView->cellForRowAtIndexPath(IndexPath{0, 1}));
@@ -235,7 +236,7 @@ TEST_F(SellerHomeTest, TagsAndBannersRowsAreFilledFromTheReply) {
         screen->mTableView->cellForRowAtIndexPath(IndexPath{0, 2}));
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->bannerURLsArray, (std::vector<std::string>{std::string(kImageBase) + "banner/a.png",
-                                                                 "https://cdn.example/b.png"}));
+                                                                 "https://127.0.0.1:1/cdn/b.png"}));
     EXPECT_EQ(screen->scrollMenuTitlesArray, (std::vector<std::string>{"首页", "全部商品", "活动"}));
 
     // The arrow opens the list and closes it again.
