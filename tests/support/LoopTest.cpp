@@ -1,6 +1,8 @@
 #include "tests/support/LoopTest.h"
 
+#include "platform/net/CookieStore.h"
 #include "platform/net/HttpClient.h"
+#include "platform/net/ImageCache.h"
 
 namespace vomo::test {
 
@@ -16,6 +18,10 @@ void LoopTest::SetUp() {
     clock_ = std::make_shared<platform::foundation::ManualClock>();
     loop().discardAll();
     loop().setClock(clock_);
+    // Every case's servers are on 127.0.0.1, where a cookie holds whatever the port, and a later case's
+    // server may get an earlier one's port, pictures and all: start without either.
+    platform::net::CookieStore::shared().deleteAllCookies();
+    platform::net::ImageCache::shared().clearMemory();
     inFlightAtStart_ = platform::net::HttpClient::requestsInFlight();
 }
 
