@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "tests/platform/render/RenderTest.h"
+#include "tests/support/TempHome.h"
 
 namespace platform::render {
 namespace {
@@ -36,14 +37,18 @@ TEST(PictureTest, AFolderThatIsNotThereIsReported) {
     EXPECT_NE(error->find("/nonexistent-folder/shot.png"), std::string::npos);
 }
 
-class PictureRoundTripTest : public RenderTest {};
+class PictureRoundTripTest : public RenderTest {
+  protected:
+    // A folder of this case's own: another run of these tests may be writing its picture at the same time.
+    vomo::test::TempHome home;
+};
 
 TEST_F(PictureRoundTripTest, APngWrittenShowsTheSameColoursWhenShownAgain) {
     std::vector<std::uint32_t> pixels(16 * 16, 0xFF3366CCu);
     for (int i = 0; i < 16 * 8; ++i)
         pixels[static_cast<std::size_t>(i)] = 0xFFCC3333u;
     const Picture original(16, 16, 1, pixels);
-    const auto path = std::filesystem::temp_directory_path() / "vomo-picture-test.png";
+    const auto path = std::filesystem::path(home.path()) / "picture.png";
     ASSERT_FALSE(original.writePng(path.string()));
     std::ifstream file(path, std::ios::binary);
     const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
