@@ -170,7 +170,11 @@ bool gSharedAlive = false;
 ImageCache& ImageCache::shared() {
     struct Holder {
         ImageCache cache;
-        Holder() { gSharedAlive = true; }
+        Holder() {
+            // Cancelling a load posts to the main loop: made first, the loop outlives this cache at exit.
+            foundation::MainLoop::main();
+            gSharedAlive = true;
+        }
         ~Holder() { gSharedAlive = false; }
     };
     static Holder holder;
