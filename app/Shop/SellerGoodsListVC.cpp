@@ -98,6 +98,8 @@ void SellerGoodsListVC::loadView() {
 
 void SellerGoodsListVC::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    // The goods table's top inset counts the bars and the sort bar itself (`setTableInsetTop`).
+    automaticallyAdjustsScrollViewInsets = false;
     const bool nearby = handelRequestGoodsType == GoodsListNearbySearch;
     segmentIndex = 0;
     priceSortTypeBool = true;

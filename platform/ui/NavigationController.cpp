@@ -92,6 +92,8 @@ bool NavigationController::swipeBack() {
 void NavigationController::setNavigationBarHidden(bool hidden, bool /*animated*/) {
     barHidden_ = hidden;
     bar_->setHidden(hidden);
+    if (auto top = topViewController(); top && top->isViewLoaded())
+        top->adjustScrollViewInsets();
 }
 
 void NavigationController::pushViewController(std::shared_ptr<ViewController> controller, bool animated) {

@@ -101,8 +101,7 @@ void RefreshHeader::scrollViewContentOffsetDidChange(ScrollView& scrollView) {
 
 void RefreshHeader::willBeginRefreshing() {
     if (ScrollView* scroll = scrollView()) {
-        insetTopBeforeRefreshing_ = scroll->contentInset.top;
-        scroll->contentInset.top = insetTopBeforeRefreshing_ + frame().height();
+        scroll->contentInset.top += frame().height();
         if (auto footer = RefreshAutoFooter::footerOf(*scroll)) {
             footer->resetNoMoreData();
         }
@@ -114,10 +113,12 @@ void RefreshHeader::willBeginRefreshing() {
 
 void RefreshHeader::didEndRefreshing() {
     if (ScrollView* scroll = scrollView()) {
-        scroll->contentInset.top = insetTopBeforeRefreshing_;
+        // Only the header's own room goes: the bars' insets may have changed meanwhile.
+        scroll->contentInset.top -= frame().height();
+        const double top = scroll->contentInset.top;
         Point offset = scroll->contentOffset();
-        if (offset.y < -insetTopBeforeRefreshing_) {
-            offset.y = -insetTopBeforeRefreshing_;
+        if (offset.y < -top) {
+            offset.y = -top;
             scroll->setContentOffset(offset);
         }
     }

@@ -46,7 +46,6 @@ class RefreshHeader : public RefreshComponent {
   private:
     std::shared_ptr<Label> lastUpdatedTimeLabel_;
     std::shared_ptr<Label> stateLabel_;
-    double insetTopBeforeRefreshing_ = 0;
 };
 
 }  // namespace platform::ui

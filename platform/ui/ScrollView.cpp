@@ -55,6 +55,32 @@ void ScrollView::setContentSize(Size size) {
         notify(sizeObservers_, *this);
 }
 
+void ScrollView::setSystemContentInsets(const EdgeInsets& insets) {
+    const EdgeInsets before = systemInsets_;
+    if (insets == before)
+        return;
+    auto shift = [&before, &insets](EdgeInsets& target) {
+        target.top += insets.top - before.top;
+        target.left += insets.left - before.left;
+        target.bottom += insets.bottom - before.bottom;
+        target.right += insets.right - before.right;
+    };
+    shift(contentInset);
+    shift(scrollIndicatorInsets);
+    systemInsets_ = insets;
+    if (dragging_ || decelerating_)
+        return;
+    Point offset = contentOffset();
+    if (insets.top != before.top && offset.y <= 0)
+        offset.y = -contentInset.top;
+    if (insets.left != before.left && offset.x <= 0)
+        offset.x = -contentInset.left;
+    const Point max = maximumContentOffset();
+    offset = Point{std::min(offset.x, max.x), std::min(offset.y, max.y)};
+    if (offset != contentOffset())
+        setContentOffset(offset);
+}
+
 void ScrollView::setContentOffset(Point offset, bool animated) {
     const Point before = contentOffset();
     Rect b = bounds();

@@ -29,6 +29,8 @@ class ScrollView : public View {
     explicit ScrollView(const Rect& frame = {});
     ~ScrollView() override;
 
+    /// The room kept around the content: the screen's own, plus what its controller adds for the bars
+    /// over the scroll view (`systemContentInsets`).
     EdgeInsets contentInset;
     EdgeInsets scrollIndicatorInsets;
     bool pagingEnabled = false;
@@ -48,6 +50,14 @@ class ScrollView : public View {
     /// shorter is pulled back to the end (or to the top when the content is shorter than the view), unless
     /// the shopper is dragging; then the content-size observers hear of it.
     void setContentSize(Size size);
+
+    /// The part of the insets that the controller of the screen adds for the bars over this scroll view
+    /// (`ViewController::automaticallyAdjustsScrollViewInsets`); the rest is the screen's.
+    const EdgeInsets& systemContentInsets() const { return systemInsets_; }
+    /// Replaces that part: the content and indicator insets change by the difference, as on the phone. A
+    /// scroll view that shows the top of its content (offset 0 or above) shows it again below the new top
+    /// inset; one scrolled into its content stays where it is. Nothing moves during a drag.
+    void setSystemContentInsets(const EdgeInsets& insets);
 
     Point contentOffset() const { return bounds().origin; }
     /// Moves the content; `scrollViewDidScroll` follows when the offset changed. An animated move ends
@@ -92,6 +102,7 @@ class ScrollView : public View {
     static void notify(const Observers& observers, ScrollView& view);
 
     Size contentSize_;
+    EdgeInsets systemInsets_;
     Observers offsetObservers_;
     Observers sizeObservers_;
     ScrollViewDelegate* delegate_ = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 
@@ -129,6 +130,18 @@ void TabBarController::syncViews() {
             host->insertSubview(v, 0);
         }
     }
+}
+
+bool TabBarController::tabBarCovers(const ViewController& controller) const {
+    for (const auto& tab : tabs_) {
+        if (tab.get() == &controller)
+            return true;
+        if (auto* stack = dynamic_cast<NavigationController*>(tab.get())) {
+            if (!stack->viewControllers().empty() && stack->viewControllers().front().get() == &controller)
+                return true;
+        }
+    }
+    return false;
 }
 
 std::string TabBarController::describeTabs() const {

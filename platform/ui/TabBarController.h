@@ -12,6 +12,8 @@ namespace platform::ui {
 /// (title, images, badge) is its controller's `tabBarItem`.
 class TabBarController : public ViewController {
   public:
+    static constexpr double kTabBarHeight = 49;
+
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return tabs_; }
     /// Replaces the tabs. The selection stays at its index when that still exists, else goes to 0.
     void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated = false);
@@ -20,6 +22,11 @@ class TabBarController : public ViewController {
     void setSelectedIndex(long index);
     std::shared_ptr<ViewController> selectedViewController() const;
     void setSelectedViewController(const ViewController* controller);
+
+    /// Whether the tab bar lies over `controller`'s view when it shows: a tab's own controller or the first
+    /// screen of a tab's navigation stack (a screen pushed onto a tab has the whole screen, as the app's
+    /// pushed screens expect).
+    bool tabBarCovers(const ViewController& controller) const;
 
     /// "首页 | [购物车 (2)] | 发现 | 我的": the tabs, the selected one in brackets, badges in parentheses.
     std::string describeTabs() const;

@@ -4,9 +4,11 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainLoop.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TabBarController.h"
@@ -122,6 +124,44 @@ void ViewController::releaseChild(const ViewController* child) {
     auto keep = *it;
     children_.erase(it);
     keep->parent_ = nullptr;
+}
+
+ScrollView* ViewController::contentScrollView() const {
+    if (!view_)
+        return nullptr;
+    if (auto* scroll = dynamic_cast<ScrollView*>(view_.get()))
+        return scroll;
+    if (view_->subviews().empty())
+        return nullptr;
+    return dynamic_cast<ScrollView*>(view_->subviews().front().get());
+}
+
+EdgeInsets ViewController::barInsets() const {
+    EdgeInsets insets;
+    auto* stack = dynamic_cast<NavigationController*>(parent_);
+    ScrollView* scroll = contentScrollView();
+    if (stack == nullptr || scroll == nullptr)
+        return insets;
+    // The screen's view fills the screen, so its coordinates are the bars' coordinates.
+    const Rect frame = scroll == view_.get() ? Rect(Point{}, view_->bounds().size) : scroll->frame();
+    const auto& bar = stack->navigationBar();
+    double barBottom = 0;
+    if (stack->isNavigationBarHidden() || !bar)
+        barBottom = Application::sharedApplication().statusBarFrame().height();
+    else if (bar->translucent)
+        barBottom = bar->frame().maxY();
+    insets.top = std::max(0.0, barBottom - frame.y());
+    if (auto* tabs = dynamic_cast<TabBarController*>(stack->parentViewController());
+        tabs != nullptr && tabs->tabBarCovers(*this)) {
+        const double barTop = view_->bounds().height() - TabBarController::kTabBarHeight;
+        insets.bottom = std::clamp(frame.maxY() - barTop, 0.0, TabBarController::kTabBarHeight);
+    }
+    return insets;
+}
+
+void ViewController::adjustScrollViewInsets() {
+    if (ScrollView* scroll = contentScrollView())
+        scroll->setSystemContentInsets(automaticallyAdjustsScrollViewInsets ? barInsets() : EdgeInsets{});
 }
 
 NavigationController* ViewController::navigationController() const {
@@ -338,6 +378,7 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
         appearance_ = Appearance::Appearing;
         lastAnimated_ = animated;
         prepareToAppear();
+        adjustScrollViewInsets();
         viewWillAppear(animated);
     } else {
         if (!isShown())
@@ -353,6 +394,8 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
 void ViewController::endAppearanceTransition() {
     if (appearance_ == Appearance::Appearing) {
         appearance_ = Appearance::Appeared;
+        // A scroll view the screen put first while appearing gets its insets too.
+        adjustScrollViewInsets();
         viewDidAppear(lastAnimated_);
         for (auto* child : shownChildren())
             child->endAppearanceTransition();

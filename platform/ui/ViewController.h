@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/Geometry.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/TabBarItem.h"
 
 namespace platform::ui {
 
+class ScrollView;
 class View;
 class NavigationController;
 class TabBarController;
@@ -66,6 +68,23 @@ class ViewController : public Responder {
     void setTitle(std::string title);
     NavigationItem& navigationItem() { return navigationItem_; }
     TabBarItem& tabBarItem() { return tabBarItem_; }
+
+    // Insets for the bars.
+    /// As on the phone, on by default: the first scroll view of a screen in a navigation stack
+    /// (`contentScrollView`) gets content and indicator insets for the bars that lie over it (`barInsets`),
+    /// on top of the insets the screen sets itself; they follow the bars each time the screen appears. A
+    /// screen that places its insets itself turns this off before it appears.
+    bool automaticallyAdjustsScrollViewInsets = true;
+    /// The screen's view when it is a scroll view, else its view's first subview when that is one.
+    ScrollView* contentScrollView() const;
+    /// How far the bars reach over `contentScrollView` (the screen's view fills the screen): at the top the
+    /// status bar and the translucent navigation bar (only the status bar when the bar is hidden), at the
+    /// bottom the tab bar where it shows over this screen (`TabBarController::tabBarCovers`). A scroll view
+    /// laid out below the bars gets nothing; nothing outside a navigation stack.
+    EdgeInsets barInsets() const;
+    /// Applies `barInsets` (or none, when the flag is off) to `contentScrollView`. Appearing does it;
+    /// containers call it when their bars change.
+    void adjustScrollViewInsets();
 
     // Containment.
     ViewController* parentViewController() const { return parent_; }

@@ -173,8 +173,10 @@ TEST_F(MyOrdersVCTest, TheFirstAppearanceAsksForPageOneTwiceAndShowsOneList) {
     EXPECT_EQ(screen->title(), "我的订单");
     EXPECT_EQ(screen->simpleTab->frame(),
               (platform::ui::Rect{0, 64, screen->view()->bounds().size.width, 44}));
-    EXPECT_EQ(screen->mTableView->contentInset.top, 44);
-    EXPECT_EQ(screen->mTableView->scrollIndicatorInsets.top, 44);
+    // The list fills the screen: its first order starts below the bars (64) and the tab strip (44).
+    EXPECT_EQ(screen->mTableView->contentInset.top, 64 + 44);
+    EXPECT_EQ(screen->mTableView->scrollIndicatorInsets.top, 64 + 44);
+    EXPECT_EQ(screen->mTableView->contentOffset().y, -(64 + 44));
     EXPECT_FALSE(footerShown());
     EXPECT_FALSE(errorShown());
 }

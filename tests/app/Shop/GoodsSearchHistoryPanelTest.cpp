@@ -31,9 +31,11 @@ using vomo::GoodsSearchHistory;
 using vomo::GoodsSearchHistoryPanel;
 using Words = std::vector<std::string>;
 
-/// A search screen as the panel sees it: it keeps a panel and writes down what the panel asks of it.
+/// A search screen as the panel sees it: it keeps a panel and writes down what the panel asks of it. Its
+/// own list comes first in its view, as in the shops' screens, so that list takes the bars' insets.
 class SearchScreen : public platform::ui::ViewController, public vomo::GoodsSearchHistoryPanelDelegate {
   public:
+    std::shared_ptr<platform::ui::TableView> list;
     std::shared_ptr<GoodsSearchHistoryPanel> panel;
     std::vector<std::pair<std::string, bool>> searches;
     int shown = 0;
@@ -50,6 +52,8 @@ class SearchScreen : public platform::ui::ViewController, public vomo::GoodsSear
   protected:
     void viewDidLoad() override {
         ViewController::viewDidLoad();
+        list = platform::ui::TableView::create(view()->bounds());
+        view()->addSubview(list);
         panel = GoodsSearchHistoryPanel::create(*this, this);
         panel->initCancelSearchBarItem();
         panel->initMysearchBar();

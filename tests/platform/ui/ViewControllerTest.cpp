@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -276,6 +279,112 @@ TEST_F(ViewControllerTest, AScreenLeftByItsOwnersIsDestroyed) {
     }
     loop().runUntilIdle();
     EXPECT_TRUE(gone.expired());
+}
+
+/// A screen whose view `layout` fills in as it loads.
+class LaidOutScreen : public ViewController {
+  public:
+    explicit LaidOutScreen(std::function<void(LaidOutScreen&)> layout) : layout_(std::move(layout)) {}
+    std::shared_ptr<ScrollView> list;
+
+  protected:
+    void loadView() override {
+        ViewController::loadView();
+        layout_(*this);
+    }
+
+  private:
+    std::function<void(LaidOutScreen&)> layout_;
+};
+
+struct InsetCase {
+    const char* name;
+    std::function<void(LaidOutScreen&)> layout;
+    bool pushed;  // onto a tab's stack, over its first screen
+    EdgeInsets expected;
+};
+
+TEST_F(ViewControllerTest, TheFirstScrollViewMakesRoomForTheBarsOverIt) {
+    const Rect screen = Screen::mainScreen().bounds();
+    const double h = screen.height();
+    auto fill = [](Rect frame, bool first = true) {
+        return [frame, first](LaidOutScreen& s) {
+            if (!first)
+                s.view()->addSubview(View::create(s.view()->bounds()));
+            s.list = ScrollView::create(frame);
+            s.list->contentInset.top = 10;  // the screen's own room stays on top of the bars'
+            s.list->scrollIndicatorInsets.top = 10;
+            s.view()->addSubview(s.list);
+        };
+    };
+    const InsetCase cases[] = {
+        {"view is the scroll view",
+         [](LaidOutScreen& s) {
+             s.list = ScrollView::create(Screen::mainScreen().bounds());
+             s.list->contentInset.top = 10;
+             s.list->scrollIndicatorInsets.top = 10;
+             s.setView(s.list);
+         },
+         false,
+         {74, 0, 49, 0}},
+        {"first subview under both bars", fill(screen), false, {74, 0, 49, 0}},
+        {"pushed: no tab bar over it", fill(screen), true, {74, 0, 0, 0}},
+        {"laid out between the bars", fill(Rect(0, 64, screen.width(), h - 64 - 49)), false, {10, 0, 0, 0}},
+        {"partly under the navigation bar",
+         fill(Rect(0, 40, screen.width(), h - 40 - 20)),
+         false,
+         {34, 0, 29, 0}},
+        {"not the first subview", fill(screen, false), false, {10, 0, 0, 0}},
+        {"switched off",
+         [fill, screen](LaidOutScreen& s) {
+             s.automaticallyAdjustsScrollViewInsets = false;
+             fill(screen)(s);
+         },
+         false,
+         {10, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto subject = std::make_shared<LaidOutScreen>(c.layout);
+        auto root = c.pushed ? std::make_shared<ViewController>() : subject;
+        auto stack = std::make_shared<NavigationController>(root);
+        auto tabs = std::make_shared<TabBarController>();
+        tabs->setViewControllers({stack});
+        auto window = show(tabs);
+        if (c.pushed)
+            stack->pushViewController(subject, false);
+        ASSERT_NE(subject->list, nullptr);
+        EXPECT_EQ(subject->list->contentInset, c.expected);
+        EXPECT_EQ(subject->list->scrollIndicatorInsets, c.expected);
+        // A list given room at the top shows its first row right below it.
+        if (c.expected.top > 10) {
+            EXPECT_EQ(subject->list->contentOffset().y, -c.expected.top);
+        }
+    }
+}
+
+TEST_F(ViewControllerTest, TheInsetsFollowTheNavigationBar) {
+    auto screen = std::make_shared<LaidOutScreen>([](LaidOutScreen& s) {
+        s.list = ScrollView::create(s.view()->bounds());
+        s.list->contentInset.top = 10;
+        s.view()->addSubview(s.list);
+    });
+    auto stack = std::make_shared<NavigationController>(screen);
+    auto window = show(stack);
+    auto& list = *screen->list;
+    list.setContentSize(Size{list.bounds().width(), 2000});
+    ASSERT_EQ(list.contentInset.top, 74);
+
+    stack->setNavigationBarHidden(true, false);
+    // Only the status bar is left over it; the screen's own 10 stay, the top of the list follows.
+    EXPECT_EQ(list.contentInset.top, 30);
+    EXPECT_EQ(list.contentOffset().y, -30);
+
+    // Scrolled into the list, it stays where it is when the bar comes back.
+    list.setContentOffset(Point{0, 300});
+    stack->setNavigationBarHidden(false, false);
+    EXPECT_EQ(list.contentInset.top, 74);
+    EXPECT_EQ(list.contentOffset().y, 300);
 }
 
 }  // namespace
