@@ -79,7 +79,9 @@ double TextPainter::width(std::string_view text, const ui::Font& font) {
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     g_object_unref(layout);
-    return static_cast<double>(logical.width) / PANGO_SCALE;
+    // Never wider than the metric: `draw` narrows such a line to it.
+    const double metric = ui::TextMetric::widthOfText(text, font);
+    return std::min(static_cast<double>(logical.width) / PANGO_SCALE, metric);
 }
 
 void TextPainter::drawLine(cairo_t* cr, std::string_view text, const ui::Font& font, const ui::Color& color,
@@ -226,23 +228,40 @@ void TextPainter::draw(cairo_t* cr, std::string_view text,
         }
         pango_layout_set_attributes(layout, attrs);
         pango_attr_list_unref(attrs);
-        pango_layout_set_width(layout, static_cast<int>(std::max(1.0, rect.width() + kSlack) * PANGO_SCALE));
-        pango_layout_set_ellipsize(layout, ellipsize);
         pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
         pango_layout_set_alignment(layout, alignment);
-        if (ellipsize == PANGO_ELLIPSIZE_NONE)
-            pango_layout_set_width(layout, -1);
+
+        // The font draws some characters (digits, "%", Latin capitals) wider than the metric that sized the
+        // label counts them. The line is drawn narrowed to the metric's width, so that a label sized to fit
+        // its text shows it whole, and a cut falls where the metric puts it.
+        PangoRectangle natural;
+        pango_layout_get_extents(layout, nullptr, &natural);
+        double metricWidth = 0;
+        for (std::size_t k = 0; k < lineChars.size(); ++k)
+            metricWidth += ui::TextMetric::advance(lineChars[k], lineStyles[k].size);
+        const double naturalWidth = static_cast<double>(natural.width) / PANGO_SCALE;
+        const double narrowing =
+            naturalWidth > metricWidth && metricWidth > 0 ? metricWidth / naturalWidth : 1.0;
+
+        if (ellipsize != PANGO_ELLIPSIZE_NONE)
+            pango_layout_set_width(
+                layout, static_cast<int>(std::max(1.0, rect.width() + kSlack) / narrowing * PANGO_SCALE));
+        pango_layout_set_ellipsize(layout, ellipsize);
 
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
         const double logicalHeight = static_cast<double>(logical.height) / PANGO_SCALE;
         double x = rect.x();
         if (ellipsize == PANGO_ELLIPSIZE_NONE && alignment != PANGO_ALIGN_LEFT) {
-            const double w = static_cast<double>(logical.width) / PANGO_SCALE;
+            const double w = static_cast<double>(logical.width) / PANGO_SCALE * narrowing;
             x += alignment == PANGO_ALIGN_CENTER ? (rect.width() - w) / 2 : rect.width() - w;
         }
-        cairo_move_to(cr, x, top + (lineHeight - logicalHeight) / 2);
+        cairo_save(cr);
+        cairo_translate(cr, x, top + (lineHeight - logicalHeight) / 2);
+        cairo_scale(cr, narrowing, 1);
+        cairo_move_to(cr, 0, 0);
         pango_cairo_show_layout(cr, layout);
+        cairo_restore(cr);
         g_object_unref(layout);
         top += lineHeight;
     }

@@ -20,7 +20,8 @@ namespace platform::render {
 
 /// Draws texts with Pango over a CJK font. Where lines break is the UI core's text metric's decision
 /// (`TextMetric::breakLines`), so a label draws exactly the lines its measured size counted; Pango only
-/// shapes each line and cuts the last one when the text goes on.
+/// shapes each line (narrowed to the metric's width where the font is wider) and cuts the last one when the
+/// text goes on.
 class TextPainter {
   public:
     struct Style {
@@ -47,7 +48,8 @@ class TextPainter {
     /// it is wider.
     void drawLine(cairo_t* cr, std::string_view text, const ui::Font& font, const ui::Color& color,
                   const ui::Rect& rect, ui::TextAlignment alignment, bool keepEnd = false);
-    /// The drawn width of `text` on one line.
+    /// The drawn width of `text` on one line: the font's, or the metric's where that is narrower (`draw`
+    /// narrows a line the font would draw wider than the metric measured it).
     double width(std::string_view text, const ui::Font& font);
 
   private:

@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Screen.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -119,6 +120,36 @@ TEST_F(ScreenRendererTest, ALabelsInkFallsInsideItsFrame) {
         EXPECT_GT(countPixels(picture, frame, ink), 40) << c.text;
         EXPECT_EQ(countPixels(picture, frame.insetBy(-1, -1), ink, true), 0) << c.text;
         label->removeFromSuperview();
+    }
+}
+
+TEST_F(ScreenRendererTest, ALabelSizedToFitItsTextDrawsItWhole) {
+    // The font draws digits, "%" and Latin capitals wider than the metric counts them; the text must
+    // still show whole in the width the metric measured. The last character is red, to find it.
+    const char* const texts[] = {"100%椰子糖",         "MANGO 500G 糖",
+                                 "Fresh milk 1L糖",    "12.50 x 2.00 = 25.00糖",
+                                 "国贸中心8栋1单元糖", "WWW.MMM%%%糖"};
+    auto red = [](Rgba p) { return p.red > 150 && p.green < 100 && p.blue < 100; };
+    for (const char* text : texts) {
+        SCOPED_TRACE(text);
+        ui::AttributedString attributed(text);
+        attributed.addForegroundColor(ui::Color::redColor(), ui::TextRange{attributed.length() - 1, 1});
+        auto label = ui::Label::create(Rect(20, 200, 0, 0));
+        label->font = ui::Font::systemFontOfSize(15);
+        label->setAttributedText(attributed);
+        label->sizeToFit();
+        screen().addSubview(label);
+        const Rect fitted = label->frame();
+        const long redWhenFitted = countPixels(render(), fitted, red);
+        const long inkOutside = countPixels(render(), fitted.insetBy(-1, -1), ink, true);
+        label->setFrame(Rect(fitted.origin, ui::Size{fitted.width() * 3, fitted.height()}));
+        const long redWhenRoomy = countPixels(render(), label->frame(), red);
+        label->removeFromSuperview();
+
+        ASSERT_GT(redWhenRoomy, 100);
+        // Narrowed at most to three quarters, and not replaced by a few red dots of "…".
+        EXPECT_GT(redWhenFitted, redWhenRoomy * 6 / 10);
+        EXPECT_EQ(inkOutside, 0);
     }
 }
 
