@@ -35,8 +35,24 @@ ProgressHud::ProgressHud(const Rect& frame) : View(frame), label_(Label::create(
     label_->font = Font::boldSystemFontOfSize(16);
     label_->textColor = Color::whiteColor();
     label_->numberOfLines = 0;
+    label_->textAlignment = TextAlignment::Center;
     addSubview(label_);
     setHidden(true);
+}
+
+void ProgressHud::setMode(Mode mode) {
+    mode_ = mode;
+    setNeedsLayout();
+}
+
+void ProgressHud::setLabelText(std::string text) {
+    label_->setText(std::move(text));
+    setNeedsLayout();
+}
+
+void ProgressHud::setLabelFont(const Font& font) {
+    label_->font = font;
+    setNeedsLayout();
 }
 
 void ProgressHud::show(bool animated) {

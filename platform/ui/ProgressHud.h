@@ -34,11 +34,13 @@ class ProgressHud : public View {
     explicit ProgressHud(const Rect& frame = {});
 
     Mode mode() const { return mode_; }
-    void setMode(Mode mode) { mode_ = mode; }
+    /// The mode, text and font lay the display out again: a text shown anew on a display that still
+    /// shows gets a box of its own size.
+    void setMode(Mode mode);
     const std::string& labelText() const { return label_->text(); }
-    void setLabelText(std::string text) { label_->setText(std::move(text)); }
+    void setLabelText(std::string text);
     const Font& labelFont() const { return label_->font; }
-    void setLabelFont(const Font& font) { label_->font = font; }
+    void setLabelFont(const Font& font);
     const std::shared_ptr<Label>& label() const { return label_; }
 
     /// Room between the box's edge and its content, in points.

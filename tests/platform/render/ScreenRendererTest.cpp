@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 // libjpeg's header needs FILE and size_t declared first.
 #include <jpeglib.h>
 #include <cstdio>
@@ -15,6 +17,8 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHud.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -150,6 +154,53 @@ TEST_F(ScreenRendererTest, ALabelSizedToFitItsTextDrawsItWhole) {
         // Narrowed at most to three quarters, and not replaced by a few red dots of "…".
         EXPECT_GT(redWhenFitted, redWhenRoomy * 6 / 10);
         EXPECT_EQ(inkOutside, 0);
+    }
+}
+
+TEST_F(ScreenRendererTest, AToastSitsCentredNearTheBottomWithItsTextCentredInIt) {
+    const Rect window = ui::Screen::mainScreen().bounds();
+    auto hud = ui::ProgressHud::showHUDAddedTo(screen(), false);
+    hud->setMode(ui::ProgressHud::Mode::Text);
+    hud->setLabelFont(ui::Font::systemFontOfSize(14));
+    hud->margin = 4;
+    hud->color = ui::Color::blackColor().colorWithAlphaComponent(0.5);
+    hud->cornerRadius = 0;
+    hud->yOffset = window.height() / 2 - 64;
+    // A toast shown again with another text while it still shows, as the screens do.
+    for (const char* text : {"已加入购物车", "没库存了", "秒杀商品请尽快结算"}) {
+        SCOPED_TRACE(text);
+        hud->setLabelText(text);
+        const Picture picture = render();
+        // The box is the half-dark grey over the white screen, the text the white inside it.
+        auto grey = [](Rgba p) { return p.red > 90 && p.red < 165 && p.red == p.green && p.green == p.blue; };
+        struct Extent {
+            int x0 = 1 << 30, x1 = -1, y0 = 1 << 30, y1 = -1;
+            void add(int x, int y) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+            double midX(double s) const { return (x0 + x1 + 1) / 2.0 / s; }
+            double midY(double s) const { return (y0 + y1 + 1) / 2.0 / s; }
+        };
+        Extent box;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (grey(picture.pixel(x, y)))
+                    box.add(x, y);
+        ASSERT_GE(box.x1, 0);
+        Extent ink;
+        for (int y = box.y0; y <= box.y1; ++y)
+            for (int x = box.x0; x <= box.x1; ++x)
+                if (picture.pixel(x, y).red > 230)
+                    ink.add(x, y);
+        ASSERT_GE(ink.x1, 0);
+        const double s = picture.scale();
+        EXPECT_NEAR(box.midX(s), window.midX(), 1);
+        EXPECT_NEAR(box.midY(s), window.height() - 64, 1);
+        EXPECT_NEAR(ink.midX(s), box.midX(s), 2);
+        EXPECT_NEAR(ink.midY(s), box.midY(s), 2);
+        // The box holds the text and its margins, no more.
+        const double textWidth = ui::TextMetric::widthOfText(text, hud->labelFont());
+        EXPECT_NEAR((box.x1 - box.x0 + 1) / s, textWidth + 2 * hud->margin, 2);
     }
 }
 
