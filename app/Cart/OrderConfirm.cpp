@@ -36,7 +36,6 @@
 #include "app/Shop/GoodsDetail.h"
 #include "app/Shop/SellerHome.h"
 #include "platform/foundation/KeyValueMapping.h"
-#include "platform/foundation/MainLoop.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/NumberText.h"
 #include "platform/foundation/SystemTime.h"
@@ -272,25 +271,16 @@ void OrderConfirm::viewDidDisappear(bool animated) {
     if (!isNeedsToSetNavStack || navigation == nullptr) {
         return;
     }
-    // The order is committed: going back from the result page skips every confirmation. The stack changes
-    // on the next turn, once the transition that took this page away has ended.
-    std::weak_ptr<ui::NavigationController> weakNavigation =
-        std::static_pointer_cast<ui::NavigationController>(navigation->shared_from_this());
-    foundation::MainLoop::main().post([weakNavigation] {
-        auto stack = weakNavigation.lock();
-        if (!stack) {
-            return;
+    // The order is committed: going back from the result page skips every confirmation.
+    std::vector<std::shared_ptr<ui::ViewController>> screens;
+    for (const auto& screen : navigation->viewControllers()) {
+        if (dynamic_cast<OrderConfirm*>(screen.get()) == nullptr) {
+            screens.push_back(screen);
         }
-        std::vector<std::shared_ptr<ui::ViewController>> screens;
-        for (const auto& screen : stack->viewControllers()) {
-            if (dynamic_cast<OrderConfirm*>(screen.get()) == nullptr) {
-                screens.push_back(screen);
-            }
-        }
-        if (screens.size() != stack->viewControllers().size()) {
-            stack->setViewControllers(std::move(screens), false);
-        }
-    });
+    }
+    if (screens.size() != navigation->viewControllers().size()) {
+        navigation->setViewControllers(std::move(screens), false);
+    }
 }
 
 void OrderConfirm::loadOrderData() {

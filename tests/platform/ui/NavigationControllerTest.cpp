@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -215,6 +217,93 @@ TEST_F(NavigationControllerTest, AScreenPoppedOffScreenTakesItsViewAlong) {
     ASSERT_EQ(nav->view()->subviews().size(), 2u);
     EXPECT_EQ(nav->view()->subviews()[0], screens[0]->view());
     EXPECT_EQ(nav->view()->subviews()[1], nav->navigationBar());
+}
+
+/// A screen that does what a case asks at the steps of its appearance.
+class Hooked : public ViewController {
+  public:
+    std::function<void(Hooked&)> willAppear, willDisappear, didDisappear;
+
+    /// Takes the screen off its stack, keeping the others.
+    void leaveStack() {
+        auto* stack = navigationController();
+        std::vector<std::shared_ptr<ViewController>> rest;
+        for (const auto& c : stack->viewControllers()) {
+            if (c.get() != this)
+                rest.push_back(c);
+        }
+        stack->setViewControllers(rest, false);
+    }
+
+  protected:
+    void viewWillAppear(bool animated) override {
+        ViewController::viewWillAppear(animated);
+        if (willAppear)
+            willAppear(*this);
+    }
+    void viewWillDisappear(bool animated) override {
+        ViewController::viewWillDisappear(animated);
+        if (willDisappear)
+            willDisappear(*this);
+    }
+    void viewDidDisappear(bool animated) override {
+        ViewController::viewDidDisappear(animated);
+        if (didDisappear)
+            didDisappear(*this);
+    }
+};
+
+TEST_F(NavigationControllerTest, AScreenTakenOffDuringAPushLeavesNoViewBehind) {
+    // The stack is A, under (a screen), pushed (another); `under` or `pushed` leaves while `pushed` comes.
+    struct Case {
+        const char* name;
+        bool animated;
+        std::function<void(Hooked& under, Hooked& pushed, NavigationController&)> setUp;
+        bool underStays;
+    };
+    auto leave = [](Hooked& screen) { screen.leaveStack(); };
+    auto pop = [](Hooked& screen) { screen.navigationController()->popViewControllerAnimated(true); };
+    const Case cases[] = {
+        {"the screen below leaves once it has disappeared", true,
+         [&](Hooked& under, Hooked&, NavigationController&) { under.didDisappear = leave; }, false},
+        {"the same without animation", false,
+         [&](Hooked& under, Hooked&, NavigationController&) { under.didDisappear = leave; }, false},
+        {"the screen below leaves as it starts to disappear", true,
+         [&](Hooked& under, Hooked&, NavigationController&) { under.willDisappear = leave; }, false},
+        {"the pushed screen pops itself as it starts to appear", true,
+         [&](Hooked&, Hooked& pushed, NavigationController&) { pushed.willAppear = pop; }, true},
+        {"the pushed screen leaves the stack as it starts to appear", true,
+         [&](Hooked&, Hooked& pushed, NavigationController&) { pushed.willAppear = leave; }, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::weak_ptr<ViewController> underRef;
+        std::weak_ptr<ViewController> pushedRef;
+        {
+            auto under = std::make_shared<Hooked>();
+            auto pushed = std::make_shared<Hooked>();
+            underRef = under;
+            pushedRef = pushed;
+            c.setUp(*under, *pushed, *nav);
+            nav->setViewControllers({screens[0], under}, false);
+            nav->pushViewController(pushed, c.animated);
+        }
+        loop().runUntilIdle();
+
+        const auto top = nav->topViewController();
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top, c.underStays ? underRef.lock() : pushedRef.lock());
+        EXPECT_EQ(c.underStays ? pushedRef.expired() : underRef.expired(), true);
+        // Only the top screen's view and the bar.
+        auto& host = nav->view();
+        ASSERT_EQ(host->subviews().size(), 2u);
+        EXPECT_EQ(host->subviews()[0], top->view());
+        EXPECT_EQ(host->subviews()[1], nav->navigationBar());
+        EXPECT_EQ(nav->navigationBar()->topItem(), &top->navigationItem());
+        EXPECT_TRUE(top->isShown());
+        nav->setViewControllers({screens[0]}, false);
+        loop().runUntilIdle();
+    }
 }
 
 }  // namespace
