@@ -41,6 +41,10 @@ std::string DeliveryAddressText::shownName(const LocationModel* location) {
     return {};
 }
 
+std::string DeliveryAddressText::addressWithName(const std::string& address, const std::string& name) {
+    return address.ends_with(name) ? address : address + name;
+}
+
 double DeliveryAddressText::heightOfText(const std::string& text) {
     const double width = platform::ui::Screen::mainScreen().bounds().size.width - 140;
     return platform::ui::TextMetric::sizeOfText(text, platform::ui::Font::systemFontOfSize(13), width).height;

@@ -17,6 +17,9 @@ class DeliveryAddressText {
     static void cleanShownField(LocationModel& location);
     /// The location's name as a row shows it: `addressName`, else `name`, else `address`, else empty.
     static std::string shownName(const LocationModel* location);
+    /// The address followed by the place's name, as the cart and the order confirmation write a location; a
+    /// place located on the map has its name for address already, and the name is not written twice.
+    static std::string addressWithName(const std::string& address, const std::string& name);
     /// The height `text` needs in the 13-point system font, wrapped to the screen's width less 140.
     static double heightOfText(const std::string& text);
 };

@@ -164,11 +164,9 @@ void OrderConfirm::fillAddressRecord() {
         addressInfoDic["realName"] = from.realName.value_or("");
         addressInfoDic["isDefault"] = from.isdefault.value_or("");
     } else {
-        // A place located on the map has its name for address as well: the name is not written twice.
-        if (locationModelFromCache && hasText(locationModelFromCache->addressName) &&
-            !locationModelFromCache->address.value_or("").ends_with(*locationModelFromCache->addressName)) {
-            locationModelFromCache->address =
-                locationModelFromCache->address.value_or("") + *locationModelFromCache->addressName;
+        if (locationModelFromCache && hasText(locationModelFromCache->addressName)) {
+            locationModelFromCache->address = DeliveryAddressText::addressWithName(
+                locationModelFromCache->address.value_or(""), *locationModelFromCache->addressName);
         }
         addressInfoDic["address"] =
             locationModelFromCache ? locationModelFromCache->address.value_or("") : "";

@@ -524,8 +524,8 @@ void ShoppingCart::fillAddressCell(ui::TableViewCell& tableCell) {
     cell.phone->setText(location->cellphone.value_or(""));
     // The field shown had its "&nbsp;" removed when the location was read.
     if (hasText(location->addressName)) {
-        cell.adress->setText(hasText(location->address) ? *location->address + *location->addressName
-                                                        : *location->addressName);
+        cell.adress->setText(
+            DeliveryAddressText::addressWithName(location->address.value_or(""), *location->addressName));
     } else if (hasText(location->name)) {
         cell.adress->setText(*location->name);
     } else if (hasText(location->address)) {

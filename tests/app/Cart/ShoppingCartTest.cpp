@@ -371,6 +371,13 @@ TEST_F(ShoppingCartTest, TheAddressRowShowsTheCleanedLocation) {
                      55 + vomo::DeliveryAddressText::heightOfText("国贸中心"));
     EXPECT_EQ(screen->locationModelFromCache->addressName, "国贸中心");
 
+    // A place located on the map has its name for address as well: written once.
+    location->address = "国贸中心";
+    location->addressName = "国贸中心";
+    cacheLocation(*location);
+    reopen();
+    EXPECT_EQ(cellAt<vomo::CartDeliveryAddressCell>(*screen, {0, 0}).adress->text(), "国贸中心");
+
     // A place without a contact and without a place name: its name, and the address line moves up.
     auto bare = std::make_shared<LocationModel>();
     bare->name = "万绿园&nbsp;";
