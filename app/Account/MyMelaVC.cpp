@@ -97,7 +97,7 @@ bool MyMelaVC::userHasLogin() {
 
 void MyMelaVC::loadView() {
     BaseViewController::loadView();
-    mTableView = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
+    mTableView = ui::TableView::create(tableFrameBelowBars(true), ui::TableView::Style::Grouped);
     mTableView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleHeight;
     mTableView->registerPrototype(
         kUserInfoCell, [](const std::string& id) { return std::make_shared<MyMelaUserInfoCell>(id); });

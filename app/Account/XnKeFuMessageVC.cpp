@@ -39,7 +39,7 @@ XnKeFuMessageVC::~XnKeFuMessageVC() {
 
 void XnKeFuMessageVC::loadView() {
     BaseViewController::loadView();
-    mTableView = ui::TableView::create(view()->bounds(), ui::TableView::Style::Plain);
+    mTableView = ui::TableView::create(tableFrameBelowBars(), ui::TableView::Style::Plain);
     mTableView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleHeight;
     mTableView->registerPrototype(
         kCellIdentifier, [](const std::string& id) { return std::make_shared<XnKeFuMessageCell>(id); });

@@ -50,7 +50,7 @@ CouponsForOrder::~CouponsForOrder() {
 void CouponsForOrder::loadView() {
     BaseViewController::loadView();
     view()->setBackgroundColor(ui::Color::colorWithWhite(0.95));
-    mTableView = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
+    mTableView = ui::TableView::create(tableFrameBelowBars(), ui::TableView::Style::Grouped);
     mTableView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleHeight;
     mTableView->registerPrototype(O2ONearbyCouponsVCCell::kReuseIdentifier, [](const std::string&) {
         return std::make_shared<O2ONearbyCouponsVCCell>();

@@ -115,7 +115,7 @@ void OrderConfirm::setLocationModel(std::shared_ptr<LocationModel> model) {
 void OrderConfirm::loadView() {
     BaseViewController::loadView();
     view()->setBackgroundColor(Color::colorWithWhite(0.95));
-    mTableView = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
+    mTableView = ui::TableView::create(tableFrameBelowBars(), ui::TableView::Style::Grouped);
     mTableView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleHeight;
     mTableView->registerPrototype(CartDeliveryAddressCell::kReuseIdentifier,
                                   [](const std::string& identifier) {

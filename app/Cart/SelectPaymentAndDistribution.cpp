@@ -87,7 +87,7 @@ long SelectPaymentAndDistribution::footerSection() const {
 void SelectPaymentAndDistribution::loadView() {
     BaseViewController::loadView();
     view()->setBackgroundColor(Color::colorWithWhite(0.95));
-    mTableView = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
+    mTableView = ui::TableView::create(tableFrameBelowBars(), ui::TableView::Style::Grouped);
     mTableView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleHeight;
     PayTypeCell::registerPrototype(*mTableView);
     DeliveryTypeCell::registerPrototype(*mTableView);

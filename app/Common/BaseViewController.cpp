@@ -32,6 +32,14 @@ BaseViewController::~BaseViewController() {
     }
 }
 
+platform::ui::Rect BaseViewController::tableFrameBelowBars(bool aboveTabBar) {
+    constexpr double kNavigationBarHeight = 44;
+    Rect frame = view()->bounds();
+    frame.origin.y = platform::ui::Application::statusBarHeight + kNavigationBarHeight;
+    frame.size.height -= frame.origin.y + (aboveTabBar ? platform::ui::TabBarController::kTabBarHeight : 0);
+    return frame;
+}
+
 void BaseViewController::viewDidLoad() {
     BWCustomViewController::viewDidLoad();
     requestManager = RequestManager::manager();

@@ -52,6 +52,10 @@ class BaseViewController : public BWCustomViewController {
     virtual void modalToLogin(platform::ui::Responder* sender);
 
   protected:
+    /// Where a screen's table lies: below the status and navigation bars, down to the bottom of the screen
+    /// or, on a tab's first screen (`aboveTabBar`), to the tab bar. The error view comes first in the
+    /// screen's view, so the bars' automatic insets never reach a table that filled the screen.
+    platform::ui::Rect tableFrameBelowBars(bool aboveTabBar = false);
     void viewDidLoad() override;
     /// Shows the error view with the given status, button title and message.
     void showError(long status, const std::string& buttonTitle, const std::string& message);

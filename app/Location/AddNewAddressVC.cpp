@@ -100,7 +100,7 @@ AddNewAddressVC::~AddNewAddressVC() {
 
 void AddNewAddressVC::loadView() {
     BaseViewController::loadView();
-    mTableView = TableView::create(view()->bounds(), TableView::Style::Grouped);
+    mTableView = TableView::create(tableFrameBelowBars(), TableView::Style::Grouped);
     mTableView->autoresizingMask = platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight;
     mTableView->registerPrototype(AddNewAddressCell1::kReuseIdentifier,
                                   [](const std::string&) { return std::make_shared<AddNewAddressCell1>(); });

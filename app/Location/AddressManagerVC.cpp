@@ -57,7 +57,7 @@ std::weak_ptr<AddressManagerVC> AddressManagerVC::weakSelf() {
 void AddressManagerVC::loadView() {
     BaseViewController::loadView();
     setTitle("收货地址");
-    mTableView = TableView::create(view()->bounds(), TableView::Style::Grouped);
+    mTableView = TableView::create(tableFrameBelowBars(), TableView::Style::Grouped);
     mTableView->autoresizingMask = platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight;
     mTableView->registerPrototype(AddressManagerCell::kReuseIdentifier,
                                   [](const std::string&) { return std::make_shared<AddressManagerCell>(); });

@@ -50,7 +50,7 @@ void SelectSavedAddressVC::loadView() {
     ViewController::loadView();
     auto& root = *view();
     root.setBackgroundColor(Color::colorWithWhite(0.95));
-    mTableView = TableView::create(root.bounds());
+    mTableView = TableView::create(tableFrameBelowBars());
     mTableView->autoresizingMask = platform::ui::View::FlexibleWidth | platform::ui::View::FlexibleHeight;
     mTableView->registerPrototype(SelectDeliveryAddressCell::kReuseIdentifier,
                                   [](const std::string& identifier) {
