@@ -43,6 +43,8 @@ bool TextMetric::isFullWidth(char32_t c) {
 }
 
 double TextMetric::advance(char32_t c, double fontSize) {
+    if (c == U' ')
+        return 0.28 * fontSize;
     return isFullWidth(c) ? fontSize : 0.5 * fontSize;
 }
 

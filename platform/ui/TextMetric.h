@@ -14,7 +14,8 @@ namespace platform::ui {
 ///
 /// - a character that is CJK or otherwise full-width (East Asian Wide or Fullwidth: Hangul, CJK
 ///   ideographs and punctuation, kana, full-width forms such as "￥") advances the font size s;
-///   every other character, including spaces and "¥", advances 0.5 s;
+///   a space advances 0.28 s, as a phone's system font draws it (screens indent a name with spaces to
+///   leave room for a badge drawn over its start); every other character, "¥" included, advances 0.5 s;
 /// - a line is ceil(1.2 s) high; a line of mixed sizes takes its largest size;
 /// - the font's name (bold or not, "Helvetica") plays no part, only its size;
 /// - wrapping is greedy: a line breaks at a space (which then takes no room at the line's end), before

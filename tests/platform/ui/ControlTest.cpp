@@ -130,7 +130,13 @@ TEST(LabelFitting, SizeToFitFollowsLinesAndAttributedFonts) {
     label->font = Font::systemFontOfSize(14);
     label->setText("张三 13800000000");
     label->sizeToFit();
-    EXPECT_EQ(label->frame(), Rect(10, 10, 28 + 7 + 77, 17));
+    // A space's width is not a whole number of points: the frame is compared to a hair.
+    const Rect fitted = label->frame();
+    const Rect expected(10, 10, 28 + 0.28 * 14 + 77, 17);
+    EXPECT_NEAR(fitted.x(), expected.x(), 1e-9);
+    EXPECT_NEAR(fitted.y(), expected.y(), 1e-9);
+    EXPECT_NEAR(fitted.width(), expected.width(), 1e-9);
+    EXPECT_DOUBLE_EQ(fitted.height(), expected.height());
 
     label->setFrame(Rect(0, 0, 56, 0));
     label->numberOfLines = 0;

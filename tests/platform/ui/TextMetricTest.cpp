@@ -17,10 +17,10 @@ TEST(TextMetric, AdvancesAndLineHeights) {
         {"", 14, 0},
         {"abc", 14, 21},
         {"青禾到家", 15, 60},
-        {"¥12.5", 17, 42.5},  // "¥" is not full-width
-        {"￥1", 10, 15},      // the full-width yen sign is
-        {"★★★★★", 13, 32.5},  // stars are not full-width
-        {"a 中", 10, 20},
+        {"¥12.5", 17, 42.5},            // "¥" is not full-width
+        {"￥1", 10, 15},                // the full-width yen sign is
+        {"★★★★★", 13, 32.5},            // stars are not full-width
+        {"a 中", 10, 17.8},             // a space is narrower than a letter
         {"\xF0\xA0\x80\x80x", 12, 18},  // an ideograph outside the basic plane, then a Latin letter
     };
     for (const auto& c : cases) {
@@ -43,7 +43,7 @@ TEST(TextMetric, WrapsGreedilyAtSpacesAndAroundFullWidthCharacters) {
         Size expected;
     };
     const Case cases[] = {
-        {"abc def", 35, {35, 12}},       // fits exactly on one line
+        {"abc def", 32.8, {32.8, 12}},   // fits exactly on one line
         {"abc def", 30, {15, 24}},       // breaks at the space, which takes no room
         {"中文中文中文", 25, {20, 36}},  // breaks between ideographs
         {"abcdefgh", 20, {20, 24}},      // a word wider than the line breaks between letters
@@ -73,12 +73,12 @@ TEST(TextMetric, BreakLinesNamesTheCharactersOfEachLine) {
         std::vector<std::pair<std::string, double>> lines;
     };
     const Case cases[] = {
-        {"ab cd", 100, {{"ab cd", 25}}},
+        {"ab cd", 100, {{"ab cd", 22.8}}},
         {"ab cd", 12, {{"ab", 10}, {"cd", 10}}},                 // the space where it wrapped goes
         {"满59元免运费", 35, {{"满59元", 30}, {"免运费", 30}}},  // breaks beside a full-width character
         {"abcdefgh", 20, {{"abcd", 20}, {"efgh", 20}}},          // a word too wide breaks inside
         {"一\n\n二", 100, {{"一", 10}, {"", 0}, {"二", 10}}},    // every "\n" starts a line
-        {"  ab", 100, {{"  ab", 20}}},                           // leading spaces count
+        {"  ab", 100, {{"  ab", 15.6}}},                         // leading spaces count
     };
     for (const auto& c : cases) {
         const auto glyphs = TextMetric::glyphsOf(c.text, 10);
