@@ -74,14 +74,30 @@ PangoLayout* TextPainter::lineLayout(std::string_view text, const ui::Font& font
     return layout;
 }
 
+double TextPainter::spaceWidening(const ui::Font& font) {
+    const std::pair<bool, long> key{font.isBold(), std::lround(font.pointSize * 64)};
+    auto found = spaceWidenings_.find(key);
+    if (found != spaceWidenings_.end())
+        return found->second;
+    PangoLayout* layout = lineLayout(" ", font);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    g_object_unref(layout);
+    const double widening = std::max(0.0, ui::TextMetric::advance(U' ', font.pointSize) -
+                                              static_cast<double>(logical.width) / PANGO_SCALE);
+    spaceWidenings_[key] = widening;
+    return widening;
+}
+
 double TextPainter::width(std::string_view text, const ui::Font& font) {
     PangoLayout* layout = lineLayout(text, font);
     PangoRectangle logical;
     pango_layout_get_extents(layout, nullptr, &logical);
     g_object_unref(layout);
+    const auto spaces = static_cast<double>(std::count(text.begin(), text.end(), ' '));
     // Never wider than the metric: `draw` narrows such a line to it.
     const double metric = ui::TextMetric::widthOfText(text, font);
-    return std::min(static_cast<double>(logical.width) / PANGO_SCALE, metric);
+    return std::min(static_cast<double>(logical.width) / PANGO_SCALE + spaces * spaceWidening(font), metric);
 }
 
 void TextPainter::drawLine(cairo_t* cr, std::string_view text, const ui::Font& font, const ui::Color& color,
@@ -225,6 +241,24 @@ void TextPainter::draw(cairo_t* cr, std::string_view text,
             }
             if (k < lineChars.size())
                 byte += ui::Utf8Text::encode(lineChars[k]).size();
+        }
+        // Screens indent a text with spaces to leave room for a badge drawn over its start: a space takes the
+        // room the metric gives it, not the font's narrower one.
+        byte = 0;
+        for (std::size_t k = 0; k < lineChars.size(); ++k) {
+            const std::size_t length = ui::Utf8Text::encode(lineChars[k]).size();
+            if (lineChars[k] == U' ') {
+                ui::Font spaceFont = base;
+                spaceFont.pointSize = lineStyles[k].size;
+                if (const double widening = spaceWidening(spaceFont); widening > 0) {
+                    PangoAttribute* a =
+                        pango_attr_letter_spacing_new(static_cast<int>(std::lround(widening * PANGO_SCALE)));
+                    a->start_index = static_cast<guint>(byte);
+                    a->end_index = static_cast<guint>(byte + length);
+                    pango_attr_list_insert(attrs, a);
+                }
+            }
+            byte += length;
         }
         pango_layout_set_attributes(layout, attrs);
         pango_attr_list_unref(attrs);

@@ -55,9 +55,12 @@ class TextPainter {
   private:
     PangoFontDescription* description(const ui::Font& font);
     PangoLayout* lineLayout(std::string_view text, const ui::Font& font);
+    /// How much wider than the font draws it a space must be to take the room the metric gives it.
+    double spaceWidening(const ui::Font& font);
 
     PangoContext* context_ = nullptr;
     std::map<std::pair<bool, long>, PangoFontDescription*> descriptions_;
+    std::map<std::pair<bool, long>, double> spaceWidenings_;
 };
 
 }  // namespace platform::render

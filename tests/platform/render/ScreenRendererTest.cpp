@@ -157,6 +157,23 @@ TEST_F(ScreenRendererTest, ALabelSizedToFitItsTextDrawsItWhole) {
     }
 }
 
+TEST_F(ScreenRendererTest, LeadingSpacesTakeTheRoomTheMetricGivesThem) {
+    // A goods name indented with spaces leaves room for the badge drawn over its start.
+    for (double size : {11.0, 14.0, 17.0}) {
+        SCOPED_TRACE(size);
+        const std::string indent(9, ' ');
+        auto label = ui::Label::create(Rect(20, 200, 300, 30));
+        label->font = ui::Font::systemFontOfSize(size);
+        label->setText(indent + "芒果");
+        screen().addSubview(label);
+        const double room = ui::TextMetric::widthOfText(indent, label->font);
+        const Picture picture = render();
+        label->removeFromSuperview();
+        EXPECT_EQ(countPixels(picture, Rect(20, 200, room - 2, 30), ink), 0);
+        EXPECT_GT(countPixels(picture, Rect(20 + room, 200, 300 - room, 30), ink), 40);
+    }
+}
+
 TEST_F(ScreenRendererTest, AToastSitsCentredNearTheBottomWithItsTextCentredInIt) {
     const Rect window = ui::Screen::mainScreen().bounds();
     auto hud = ui::ProgressHud::showHUDAddedTo(screen(), false);
