@@ -122,7 +122,7 @@ GoodsDetail::~GoodsDetail() {
 void GoodsDetail::loadView() {
     BaseViewController::loadView();
     auto& root = *view();
-    mTableView = ui::TableView::create(root.bounds(), ui::TableView::Style::Plain);
+    mTableView = ui::TableView::create(tableFrameBelowBars(), ui::TableView::Style::Plain);
     mTableView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleHeight;
     mTableView->registerPrototype(GoodsDetailCommonCell::kIdentifier, [](const std::string& id) {
         return std::make_shared<GoodsDetailCommonCell>(id);
