@@ -1,13 +1,16 @@
 # Google Benchmark programs: bench/<Name>.cpp -> exe bench_<Name>, built with everything else; `scripts/bench`
 # builds them in Release and prints their figures as one table, CI runs them once as a smoke test. Each
 # links the app, the renderer, the terminal driver, the test helpers (in-process server), libcurl and
-# bench/support (the table of figures, the reply pages). simdjson and RapidJSON only stand beside nlohmann in the parse figures.
+# bench/support (the table of figures, the reply pages). simdjson and RapidJSON only stand beside nlohmann
+# in the parse figures. CI's sanitizer build leaves the programs out (-DVOMO_BENCH=OFF): they run from
+# Release only.
+option(VOMO_BENCH "Build the benchmark programs of bench/" ON)
 find_package(benchmark QUIET)
 find_package(simdjson QUIET)
 find_package(RapidJSON QUIET)
 file(GLOB _benches CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/*.cpp)
 file(GLOB _bench_support CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/bench/support/*.cpp)
-if(benchmark_FOUND AND TARGET vomo_app AND TARGET test_support)
+if(VOMO_BENCH AND benchmark_FOUND AND TARGET vomo_app AND TARGET test_support)
   add_library(bench_support STATIC ${_bench_support})
   target_include_directories(bench_support PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(bench_support PUBLIC benchmark::benchmark nlohmann_json::nlohmann_json)
