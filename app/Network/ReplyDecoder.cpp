@@ -1,6 +1,7 @@
 #include "app/Network/ReplyDecoder.h"
 
 #include <algorithm>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "app/Network/RequestRow.h"
@@ -54,17 +55,28 @@ Error ReplyDecoder::parseError() {
 int ReplyDecoder::nestingDepth(std::string_view text) {
     int depth = 0;
     int deepest = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (inString) {
-            if (c == '\\') {
-                ++i;
-            } else if (c == '"') {
-                inString = false;
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    while (at < end) {
+        const char c = *at++;
+        if (c == '"') {
+            // Most of a reply's bytes are inside strings: jump from quote to quote, and take a quote as the
+            // end only when an even number of backslashes stands before it.
+            for (;;) {
+                const auto* quote =
+                    static_cast<const char*>(std::memchr(at, '"', static_cast<std::size_t>(end - at)));
+                if (quote == nullptr) {
+                    return deepest;
+                }
+                const char* run = quote;
+                while (run > at && run[-1] == '\\') {
+                    --run;
+                }
+                at = quote + 1;
+                if ((quote - run) % 2 == 0) {
+                    break;
+                }
             }
-        } else if (c == '"') {
-            inString = true;
         } else if (c == '[' || c == '{') {
             deepest = std::max(deepest, ++depth);
         } else if (c == ']' || c == '}') {

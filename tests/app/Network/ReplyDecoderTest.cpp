@@ -96,6 +96,28 @@ TEST(ReplyDecoderTest, ParsedReplyKeepsItsValues) {
     EXPECT_EQ((*outcome.reply)["obj"]["rows"][0]["id"], 7);
 }
 
+TEST(ReplyDecoderTest, NestingCountsContainersOutsideStringsOnly) {
+    struct Case {
+        const char* text;
+        int depth;
+    };
+    const Case cases[] = {
+        {R"({})", 1},
+        {R"({"a":[{"b":[]}]})", 4},
+        {R"({"a":"[[[{{{"})", 1},
+        {R"({"a":"\"[[["})", 1},
+        {R"({"a":"\\",[["b"]]})", 3},
+        {R"({"a":"x\\\"[[","b":[1]})", 2},
+        {R"(["\\\\"])", 1},
+        {R"({"a":"never ends [[[)", 1},
+        {R"(}}}{)", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReplyDecoder::nestingDepth(c.text), c.depth) << c.text;
+    }
+}
+
 TEST(ReplyDecoderTest, DeeplyNestedReplyFailsToParseInsteadOfExhaustingTheStack) {
     std::string deep = "0({\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "})";
     auto outcome = ReplyDecoder::decode(deep, kNoMarker, "requestX");
