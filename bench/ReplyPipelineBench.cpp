@@ -50,8 +50,8 @@ void Addresses_Pipeline(benchmark::State& state) {
     const std::optional<std::string> page = addressPage();
     for (auto _ : state) {
         auto reply = decoded(page);
-        auto addresses =
-            vomo::SavedAddressList::addressesFromList(vomo::SavedAddressList::listInReply(*reply));
+        // As the address pickers read it (the address manager copies the list first: listInReply).
+        auto addresses = vomo::SavedAddressList::addressesFromList(foundation::valueForKey(*reply, "obj"));
         if (addresses.size() != 100) {
             state.SkipWithError("the page did not map");
             break;

@@ -28,7 +28,8 @@ void Repetition::record(const std::string& benchmark, double seconds,
     measured_[benchmark] = Measured{seconds, std::move(counters)};
 }
 
-FigureTable::FigureTable(std::vector<Figure> figures) : figures_(std::move(figures)) {}
+FigureTable::FigureTable(std::vector<Figure> figures)
+    : ConsoleReporter(OO_Tabular), figures_(std::move(figures)) {}
 
 Figure FigureTable::ratio(std::string label, std::string mine, std::string anchor, std::string goal) {
     return Figure{std::move(label), std::move(goal),
