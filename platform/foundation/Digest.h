@@ -5,7 +5,7 @@
 
 namespace platform::foundation {
 
-/// Message digests as hexadecimal text (OpenSSL libcrypto).
+/// Message digests as hexadecimal text: MD5 computed here, SHA-1 by OpenSSL libcrypto.
 class Digest {
   public:
     /// MD5 of the text's bytes up to the first zero byte (the text as a C string), 32 lower-case digits.
