@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -158,6 +159,11 @@ TestServer::Reply TestServer::Reply::silence() {
     return r;
 }
 
+TestServer::Reply TestServer::Reply::heldBack(Reply reply) {
+    reply.held = true;
+    return reply;
+}
+
 TestServer::Reply TestServer::Reply::closed() {
     Reply r;
     r.closeConnection = true;
@@ -173,6 +179,9 @@ struct TestServer::Impl {
     std::condition_variable wake;
     bool stopping = false;
     bool released = false;
+    /// Held replies by order of arrival, and how many of the first of them may go.
+    std::uint64_t heldArrived = 0;
+    std::uint64_t heldReleased = 0;
     std::vector<Request> received;
     std::map<std::string, Reply> standing;
     std::map<std::string, std::deque<Reply>> once;
@@ -209,8 +218,15 @@ struct TestServer::Impl {
             if (r.delaySeconds > 0) {
                 wake.wait_for(lock, std::chrono::duration<double>(r.delaySeconds), [&] { return stopping; });
             }
+            const std::uint64_t heldNumber = r.held ? ++heldArrived : 0;
+            if (r.held) {
+                wake.wait(lock, [&] { return stopping || heldReleased >= heldNumber; });
+            }
             if (r.silent) {
                 wake.wait(lock, [&] { return stopping || released; });
+            }
+            if (r.held && heldReleased < heldNumber) {
+                r.closeConnection = true;
             }
         }
         if (r.silent || r.closeConnection) {
@@ -313,6 +329,14 @@ TestServer::Request TestServer::lastRequest() const {
 void TestServer::clearRequests() {
     std::lock_guard lock(impl_->mutex);
     impl_->received.clear();
+}
+
+void TestServer::releaseHeld() {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->heldReleased = impl_->heldArrived;
+    }
+    impl_->wake.notify_all();
 }
 
 void TestServer::releaseSilent() {

@@ -29,9 +29,10 @@ namespace vomo::test {
 ///   2. the standing reply set with `reply` for that path;
 ///   3. the default reply (`setDefaultReply`; 404 "not found" unless changed).
 ///
-/// A reply can also be slow (`delaySeconds`, waited on the server's thread), never answer (`silent`: the
-/// connection stays open without a byte until the server stops or `releaseSilent` is called), or close
-/// the connection without sending anything (`closeConnection`).
+/// A reply can also be slow (`delaySeconds`, waited on the server's thread), wait for the test
+/// (`held`: answered once `releaseHeld` is called), never answer (`silent`: the connection stays open
+/// without a byte until the server stops or `releaseSilent` is called), or close the connection without
+/// sending anything (`closeConnection`).
 ///
 /// Thread safety: every member may be called from the test thread while the server answers on its own
 /// threads. The destructor releases silent and delayed replies and stops the server.
@@ -69,6 +70,9 @@ class TestServer {
         double delaySeconds = 0;
         /// Never answer: hold the connection open until the server stops or `releaseSilent`.
         bool silent = false;
+        /// Answer only once `releaseHeld` is called after the request came: a reply that comes exactly
+        /// when the test lets it, however slowly the machine runs. The server's end drops it unanswered.
+        bool held = false;
         /// Close the connection at once, sending nothing.
         bool closeConnection = false;
 
@@ -78,6 +82,8 @@ class TestServer {
         /// A body of raw bytes in the given content type (e.g. "image/png", "text/html; charset=GBK").
         static Reply bytes(std::string body, std::string contentType, int status = 200);
         static Reply silence();
+        /// `reply`, held back until `releaseHeld`.
+        static Reply heldBack(Reply reply);
         static Reply closed();
     };
 
@@ -109,6 +115,8 @@ class TestServer {
     /// Lets every reply that is silent now, or becomes silent later, end: the server then closes those
     /// connections without answering.
     void releaseSilent();
+    /// Lets every reply held now go; a held reply that comes later waits for the next call.
+    void releaseHeld();
 
   private:
     struct Impl;

@@ -284,14 +284,13 @@ TEST_F(CouponsForOrderTest, ClosingAfterATappedCouponWasRefusedTellsTheConfirmat
 }
 
 TEST_F(CouponsForOrderTest, APageClosedWhileItsRequestRunsTellsTheConfirmationWhenItEnds) {
-    auto refused = Reply::text(jsonp(R"({"code":"-1","msg":"该优惠券不可用"})"));
-    refused.delaySeconds = 0.2;
-    server.reply(kUsePath, refused);
+    server.reply(kUsePath, Reply::heldBack(Reply::text(jsonp(R"({"code":"-1","msg":"该优惠券不可用"})"))));
     auto picker = push("CP0003");
     ASSERT_TRUE(runUntil([&] { return requestsTo(kUsePath).size() == 1; }));
     ASSERT_TRUE(ScreenDriver::goBack());
     loop().runUntilIdle();
     EXPECT_TRUE(confirmation->withdrawals.empty());
+    server.releaseHeld();
     ASSERT_TRUE(settle());
     EXPECT_EQ(confirmation->withdrawals.size(), 1u);
 }

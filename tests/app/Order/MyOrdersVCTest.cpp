@@ -184,9 +184,7 @@ TEST_F(MyOrdersVCTest, TheFirstAppearanceAsksForPageOneTwiceAndShowsOneList) {
 TEST_F(MyOrdersVCTest, AFirstPageOvertakenByANewerReloadIsDropped) {
     server.replyOnce(kOrdersPath, page(orders("A", 10), 1));
     server.replyOnce(kOrdersPath, page(orders("A", 10), 1));
-    Reply old = page(orders("OLD", 3), 1);
-    old.delaySeconds = 0.5;
-    server.replyOnce(kOrdersPath, old);
+    server.replyOnce(kOrdersPath, Reply::heldBack(page(orders("OLD", 3), 1)));
     server.replyOnce(kOrdersPath, page(orders("NEW", 2), 0));
     open();
     ASSERT_TRUE(waitForRequests(2));
@@ -194,9 +192,9 @@ TEST_F(MyOrdersVCTest, AFirstPageOvertakenByANewerReloadIsDropped) {
     // The pull-down's request has reached the back end, which holds its reply; a newer reload overtakes it.
     ASSERT_TRUE(runUntil([&] { return listRequests().size() == 3; }));
     platform::foundation::NotificationCenter::defaultCenter().post("RefreshMyOrderList");
-    ASSERT_TRUE(runUntil([&] {
-        return log.contains("MyOrdersVC->superseded reply of page 1") && screen->ordersArray.size() == 2;
-    }));
+    ASSERT_TRUE(runUntil([&] { return screen->ordersArray.size() == 2; }));
+    server.releaseHeld();
+    ASSERT_TRUE(runUntil([&] { return log.contains("MyOrdersVC->superseded reply of page 1"); }));
     loop().runUntilIdle();
     EXPECT_EQ(shownOrders(), numbers("NEW", 2));
     EXPECT_FALSE(footerShown()) << "the dropped page's hasNext changes nothing";
@@ -281,9 +279,7 @@ TEST_F(MyOrdersVCTest, LoadMoreAppendsPageTwoAndATabSwitchAsksForTheOtherTab) {
 TEST_F(MyOrdersVCTest, ALatePageOfTheOtherTabNeverMixesIntoTheList) {
     server.replyOnce(kOrdersPath, page(orders("A", 10), 1));
     server.replyOnce(kOrdersPath, page(orders("A", 10), 1));
-    Reply late = page(orders("LATE", 10), 1);
-    late.delaySeconds = 0.5;
-    server.replyOnce(kOrdersPath, late);
+    server.replyOnce(kOrdersPath, Reply::heldBack(page(orders("LATE", 10), 1)));
     server.replyOnce(kOrdersPath, page(orders("F", 2), 0));
     open();
     ASSERT_TRUE(waitForRequests(2));
@@ -291,6 +287,7 @@ TEST_F(MyOrdersVCTest, ALatePageOfTheOtherTabNeverMixesIntoTheList) {
     ASSERT_TRUE(runUntil([&] { return listRequests().size() == 3; }));
     ASSERT_TRUE(ScreenDriver::tapText("已完成"));
     ASSERT_TRUE(runUntil([&] { return shownOrders() == numbers("F", 2); }));
+    server.releaseHeld();
     ASSERT_TRUE(runUntil([&] { return log.contains("MyOrdersVC->superseded reply of page 2"); }));
     loop().runUntilIdle();
     EXPECT_EQ(shownOrders(), numbers("F", 2));

@@ -444,9 +444,7 @@ TEST_F(OrderDetailTest, AnOrderWithoutGoodsAndTheSectionTitle) {
 }
 
 TEST_F(OrderDetailTest, RowsDrawnBeforeTheFirstReply) {
-    Reply slow = detailReply(order());
-    slow.delaySeconds = 0.3;
-    server.reply(kDetailPath, slow);
+    server.reply(kDetailPath, Reply::heldBack(detailReply(order())));
     navigation = std::make_shared<vomo::BWCustomNavigationController>(
         std::make_shared<platform::ui::ViewController>());
     show(navigation);
@@ -461,6 +459,8 @@ TEST_F(OrderDetailTest, RowsDrawnBeforeTheFirstReply) {
     EXPECT_EQ(cell<vomo::CartDeliveryAddressCell>(0)->headLbl->text(), "收货地址");
     EXPECT_EQ(cell<vomo::AmountOfMoneyCell>(4)->orderNoLbl->text(), "");
     EXPECT_EQ(cell<vomo::LifeServiceSellerInfoCell>(3)->sellerLab->text(), "");
+    ASSERT_TRUE(runUntil([&] { return detailRequests().size() == 1; }));
+    server.releaseHeld();
     ASSERT_TRUE(settle());
     EXPECT_FALSE(loadingShown());
     EXPECT_EQ(screen->mTableView->numberOfRowsInSection(2), 3);
@@ -546,13 +546,13 @@ TEST_F(OrderDetailTest, ALoginLoadsAgainALogoutDoesNot) {
 
 TEST_F(OrderDetailTest, ALoadCutOffByLeavingShowsNothingAndRunsAgainOnReturn) {
     open(detailReply(order()));
-    Reply slow = reply({{"code", "-1"}});
-    slow.delaySeconds = 0.3;
-    server.reply(kDetailPath, slow);
+    const Reply held = Reply::heldBack(reply({{"code", "-1"}}));
+    server.reply(kDetailPath, held);
     screen->refreshData();
     ASSERT_TRUE(runUntil([&] { return detailRequests().size() == 2; }));
     // Off to another page while the load runs: it is cancelled, and its reply (an error) shows nowhere.
     navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+    server.releaseHeld();
     ASSERT_TRUE(settle());
     advance(1);
     loop().runUntilIdle();
@@ -572,12 +572,13 @@ TEST_F(OrderDetailTest, ALoadCutOffByLeavingShowsNothingAndRunsAgainOnReturn) {
     EXPECT_EQ(detailRequests().size(), 3u) << "a finished load is not repeated";
 
     // Leaving for good: nothing follows either.
-    server.reply(kDetailPath, slow);
+    server.reply(kDetailPath, held);
     screen->refreshData();
     ASSERT_TRUE(runUntil([&] { return detailRequests().size() == 4; }));
     std::weak_ptr<OrderDetail> gone = screen;
     navigation->popViewControllerAnimated(false);
     screen.reset();
+    server.releaseHeld();
     ASSERT_TRUE(settle());
     advance(1);
     loop().runUntilIdle();
@@ -875,13 +876,12 @@ TEST_F(OrderDetailTest, ConfirmingThatTheServiceWasCarriedOut) {
 
 TEST_F(OrderDetailTest, ACancelCutOffByLeavingCanBeTriedAgain) {
     open(detailReply(order()));
-    Reply slow = reply({{"code", "0"}, {"msg", "订单已取消"}});
-    slow.delaySeconds = 0.3;
-    server.reply(kCancelPath, slow);
+    server.reply(kCancelPath, Reply::heldBack(reply({{"code", "0"}, {"msg", "订单已取消"}})));
     auto cancel = screen->bottomBarView->cancelBtn;
     ASSERT_TRUE(cancel->tap());
     ASSERT_TRUE(runUntil([&] { return requestsTo(kCancelPath).size() == 1; }));
     navigation->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+    server.releaseHeld();
     ASSERT_TRUE(settle());
     navigation->popViewControllerAnimated(false);
     ASSERT_TRUE(settle());

@@ -379,9 +379,7 @@ TEST_F(SellerHomeTest, APullDownLoadsTheShopAgain) {
 }
 
 TEST_F(SellerHomeTest, ALoadCancelledByLeavingShowsNothingAndLeavesNoSpinner) {
-    auto slow = jsonp(shopHome());
-    slow.delaySeconds = 0.3;
-    server.reply(kShopHomePath, slow);
+    server.reply(kShopHomePath, Reply::heldBack(jsonp(shopHome())));
     showTabs();
     auto made =
         platform::ui::Storyboard::storyboardWithName("First")->instantiateViewControllerWithIdentifier(
@@ -395,6 +393,7 @@ TEST_F(SellerHomeTest, ALoadCancelledByLeavingShowsNothingAndLeavesNoSpinner) {
     homeStack->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
     loop().runUntilIdle();
     EXPECT_FALSE(spinnerShown());
+    server.releaseHeld();
     ASSERT_TRUE(settle());
     // The request may have been cancelled before it reached the server; when it did reach it, its reply
     // has been sent by now.
