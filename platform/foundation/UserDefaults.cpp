@@ -29,6 +29,8 @@ bool isData(const json& value) {
 
 struct UserDefaults::State {
     json values = json::object();
+    // Whether the file may differ from `values`: not yet written by this process, or the last write failed.
+    bool unwritten = true;
 };
 
 UserDefaults& UserDefaults::standard() {
@@ -72,8 +74,10 @@ bool UserDefaults::save() {
     if (auto error = Files::writeAtomically(
             file_, state_->values.dump(2, ' ', false, json::error_handler_t::replace))) {
         logLine("UserDefaults: " + error->description);
+        state_->unwritten = true;
         return false;
     }
+    state_->unwritten = false;
     return true;
 }
 
@@ -123,6 +127,12 @@ void UserDefaults::setObject(const json& value, std::string_view key) {
         removeObjectForKey(key);
         return;
     }
+    // Screens store the same flag on every appearance; each write costs a file sync, so a value already
+    // stored as it is (same type included: 1 and 1.0 are written differently) is not written again.
+    auto it = state_->values.find(key);
+    if (it != state_->values.end() && it->type() == value.type() && *it == value && !state_->unwritten) {
+        return;
+    }
     state_->values[std::string(key)] = value;
     save();
 }
@@ -161,7 +171,7 @@ void UserDefaults::removeObjectForKey(std::string_view key) {
 }
 
 bool UserDefaults::synchronize() {
-    return save();
+    return !state_->unwritten || save();
 }
 
 }  // namespace platform::foundation

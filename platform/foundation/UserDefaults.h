@@ -11,8 +11,9 @@ namespace platform::foundation {
 
 /// Typed user settings kept in one JSON file, `Library/Preferences/UserDefaults.json` for the standard
 /// domain. Every change is written through at once, atomically, so nothing set is lost if the app stops;
-/// `synchronize` writes again and reports success. A missing file reads as empty; an unreadable or
-/// corrupt one also reads as empty and is logged (the next write replaces it).
+/// storing a value equal to the stored one writes nothing. `synchronize` writes what a failed write left
+/// unwritten (or the whole file, once per process) and reports success. A missing file reads as empty; an
+/// unreadable or corrupt one also reads as empty and is logged (the next write replaces it).
 ///
 /// Values keep their JSON types; data (bytes in a std::string) is stored as Base64 in a
 /// {"$data": ...} object. Readings are forgiving like the platform's: `boolForKey` and `integerForKey`
@@ -57,7 +58,8 @@ class UserDefaults {
     void setData(std::string_view bytes, std::string_view key);
     void removeObjectForKey(std::string_view key);
 
-    /// Writes the file now; false when it cannot be written (the values stay in memory).
+    /// Writes the file now unless it already holds every value; false when it cannot be written (the values
+    /// stay in memory).
     bool synchronize();
 
   private:

@@ -49,6 +49,25 @@ TEST_F(UserDefaultsTest, TypedValuesSurviveRelaunch) {
     EXPECT_TRUE(again.synchronize());
 }
 
+TEST_F(UserDefaultsTest, AValueStoredAsItIsWritesNothingAChangedOneWritesTheFile) {
+    auto& defaults = UserDefaults::standard();
+    defaults.setBool(true, "UserHasLogin");
+    defaults.setInteger(1, "count");
+    // The file is gone behind the app's back: only a write brings it back.
+    ASSERT_TRUE(std::filesystem::remove(file()));
+    defaults.setBool(true, "UserHasLogin");
+    defaults.setInteger(1, "count");
+    EXPECT_TRUE(defaults.synchronize());
+    EXPECT_FALSE(Files::exists(file()));
+
+    // Equal as a number but not the same type: stored anew.
+    defaults.setDouble(1.0, "count");
+    ASSERT_TRUE(Files::exists(file()));
+    auto& again = relaunch();
+    EXPECT_TRUE(again.objectForKey("count").is_number_float());
+    EXPECT_TRUE(again.boolForKey("UserHasLogin"));
+}
+
 TEST_F(UserDefaultsTest, AbsentAndMistypedValues) {
     auto& defaults = UserDefaults::standard();
     defaults.setString("abc", "UserName");
