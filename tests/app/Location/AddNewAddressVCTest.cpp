@@ -178,7 +178,7 @@ TEST_F(AddNewAddressVCTest, ChecksTheFormBeforeSending) {
 }
 
 TEST_F(AddNewAddressVCTest, SavingWithTheKeyboardUpSendsOnceAfterItHasGoneDown) {
-    server.reply(kAddPath, Reply::text(jsonp(R"({"code":"-1","msg":"稍后再试"})")));
+    server.reply(kAddPath, Reply::heldBack(Reply::text(jsonp(R"({"code":"-1","msg":"稍后再试"})"))));
     open();
     form->selectAddressByMapPoiCellClick(pickedPlace());
     fill("18楼", "张三", "13800138000");
@@ -188,6 +188,8 @@ TEST_F(AddNewAddressVCTest, SavingWithTheKeyboardUpSendsOnceAfterItHasGoneDown) 
     EXPECT_FALSE(sending()) << "nothing goes out while the keyboard is still going down";
     loop().runUntilIdle();
     EXPECT_TRUE(sending());
+    ASSERT_TRUE(runUntil([&] { return saves() == 1; }));
+    server.releaseHeld();
     ASSERT_TRUE(settled(*form->view(), 1));
 
     // Later keyboard rounds send nothing more.
