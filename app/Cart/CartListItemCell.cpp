@@ -38,7 +38,9 @@ CartListItemCell::CartListItemCell() : CartEditableRowCell(kReuseIdentifier, 100
     goodsStateTitle = platform::ui::Label::create(Rect{0, 0, textWidth, 36});
     goodsStateTitle->font = Font::systemFontOfSize(14);
     goodsStateTitle->numberOfLines = 2;
-    stateBtn = Button::create(Button::ButtonType::Custom, Rect{0, 1, 48, 17});
+    // The badge stands in the indent the cart gives the name (ten spaces of 14 points, about 39 points
+    // wide), so it must not be wider.
+    stateBtn = Button::create(Button::ButtonType::Custom, Rect{0, 1, 34, 17});
     stateBtn->setBackgroundColor(Color::redColor());
     stateBtn->setTitleColor(Color::whiteColor(), Control::Normal);
     stateBtn->titleLabel().font = Font::systemFontOfSize(11);

@@ -14,6 +14,7 @@
 #include "app/Common/VomoCustomStepper.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextMetric.h"
 
 namespace {
 
@@ -88,6 +89,17 @@ TEST(CartCellsTest, TheGoodsRowHoldsACompactStepperAndSlidesItsDeleteButton) {
                      cell.bounds().size.width);
     cell.setDeleteBtnTrailingConstraint(-vomo::CartListItemCell::kDeleteBtnWidth);
     EXPECT_TRUE(cell.deleteBtn->isHidden());
+}
+
+// The cart writes a badged goods name after ten spaces; the badge must stand in that room, not over the name.
+TEST(CartCellsTest, TheBadgeFitsInTheIndentOfTheName) {
+    vomo::CartListItemCell cell;
+    const auto badge = cell.stateBtn->frame();
+    const auto name = cell.goodsStateTitle->frame();
+    EXPECT_LE(badge.maxX(), name.minX() + platform::ui::TextMetric::widthOfText(std::string(10, ' '),
+                                                                                cell.goodsStateTitle->font));
+    EXPECT_GE(badge.width(), 2 * cell.stateBtn->titleLabel().font.pointSize)
+        << "room for a two-character name";
 }
 
 }  // namespace
