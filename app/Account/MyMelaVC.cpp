@@ -1,6 +1,5 @@
 #include "app/Account/MyMelaVC.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -57,7 +56,6 @@ constexpr const char* kSimpleCell = "MyMelaSimpleCell";
 constexpr const char* kCacheCell = "CleancacheCell";
 constexpr const char* kLogoutCell = "UserlogoutCell";
 constexpr const char* kDownloadPage = "wap/daro_app_download.html";
-constexpr double kNoHeight = std::numeric_limits<double>::min();
 
 struct SimpleRow {
     const char* title;
@@ -487,11 +485,11 @@ double MyMelaVC::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath) {
 }
 
 double MyMelaVC::heightForHeaderInSection(ui::TableView&, long section) {
-    return section == 0 ? kNoHeight : 15;
+    return section == 0 ? ui::TableView::kNoHeight : 15;
 }
 
 double MyMelaVC::heightForFooterInSection(ui::TableView&, long) {
-    return kNoHeight;
+    return ui::TableView::kNoHeight;
 }
 
 void MyMelaVC::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath indexPath) {

@@ -1,7 +1,5 @@
 #include "app/Cart/CommitOrderState.h"
 
-#include <limits>
-
 #include "app/Cart/CommitOrderStateCell1.h"
 #include "app/Cart/CommitOrderStateCell2.h"
 #include "app/Cart/SelectPayTypeTableVC.h"
@@ -29,7 +27,6 @@ using ui::Rect;
 
 namespace {
 
-constexpr double kNoHeight = std::numeric_limits<double>::min();
 constexpr long kOnlinePayment = 4;
 
 }  // namespace
@@ -135,7 +132,7 @@ double CommitOrderState::heightForRowAtIndexPath(ui::TableView&, IndexPath index
 }
 
 double CommitOrderState::heightForHeaderInSection(ui::TableView&, long) {
-    return kNoHeight;
+    return ui::TableView::kNoHeight;
 }
 
 double CommitOrderState::heightForFooterInSection(ui::TableView&, long section) {

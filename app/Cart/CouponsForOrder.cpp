@@ -1,6 +1,5 @@
 #include "app/Cart/CouponsForOrder.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "app/Cart/CouponsForOrderDelegate.h"
@@ -22,8 +21,6 @@ namespace ui = platform::ui;
 using ui::IndexPath;
 
 namespace {
-
-constexpr double kNoHeight = std::numeric_limits<double>::min();
 
 void alert(const std::string& message) {
     ui::AlertView::create("温馨提示", message, {}, "确定")->show();
@@ -249,7 +246,7 @@ double CouponsForOrder::heightForHeaderInSection(ui::TableView&, long section) {
 }
 
 double CouponsForOrder::heightForFooterInSection(ui::TableView&, long) {
-    return kNoHeight;
+    return ui::TableView::kNoHeight;
 }
 
 void CouponsForOrder::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath indexPath) {

@@ -1,7 +1,6 @@
 #include "app/Cart/OrderConfirm.h"
 
 #include <algorithm>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "app/Cart/CartDeliveryAddressCell.h"
@@ -65,7 +64,6 @@ using ui::Rect;
 
 namespace {
 
-constexpr double kNoHeight = std::numeric_limits<double>::min();
 constexpr long kAddressSection = 0;
 constexpr long kOptionsSection = 1;
 constexpr long kGoodsSection = 2;
@@ -634,7 +632,7 @@ double OrderConfirm::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath
 }
 
 double OrderConfirm::heightForHeaderInSection(ui::TableView&, long section) {
-    return section == kAddressSection ? 40 : kNoHeight;
+    return section == kAddressSection ? 40 : ui::TableView::kNoHeight;
 }
 
 void OrderConfirm::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath indexPath) {

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <initializer_list>
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "app/Cart/DeliveryTypeCell.h"
@@ -41,7 +40,6 @@ using ui::Rect;
 
 namespace {
 
-constexpr double kNoHeight = std::numeric_limits<double>::min();
 constexpr std::size_t kButtonsPerCell = 2;
 
 /// Stores `value` under `key`; an absent value removes the key.
@@ -460,13 +458,13 @@ double SelectPaymentAndDistribution::heightForRowAtIndexPath(ui::TableView&, Ind
 
 double SelectPaymentAndDistribution::heightForHeaderInSection(ui::TableView&, long section) {
     if (isLifeService()) {
-        return section == 0 ? kNoHeight : 2;
+        return section == 0 ? ui::TableView::kNoHeight : 2;
     }
-    return section == 0 ? 40 : kNoHeight;
+    return section == 0 ? 40 : ui::TableView::kNoHeight;
 }
 
 double SelectPaymentAndDistribution::heightForFooterInSection(ui::TableView&, long section) {
-    return section == footerSection() ? 70 : kNoHeight;
+    return section == footerSection() ? 70 : ui::TableView::kNoHeight;
 }
 
 std::shared_ptr<ui::View> SelectPaymentAndDistribution::viewForFooterInSection(ui::TableView&, long section) {

@@ -1,6 +1,5 @@
 #include "app/Cart/ShoppingCart.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "app/Cart/CartDeliveryAddressCell.h"
@@ -55,7 +54,6 @@ using ui::Rect;
 
 namespace {
 
-constexpr double kNoHeight = std::numeric_limits<double>::min();
 constexpr double kHeaderRowHeight = 44;
 constexpr double kGoodsRowHeight = 100;
 constexpr double kFooterRowHeight = 54;
@@ -681,7 +679,7 @@ double ShoppingCart::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath
 }
 
 double ShoppingCart::heightForHeaderInSection(ui::TableView&, long) {
-    return kNoHeight;
+    return ui::TableView::kNoHeight;
 }
 
 double ShoppingCart::heightForFooterInSection(ui::TableView&, long) {

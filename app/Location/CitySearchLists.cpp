@@ -1,6 +1,5 @@
 #include "app/Location/CitySearchLists.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <numbers>
 
@@ -31,7 +30,6 @@ namespace {
 constexpr double kHeaderHeight = 40;
 constexpr double kPlaceRowHeight = 55;
 // The smallest positive height: the table's "none" for a header or footer.
-constexpr double kNoHeight = std::numeric_limits<double>::min();
 
 }  // namespace
 
@@ -226,11 +224,11 @@ double CitySearchLists::heightForRowAtIndexPath(TableView& tableView, IndexPath)
 }
 
 double CitySearchLists::heightForHeaderInSection(TableView& tableView, long section) {
-    return isCities(tableView) && section == 0 ? kHeaderHeight : kNoHeight;
+    return isCities(tableView) && section == 0 ? kHeaderHeight : platform::ui::TableView::kNoHeight;
 }
 
 double CitySearchLists::heightForFooterInSection(TableView&, long) {
-    return kNoHeight;
+    return platform::ui::TableView::kNoHeight;
 }
 
 void CitySearchLists::didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) {

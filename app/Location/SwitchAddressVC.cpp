@@ -1,6 +1,5 @@
 #include "app/Location/SwitchAddressVC.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
@@ -50,7 +49,6 @@ constexpr const char* kHeaderCellIdentifier = "AddNewAddressVCHeaderCell";
 constexpr const char* kSearchResultsCellIdentifier = "SearchResultsCell";
 constexpr double kSearchRowHeight = 40;
 constexpr double kTabBarHeight = 49;
-constexpr double kNoHeight = std::numeric_limits<double>::min();
 constexpr const char* kAlertTitle = "温馨提示";
 
 double systemVersion() {
@@ -653,7 +651,7 @@ double SwitchAddressVC::heightForHeaderInSection(TableView&, long section) {
 }
 
 double SwitchAddressVC::heightForFooterInSection(TableView& /*tableView*/, long /*section*/) {
-    return kNoHeight;
+    return platform::ui::TableView::kNoHeight;
 }
 
 void SwitchAddressVC::didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) {

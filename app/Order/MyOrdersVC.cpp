@@ -1,6 +1,5 @@
 #include "app/Order/MyOrdersVC.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -35,7 +34,6 @@ namespace {
 constexpr double kTabTop = 64;
 constexpr double kTabHeight = 44;
 constexpr double kSectionFooterHeight = 15;
-constexpr double kNoHeight = std::numeric_limits<double>::min();
 
 void showAlert(const std::string& message) {
     ui::AlertView::create("温馨提示", message, {}, "确定")->show();
@@ -363,7 +361,7 @@ double MyOrdersVC::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath) 
 }
 
 double MyOrdersVC::heightForHeaderInSection(ui::TableView&, long) {
-    return kNoHeight;
+    return ui::TableView::kNoHeight;
 }
 
 double MyOrdersVC::heightForFooterInSection(ui::TableView&, long) {

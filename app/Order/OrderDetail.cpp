@@ -1,6 +1,5 @@
 #include "app/Order/OrderDetail.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "app/Cart/CartDeliveryAddressCell.h"
@@ -54,7 +53,6 @@ constexpr long kPaymentSection = 1;
 constexpr long kGoodsSection = 2;
 constexpr long kShopSection = 3;
 constexpr long kAmountsSection = 4;
-constexpr double kNoHeight = std::numeric_limits<double>::min();
 
 void showAlert(const std::string& message) {
     ui::AlertView::create("温馨提示", message, {}, "确定")->show();
@@ -418,7 +416,7 @@ double OrderDetail::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath)
 }
 
 double OrderDetail::heightForHeaderInSection(ui::TableView&, long section) {
-    return section == kAddressSection ? 40 : kNoHeight;
+    return section == kAddressSection ? 40 : ui::TableView::kNoHeight;
 }
 
 double OrderDetail::heightForFooterInSection(ui::TableView&, long section) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 
 #include "app/Account/MyMelaVC.h"
 #include "app/Cart/ShoppingCart.h"
@@ -63,7 +62,6 @@ using ui::Rect;
 
 namespace {
 
-constexpr double kNoHeight = std::numeric_limits<double>::min();
 constexpr const char* kPlaceholderImage = "缓冲图片3";
 
 double screenWidth() {
@@ -855,12 +853,12 @@ double GoodsDetail::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath)
 }
 
 double GoodsDetail::heightForHeaderInSection(ui::TableView&, long) {
-    return kNoHeight;
+    return ui::TableView::kNoHeight;
 }
 
 double GoodsDetail::heightForFooterInSection(ui::TableView&, long section) {
     if (section == 0 && goodsDetailType != 0) {
-        return seckillInfoList.size() == 2 ? 10 : kNoHeight;
+        return seckillInfoList.size() == 2 ? 10 : ui::TableView::kNoHeight;
     }
     return 10;
 }

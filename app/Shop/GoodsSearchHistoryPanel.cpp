@@ -1,7 +1,5 @@
 #include "app/Shop/GoodsSearchHistoryPanel.h"
 
-#include <limits>
-
 #include "app/Shop/GoodsSearchHistory.h"
 #include "app/Shop/GoodsSearchHistoryPanelDelegate.h"
 #include "platform/ui/Application.h"
@@ -189,7 +187,7 @@ double GoodsSearchHistoryPanel::heightForRowAtIndexPath(ui::TableView&, IndexPat
 }
 
 double GoodsSearchHistoryPanel::heightForHeaderInSection(ui::TableView&, long) {
-    return std::numeric_limits<double>::min();
+    return ui::TableView::kNoHeight;
 }
 
 double GoodsSearchHistoryPanel::heightForFooterInSection(ui::TableView&, long) {

@@ -1,6 +1,5 @@
 #include "app/Shop/SellerGoodsListVC.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "app/Cart/ShoppingCart.h"
@@ -46,7 +45,6 @@ using ui::Rect;
 
 namespace {
 
-constexpr double kNoHeight = std::numeric_limits<double>::min();
 constexpr double kBarTop = 64;
 constexpr double kSortBarHeight = 40;
 constexpr double kMenuHeight = 44;
@@ -818,11 +816,11 @@ double SellerGoodsListVC::heightForRowAtIndexPath(ui::TableView&, IndexPath) {
 }
 
 double SellerGoodsListVC::heightForHeaderInSection(ui::TableView&, long) {
-    return kNoHeight;
+    return ui::TableView::kNoHeight;
 }
 
 double SellerGoodsListVC::heightForFooterInSection(ui::TableView&, long) {
-    return kNoHeight;
+    return ui::TableView::kNoHeight;
 }
 
 void SellerGoodsListVC::willDisplayCell(ui::TableView&, ui::TableViewCell& cell, IndexPath) {

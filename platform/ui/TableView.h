@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,6 +59,9 @@ class TableView : public ScrollView {
     enum class RowAnimation { Fade, Right, Left, Top, Bottom, None, Middle, Automatic };
     enum class ScrollPosition { None, Top, Middle, Bottom };
     static constexpr double kAutomaticDimension = -1;
+    /// The least height a header or footer can have: how a screen asks for a section with no room above or
+    /// below it (0 is not "none" on a phone's table, which then gives the section its default height).
+    static constexpr double kNoHeight = std::numeric_limits<double>::min();
     using CellFactory = CellReuse<TableViewCell>::Factory;
 
     static std::shared_ptr<TableView> create(const Rect& frame = {}, Style style = Style::Plain);
