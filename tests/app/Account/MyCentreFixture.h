@@ -35,6 +35,14 @@ class FakeSignIn : public platform::ui::ViewController, public SignInPage {
 };
 
 /// The web page screen: it only records the address it was given.
+/// The login page shown over `presenter`, at the top of the stack it presented, or nullptr.
+inline std::shared_ptr<FakeSignIn> presentedLogin(const platform::ui::ViewController& presenter) {
+    auto presented =
+        std::dynamic_pointer_cast<platform::ui::NavigationController>(presenter.presentedViewController());
+    return presented ? std::dynamic_pointer_cast<FakeSignIn>(presented->topViewController()) : nullptr;
+}
+
+/// The web page screen: it only records the address it was given.
 class FakeWebPage : public platform::ui::ViewController, public WebPageScreen {
   public:
     void setUrlString(const std::string& url) override { urlString = url; }

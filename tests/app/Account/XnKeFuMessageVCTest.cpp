@@ -249,10 +249,7 @@ TEST_F(XnKeFuMessageVCTest, WithoutALoginTheLoginComesFirstAndALoginLoadsTheList
     server.reply(kRecordsPath, recordsPage(0, 2, 2, 0));
     open(false);
     loop().runUntilIdle();
-    auto presented =
-        std::dynamic_pointer_cast<platform::ui::NavigationController>(navigation->presentedViewController());
-    ASSERT_NE(presented, nullptr);
-    auto login = std::dynamic_pointer_cast<vomo::test::FakeSignIn>(presented->topViewController());
+    auto login = vomo::test::presentedLogin(*navigation);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->urlType, 0);
     EXPECT_TRUE(pagesAsked().empty());

@@ -352,10 +352,7 @@ TEST_F(MyOrdersVCTest, TheErrorButtonRepeatsTheLoadOrOpensTheLogin) {
     ASSERT_EQ(screen->errorStatus, 201);
     ASSERT_TRUE(screen->errorBtn->tap());
     loop().runUntilIdle();
-    auto presented =
-        std::dynamic_pointer_cast<platform::ui::NavigationController>(screen->presentedViewController());
-    ASSERT_NE(presented, nullptr);
-    auto login = std::dynamic_pointer_cast<vomo::test::FakeSignIn>(presented->topViewController());
+    auto login = vomo::test::presentedLogin(*screen);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->urlType, 0);
 }

@@ -520,10 +520,7 @@ TEST_F(OrderDetailTest, TheErrorButtonLoadsAgainOrOpensTheLogin) {
     ASSERT_TRUE(screen->errorBtn->tap());
     loop().runUntilIdle();
     EXPECT_EQ(detailRequests().size(), 3u) << "the login page opens instead of a load";
-    auto presented =
-        std::dynamic_pointer_cast<platform::ui::NavigationController>(screen->presentedViewController());
-    ASSERT_NE(presented, nullptr);
-    auto login = std::dynamic_pointer_cast<vomo::test::FakeSignIn>(presented->topViewController());
+    auto login = vomo::test::presentedLogin(*screen);
     ASSERT_NE(login, nullptr);
     EXPECT_EQ(login->urlType, 0);
 }
