@@ -48,6 +48,19 @@ using platform::ui::ScreenDriver;
 using vomo::OrderDetail;
 using Reply = vomo::test::TestServer::Reply;
 
+/// The alert an order action ends with: "温馨提示" saying `message` (nullptr: an error's description, any
+/// text), tagged `tag`.
+void expectActionAlert(const std::shared_ptr<AlertView>& alert, const char* message, long tag) {
+    ASSERT_NE(alert, nullptr);
+    EXPECT_EQ(alert->title(), "温馨提示");
+    if (message != nullptr) {
+        EXPECT_EQ(alert->message(), message);
+    } else {
+        EXPECT_FALSE(alert->message().value_or("").empty());
+    }
+    EXPECT_EQ(alert->tag(), tag);
+}
+
 constexpr const char* kDetailPath = "/dezi/order/trade/toDetailOrderV2.ihtml";
 constexpr const char* kCancelPath = "/dezi/order/trade/orderCancelOper.ihtml";
 constexpr const char* kConfirmPath = "/dezi/order/trade/updateServiceFinish.ihtml";
@@ -797,14 +810,7 @@ TEST_F(OrderDetailTest, CancellingTheOrder) {
             EXPECT_EQ(data, R"({"orderNo":"SO1","cancelReason":"","remark":""})");
         }
         auto alert = AlertView::frontAlert();
-        ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->title(), "温馨提示");
-        if (c.alert != nullptr) {
-            EXPECT_EQ(alert->message(), c.alert);
-        } else {
-            EXPECT_FALSE(alert->message().value_or("").empty());
-        }
-        EXPECT_EQ(alert->tag(), c.cancelled ? 9999 : 0);
+        ASSERT_NO_FATAL_FAILURE(expectActionAlert(alert, c.alert, c.cancelled ? 9999 : 0));
         EXPECT_EQ(cancel->isHidden(), c.cancelled);
         EXPECT_EQ(cancel->isEnabled(), !c.cancelled) << "the shopper can try again";
         ASSERT_TRUE(alert->tapButtonWithTitle("确定"));
@@ -853,14 +859,7 @@ TEST_F(OrderDetailTest, ConfirmingThatTheServiceWasCarriedOut) {
             EXPECT_EQ(data, R"({"orderNo":"SO1","outletId":"1001"})");
         }
         auto alert = AlertView::frontAlert();
-        ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->title(), "温馨提示");
-        if (c.alert != nullptr) {
-            EXPECT_EQ(alert->message(), c.alert);
-        } else {
-            EXPECT_FALSE(alert->message().value_or("").empty());
-        }
-        EXPECT_EQ(alert->tag(), c.confirmed ? 2222 : 0);
+        ASSERT_NO_FATAL_FAILURE(expectActionAlert(alert, c.alert, c.confirmed ? 2222 : 0));
         EXPECT_EQ(confirm->isHidden(), c.confirmed);
         EXPECT_TRUE(confirm->isEnabled());
         ASSERT_TRUE(alert->tapButtonWithTitle("确定"));
