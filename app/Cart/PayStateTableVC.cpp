@@ -17,18 +17,6 @@ namespace vomo {
 namespace foundation = platform::foundation;
 namespace ui = platform::ui;
 
-namespace {
-
-std::string describe(const std::vector<std::shared_ptr<ui::ViewController>>& screens) {
-    std::string out = "(";
-    for (const auto& screen : screens) {
-        out += (out.size() > 1 ? ", " : "") + screen->className();
-    }
-    return out + ")";
-}
-
-}  // namespace
-
 PayStateTableVC::PayStateTableVC() {
     setTitle("支付结果");
 }
@@ -87,7 +75,7 @@ void PayStateTableVC::dismissMyVC() {
         return;
     }
     auto screens = stack->viewControllers();
-    foundation::logLine("PayStateTableVC->mNav " + describe(screens));
+    foundation::logLine("PayStateTableVC->mNav " + ui::NavigationController::describe(screens));
     if (screens.size() < 4) {
         if (!screens.empty()) {
             screens.pop_back();

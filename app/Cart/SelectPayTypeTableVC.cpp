@@ -45,14 +45,6 @@ void alert(const char* title, const std::string& message) {
     ui::AlertView::create(std::string(title), message, {}, "确定")->show();
 }
 
-std::string describe(const std::vector<std::shared_ptr<ui::ViewController>>& screens) {
-    std::string out = "(";
-    for (const auto& screen : screens) {
-        out += (out.size() > 1 ? ", " : "") + screen->className();
-    }
-    return out + ")";
-}
-
 }  // namespace
 
 std::uint64_t SelectPayTypeTableVC::latestPayment_ = 0;
@@ -361,7 +353,8 @@ void SelectPayTypeTableVC::dealNaviStack() {
         return;
     }
     auto screens = navigation->viewControllers();
-    foundation::logLine("SelectPayTypeTableVC->dealNaviStack before " + describe(screens));
+    foundation::logLine("SelectPayTypeTableVC->dealNaviStack before " +
+                        ui::NavigationController::describe(screens));
     if (!screens.empty() && dynamic_cast<ShoppingCart*>(screens.front().get()) != nullptr) {
         navigation->setViewControllers({screens.front()}, false);
     } else if (screens.size() > 1) {
@@ -369,7 +362,7 @@ void SelectPayTypeTableVC::dealNaviStack() {
         foundation::NotificationCenter::defaultCenter().post("RefreshMyOrderList");
     }
     foundation::logLine("SelectPayTypeTableVC->dealNaviStack after " +
-                        describe(navigation->viewControllers()));
+                        ui::NavigationController::describe(navigation->viewControllers()));
 }
 
 }  // namespace vomo

@@ -54,6 +54,13 @@ NavigationController::NavigationController(std::shared_ptr<ViewController> rootV
         setViewControllers({std::move(rootViewController)}, false);
 }
 
+std::string NavigationController::describe(const std::vector<std::shared_ptr<ViewController>>& controllers) {
+    std::string out = "(";
+    for (const auto& controller : controllers)
+        out += (out.size() > 1 ? ", " : "") + controller->className();
+    return out + ")";
+}
+
 NavigationController::~NavigationController() {
     bar_->showItem(nullptr, false, {});
     popGesture_->removeAllTargets();

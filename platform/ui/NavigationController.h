@@ -24,6 +24,8 @@ class NavigationController : public ViewController {
     ~NavigationController() override;
 
     const std::vector<std::shared_ptr<ViewController>>& viewControllers() const { return stack_; }
+    /// A list of controllers as a log line shows it: their class names, "(IndexVC, GoodsDetail)".
+    static std::string describe(const std::vector<std::shared_ptr<ViewController>>& controllers);
     /// Replaces the stack (the last is the new top). Navigation controllers and repeats are skipped.
     void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated);
     std::shared_ptr<ViewController> topViewController() const;

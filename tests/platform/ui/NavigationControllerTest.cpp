@@ -46,6 +46,16 @@ class NavigationControllerTest : public vomo::test::LoopTest {
     std::shared_ptr<Window> window;
 };
 
+TEST(NavigationControllerDescribe, ListsTheClassNamesInOrder) {
+    EXPECT_EQ(NavigationController::describe({}), "()");
+    const auto plain = std::make_shared<ViewController>();
+    const auto nested = std::make_shared<NavigationController>();
+    EXPECT_EQ(NavigationController::describe({plain}), "(" + plain->className() + ")");
+    EXPECT_EQ(NavigationController::describe({plain, nested, plain}),
+              "(" + plain->className() + ", " + nested->className() + ", " + plain->className() + ")");
+    EXPECT_NE(plain->className(), nested->className());
+}
+
 TEST_F(NavigationControllerTest, PopToAControllerOrTheRootReturnsWhatWasPoppedAndOnlyTheTopHearsIt) {
     for (int i = 1; i < 4; ++i)
         nav->pushViewController(screens[i], false);
