@@ -128,6 +128,9 @@ class ShoppingCart : public platform::ui::ViewController,
     void createErrorView();
     /// The row list of shop section `section` (1 and up), or null.
     const RowList* rowListForSection(long section) const;
+    /// The row list of the shop whose goods row `indexPath` is, or null when it is no goods row (none, a
+    /// header or footer, a shop no longer shown).
+    const RowList* goodsRowListAt(const std::optional<platform::ui::IndexPath>& indexPath) const;
 
     /// Sends a new quantity of goods `prodNo` in row `indexPath` and redraws the shop from the reply; with
     /// `isOverrunBool` set the whole cart is loaded again afterwards.

@@ -172,12 +172,18 @@ bool ShoppingCart::deletionMade(const nlohmann::json& reply, const std::optional
     return true;
 }
 
+const ShoppingCart::RowList* ShoppingCart::goodsRowListAt(
+    const std::optional<ui::IndexPath>& indexPath) const {
+    const auto* rows = indexPath ? rowListForSection(indexPath->section) : nullptr;
+    return rows != nullptr && isGoodsRow(*rows, indexPath->row) ? rows : nullptr;
+}
+
 // Checks.
 
 void ShoppingCart::cartListItemCellCheckBtnClick(Button& sender) {
     const auto indexPath = Utils::findIndexPathForTableView(*mTableView, &sender);
-    const auto* stored = indexPath ? rowListForSection(indexPath->section) : nullptr;
-    if (stored == nullptr || !isGoodsRow(*stored, indexPath->row)) {
+    const auto* stored = goodsRowListAt(indexPath);
+    if (stored == nullptr) {
         return;
     }
     const RowList rows = *stored;
@@ -261,8 +267,8 @@ void ShoppingCart::VomoCustomStepperBtnClick(Button& button) {
     if (minus && cell && cell->stepper->tTextF->text() == "1") {
         return;
     }
-    const auto* stored = sectionTitleArray.empty() ? nullptr : rowListForSection(indexPath->section);
-    if (stored == nullptr || !isGoodsRow(*stored, indexPath->row)) {
+    const auto* stored = sectionTitleArray.empty() ? nullptr : goodsRowListAt(indexPath);
+    if (stored == nullptr) {
         return;
     }
     const RowList rows = *stored;
@@ -289,9 +295,8 @@ void ShoppingCart::VomoCustomStepperTFDoneClick(ui::TextField& field) {
     // The quantity is confirmed: typing is over, whatever becomes of the number.
     field.resignFirstResponder();
     const auto indexPath = rowHolding(&field);
-    const auto* stored =
-        sectionTitleArray.empty() || !indexPath ? nullptr : rowListForSection(indexPath->section);
-    if (stored == nullptr || !isGoodsRow(*stored, indexPath->row)) {
+    const auto* stored = sectionTitleArray.empty() ? nullptr : goodsRowListAt(indexPath);
+    if (stored == nullptr) {
         return;
     }
     const RowList rows = *stored;
@@ -352,8 +357,8 @@ void ShoppingCart::alertTipWithResultDic(const nlohmann::json& reply) {
 
 void ShoppingCart::cartListItemCellDeleteBtnClick(Button& sender) {
     const auto indexPath = Utils::findIndexPathForTableView(*mTableView, &sender);
-    const auto* stored = indexPath ? rowListForSection(indexPath->section) : nullptr;
-    if (stored == nullptr || !isGoodsRow(*stored, indexPath->row)) {
+    const auto* stored = goodsRowListAt(indexPath);
+    if (stored == nullptr) {
         return;
     }
     const RowList rows = *stored;
