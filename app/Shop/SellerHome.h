@@ -280,6 +280,8 @@ class SellerHome : public BaseViewController,
     void viewDidLoad() override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
+    bool shouldPerformSegueWithIdentifier(const std::string& identifier,
+                                          platform::ui::Responder* sender) override;
     void prepareForSegue(platform::ui::StoryboardSegue& segue, platform::ui::Responder* sender) override;
 
   private:
@@ -297,6 +299,9 @@ class SellerHome : public BaseViewController,
     void showToast(const std::string& text);
     /// Mode 0, 1, 2 or 3 row `row` of section 1, or null.
     const ListingRow* listingRow(long row) const;
+    /// The goods of the goods tile `sender` (tagged 4000 + its column) in a listing row, or null when the
+    /// sender is no such tile or its column is beyond the row's goods.
+    const GoodsModel* tileGoods(platform::ui::Responder* sender) const;
     std::shared_ptr<platform::ui::TableViewCell> listingCell(platform::ui::TableView& tableView,
                                                              platform::ui::IndexPath indexPath);
     double listingRowHeight(long row) const;

@@ -312,20 +312,34 @@ void SellerHome::prepareForSegue(ui::StoryboardSegue& segue, ui::Responder* send
         }
     } else if (identifier == "pushtogoodsdetailfromsellerhome") {
         auto detail = std::dynamic_pointer_cast<GoodsDetail>(segue.destinationViewController());
-        auto* button = dynamic_cast<ui::Button*>(sender);
-        if (!detail || button == nullptr) {
+        const auto* goods = tileGoods(sender);
+        if (!detail || goods == nullptr) {
             return;
         }
         detail->pushFromWhere = 0;
-        // The tiles carry 4000 + their column; the row is the one that holds the button.
-        const auto indexPath = Utils::findIndexPathForTableView(*mTableView, button);
-        const auto* entry = indexPath && indexPath->section == 1 ? listingRow(indexPath->row) : nullptr;
-        const long column = button->tag - GoodsRowCell::kTileTag;
-        if (entry != nullptr && !entry->header && column >= 0 &&
-            static_cast<std::size_t>(column) < entry->goods.size()) {
-            detail->commoSkuNo = entry->goods[static_cast<std::size_t>(column)]->commoSkuNo.value_or("");
-        }
+        detail->commoSkuNo = goods->commoSkuNo.value_or("");
     }
+}
+
+bool SellerHome::shouldPerformSegueWithIdentifier(const std::string& identifier, ui::Responder* sender) {
+    // A tile that names no goods would open an empty goods page.
+    return identifier != "pushtogoodsdetailfromsellerhome" || tileGoods(sender) != nullptr;
+}
+
+const GoodsModel* SellerHome::tileGoods(ui::Responder* sender) const {
+    auto* button = dynamic_cast<ui::Button*>(sender);
+    if (button == nullptr) {
+        return nullptr;
+    }
+    // The tiles carry 4000 + their column; the row is the one that holds the button.
+    const auto indexPath = Utils::findIndexPathForTableView(*mTableView, button);
+    const auto* entry = indexPath && indexPath->section == 1 ? listingRow(indexPath->row) : nullptr;
+    const long column = button->tag - GoodsRowCell::kTileTag;
+    if (entry == nullptr || entry->header || column < 0 ||
+        static_cast<std::size_t>(column) >= entry->goods.size()) {
+        return nullptr;
+    }
+    return entry->goods[static_cast<std::size_t>(column)].get();
 }
 
 }  // namespace vomo

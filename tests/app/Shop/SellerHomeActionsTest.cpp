@@ -228,20 +228,26 @@ TEST_F(SellerHomeActionsTest, TheFileOnlySeguesArePrepared) {
 
     struct Case {
         long tag;
-        std::string sku;
+        std::optional<std::string> sku;  // none: the tile opens nothing
     };
     auto stray = platform::ui::Button::create();
     stray->tag = 4005;
     tileButton(1, 4000).superview()->addSubview(stray);
-    // A tile beyond the row's goods names no goods.
-    for (const Case& c : std::vector<Case>{{4000, "SKU-p1"}, {4001, "SKU-p2"}, {4005, ""}}) {
+    // A tile beyond the row's goods names no goods, and an empty goods page would only fail its load.
+    for (const Case& c : std::vector<Case>{{4000, "SKU-p1"}, {4001, "SKU-p2"}, {4005, std::nullopt}}) {
         SCOPED_TRACE(c.tag);
         auto* sender = c.tag == 4005 ? stray.get() : &tileButton(1, c.tag);
-        ASSERT_TRUE(screen->triggerSegueWithIdentifier("pushtogoodsdetailfromsellerhome", sender));
+        EXPECT_EQ(screen->triggerSegueWithIdentifier("pushtogoodsdetailfromsellerhome", sender),
+                  c.sku.has_value());
         loop().runUntilIdle();
         auto detail = std::dynamic_pointer_cast<vomo::GoodsDetail>(homeStack->topViewController());
+        if (!c.sku) {
+            EXPECT_EQ(detail, nullptr);
+            EXPECT_EQ(homeStack->topViewController().get(), screen.get());
+            continue;
+        }
         ASSERT_NE(detail, nullptr);
-        EXPECT_EQ(detail->commoSkuNo, c.sku);
+        EXPECT_EQ(detail->commoSkuNo, *c.sku);
         EXPECT_EQ(detail->pushFromWhere, 0);
         homeStack->popToViewController(screen.get(), false);
         ASSERT_TRUE(settle());
