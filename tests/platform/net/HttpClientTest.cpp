@@ -171,6 +171,8 @@ TEST_F(HttpClientTest, ReplyThatStaysSilentFailsWithTheIdleTimeout) {
     EXPECT_EQ(result->error->code, kUrlErrorTimedOut);
     EXPECT_EQ(result->error->domain, kUrlErrorDomain);
     EXPECT_FALSE(result->error->description.empty());
+    // On a loaded machine the server may read the request only after the client has given up on it.
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() > 0; }));
     EXPECT_EQ(server.requestCount(), 1u);
 }
 
