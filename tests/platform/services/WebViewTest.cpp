@@ -255,6 +255,8 @@ TEST_F(WebViewTest, HostilePagesEndThroughTheFailurePathAndTheNextPageStillLoads
         ASSERT_TRUE(runUntil([&] { return recorder.ended() && !web->isLoading(); }, 20));
         EXPECT_EQ(recorder.calls.back(), c.ending);
         if (c.requests > 0) {
+            // On a loaded machine the server may read a request only after the deadline has ended it.
+            runUntil([&] { return hostile.requests().size() >= c.requests; });
             EXPECT_EQ(hostile.requests().size(), c.requests);
         }
 
