@@ -1,6 +1,7 @@
 #include "platform/net/HttpClient.h"
 
 #include <curl/curl.h>
+#include <openssl/crypto.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,7 +39,13 @@ double steadyNow() {
 
 void initCurlOnce() {
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        // libcurl sets up OpenSSL here, which by default loads the texts of all its error codes: a third of
+        // the app's launch beyond loading its libraries. Nothing reads them (failures are told by their
+        // codes), so they are left out; OpenSSL's configuration is still loaded as before.
+        OPENSSL_init_crypto(OPENSSL_INIT_NO_LOAD_CRYPTO_STRINGS, nullptr);
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+    });
 }
 
 long errorCodeFor(CURLcode code) {
