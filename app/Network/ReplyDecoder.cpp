@@ -101,6 +101,61 @@ std::string_view unwrapped(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+/// Builds the parsed value as nlohmann's own parse does, and stops at the first container nested deeper
+/// than the limit: a hostile reply never gets a tree of any depth built, and checking the depth while
+/// parsing spares a second pass over the reply's bytes.
+class DepthLimitedBuilder {
+  public:
+    using json = nlohmann::json;
+    using number_integer_t = json::number_integer_t;
+    using number_unsigned_t = json::number_unsigned_t;
+    using number_float_t = json::number_float_t;
+    using string_t = json::string_t;
+    using binary_t = json::binary_t;
+
+    explicit DepthLimitedBuilder(json& result) : builder_(result, false) {}
+
+    bool null() { return builder_.null(); }
+    bool boolean(bool value) { return builder_.boolean(value); }
+    bool number_integer(number_integer_t value) { return builder_.number_integer(value); }
+    bool number_unsigned(number_unsigned_t value) { return builder_.number_unsigned(value); }
+    bool number_float(number_float_t value, const string_t& text) {
+        return builder_.number_float(value, text);
+    }
+    bool string(string_t& value) { return builder_.string(value); }
+    bool binary(binary_t& value) { return builder_.binary(value); }
+    bool key(string_t& value) { return builder_.key(value); }
+    bool start_object(std::size_t size) { return deeper() && builder_.start_object(size); }
+    bool end_object() {
+        --depth_;
+        return builder_.end_object();
+    }
+    bool start_array(std::size_t size) { return deeper() && builder_.start_array(size); }
+    bool end_array() {
+        --depth_;
+        return builder_.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& error) {
+        return builder_.parse_error(position, token, error);
+    }
+
+    bool failed() const { return tooDeep_ || builder_.is_errored(); }
+
+  private:
+    bool deeper() {
+        if (++depth_ > ReplyDecoder::kMaxDepth) {
+            tooDeep_ = true;
+            return false;
+        }
+        return true;
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> builder_;
+    int depth_ = 0;
+    bool tooDeep_ = false;
+};
+
 }  // namespace
 
 std::string ReplyDecoder::unwrap(std::string_view text) {
@@ -128,12 +183,9 @@ ReplyDecoder::Outcome ReplyDecoder::decode(const std::optional<std::string>& tex
     if ((markers & kNullGivesNothing) != 0 && json == "null") {
         return {};
     }
-    if (nestingDepth(json) > kMaxDepth) {
-        return parseFailure();
-    }
-    auto parsed = std::make_shared<nlohmann::json>(
-        nlohmann::json::parse(json.data(), json.data() + json.size(), nullptr, false));
-    if (parsed->is_discarded()) {
+    auto parsed = std::make_shared<nlohmann::json>();
+    DepthLimitedBuilder builder(*parsed);
+    if (!nlohmann::json::sax_parse(json.data(), json.data() + json.size(), &builder) || builder.failed()) {
         return parseFailure();
     }
     // The callers read a dictionary, so any other value fails here rather than in a screen.

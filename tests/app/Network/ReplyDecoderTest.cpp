@@ -124,8 +124,17 @@ TEST(ReplyDecoderTest, DeeplyNestedReplyFailsToParseInsteadOfExhaustingTheStack)
     EXPECT_FALSE(outcome.reply);
     EXPECT_TRUE(outcome.error.has_value());
 
-    std::string nested = "0({\"a\":" + std::string(100, '[') + std::string(100, ']') + "})";
-    EXPECT_TRUE(ReplyDecoder::decode(nested, kNoMarker, "requestX").reply);
+    // The reply's own object is the first level: the limit itself passes, one more fails.
+    for (int lists : {100, ReplyDecoder::kMaxDepth - 1, ReplyDecoder::kMaxDepth}) {
+        const auto count = static_cast<std::size_t>(lists);
+        std::string nested = "0({\"a\":" + std::string(count, '[') + std::string(count, ']') + "})";
+        LogCapture log;
+        auto decoded = ReplyDecoder::decode(nested, kNoMarker, "requestX");
+        const bool fits = lists + 1 <= ReplyDecoder::kMaxDepth;
+        EXPECT_EQ(decoded.reply != nullptr, fits) << lists;
+        EXPECT_EQ(decoded.error.has_value(), !fits) << lists;
+        EXPECT_EQ(log.count(kParseFailureLine), fits ? 0 : 1) << lists;
+    }
 }
 
 }  // namespace
