@@ -18,7 +18,8 @@ void membersForKeys(const json& dict, const std::vector<std::string>& sortedKeys
     if (members.size() > 4 * sortedKeys.size()) {
         for (std::size_t k = 0; k < sortedKeys.size(); ++k) {
             auto it = members.find(sortedKeys[k]);
-            found[k] = it == members.end() ? nullptr : &it->second;
+            found[k] =
+                it == members.end() || !platform::foundation::isPresent(it->second) ? nullptr : &it->second;
         }
         return;
     }
@@ -28,7 +29,13 @@ void membersForKeys(const json& dict, const std::vector<std::string>& sortedKeys
         while (member != members.end() && (order = member->first.compare(sortedKeys[k])) < 0) {
             ++member;
         }
-        found[k] = member != members.end() && order == 0 ? &member->second : nullptr;
+        if (member == members.end() || order != 0) {
+            found[k] = nullptr;
+            continue;
+        }
+        found[k] = platform::foundation::isPresent(member->second) ? &member->second : nullptr;
+        // Keys are unique on both sides: the member matched cannot match the next key.
+        ++member;
     }
 }
 

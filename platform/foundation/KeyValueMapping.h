@@ -19,9 +19,9 @@ namespace platform::foundation {
 /// Helpers of the mapping that touch JSON; kept out of line so that this header needs only json_fwd.
 namespace keyvalue {
 const nlohmann::json& valueForKey(const nlohmann::json& dict, std::string_view key);
-/// For each of `sortedKeys` (ascending, the order of a dictionary's members), the member of `dict` under
-/// that key, or nullptr, into `found[i]`: one walk over the members instead of a look-up per key. `dict`
-/// is a dictionary.
+/// For each of `sortedKeys` (ascending and unique, the order of a dictionary's members), the member of
+/// `dict` under that key, or nullptr when it is absent or null, into `found[i]`: one walk over the members
+/// instead of a look-up per key. `dict` is a dictionary.
 void membersForKeys(const nlohmann::json& dict, const std::vector<std::string>& sortedKeys,
                     const nlohmann::json** found);
 bool isPresent(const nlohmann::json& value);
@@ -149,7 +149,7 @@ class KeyValueTable {
         keyvalue::membersForKeys(dict, sortedKeys_, bySortedKey);
         for (std::size_t i = 0; i < fields_.size(); ++i) {
             const nlohmann::json* value = bySortedKey[sortedIndex_[i]];
-            if (value != nullptr && keyvalue::isPresent(*value)) {
+            if (value != nullptr) {
                 fields_[i].fill(record, *value);
             }
         }
@@ -185,7 +185,7 @@ class KeyValueTable {
     }
 
     /// Prepares the reply keys in the order of a dictionary's members, so that filling a record walks the
-    /// reply's members once.
+    /// reply's members once. Fields filled from the same reply key share its place.
     void reindex() {
         std::vector<std::size_t> order(fields_.size());
         for (std::size_t i = 0; i < order.size(); ++i) {
@@ -196,8 +196,11 @@ class KeyValueTable {
         sortedKeys_.clear();
         sortedIndex_.assign(fields_.size(), 0);
         for (std::size_t at = 0; at < order.size(); ++at) {
-            sortedKeys_.push_back(fields_[order[at]].key);
-            sortedIndex_[order[at]] = at;
+            const std::string& key = fields_[order[at]].key;
+            if (sortedKeys_.empty() || sortedKeys_.back() != key) {
+                sortedKeys_.push_back(key);
+            }
+            sortedIndex_[order[at]] = sortedKeys_.size() - 1;
         }
     }
 
@@ -343,7 +346,7 @@ class KeyValueTable {
     }
 
     std::vector<Field> fields_;
-    /// The fields' reply keys in ascending order, and where each field's key stands among them.
+    /// The fields' reply keys in ascending order, each once, and where each field's key stands among them.
     std::vector<std::string> sortedKeys_;
     std::vector<std::size_t> sortedIndex_;
 };

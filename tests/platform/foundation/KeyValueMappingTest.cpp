@@ -274,4 +274,34 @@ TEST(KeyValueMappingTest, FieldsFindTheirKeysAmongAnyOtherKeys) {
     }
 }
 
+// Two fields may read the same reply key (one of them renamed onto it): both are filled, whether the reply
+// is walked or looked up, and the key after it in order is still found.
+struct Goods {
+    std::optional<std::string> Mid;
+    long long id = 0;
+    std::optional<std::string> idx;
+    static const KeyValueTable<Goods>& keyValueTable() {
+        static const auto table = KeyValueTable<Goods>()
+                                      .field("Mid", &Goods::Mid)
+                                      .field("id", &Goods::id)
+                                      .field("idx", &Goods::idx)
+                                      .replacedKeys({{"Mid", "id"}});
+        return table;
+    }
+};
+
+TEST(KeyValueMappingTest, FieldsSharingAReplyKeyAreAllFilled) {
+    json near = json::parse(R"({"i": 0, "id": "42", "idx": "after"})");
+    json large = near;
+    for (int i = 0; i < 50; ++i) {
+        large["k" + std::to_string(i)] = i;
+    }
+    for (const json& reply : {near, large}) {
+        auto goods = objectWithKeyValues<Goods>(reply);
+        EXPECT_EQ(goods.Mid, "42");
+        EXPECT_EQ(goods.id, 42);
+        EXPECT_EQ(goods.idx, "after");
+    }
+}
+
 }  // namespace
