@@ -13,7 +13,7 @@ namespace {
 
 using vomo::QKQKUMShareView;
 
-struct Recorder : vomo::QKQKUMShareViewDelegate {
+struct ShareRecorder : vomo::QKQKUMShareViewDelegate {
     std::vector<long> tags;
     void QKQKUMShareViewBtnClick(platform::ui::Button& sender) override { tags.push_back(sender.tag); }
 };
@@ -38,7 +38,7 @@ TEST_F(QKQKUMShareViewTest, DrawnButtonsAreRoundedAndReportTheirTagOnce) {
         EXPECT_EQ(button->layer().cornerRadius, 4);
         EXPECT_TRUE(button->layer().masksToBounds);
     }
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<ShareRecorder>();
     panel->delegate = recorder;
     EXPECT_TRUE(panel->shareFriendBtn->tap());
     EXPECT_TRUE(panel->shareFriendCircleBtn->tap());
@@ -48,13 +48,13 @@ TEST_F(QKQKUMShareViewTest, DrawnButtonsAreRoundedAndReportTheirTagOnce) {
 
 TEST_F(QKQKUMShareViewTest, TapsWithoutADelegateGoNowhere) {
     panel->layoutIfNeeded();
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<ShareRecorder>();
     panel->delegate = recorder;
     recorder.reset();
     panel->shareFriendBtn->tap();
     panel->delegate.reset();
     panel->shareFriendCircleBtn->tap();
-    auto later = std::make_shared<Recorder>();
+    auto later = std::make_shared<ShareRecorder>();
     panel->delegate = later;
     panel->shareFriendBtn->tap();
     EXPECT_EQ(later->tags, (std::vector<long>{10000}));

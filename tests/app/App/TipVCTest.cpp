@@ -18,7 +18,7 @@ namespace {
 
 using vomo::TipVC;
 
-struct CountingDelegate : vomo::FirstLoginDelegate {
+struct TipDelegate : vomo::FirstLoginDelegate {
     int done = 0;
     void onDoneButtonPressed() override { ++done; }
 };
@@ -37,7 +37,7 @@ class TipVCTest : public vomo::test::LoopTest {
         window->makeKeyAndVisible();
         return page;
     }
-    CountingDelegate delegate;
+    TipDelegate delegate;
     std::shared_ptr<platform::ui::Window> window;
 };
 

@@ -19,7 +19,7 @@ using platform::ui::Control;
 using vomo::LifeServiceDateCell;
 using vomo::SupportServiceTime;
 
-struct Recorder : vomo::LifeServiceDateCellDelegate {
+struct DateCellRecorder : vomo::LifeServiceDateCellDelegate {
     std::vector<std::string> dates;
     void lifeServiceDateCellBtnClick(SupportServiceTime& date) override {
         dates.push_back(date.serviceDateText.value_or("?"));
@@ -98,7 +98,7 @@ TEST(LifeServiceDateCellTest, AReusedRowWithFewerDatesHidesThePlacesItNoLongerFi
 
 TEST(LifeServiceDateCellTest, ATapReportsItsDateAndATapBeyondTheCountNothing) {
     LifeServiceDateCell cell;
-    auto screen = std::make_shared<Recorder>();
+    auto screen = std::make_shared<DateCellRecorder>();
     cell.dateButton(0).tap();  // no delegate
     cell.delegate = screen;
     cell.setDataArray(dates({"5月1日", "5月2日"}));

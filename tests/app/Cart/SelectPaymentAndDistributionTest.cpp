@@ -38,8 +38,8 @@ using platform::ui::ScreenDriver;
 using Reply = vomo::test::TestServer::Reply;
 using vomo::SelectPaymentAndDistribution;
 
-constexpr const char* kOrderPath = "/dezi/order/trade/toAddOrder2V2.ihtml";
-constexpr const char* kSavePath = "/dezi/order/trade/setDeliveryType.ihtml";
+constexpr const char* kAddOrderPath = "/dezi/order/trade/toAddOrder2V2.ihtml";
+constexpr const char* kDeliveryTypePath = "/dezi/order/trade/setDeliveryType.ihtml";
 
 /// Records what the picker hands back.
 class Receiver : public vomo::SelectPaymentAndDistributionDelegate {
@@ -232,7 +232,7 @@ TEST_F(SelectPaymentAndDistributionTest, DatesAndSlotsOfALifeServiceOrder) {
     ASSERT_EQ(receiver->handed.size(), 1u);
     EXPECT_EQ(receiver->handed[0], picker->dic);
     EXPECT_EQ((*receiver->handed[0])["serviceTime"], "08:00-10:00");
-    EXPECT_TRUE(requestsTo(kSavePath).empty());
+    EXPECT_TRUE(requestsTo(kDeliveryTypePath).empty());
     EXPECT_EQ(stack->topViewController(), stack->viewControllers().front());
 }
 
@@ -281,12 +281,12 @@ TEST_F(SelectPaymentAndDistributionTest, SavingTheDeliveryTypeHandsBackOnlyWhatT
         AlertView::resetRecord();
         receiver->handed.clear();
         server.clearRequests();
-        server.reply(kSavePath, c.reply);
+        server.reply(kDeliveryTypePath, c.reply);
         auto picker = pushOrdinary({{"postDeliverType", "1"}, {"distribution", "上门自提"}});
         advance(0.2);
         ASSERT_TRUE(ScreenDriver::tapText("保存修改"));
         ASSERT_TRUE(settle());
-        auto sent = requestsTo(kSavePath);
+        auto sent = requestsTo(kDeliveryTypePath);
         ASSERT_EQ(sent.size(), 1u);
         EXPECT_NE(sent[0].query.find("%7B%22deliveryType%22:%221%22,%22orderNo%22:%22D0001%22%7D"),
                   std::string::npos)
@@ -316,11 +316,11 @@ TEST_F(SelectPaymentAndDistributionTest, SavingTheDeliveryTypeHandsBackOnlyWhatT
 }
 
 TEST_F(SelectPaymentAndDistributionTest, ASaveCancelledByLeavingEndsSilently) {
-    server.reply(kSavePath, Reply::silence());
+    server.reply(kDeliveryTypePath, Reply::silence());
     auto picker = pushOrdinary();
     advance(0.2);
     ASSERT_TRUE(ScreenDriver::tapText("保存修改"));
-    ASSERT_TRUE(runUntil([&] { return requestsTo(kSavePath).size() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return requestsTo(kDeliveryTypePath).size() == 1; }));
     ASSERT_TRUE(ScreenDriver::goBack());
     ASSERT_TRUE(settle());
     server.releaseSilent();

@@ -22,7 +22,7 @@ using platform::ui::Color;
 using platform::ui::Rect;
 using platform::ui::View;
 
-class Taps : public vomo::VomoCustomToolbarDelegate {
+class ToolbarTaps : public vomo::VomoCustomToolbarDelegate {
   public:
     std::vector<std::pair<long, long>> taps;
     void VomoCustomToolbarBtnClickWithTag(platform::ui::Button& button, long type) override {
@@ -136,7 +136,7 @@ TEST_F(VomoCustomToolbarTest, AmountTextPerType) {
 }
 
 TEST_F(VomoCustomToolbarTest, TapsReportTheButtonAndTheType) {
-    Taps taps;
+    ToolbarTaps taps;
     auto toolbar = bar(2);
     toolbar->delegate = &taps;
     auto image = toolbar->allSelectImgView->image();

@@ -29,9 +29,12 @@ using platform::ui::AlertView;
 using vomo::HomeBannerItemWebVC;
 using Reply = vomo::test::TestServer::Reply;
 
-// Stand-ins for the first screen of a tab's stack: the cart's and the home page's, known by class name.
+// Stand-ins for the first screen of a tab's stack: the cart's and the home page's, known by class name
+// (the last part of it, so a namespace of their own keeps them apart from the real ones).
+namespace stand_in {
 class ShoppingCart : public platform::ui::ViewController {};
 class IndexVC : public platform::ui::ViewController {};
+}  // namespace stand_in
 
 Reply page(const std::string& title, const std::string& body = "<p>text</p>") {
     return Reply::html("<html><head><title>" + title + "</title></head><body>" + body + "</body></html>");
@@ -83,7 +86,7 @@ class HomeBannerItemWebVCTest : public vomo::test::LoopTest {
     }
     std::shared_ptr<HomeBannerItemWebVC> open(std::optional<std::string> html, std::optional<std::string> url,
                                               bool fromNetwork = true) {
-        return open(std::make_shared<IndexVC>(), std::move(html), std::move(url), fromNetwork);
+        return open(std::make_shared<stand_in::IndexVC>(), std::move(html), std::move(url), fromNetwork);
     }
     /// Runs the loop until `count` loads were asked for and none is under way.
     bool loaded(const HomeBannerItemWebVC& screen, std::size_t count) {
@@ -212,9 +215,9 @@ TEST_F(HomeBannerItemWebVCTest, WebOrderListIsRefusedAndFromTheCartLeadsBackToIt
         SCOPED_TRACE(c.name);
         std::shared_ptr<platform::ui::ViewController> root;
         if (c.fromCart) {
-            root = std::make_shared<ShoppingCart>();
+            root = std::make_shared<stand_in::ShoppingCart>();
         } else {
-            root = std::make_shared<IndexVC>();
+            root = std::make_shared<stand_in::IndexVC>();
         }
         auto screen = open(root, std::nullopt, server.url("/wap/helpcenter.html"));
         ASSERT_NE(screen, nullptr);
@@ -244,7 +247,8 @@ TEST_F(HomeBannerItemWebVCTest, WebOrderListIsRefusedAndFromTheCartLeadsBackToIt
 
 TEST_F(HomeBannerItemWebVCTest, OrderListPathOnAnotherHostLoads) {
     server.reply("/wap/myordernew.html", page("订单"));
-    auto screen = open(std::make_shared<ShoppingCart>(), std::nullopt, server.url("/wap/myordernew.html"));
+    auto screen =
+        open(std::make_shared<stand_in::ShoppingCart>(), std::nullopt, server.url("/wap/myordernew.html"));
     ASSERT_NE(screen, nullptr);
     ASSERT_TRUE(loaded(*screen, 1));
     EXPECT_EQ(requestsTo("/wap/myordernew.html"), 1u);

@@ -21,7 +21,7 @@ namespace ui = platform::ui;
 using vomo::FloorCellData;
 using vomo::IndexMenuCell;
 
-constexpr double W = 375;
+constexpr double kMenuWidth = 375;
 
 std::vector<std::shared_ptr<FloorCellData>> channels(int count) {
     std::vector<std::shared_ptr<FloorCellData>> items;
@@ -46,39 +46,43 @@ struct GridCase {
 };
 
 TEST_F(IndexMenuCellTest, LaysOutFourToARowTwoRowsToAPageOverTwoPages) {
-    const GridCase cases[] = {{0, 92, W}, {4, 92, W}, {5, 180, W}, {9, 180, 2 * W}, {17, 180, 2 * W}};
+    const GridCase cases[] = {{0, 92, kMenuWidth},
+                              {4, 92, kMenuWidth},
+                              {5, 180, kMenuWidth},
+                              {9, 180, 2 * kMenuWidth},
+                              {17, 180, 2 * kMenuWidth}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
         IndexMenuCell cell(ui::TableViewCell::Style::Default, IndexMenuCell::kIdentifier, channels(c.count));
         EXPECT_EQ(cell.frame().size.height, c.height);
-        EXPECT_EQ(cell.scrollView->frame(), ui::Rect(0, 0, W, c.height));
+        EXPECT_EQ(cell.scrollView->frame(), ui::Rect(0, 0, kMenuWidth, c.height));
         EXPECT_EQ(cell.scrollView->contentSize().width, c.contentWidth);
         EXPECT_EQ(cell.scrollView->contentSize().height, c.height);
         EXPECT_EQ(cell.scrollView->superview(), &cell);
-        EXPECT_EQ(cell.backView2->frame(), ui::Rect(W, 0, W, c.height));
+        EXPECT_EQ(cell.backView2->frame(), ui::Rect(kMenuWidth, 0, kMenuWidth, c.height));
 
         auto* item0 = cell.viewWithTag(10);
         auto* item5 = cell.viewWithTag(15);
         auto* item8 = cell.viewWithTag(18);
         EXPECT_EQ(item0 != nullptr, c.count > 0);
         if (item0 != nullptr) {
-            EXPECT_EQ(item0->frame(), ui::Rect(0, 0, W / 4, 80));
+            EXPECT_EQ(item0->frame(), ui::Rect(0, 0, kMenuWidth / 4, 80));
             EXPECT_EQ(item0->superview(), cell.backView1.get());
-            EXPECT_EQ(item0->subviews().front()->frame(), ui::Rect(W / 8 - 24, 20, 48, 48));
+            EXPECT_EQ(item0->subviews().front()->frame(), ui::Rect(kMenuWidth / 8 - 24, 20, 48, 48));
             auto* name = dynamic_cast<ui::Label*>(item0->subviews().back().get());
             ASSERT_NE(name, nullptr);
             EXPECT_EQ(name->text(), "频道0");
-            EXPECT_EQ(name->frame(), ui::Rect(0, 68, W / 4, 20));
+            EXPECT_EQ(name->frame(), ui::Rect(0, 68, kMenuWidth / 4, 20));
         }
         EXPECT_EQ(item5 != nullptr, c.count > 5);
         if (item5 != nullptr) {
-            EXPECT_EQ(item5->frame(), ui::Rect(W / 4, 80, W / 4, 80));
+            EXPECT_EQ(item5->frame(), ui::Rect(kMenuWidth / 4, 80, kMenuWidth / 4, 80));
             EXPECT_EQ(item5->superview(), cell.backView1.get());
             EXPECT_EQ(item5->subviews().front()->frame().origin.y, 12);
         }
         EXPECT_EQ(item8 != nullptr, c.count > 8);
         if (item8 != nullptr) {
-            EXPECT_EQ(item8->frame(), ui::Rect(0, 0, W / 4, 80));
+            EXPECT_EQ(item8->frame(), ui::Rect(0, 0, kMenuWidth / 4, 80));
             EXPECT_EQ(item8->superview(), cell.backView2.get());
         }
         EXPECT_EQ(cell.viewWithTag(25) != nullptr, c.count > 15);

@@ -26,7 +26,7 @@ using vomo::IndexSeckillBlockCell;
 using vomo::SeckillCountdown;
 using Items = std::vector<std::shared_ptr<FloorCellData>>;
 
-struct Recorder : vomo::IndexSeckillBlockDelegate {
+struct BlockRecorder : vomo::IndexSeckillBlockDelegate {
     Items taps;
     int timeOuts = 0;
     void indexSeckillBlockBtnClick(const std::shared_ptr<FloorCellData>& item) override {
@@ -78,7 +78,7 @@ class IndexSeckillBlockCellTest : public vomo::test::LoopTest {
     }
 
     vomo::test::TempHome home;
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<BlockRecorder> recorder = std::make_shared<BlockRecorder>();
 };
 
 struct CountCase {
@@ -230,7 +230,7 @@ TEST_F(IndexSeckillBlockCellTest, ARowMadeAgainShowsTheTimeReallyLeftAndOnlyTheS
 TEST_F(IndexSeckillBlockCellTest, InATableTheRowScrolledOutAndBackKeepsItsDeadline) {
     struct Source : ui::TableViewDataSource, ui::TableViewDelegate {
         Items items;
-        std::shared_ptr<Recorder> recorder;
+        std::shared_ptr<BlockRecorder> recorder;
         long numberOfRowsInSection(ui::TableView&, long) override { return 1; }
         std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table,
                                                                  ui::IndexPath path) override {

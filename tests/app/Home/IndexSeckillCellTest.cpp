@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Recorder : vomo::IndexSeckillCellDelegate {
+struct SeckillRecorder : vomo::IndexSeckillCellDelegate {
     int timeOuts = 0;
     void seckillIndexTimeOut() override { ++timeOuts; }
 };
@@ -22,7 +22,7 @@ TEST_F(IndexSeckillCellTest, CountsTheFirstItemAndStopsWhenAsked) {
     vomo::IndexSeckillCell cell;
     cell.awakeFromNib();
     EXPECT_TRUE(cell.hourLabel->clipsToBounds());
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<SeckillRecorder>();
     cell.delegate = recorder;
     auto item = std::make_shared<vomo::FloorCellData>();
     item->timeRemain = "2000";

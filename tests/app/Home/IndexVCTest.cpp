@@ -35,7 +35,7 @@ using vomo::IndexVC;
 using vomo::LocationModel;
 using Reply = vomo::test::TestServer::Reply;
 
-constexpr double W = 375;
+constexpr double kScreenWidth = 375;
 
 json goods(int count, const std::string& prefix) {
     auto items = json::array();
@@ -229,13 +229,13 @@ TEST_F(IndexVCTest, TheFloorsBecomeSectionsByTheirPositionInTheReply) {
         double height;
     };
     const RowCase rows[] = {
-        {{0, 0}, "IndexBannerCell", W * 0.4},
+        {{0, 0}, "IndexBannerCell", kScreenWidth * 0.4},
         {{1, 0}, "IndexMenuCell", 180},
         {{2, 0}, "IndexNormalCell", 44},
-        {{2, 1}, "IndexBlockCell", W * 0.33 + 64},
-        {{2, 2}, "IndexBlockBannerCell", W * 0.246},
-        {{3, 0}, "IndexNearbyCouponsCell", W * 0.246},
-        {{4, 0}, "IndexSeckillBlockCell", W * 0.41 / 0.95},
+        {{2, 1}, "IndexBlockCell", kScreenWidth * 0.33 + 64},
+        {{2, 2}, "IndexBlockBannerCell", kScreenWidth * 0.246},
+        {{3, 0}, "IndexNearbyCouponsCell", kScreenWidth * 0.246},
+        {{4, 0}, "IndexSeckillBlockCell", kScreenWidth * 0.41 / 0.95},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.kind);
@@ -270,7 +270,7 @@ TEST_F(IndexVCTest, WithoutABannerFloorTheDefaultPictureHeadsThePage) {
     auto home = showHome();
     auto& table = *home->mTableView;
     ASSERT_EQ(table.numberOfSections(), 3);
-    EXPECT_EQ(table.heightForHeader(0), W * 0.4);
+    EXPECT_EQ(table.heightForHeader(0), kScreenWidth * 0.4);
     auto headerView = table.headerView(0);
     ASSERT_NE(headerView, nullptr);
     auto* picture = dynamic_cast<ui::ImageView*>(headerView->subviews().front().get());
@@ -304,7 +304,7 @@ TEST_F(IndexVCTest, RecommendationsComeInRowsOfThreePageByPage) {
     auto& table = *home->mTableView;
     ASSERT_EQ(table.numberOfRowsInSection(1), 5);
     EXPECT_EQ(table.heightForRow({1, 0}), 44);
-    EXPECT_EQ(table.heightForRow({1, 4}), (W - 3) / 3 + 64);
+    EXPECT_EQ(table.heightForRow({1, 4}), (kScreenWidth - 3) / 3 + 64);
     EXPECT_NE(ui::ScreenDriver::findViewByText("为你推荐"), nullptr);
 
     home->loadMore();

@@ -39,9 +39,9 @@ using vomo::AppCacheManager;
 using vomo::LocationModel;
 using vomo::SwitchAddressVC;
 
-constexpr const char* kAddressPath = "/dezi/member/getmemberaddress.ihtml";
+constexpr const char* kAddressListPath = "/dezi/member/getmemberaddress.ihtml";
 constexpr const char* kCitiesPath = "/dezi/panoinfo/appGetUpshopCitys.ihtml";
-constexpr const char* kAddressLog = "requestUserAddressListsCompletion";
+constexpr const char* kAddressListLog = "requestUserAddressListsCompletion";
 constexpr const char* kCitiesLog = "requestGetSupportCitiesCompletion";
 
 // Two saved addresses; the first names its province and city by tree node only.
@@ -76,7 +76,7 @@ class SwitchAddressVCTest : public vomo::test::LocationFixture {
   protected:
     void SetUp() override {
         LocationFixture::SetUp();
-        server.reply(kAddressPath, Reply::text(jsonp(kNotLoggedIn)));
+        server.reply(kAddressListPath, Reply::text(jsonp(kNotLoggedIn)));
         host = std::make_shared<Host>();
         window->setRootViewController(host);
         window->makeKeyAndVisible();
@@ -96,9 +96,9 @@ class SwitchAddressVCTest : public vomo::test::LocationFixture {
         auto picker = std::dynamic_pointer_cast<SwitchAddressVC>(stack->topViewController());
         EXPECT_NE(picker, nullptr);
         picker->delegate = host;
-        const int before = replies(kAddressLog);
+        const int before = replies(kAddressListLog);
         host->presentViewController(navigation, true);
-        EXPECT_TRUE(waitForReplies(kAddressLog, before + 2));
+        EXPECT_TRUE(waitForReplies(kAddressListLog, before + 2));
         loop().runUntilIdle();
         return picker;
     }
@@ -120,7 +120,7 @@ class SwitchAddressVCTest : public vomo::test::LocationFixture {
 };
 
 TEST_F(SwitchAddressVCTest, LoggedInShopperSeesSavedAddressesUnderTheLocateRow) {
-    server.reply(kAddressPath, Reply::text(jsonp(kTwoAddresses)));
+    server.reply(kAddressListPath, Reply::text(jsonp(kTwoAddresses)));
     auto picker = present();
     auto& table = *picker->mTableView;
     ASSERT_EQ(table.numberOfSections(), 2);
@@ -160,9 +160,9 @@ TEST_F(SwitchAddressVCTest, ShopperNotLoggedInSeesOnlyTheLocateRowAndTheLoginBut
 }
 
 TEST_F(SwitchAddressVCTest, TransportErrorOnTheAddressListAlertsAndKeepsTheList) {
-    server.reply(kAddressPath, Reply::text(jsonp(kTwoAddresses)));
+    server.reply(kAddressListPath, Reply::text(jsonp(kTwoAddresses)));
     auto picker = present();
-    server.reply(kAddressPath, Reply::text("busy", 500));
+    server.reply(kAddressListPath, Reply::text("busy", 500));
     ASSERT_TRUE(ScreenDriver::pullDown(picker->mTableView.get()));
     ASSERT_TRUE(runUntil([] { return AlertView::frontAlert() != nullptr; }));
     EXPECT_EQ(AlertView::frontAlert()->title(), "温馨提示");
@@ -172,7 +172,7 @@ TEST_F(SwitchAddressVCTest, TransportErrorOnTheAddressListAlertsAndKeepsTheList)
 }
 
 TEST_F(SwitchAddressVCTest, PickingASavedAddressCachesOnlyTheCurrentLocationAnnouncesThenHandsItOver) {
-    server.reply(kAddressPath, Reply::text(jsonp(kTwoAddresses)));
+    server.reply(kAddressListPath, Reply::text(jsonp(kTwoAddresses)));
     auto picker = present();
     ASSERT_TRUE(ScreenDriver::tapRow(picker->mTableView.get(), IndexPath{1, 0}));
     ASSERT_EQ(host->models.size(), 1u);
@@ -191,7 +191,7 @@ TEST_F(SwitchAddressVCTest, PickingASavedAddressCachesOnlyTheCurrentLocationAnno
 }
 
 TEST_F(SwitchAddressVCTest, BottomBarOpensTheAddressListReportingHereAndTheFormForANewAddress) {
-    server.reply(kAddressPath, Reply::text(jsonp(kTwoAddresses)));
+    server.reply(kAddressListPath, Reply::text(jsonp(kTwoAddresses)));
     auto picker = present();
     auto* stack = picker->navigationController();
     ASSERT_TRUE(ScreenDriver::tapText("收货地址管理"));
@@ -505,15 +505,15 @@ TEST_F(SwitchAddressVCTest, CityButtonClosesAnOpenListAndAnEmptyReplyShowsAnEmpt
 
 TEST_F(SwitchAddressVCTest, AddressReloadsOnLoginAndNewAddressNotifications) {
     auto picker = present();
-    server.reply(kAddressPath, Reply::text(jsonp(kTwoAddresses)));
+    server.reply(kAddressListPath, Reply::text(jsonp(kTwoAddresses)));
     auto& center = platform::foundation::NotificationCenter::defaultCenter();
     center.post("UserLoginOrLogoutSuccess", nullptr, nlohmann::json{{"LoginOrLogout", "logoutsuccess"}});
     center.post("UserLoginOrLogoutSuccess", nullptr, nlohmann::json{{"LoginOrLogout", "loginsuccess"}});
-    ASSERT_TRUE(waitForReplies(kAddressLog, 3));
+    ASSERT_TRUE(waitForReplies(kAddressListLog, 3));
     EXPECT_EQ(picker->consigneeAddrArray.size(), 2u);
     EXPECT_FALSE(picker->toolbarCntrView->isHidden());
     center.post("UserAddNewAddressSuccess");
-    ASSERT_TRUE(waitForReplies(kAddressLog, 4));
+    ASSERT_TRUE(waitForReplies(kAddressListLog, 4));
     EXPECT_EQ(server.requests().size(), 4u);
 }
 

@@ -63,7 +63,7 @@ void expectActionAlert(const std::shared_ptr<AlertView>& alert, const char* mess
 
 constexpr const char* kDetailPath = "/dezi/order/trade/toDetailOrderV2.ihtml";
 constexpr const char* kCancelPath = "/dezi/order/trade/orderCancelOper.ihtml";
-constexpr const char* kConfirmPath = "/dezi/order/trade/updateServiceFinish.ihtml";
+constexpr const char* kServiceFinishPath = "/dezi/order/trade/updateServiceFinish.ihtml";
 
 /// An unpaid order of a shop that delivers: two goods (the second with a badge), every amount, no coupon.
 json order() {
@@ -121,7 +121,7 @@ Reply detailReply(const json& obj) {
     return Reply::text("0(" + json{{"code", "0"}, {"msg", ""}, {"obj", obj}}.dump() + ")");
 }
 
-Reply reply(const json& body) {
+Reply rawReply(const json& body) {
     return Reply::text("0(" + body.dump() + ")");
 }
 
@@ -489,13 +489,14 @@ TEST_F(OrderDetailTest, TheScreensOwnReaderOfTheReply) {
         const char* label;  // nullptr: the error's description
     };
     const std::vector<Case> cases = {
-        {"login needed", reply({{"code", "onlogin"}, {"msg", "未登录，请先登录"}}), true, 201, "登录",
+        {"login needed", rawReply({{"code", "onlogin"}, {"msg", "未登录，请先登录"}}), true, 201, "登录",
          "未登录，请先登录"},
-        {"nothing here", reply({{"code", "-1"}, {"msg", "订单不存在"}}), true, 202, "重新加载", "没有数据"},
+        {"nothing here", rawReply({{"code", "-1"}, {"msg", "订单不存在"}}), true, 202, "重新加载",
+         "没有数据"},
         {"no reply", Reply::text(""), true, 300, "重新加载", ""},
         {"transport failure", Reply::text("", 500), true, 300, "重新加载", nullptr},
-        {"code 1 is no login request here", reply({{"code", "1"}, {"msg", "x"}}), false, 0, "", ""},
-        {"a numeric -1 reads as its text", reply({{"code", -1}}), true, 202, "重新加载", "没有数据"},
+        {"code 1 is no login request here", rawReply({{"code", "1"}, {"msg", "x"}}), false, 0, "", ""},
+        {"a numeric -1 reads as its text", rawReply({{"code", -1}}), true, 202, "重新加载", "没有数据"},
         {"an order", detailReply(order()), false, 0, "", ""},
     };
     for (const auto& c : cases) {
@@ -518,7 +519,7 @@ TEST_F(OrderDetailTest, TheScreensOwnReaderOfTheReply) {
 }
 
 TEST_F(OrderDetailTest, TheErrorButtonLoadsAgainOrOpensTheLogin) {
-    open(reply({{"code", "-1"}}));
+    open(rawReply({{"code", "-1"}}));
     server.reply(kDetailPath, detailReply(order()));
     ASSERT_TRUE(screen->errorBtn->tap());
     ASSERT_TRUE(settle());
@@ -526,7 +527,7 @@ TEST_F(OrderDetailTest, TheErrorButtonLoadsAgainOrOpensTheLogin) {
     EXPECT_FALSE(errorShown());
     EXPECT_EQ(screen->mTableView->numberOfRowsInSection(2), 3);
 
-    server.reply(kDetailPath, reply({{"code", "onlogin"}, {"msg", "请先登录"}}));
+    server.reply(kDetailPath, rawReply({{"code", "onlogin"}, {"msg", "请先登录"}}));
     screen->refreshData();
     ASSERT_TRUE(settle());
     ASSERT_EQ(screen->errorStatus, 201);
@@ -556,7 +557,7 @@ TEST_F(OrderDetailTest, ALoginLoadsAgainALogoutDoesNot) {
 
 TEST_F(OrderDetailTest, ALoadCutOffByLeavingShowsNothingAndRunsAgainOnReturn) {
     open(detailReply(order()));
-    const Reply held = Reply::heldBack(reply({{"code", "-1"}}));
+    const Reply held = Reply::heldBack(rawReply({{"code", "-1"}}));
     server.reply(kDetailPath, held);
     screen->refreshData();
     ASSERT_TRUE(runUntil([&] { return detailRequests().size() == 2; }));
@@ -784,14 +785,14 @@ TEST_F(OrderDetailTest, CancellingTheOrder) {
         bool cancelled;
     };
     const std::vector<Case> cases = {
-        {"cancelled", reply({{"code", "0"}, {"msg", "订单已取消"}}), "订单已取消", true},
-        {"cancelled, numeric code", reply({{"code", 0}, {"msg", "好"}}), "好", true},
-        {"refused", reply({{"code", "1"}, {"msg", "商家已接单，不能取消订单"}}), "商家已接单，不能取消订单",
-         false},
-        {"refused, numeric", reply({{"code", 1}, {"msg", "不能取消"}}), "不能取消", false},
-        {"failed", reply({{"code", "-1"}, {"msg", "x"}}), "取消订单失败", false},
-        {"no code", reply({{"msg", "x"}}), "取消订单失败", false},
-        {"login needed", reply({{"code", "onlogin"}, {"msg", "未登录，请先登录"}}), "未登录，请先登录",
+        {"cancelled", rawReply({{"code", "0"}, {"msg", "订单已取消"}}), "订单已取消", true},
+        {"cancelled, numeric code", rawReply({{"code", 0}, {"msg", "好"}}), "好", true},
+        {"refused", rawReply({{"code", "1"}, {"msg", "商家已接单，不能取消订单"}}),
+         "商家已接单，不能取消订单", false},
+        {"refused, numeric", rawReply({{"code", 1}, {"msg", "不能取消"}}), "不能取消", false},
+        {"failed", rawReply({{"code", "-1"}, {"msg", "x"}}), "取消订单失败", false},
+        {"no code", rawReply({{"msg", "x"}}), "取消订单失败", false},
+        {"login needed", rawReply({{"code", "onlogin"}, {"msg", "未登录，请先登录"}}), "未登录，请先登录",
          false},
         {"transport failure", Reply::text("", 500), nullptr, false},
     };
@@ -828,13 +829,13 @@ TEST_F(OrderDetailTest, ConfirmingThatTheServiceWasCarriedOut) {
         bool confirmed;
     };
     const std::vector<Case> cases = {
-        {"confirmed", reply({{"code", "0"}, {"msg", "ok"}, {"obj", "服务已完成"}}), "服务已完成", true},
-        {"confirmed, numeric code", reply({{"code", 0}, {"obj", "好"}}), "好", true},
-        {"refused", reply({{"code", "1"}, {"msg", "m"}, {"obj", "商家还未接单，不能确认服务完成"}}),
+        {"confirmed", rawReply({{"code", "0"}, {"msg", "ok"}, {"obj", "服务已完成"}}), "服务已完成", true},
+        {"confirmed, numeric code", rawReply({{"code", 0}, {"obj", "好"}}), "好", true},
+        {"refused", rawReply({{"code", "1"}, {"msg", "m"}, {"obj", "商家还未接单，不能确认服务完成"}}),
          "商家还未接单，不能确认服务完成", false},
-        {"login needed", reply({{"code", "onlogin"}, {"msg", "未登录，请先登录"}}), "未登录，请先登录",
+        {"login needed", rawReply({{"code", "onlogin"}, {"msg", "未登录，请先登录"}}), "未登录，请先登录",
          false},
-        {"no code", reply({{"obj", "x"}}), "数据加载失败", false},
+        {"no code", rawReply({{"obj", "x"}}), "数据加载失败", false},
         {"transport failure", Reply::text("", 500), nullptr, false},
     };
     auto& center = platform::foundation::NotificationCenter::defaultCenter();
@@ -848,14 +849,14 @@ TEST_F(OrderDetailTest, ConfirmingThatTheServiceWasCarriedOut) {
         AlertView::resetRecord();
         server.clearRequests();
         refreshes = 0;
-        server.reply(kConfirmPath, c.answer);
+        server.reply(kServiceFinishPath, c.answer);
         open(detailReply(orderWith(
             {{"paymentState", "1"}, {"basicState", "4"}, {"serviceState", "1"}, {"outletInfo", shop}})));
         auto confirm = screen->bottomBarView->confirmBtn;
         ASSERT_FALSE(confirm->isHidden());
         ASSERT_TRUE(confirm->tap());
         ASSERT_TRUE(settle());
-        for (const auto& data : requestsTo(kConfirmPath)) {
+        for (const auto& data : requestsTo(kServiceFinishPath)) {
             EXPECT_EQ(data, R"({"orderNo":"SO1","outletId":"1001"})");
         }
         auto alert = AlertView::frontAlert();
@@ -872,7 +873,7 @@ TEST_F(OrderDetailTest, ConfirmingThatTheServiceWasCarriedOut) {
 
 TEST_F(OrderDetailTest, ACancelCutOffByLeavingCanBeTriedAgain) {
     open(detailReply(order()));
-    server.reply(kCancelPath, Reply::heldBack(reply({{"code", "0"}, {"msg", "订单已取消"}})));
+    server.reply(kCancelPath, Reply::heldBack(rawReply({{"code", "0"}, {"msg", "订单已取消"}})));
     auto cancel = screen->bottomBarView->cancelBtn;
     ASSERT_TRUE(cancel->tap());
     ASSERT_TRUE(runUntil([&] { return requestsTo(kCancelPath).size() == 1; }));

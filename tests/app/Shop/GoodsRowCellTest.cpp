@@ -54,9 +54,9 @@ std::string imageName(const platform::ui::ImageView& view) {
     return view.image() ? view.image()->name() : "";
 }
 
-struct Recorder : vomo::QKO2OSellerHomeGoodsCell1Delegate,
-                  vomo::QKO2OSellerHomeGoodsCell2Delegate,
-                  vomo::QKO2OShopCollectVCCellDelegate {
+struct RowRecorder : vomo::QKO2OSellerHomeGoodsCell1Delegate,
+                     vomo::QKO2OSellerHomeGoodsCell2Delegate,
+                     vomo::QKO2OShopCollectVCCellDelegate {
     std::vector<std::string> calls;
     void note(const char* what, platform::ui::Button& sender, const platform::ui::TouchEvent& event) {
         calls.push_back(std::string(what) + " " + std::to_string(sender.tag) +
@@ -88,7 +88,7 @@ struct Recorder : vomo::QKO2OSellerHomeGoodsCell1Delegate,
 /// One member of the family, made with a delegate.
 struct MemberCase {
     const char* name;
-    std::function<std::shared_ptr<GoodsRowCell>(const std::shared_ptr<Recorder>&)> make;
+    std::function<std::shared_ptr<GoodsRowCell>(const std::shared_ptr<RowRecorder>&)> make;
     long columns;
     bool hasMarketPrice;
     bool smallDecimals;
@@ -97,21 +97,21 @@ struct MemberCase {
 const std::vector<MemberCase>& members() {
     static const std::vector<MemberCase> all = {
         {"Cell1",
-         [](const std::shared_ptr<Recorder>& r) {
+         [](const std::shared_ptr<RowRecorder>& r) {
              auto cell = std::make_shared<vomo::QKO2OSellerHomeGoodsCell1>();
              cell->delegate = r;
              return cell;
          },
          2, false, true},
         {"Cell2",
-         [](const std::shared_ptr<Recorder>& r) {
+         [](const std::shared_ptr<RowRecorder>& r) {
              auto cell = std::make_shared<vomo::QKO2OSellerHomeGoodsCell2>();
              cell->delegate = r;
              return cell;
          },
          3, true, true},
         {"Collect",
-         [](const std::shared_ptr<Recorder>& r) {
+         [](const std::shared_ptr<RowRecorder>& r) {
              auto cell = std::make_shared<vomo::QKO2OShopCollectVCCell>();
              cell->delegate = r;
              return cell;
@@ -128,7 +128,7 @@ class GoodsRowCellTest : public vomo::test::LoopTest {
         LoopTest::TearDown();
     }
     vomo::test::TempHome home;
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<RowRecorder> recorder = std::make_shared<RowRecorder>();
 };
 
 TEST_F(GoodsRowCellTest, TilesShowOnlyTheGoodsTheRowHolds) {
@@ -449,7 +449,7 @@ TEST_F(GoodsRowCellTest, TapsReportTheTaggedButtonOnlyToALivingDelegate) {
     }
     auto cell = std::make_shared<vomo::QKO2OSellerHomeGoodsCell1>();
     {
-        auto gone = std::make_shared<Recorder>();
+        auto gone = std::make_shared<RowRecorder>();
         cell->delegate = gone;
     }
     cell->setDataArray(goodsList(2));

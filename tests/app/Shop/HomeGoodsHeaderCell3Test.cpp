@@ -19,7 +19,7 @@ namespace {
 namespace ui = platform::ui;
 using vomo::HomeGoodsHeaderCell3;
 
-struct Recorder : vomo::HomeGoodsHeaderCell3Delegate {
+struct HeaderRecorder : vomo::HomeGoodsHeaderCell3Delegate {
     std::vector<bool> flags;
     void homeGoodsHeaderCell3BtnClick(ui::Button& sender, const ui::TouchEvent&, bool expand) override {
         EXPECT_EQ(sender.tag, HomeGoodsHeaderCell3::kButtonTag);
@@ -75,7 +75,7 @@ TEST(HomeGoodsHeaderCell3Test, TheArrowTurnsAndTheTapReportsTheOppositeFlag) {
     for (const Case c : {Case{true, true, false}, Case{false, false, true}}) {
         SCOPED_TRACE(c.given);
         HomeGoodsHeaderCell3 cell;
-        auto recorder = std::make_shared<Recorder>();
+        auto recorder = std::make_shared<HeaderRecorder>();
         cell.delegate = recorder;
         cell.setExpand(c.given);
         const auto transform = cell.contentView().viewWithTag(HomeGoodsHeaderCell3::kArrowTag)->transform();
@@ -90,7 +90,7 @@ TEST(HomeGoodsHeaderCell3Test, TheArrowTurnsAndTheTapReportsTheOppositeFlag) {
 
 TEST(HomeGoodsHeaderCell3Test, ReuseLeavesOnlyTheFixedViewsAndTheyStillWork) {
     HomeGoodsHeaderCell3 cell;
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<HeaderRecorder>();
     cell.delegate = recorder;
     cell.setDataArray(nlohmann::json::parse(R"([{"type":0,"words":"满39包邮"},{"type":2,"words":"限购"}])"));
     cell.setExpand(true);

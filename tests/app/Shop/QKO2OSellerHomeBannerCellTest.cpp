@@ -19,7 +19,7 @@ namespace {
 
 using vomo::QKO2OSellerHomeBannerCell;
 
-struct Recorder : vomo::QKO2OSellerHomeBannerCellDelegate {
+struct BannerRecorder : vomo::QKO2OSellerHomeBannerCellDelegate {
     std::vector<unsigned long> taps;
     const QKO2OSellerHomeBannerCell* from = nullptr;
     void sellerHomeBannerCellBannerClickIndex(unsigned long index, QKO2OSellerHomeBannerCell& cell) override {
@@ -140,7 +140,7 @@ TEST_F(QKO2OSellerHomeBannerCellTest, RefreshNotificationReloadsEvenTheSameList)
 
 TEST_F(QKO2OSellerHomeBannerCellTest, TapTellsTheDelegateTheBannersIndex) {
     auto cell = awakeCell();
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<BannerRecorder>();
     cell->delegate = recorder;
     cell->setBannerURLsArray(banners(3));
     cell->cycleScrollView->tapPage(2);

@@ -39,7 +39,7 @@ using Reply = vomo::test::TestServer::Reply;
 constexpr const char* kNearbyPath = "/dezi/app/index_page/getBannerSearchData.ihtml";
 constexpr const char* kShopPath = "/mall/panocommodity/searchShopProduct.ihtml";
 constexpr const char* kCategoryPath = "/panocommodity/category/getallcategorytree.ihtml";
-constexpr const char* kCartPath = "/dezi/cart2/addprotocart.ihtml";
+constexpr const char* kAddToCartPath = "/dezi/cart2/addprotocart.ihtml";
 
 /// `count` nearby goods "p<first>" ... as the nearby search lists them.
 nlohmann::json products(int first, int count) {
@@ -583,15 +583,16 @@ TEST_F(SellerGoodsListVCTest, GoodsOpenTheirDetailAndGoToTheCart) {
     EXPECT_EQ(row->backgroundColor(), ui::Color::colorWithRGB255(239, 239, 244));
 
     server.replyOnce(
-        kCartPath,
+        kAddToCartPath,
         jsonp({{"code", "0"}, {"msg", ""}, {"obj", {{"priceTotalApp", "3.5"}, {"prodQuantityApp", 1}}}}));
     dynamic_cast<ui::Button&>(*row->viewWithTag(7000)).tap();
-    ASSERT_TRUE(waitForRequests(kCartPath, 1));
+    ASSERT_TRUE(waitForRequests(kAddToCartPath, 1));
     settle();
-    EXPECT_EQ(dataSentTo(kCartPath)[0], (nlohmann::json{{"proNo", "p3"},
-                                                        {"picUrl", std::string(kImageBase) + "goods/p3.png"},
-                                                        {"num", "1"},
-                                                        {"sellType", "1"}}));
+    EXPECT_EQ(dataSentTo(kAddToCartPath)[0],
+              (nlohmann::json{{"proNo", "p3"},
+                              {"picUrl", std::string(kImageBase) + "goods/p3.png"},
+                              {"num", "1"},
+                              {"sellType", "1"}}));
     EXPECT_NE(ui::ScreenDriver::findViewByText("已加入购物车"), nullptr);
 
     dynamic_cast<ui::Button&>(*row->viewWithTag(3000)).tap();
@@ -607,12 +608,12 @@ TEST_F(SellerGoodsListVCTest, GoodsOpenTheirDetailAndGoToTheCart) {
     server.reply(kShopPath, jsonp(shopPage(0, 1, 4, 0)));
     auto shop = open(vomo::GoodsListAllGoods);
     auto second = shop->mTableView->cellForRowAtIndexPath(IndexPath{0, 1});
-    server.replyOnce(kCartPath, jsonp({{"code", "-7"}, {"msg", "该商品每人限购2件"}}));
+    server.replyOnce(kAddToCartPath, jsonp({{"code", "-7"}, {"msg", "该商品每人限购2件"}}));
     dynamic_cast<ui::Button&>(*second->viewWithTag(7001)).tap();
-    ASSERT_TRUE(waitForRequests(kCartPath, 2));
+    ASSERT_TRUE(waitForRequests(kAddToCartPath, 2));
     settle();
-    EXPECT_EQ(dataSentTo(kCartPath)[1]["proNo"], "C4");
-    EXPECT_EQ(dataSentTo(kCartPath)[1]["picUrl"], std::string(kImageBase) + "goods/g4.png");
+    EXPECT_EQ(dataSentTo(kAddToCartPath)[1]["proNo"], "C4");
+    EXPECT_EQ(dataSentTo(kAddToCartPath)[1]["picUrl"], std::string(kImageBase) + "goods/g4.png");
     ASSERT_NE(ui::AlertView::frontAlert(), nullptr);
     EXPECT_EQ(ui::AlertView::frontAlert()->message(), "该商品每人限购2件");
     ui::AlertView::frontAlert()->tapButtonAtIndex(0);
@@ -642,7 +643,7 @@ TEST_F(SellerGoodsListVCTest, OutOfStockGoodsAreNeverSent) {
     dynamic_cast<ui::Button&>(*row->viewWithTag(7000)).tap();
     settle();
     EXPECT_NE(ui::ScreenDriver::findViewByText("没库存了"), nullptr);
-    EXPECT_TRUE(dataSentTo(kCartPath).empty());
+    EXPECT_TRUE(dataSentTo(kAddToCartPath).empty());
 }
 
 TEST_F(SellerGoodsListVCTest, LeavingCancelsAndPutsTheRefreshingAwaySoThePageCanBeAskedForAgain) {

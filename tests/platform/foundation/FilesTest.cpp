@@ -36,7 +36,7 @@ TEST_F(FilesTest, AtomicWriteSetsTheRequestedMode) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-mode_t modeOf(const fs::path& path) {
+mode_t fileModeOf(const fs::path& path) {
     struct stat st {};
     EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
@@ -51,11 +51,11 @@ TEST_F(FilesTest, NewFilesAndFoldersAreOwnerOnlyWhateverTheUmask) {
     ::umask(before);
     ASSERT_FALSE(error);
     ASSERT_FALSE(folderError);
-    EXPECT_EQ(modeOf(file), 0600u);
+    EXPECT_EQ(fileModeOf(file), 0600u);
     for (const char* folder : {"Library", "Library/Caches", "Library/Caches/URLCache", "Documents/a/b"}) {
-        EXPECT_EQ(modeOf(root() / folder), 0700u) << folder;
+        EXPECT_EQ(fileModeOf(root() / folder), 0700u) << folder;
     }
-    EXPECT_EQ(modeOf(root()), 0755u) << "a folder that was there keeps its mode";
+    EXPECT_EQ(fileModeOf(root()), 0755u) << "a folder that was there keeps its mode";
 }
 
 TEST_F(FilesTest, MakeOwnerOnlyTakesOffWhatGroupAndOthersMayDoAndLeavesLinksAlone) {
@@ -70,12 +70,12 @@ TEST_F(FilesTest, MakeOwnerOnlyTakesOffWhatGroupAndOthersMayDoAndLeavesLinksAlon
     fs::create_symlink(outside, tree / "link");
 
     EXPECT_EQ(Files::makeOwnerOnly(tree), 4u);
-    EXPECT_EQ(modeOf(tree), 0700u);
-    EXPECT_EQ(modeOf(tree / "sub"), 0700u);
-    EXPECT_EQ(modeOf(tree / "sub/data.json"), 0600u);
-    EXPECT_EQ(modeOf(tree / "tool"), 0700u) << "the owner keeps what it had";
-    EXPECT_EQ(modeOf(tree / "private"), 0600u);
-    EXPECT_EQ(modeOf(outside), 0644u) << "a link is not followed";
+    EXPECT_EQ(fileModeOf(tree), 0700u);
+    EXPECT_EQ(fileModeOf(tree / "sub"), 0700u);
+    EXPECT_EQ(fileModeOf(tree / "sub/data.json"), 0600u);
+    EXPECT_EQ(fileModeOf(tree / "tool"), 0700u) << "the owner keeps what it had";
+    EXPECT_EQ(fileModeOf(tree / "private"), 0600u);
+    EXPECT_EQ(fileModeOf(outside), 0644u) << "a link is not followed";
     EXPECT_EQ(Files::makeOwnerOnly(tree), 0u);
 }
 

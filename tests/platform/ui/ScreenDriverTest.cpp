@@ -335,7 +335,7 @@ TEST_F(ScreenDriverTest, DumpsTablesBySectionAndTapsRows) {
 }
 
 /// A grid of four items; an item tap is recorded.
-class Grid : public CollectionViewDataSource, public CollectionViewDelegate {
+class DriverGrid : public CollectionViewDataSource, public CollectionViewDelegate {
   public:
     std::vector<IndexPath> selected;
     std::vector<std::shared_ptr<CollectionViewCell>> cells;
@@ -352,7 +352,7 @@ class Grid : public CollectionViewDataSource, public CollectionViewDelegate {
 };
 
 TEST_F(ScreenDriverTest, TapsCollectionItemsDirectlyOrThroughTheirViews) {
-    Grid grid;
+    DriverGrid grid;
     auto collection = CollectionView::create(Rect(0, 64, 375, 300), CollectionViewFlowLayout{});
     collection->setDataSource(&grid);
     collection->setDelegate(&grid);

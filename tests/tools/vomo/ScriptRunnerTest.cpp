@@ -10,7 +10,7 @@ namespace vomo::tools {
 namespace {
 
 /// Plays the app: "go" changes the screen, "stay" leaves it, "fail" fails, "quit" and "relaunch" end.
-struct FakeApp : CommandExecutor {
+struct RecordingApp : CommandExecutor {
     std::vector<std::string> ran;
     int screenNumber = 1;
     Outcome execute(const Command& command) override {
@@ -43,7 +43,7 @@ ScriptRunner::NextLine linesOf(std::vector<std::string> lines) {
 }
 
 TEST(ScriptRunnerTest, PrintsEachCommandAndTheScreenOnlyWhenItChanged) {
-    FakeApp app;
+    RecordingApp app;
     std::ostringstream out;
     ScriptRunner runner(app, out);
     auto result = runner.run(linesOf({"# comment", "go", "", "stay", "say", "go"}));
@@ -68,7 +68,7 @@ TEST(ScriptRunnerTest, StopsAtTheFirstFailureShowingWhatItSaw) {
         {{"go", R"(tap "open)", "go"}, "go", 2, "! line 2: unterminated quote\nwhat it saw:\nscreen 2\n"},
     };
     for (const auto& c : cases) {
-        FakeApp app;
+        RecordingApp app;
         std::ostringstream out;
         ScriptRunner runner(app, out);
         auto result = runner.run(linesOf(c.lines));
@@ -84,7 +84,7 @@ TEST(ScriptRunnerTest, StopsAtTheFirstFailureShowingWhatItSaw) {
 TEST(ScriptRunnerTest, QuitAndRelaunchEndTheRunAtTheirLineCountedAfterTheLinesBefore) {
     for (const auto& [word, end] :
          {std::pair{"quit", ScriptRunner::End::Quit}, std::pair{"relaunch", ScriptRunner::End::Relaunch}}) {
-        FakeApp app;
+        RecordingApp app;
         std::ostringstream out;
         ScriptRunner runner(app, out);
         auto result = runner.run(linesOf({"go", word, "go"}), 10);
