@@ -30,8 +30,8 @@ namespace ui = platform::ui;
 using ui::IndexPath;
 
 namespace {
-constexpr const char* kCacheCell = "CleancacheCell";
-constexpr const char* kLogoutCell = "UserlogoutCell";
+constexpr const char* kSettingsCacheCell = "CleancacheCell";
+constexpr const char* kSettingsLogoutCell = "UserlogoutCell";
 }  // namespace
 
 MySettingsVC::~MySettingsVC() {
@@ -45,9 +45,9 @@ void MySettingsVC::loadView() {
     ViewController::loadView();
     mTableView = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
     mTableView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleHeight;
-    mTableView->registerPrototype(kCacheCell,
+    mTableView->registerPrototype(kSettingsCacheCell,
                                   [](const std::string& id) { return std::make_shared<CleancacheCell>(id); });
-    mTableView->registerPrototype(kLogoutCell, [](const std::string& id) {
+    mTableView->registerPrototype(kSettingsLogoutCell, [](const std::string& id) {
         auto cell = std::make_shared<UserlogoutCell>(id);
         // The row is what logs out; the button only shows it.
         cell->logoutBtn->userInteractionEnabled = false;
@@ -160,12 +160,12 @@ std::shared_ptr<ui::TableViewCell> MySettingsVC::cellForRowAtIndexPath(ui::Table
                                                                        IndexPath indexPath) {
     if (indexPath.section == 0) {
         auto cell = std::static_pointer_cast<CleancacheCell>(
-            tableView.dequeueReusableCellWithIdentifier(kCacheCell, indexPath));
+            tableView.dequeueReusableCellWithIdentifier(kSettingsCacheCell, indexPath));
         cell->cacheSize->setText(calculateCacheSize());
         cell->imgView->setImage(ui::Image::imageNamed("清除图片缓存"));
         return cell;
     }
-    return tableView.dequeueReusableCellWithIdentifier(kLogoutCell, indexPath);
+    return tableView.dequeueReusableCellWithIdentifier(kSettingsLogoutCell, indexPath);
 }
 
 std::optional<std::string> MySettingsVC::titleForHeaderInSection(ui::TableView&, long section) {

@@ -43,7 +43,7 @@ namespace services = platform::services;
 using platform::ui::Storyboard;
 
 namespace {
-constexpr const char* kSessionCookiesKey = "UserSessionCookies";
+constexpr const char* kSavedSessionCookiesKey = "UserSessionCookies";
 constexpr const char* kCurrentAppVersionKey = "currentAppVersion";
 
 // The map service's manager lives from launch to exit.
@@ -69,9 +69,9 @@ void logResult(const nlohmann::json& resultDic) {
 // archive that cannot be read is logged: the shopper finds the session ended and the log says why.
 std::vector<platform::net::Cookie> archivedSessionCookies() {
     auto& defaults = foundation::UserDefaults::standard();
-    const auto data = defaults.dataForKey(kSessionCookiesKey);
+    const auto data = defaults.dataForKey(kSavedSessionCookiesKey);
     if (!data) {
-        if (foundation::isPresent(defaults.objectForKey(kSessionCookiesKey))) {
+        if (foundation::isPresent(defaults.objectForKey(kSavedSessionCookiesKey))) {
             foundation::logLine("AppDelegate: the archived session cookies are not data, dropped");
         }
         return {};
@@ -226,7 +226,7 @@ void AppDelegate::setRootTabBarVC() {
 void AppDelegate::saveCookiesWithUserDefaults() {
     auto& defaults = foundation::UserDefaults::standard();
     defaults.setData(platform::net::CookieArchive::archive(platform::net::CookieStore::shared().cookies()),
-                     kSessionCookiesKey);
+                     kSavedSessionCookiesKey);
     defaults.synchronize();
 }
 

@@ -74,7 +74,7 @@ constexpr const char* kTickedImage = "选择";
 constexpr const char* kUntickedImage = "选择2";
 constexpr std::size_t kPhoneLength = 11;
 
-bool hasText(const std::optional<std::string>& text) {
+bool isFilled(const std::optional<std::string>& text) {
     return text && !text->empty();
 }
 
@@ -162,7 +162,7 @@ void OrderConfirm::fillAddressRecord() {
         addressInfoDic["realName"] = from.realName.value_or("");
         addressInfoDic["isDefault"] = from.isdefault.value_or("");
     } else {
-        if (locationModelFromCache && hasText(locationModelFromCache->addressName)) {
+        if (locationModelFromCache && isFilled(locationModelFromCache->addressName)) {
             locationModelFromCache->address = DeliveryAddressText::addressWithName(
                 locationModelFromCache->address.value_or(""), *locationModelFromCache->addressName);
         }
@@ -422,7 +422,7 @@ double OrderConfirm::addressRowHeight() const {
         if (selfPickUp) {
             return 70;
         }
-        if (!hasText(locationModelFromCache->address)) {
+        if (!isFilled(locationModelFromCache->address)) {
             return 44;
         }
         return std::max(DeliveryAddressText::heightOfText(*locationModelFromCache->address) + 65, 95.0);

@@ -12,6 +12,7 @@
 #include "app/Cart/OrderConfirm.h"
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/GoodsPicture.h"
+#include "app/Common/ScreenWidth.h"
 #include "app/Common/SignInPage.h"
 #include "app/Common/VomoCustomStepper.h"
 #include "app/Common/VomoLoadingView.h"
@@ -62,7 +63,7 @@ constexpr double kAddressBarTop = 64;
 constexpr const char* kChecked = "选择";
 constexpr const char* kUnchecked = "选择2";
 
-bool hasText(const std::optional<std::string>& text) {
+bool nonEmpty(const std::optional<std::string>& text) {
     return text && !text->empty();
 }
 
@@ -73,10 +74,6 @@ bool hasContent(const nlohmann::json& value) {
         return !value.empty() && !(value.is_string() && value.get_ref<const std::string&>().empty());
     }
     return foundation::isPresent(value);
-}
-
-double screenWidth() {
-    return ui::Screen::mainScreen().bounds().size.width;
 }
 
 /// The text of a showBuyState-like field: "6", "5", ...
@@ -521,15 +518,15 @@ void ShoppingCart::fillAddressCell(ui::TableViewCell& tableCell) {
     cell.name->setText(location->realName.value_or(""));
     cell.phone->setText(location->cellphone.value_or(""));
     // The field shown had its "&nbsp;" removed when the location was read.
-    if (hasText(location->addressName)) {
+    if (nonEmpty(location->addressName)) {
         cell.adress->setText(
             DeliveryAddressText::addressWithName(location->address.value_or(""), *location->addressName));
-    } else if (hasText(location->name)) {
+    } else if (nonEmpty(location->name)) {
         cell.adress->setText(*location->name);
-    } else if (hasText(location->address)) {
+    } else if (nonEmpty(location->address)) {
         cell.adress->setText(*location->address);
     }
-    if (!hasText(location->realName)) {
+    if (!nonEmpty(location->realName)) {
         cell.nameLab->setHidden(true);
         for (const auto& line : {cell.addressLbl2, cell.adress}) {
             auto frame = line->frame();

@@ -29,11 +29,11 @@ using platform::ui::View;
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr const char* kCellIdentifier = "BWDropdownMenuViewCell";
+constexpr double kHalfTurn = 3.14159265358979323846;
+constexpr const char* kMenuCellIdentifier = "BWDropdownMenuViewCell";
 
 double radians(double degrees) {
-    return degrees * kPi / 180;
+    return degrees * kHalfTurn / 180;
 }
 
 platform::ui::NavigationController* topestNavigation() {
@@ -283,10 +283,10 @@ long BWDropdownMenu::numberOfRowsInSection(TableView&, long) {
 
 std::shared_ptr<platform::ui::TableViewCell> BWDropdownMenu::cellForRowAtIndexPath(TableView& tableView,
                                                                                    IndexPath indexPath) {
-    auto cell = tableView.dequeueReusableCellWithIdentifier(kCellIdentifier);
+    auto cell = tableView.dequeueReusableCellWithIdentifier(kMenuCellIdentifier);
     if (!cell)
-        cell =
-            platform::ui::TableViewCell::create(platform::ui::TableViewCell::Style::Default, kCellIdentifier);
+        cell = platform::ui::TableViewCell::create(platform::ui::TableViewCell::Style::Default,
+                                                   kMenuCellIdentifier);
     const auto row = static_cast<std::size_t>(indexPath.row);
     const auto& item = row < items_.size() ? items_[row] : nullptr;
     cell->textLabel().setText(item ? item->title : std::string());

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Common/ScreenWidth.h"
 #include "app/Common/SimpleTabDataSource.h"
 #include "app/Common/SimpleTabDelegate.h"
 #include "platform/foundation/Log.h"
@@ -20,10 +21,6 @@ namespace {
 const Color kAccent = Color::colorWithRGB255(235, 90, 40);
 const Color kDividerGrey = Color::colorWithWhite(0.9);
 const Color kRuleGrey = Color::colorWithWhite(0.87);
-
-double screenWidth() {
-    return platform::ui::Screen::mainScreen().bounds().width();
-}
 
 }  // namespace
 

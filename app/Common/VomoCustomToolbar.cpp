@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "app/Common/ScreenWidth.h"
 #include "app/Common/VomoCustomStepper.h"
 #include "app/Common/VomoCustomToolbarDelegate.h"
 #include "platform/foundation/Device.h"
@@ -26,10 +27,6 @@ using platform::ui::Rect;
 namespace {
 
 constexpr double kButtonWidth = 85;
-
-double screenWidth() {
-    return platform::ui::Screen::mainScreen().bounds().width();
-}
 
 std::string describeRect(const Rect& r) {
     std::ostringstream out;

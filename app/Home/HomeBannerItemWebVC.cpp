@@ -17,7 +17,7 @@ namespace foundation = platform::foundation;
 using platform::ui::AlertView;
 
 namespace {
-constexpr double kLoadTimeoutSeconds = 30;
+constexpr double kBannerLoadTimeoutSeconds = 30;
 }
 
 HomeBannerItemWebVC::~HomeBannerItemWebVC() {
@@ -56,9 +56,9 @@ void HomeBannerItemWebVC::loadPage() {
     platform::net::HttpRequest request;
     request.url = *urlString;
     request.ignoreLocalCache = true;
-    request.timeoutSeconds = kLoadTimeoutSeconds;
+    request.timeoutSeconds = kBannerLoadTimeoutSeconds;
     // The page's 30 seconds hold for the whole load too: a server that drips the page never gets longer.
-    request.deadlineSeconds = kLoadTimeoutSeconds;
+    request.deadlineSeconds = kBannerLoadTimeoutSeconds;
     auto& cache = platform::net::UrlCache::shared();
     cache.removeAllCachedResponses();
     cache.setDiskCapacity(0);

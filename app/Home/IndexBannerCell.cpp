@@ -1,5 +1,6 @@
 #include "app/Home/IndexBannerCell.h"
 
+#include "app/Common/ScreenWidth.h"
 #include "app/Home/FloorCellData.h"
 #include "app/Home/IndexBannerCellDelegate.h"
 #include "platform/foundation/Log.h"
@@ -13,10 +14,6 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr double kAutoScrollSeconds = 5;
-
-double screenWidth() {
-    return ui::Screen::mainScreen().bounds().size.width;
-}
 
 }  // namespace
 

@@ -18,7 +18,7 @@ namespace ui = platform::ui;
 namespace {
 
 constexpr const char* kNotOpenImage = "敬请期待灰";
-constexpr const char* kPlaceholderImage = "缓冲图片3";
+constexpr const char* kMenuPlaceholderImage = "缓冲图片3";
 constexpr double kItemHeight = 80;
 constexpr double kIconSize = 48;
 
@@ -66,7 +66,7 @@ IndexMenuCell::IndexMenuCell(Style style, std::string reuseIdentifier,
         const double top = k < 4 ? 20 : 12;
         auto icon = ui::ImageView::create(ui::Rect(itemWidth / 2 - kIconSize / 2, top, kIconSize, kIconSize));
         FloorPicture::load(icon, item ? item->imgUrl : std::nullopt,
-                           notOpen ? kNotOpenImage : kPlaceholderImage);
+                           notOpen ? kNotOpenImage : kMenuPlaceholderImage);
         itemView->addSubview(icon);
         if (notOpen) {
             auto cover = ui::ImageView::create(icon->frame());

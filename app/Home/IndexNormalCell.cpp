@@ -1,5 +1,6 @@
 #include "app/Home/IndexNormalCell.h"
 
+#include "app/Common/ScreenWidth.h"
 #include "app/Home/FloorCellData.h"
 #include "app/Home/IndexNormalCellDelegate.h"
 #include "app/Home/ShopListModel.h"
@@ -16,15 +17,11 @@ using ui::Rect;
 
 namespace {
 
-constexpr double kRowHeight = 44;
+constexpr double kNormalRowHeight = 44;
 constexpr double kShopButtonWidth = 90;
 
 ui::Color lightGrey() {
     return ui::Color::colorWithRed(243 / 255.0, 243 / 255.0, 243 / 255.0);
-}
-
-double screenWidth() {
-    return ui::Screen::mainScreen().bounds().size.width;
 }
 
 }  // namespace
@@ -34,7 +31,7 @@ IndexNormalCell::IndexNormalCell(std::string reuseIdentifier)
     // The interface file's layout: icon and title on the left on the header button, the distance and an
     // arrow on the right on the button to the shop.
     const double width = screenWidth();
-    setFrame(Rect(0, 0, width, kRowHeight));
+    setFrame(Rect(0, 0, width, kNormalRowHeight));
     contentView().setFrame(bounds());
 
     clickBtn = ui::Button::create(ui::Button::ButtonType::Custom, Rect(0, 0, width - kShopButtonWidth, 42));

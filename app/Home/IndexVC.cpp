@@ -6,6 +6,7 @@
 
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/IndexTableViewCellMore.h"
+#include "app/Common/ScreenWidth.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Home/FloorBannerPictures.h"
 #include "app/Home/FloorCellData.h"
@@ -63,11 +64,7 @@ constexpr const char* kChooseArea = "请选择区域";
 constexpr const char* kDefaultBanner = "青禾到家轮播图默认";
 constexpr double kNone = DBL_MIN;
 
-double screenWidth() {
-    return ui::Screen::mainScreen().bounds().size.width;
-}
-
-ui::Color lightGrey() {
+ui::Color pageLightGrey() {
     return ui::Color::colorWithRed(243 / 255.0, 243 / 255.0, 243 / 255.0);
 }
 
@@ -909,7 +906,7 @@ std::shared_ptr<ui::TableViewCell> IndexVC::goodsRowCell(ui::TableView& tableVie
         block =
             std::make_shared<IndexBlockCell>(ui::TableViewCell::Style::Default, IndexBlockCell::kIdentifier);
     }
-    block->setBackgroundColor(lightGrey());
+    block->setBackgroundColor(pageLightGrey());
     block->delegate = self();
     block->setDataArray(row);
     return block;

@@ -69,7 +69,7 @@ bool isBlank(const std::string& text) {
     return true;
 }
 
-std::string text(const std::map<std::string, std::string>& form, const std::string& key) {
+std::string formText(const std::map<std::string, std::string>& form, const std::string& key) {
     const auto found = form.find(key);
     return found == form.end() ? std::string{} : found->second;
 }
@@ -209,7 +209,7 @@ std::shared_ptr<platform::ui::TableViewCell> AddNewAddressVC::cellForRowAtIndexP
             cell->addressLbl->textColor = Color::blackColor();
         }
         // The field shows what the form holds, so a refilled row never loses a typed detail.
-        cell->addressTF->setText(text(addrDic, "detailAddress"));
+        cell->addressTF->setText(formText(addrDic, "detailAddress"));
         return cell;
     }
     const bool phone = indexPath.row == 2;
@@ -221,7 +221,7 @@ std::shared_ptr<platform::ui::TableViewCell> AddNewAddressVC::cellForRowAtIndexP
     const auto& field = phone ? cell->phoneTF : cell->nameTF;
     if (field) {
         field->delegate = this;
-        field->setText(text(addrDic, phone ? "phone" : "name"));
+        field->setText(formText(addrDic, phone ? "phone" : "name"));
     }
     return cell;
 }
@@ -370,7 +370,7 @@ std::string AddNewAddressVC::addressText() const {
     } else if (addOrEdit != 1 && locationModel && locationModel->address) {
         place = beforeFirstSpace(*locationModel->address);
     }
-    return place + " " + text(addrDic, "detailAddress");
+    return place + " " + formText(addrDic, "detailAddress");
 }
 
 void AddNewAddressVC::sendSave() {
@@ -386,15 +386,16 @@ void AddNewAddressVC::sendSave() {
         const float longitude =
             passbackLocationModel ? static_cast<float>(passbackLocationModel->longitude) : 0;
         requestManager->requestAddNewAddressByProvince(
-            text(addrDic, "province"), text(addrDic, "city"), text(addrDic, "district"), addressText(),
-            text(addrDic, "name"), text(addrDic, "phone"), latitude, longitude, completion);
+            formText(addrDic, "province"), formText(addrDic, "city"), formText(addrDic, "district"),
+            addressText(), formText(addrDic, "name"), formText(addrDic, "phone"), latitude, longitude,
+            completion);
         return;
     }
     requestManager->requestEditAddressByAddressNo(
-        text(addrDic, "addressNo"), text(addrDic, "province"), text(addrDic, "city"),
-        text(addrDic, "district"), addressText(), text(addrDic, "name"), text(addrDic, "phone"),
-        text(addrDic, "isDefault"), foundation::floatValue(text(addrDic, "lat")),
-        foundation::floatValue(text(addrDic, "lng")), completion);
+        formText(addrDic, "addressNo"), formText(addrDic, "province"), formText(addrDic, "city"),
+        formText(addrDic, "district"), addressText(), formText(addrDic, "name"), formText(addrDic, "phone"),
+        formText(addrDic, "isDefault"), foundation::floatValue(formText(addrDic, "lat")),
+        foundation::floatValue(formText(addrDic, "lng")), completion);
 }
 
 void AddNewAddressVC::handleSaveReply(const nlohmann::json& reply,

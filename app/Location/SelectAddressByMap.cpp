@@ -38,8 +38,8 @@ using platform::ui::TableViewCell;
 
 namespace {
 
-constexpr double kRowHeight = 55;
-constexpr double kSmallestHeight = 0.000001;
+constexpr double kMapRowHeight = 55;
+constexpr double kMapSmallestHeight = 0.000001;
 constexpr double kNavigationBarHeight = 44;
 
 std::string fixed(double value) {
@@ -167,7 +167,7 @@ void SelectAddressByMap::viewDidLoad() {
     };
     actions.closeCities = [this] { closeCityList(); };
     lists_ = std::make_unique<CitySearchLists>(
-        CitySearchLists::Look{TableViewCell::Style::Subtitle, kRowHeight, false, "SearchPOICell"},
+        CitySearchLists::Look{TableViewCell::Style::Subtitle, kMapRowHeight, false, "SearchPOICell"},
         citiesTableView, searchResultsTableView, cityBtn, supportCitiesArr, searchPOIArr, std::move(actions));
     dataArray.clear();
     searchPOIArr.clear();
@@ -488,11 +488,11 @@ std::shared_ptr<TableViewCell> SelectAddressByMap::cellForRowAtIndexPath(TableVi
 }
 
 double SelectAddressByMap::heightForRowAtIndexPath(TableView&, IndexPath) {
-    return kRowHeight;
+    return kMapRowHeight;
 }
 
 double SelectAddressByMap::heightForHeaderInSection(TableView&, long) {
-    return kSmallestHeight;
+    return kMapSmallestHeight;
 }
 
 void SelectAddressByMap::didSelectRowAtIndexPath(TableView& tableView, IndexPath indexPath) {

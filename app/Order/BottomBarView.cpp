@@ -20,12 +20,12 @@ using platform::ui::Rect;
 
 namespace {
 
-constexpr double kButtonWidth = 85;
-constexpr double kButtonHeight = 33;
+constexpr double kBarButtonWidth = 85;
+constexpr double kBarButtonHeight = 33;
 constexpr double kEdge = 8;
 
 std::shared_ptr<Button> barButton(long tag, const char* title, Color background) {
-    auto button = Button::create(Button::ButtonType::Custom, Rect{0, 8, kButtonWidth, kButtonHeight});
+    auto button = Button::create(Button::ButtonType::Custom, Rect{0, 8, kBarButtonWidth, kBarButtonHeight});
     button->tag = tag;
     button->setTitle(std::string(title), Control::Normal);
     button->setTitleColor(Color::whiteColor(), Control::Normal);
@@ -72,9 +72,10 @@ void BottomBarView::registerNib() {
 void BottomBarView::layoutSubviews() {
     drawRect(bounds());
     const double width = bounds().size.width;
-    goPayBtn->setFrame(Rect{width - kEdge - kButtonWidth, 8, kButtonWidth, kButtonHeight});
-    confirmBtn->setFrame(Rect{width - kEdge - kButtonWidth, 8, kButtonWidth, kButtonHeight});
-    cancelBtn->setFrame(Rect{width - trailingCons.constant - kButtonWidth, 8, kButtonWidth, kButtonHeight});
+    goPayBtn->setFrame(Rect{width - kEdge - kBarButtonWidth, 8, kBarButtonWidth, kBarButtonHeight});
+    confirmBtn->setFrame(Rect{width - kEdge - kBarButtonWidth, 8, kBarButtonWidth, kBarButtonHeight});
+    cancelBtn->setFrame(
+        Rect{width - trailingCons.constant - kBarButtonWidth, 8, kBarButtonWidth, kBarButtonHeight});
 }
 
 void BottomBarView::drawRect(const Rect&) {

@@ -48,13 +48,13 @@ using ui::IndexPath;
 
 namespace {
 
-constexpr long kAddressSection = 0;
+constexpr long kDetailAddressSection = 0;
 constexpr long kPaymentSection = 1;
-constexpr long kGoodsSection = 2;
+constexpr long kDetailGoodsSection = 2;
 constexpr long kShopSection = 3;
-constexpr long kAmountsSection = 4;
+constexpr long kDetailAmountsSection = 4;
 
-void showAlert(const std::string& message) {
+void showOrderAlert(const std::string& message) {
     ui::AlertView::create("温馨提示", message, {}, "确定")->show();
 }
 
@@ -265,7 +265,7 @@ long OrderDetail::numberOfSectionsInTableView(ui::TableView&) {
 }
 
 long OrderDetail::numberOfRowsInSection(ui::TableView&, long section) {
-    return section == kGoodsSection ? static_cast<long>(goodsArray.size()) + 1 : 1;
+    return section == kDetailGoodsSection ? static_cast<long>(goodsArray.size()) + 1 : 1;
 }
 
 std::shared_ptr<ui::TableViewCell> OrderDetail::cellForRowAtIndexPath(ui::TableView& tableView,
@@ -274,7 +274,7 @@ std::shared_ptr<ui::TableViewCell> OrderDetail::cellForRowAtIndexPath(ui::TableV
         return tableView.dequeueReusableCellWithIdentifier(identifier, indexPath);
     };
     switch (indexPath.section) {
-        case kAddressSection: {
+        case kDetailAddressSection: {
             auto cell = dequeue(CartDeliveryAddressCell::kReuseIdentifier);
             fillAddressCell(*cell);
             return cell;
@@ -284,7 +284,7 @@ std::shared_ptr<ui::TableViewCell> OrderDetail::cellForRowAtIndexPath(ui::TableV
             fillPaymentCell(*cell);
             return cell;
         }
-        case kGoodsSection: {
+        case kDetailGoodsSection: {
             if (indexPath.row == 0) {
                 auto cell = dequeue(OrderConfirmGoodsItemHeaderCell::kReuseIdentifier);
                 fillHeaderCell(*cell);
@@ -394,7 +394,7 @@ void OrderDetail::fillAmountsCell(ui::TableViewCell& tableCell) const {
 }
 
 std::optional<std::string> OrderDetail::titleForHeaderInSection(ui::TableView&, long section) {
-    if (section != kAddressSection) {
+    if (section != kDetailAddressSection) {
         return std::nullopt;
     }
     return sectionTitle();
@@ -402,11 +402,11 @@ std::optional<std::string> OrderDetail::titleForHeaderInSection(ui::TableView&, 
 
 double OrderDetail::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath) {
     switch (indexPath.section) {
-        case kAddressSection:
+        case kDetailAddressSection:
             return 101;
         case kPaymentSection:
             return 62;
-        case kGoodsSection:
+        case kDetailGoodsSection:
             return indexPath.row == 0 ? 44 : 90;
         case kShopSection:
             return 108;
@@ -416,15 +416,15 @@ double OrderDetail::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPath)
 }
 
 double OrderDetail::heightForHeaderInSection(ui::TableView&, long section) {
-    return section == kAddressSection ? 40 : ui::TableView::kNoHeight;
+    return section == kDetailAddressSection ? 40 : ui::TableView::kNoHeight;
 }
 
 double OrderDetail::heightForFooterInSection(ui::TableView&, long section) {
-    return section == kAmountsSection ? kRefundFooterHeight : 15;
+    return section == kDetailAmountsSection ? kRefundFooterHeight : 15;
 }
 
 std::shared_ptr<ui::View> OrderDetail::viewForFooterInSection(ui::TableView& tableView, long section) {
-    if (&tableView != mTableView.get() || section != kAmountsSection || !refundFooterShown()) {
+    if (&tableView != mTableView.get() || section != kDetailAmountsSection || !refundFooterShown()) {
         return nullptr;
     }
     // Made anew each time the table shows it, so it follows the latest reply.
@@ -453,7 +453,7 @@ std::shared_ptr<ui::View> OrderDetail::viewForFooterInSection(ui::TableView& tab
 void OrderDetail::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath indexPath) {
     tableView.deselectRowAtIndexPath(indexPath, true);
     auto* navigation = navigationController();
-    if (indexPath.section != kGoodsSection || navigation == nullptr) {
+    if (indexPath.section != kDetailGoodsSection || navigation == nullptr) {
         return;
     }
     auto file = ui::Storyboard::storyboardWithName("First");
@@ -601,12 +601,12 @@ void OrderDetail::handleCancelReply(const nlohmann::json& reply,
         return;
     }
     if (error) {
-        showAlert(error->localizedDescription());
+        showOrderAlert(error->localizedDescription());
     } else if (foundation::textEquals(code, "onlogin") ||
                (foundation::isPresent(code) && foundation::integerValue(code) == 1)) {
-        showAlert(foundation::textForKey(reply, "msg"));
+        showOrderAlert(foundation::textForKey(reply, "msg"));
     } else {
-        showAlert("取消订单失败");
+        showOrderAlert("取消订单失败");
     }
     for (ui::Control* control : {tapped.get(), listed}) {
         if (control != nullptr) {
@@ -635,7 +635,7 @@ void OrderDetail::handleConfirmReply(const nlohmann::json& reply,
     actionPending_ = false;
     VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
     if (error) {
-        showAlert(error->localizedDescription());
+        showOrderAlert(error->localizedDescription());
         if (auto tapped = std::dynamic_pointer_cast<ui::Control>(button.lock())) {
             tapped->setEnabled(true);
         }
@@ -643,18 +643,18 @@ void OrderDetail::handleConfirmReply(const nlohmann::json& reply,
     }
     const auto& code = foundation::valueForKey(reply, "code");
     if (!foundation::isPresent(code)) {
-        showAlert("数据加载失败");
+        showOrderAlert("数据加载失败");
         return;
     }
     if (foundation::textEquals(code, "onlogin")) {
-        showAlert(foundation::textForKey(reply, "msg"));
+        showOrderAlert(foundation::textForKey(reply, "msg"));
         return;
     }
     // The back end words its answer in "obj", a refusal too.
     const auto message =
         foundation::stringForKey(reply, "obj").value_or(foundation::textForKey(reply, "msg"));
     if (!foundation::textEquals(code, "0")) {
-        showAlert(message);
+        showOrderAlert(message);
         return;
     }
     bottomBarView->confirmBtn->setHidden(true);

@@ -18,7 +18,7 @@ using platform::ui::Rect;
 namespace {
 
 /// The width the table gives the disclosure mark.
-constexpr double kAccessoryWidth = 33;
+constexpr double kCouponAccessoryWidth = 33;
 
 }  // namespace
 
@@ -30,7 +30,7 @@ SelectCouponCell::SelectCouponCell() : TableViewCell(Style::Default, kReuseIdent
     title->font = platform::ui::Font::systemFontOfSize(14);
     title->setText("优惠券");
     // The check image and its button stay clear of the disclosure mark the usable row shows.
-    const double room = width - kAccessoryWidth;
+    const double room = width - kCouponAccessoryWidth;
     descLbl = platform::ui::Label::create(Rect{90, 12, room - 125, 20});
     descLbl->font = platform::ui::Font::systemFontOfSize(14);
     descLbl->textColor = Color::redColor();

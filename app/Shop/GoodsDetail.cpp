@@ -9,6 +9,7 @@
 #include "app/Common/IndexTableViewCellMore.h"
 #include "app/Common/LPLabel.h"
 #include "app/Common/LPPLabel.h"
+#include "app/Common/ScreenWidth.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Common/ZeroSelectListItem.h"
 #include "app/Common/ZeroSelectListViewController.h"
@@ -62,11 +63,7 @@ using ui::Rect;
 
 namespace {
 
-constexpr const char* kPlaceholderImage = "缓冲图片3";
-
-double screenWidth() {
-    return ui::Screen::mainScreen().bounds().width();
-}
+constexpr const char* kGoodsPlaceholderImage = "缓冲图片3";
 
 // Adding to the cart counts the shopper as logged in when the archived login cookies hold at least one.
 bool hasSessionCookies() {
@@ -886,7 +883,7 @@ std::string GoodsDetail::urlOfPage(ui::BannerCarousel&, long index) {
 }
 
 ui::ImagePtr GoodsDetail::placeholderImageOfPage(ui::BannerCarousel&, long) {
-    return ui::Image::imageNamed(kPlaceholderImage);
+    return ui::Image::imageNamed(kGoodsPlaceholderImage);
 }
 
 }  // namespace vomo

@@ -29,7 +29,7 @@ double placeWidth() {
     return (ui::Screen::mainScreen().bounds().width() - 30) / 2;
 }
 
-Rect nameFrame(double a) {
+Rect goodsNameFrame(double a) {
     return Rect{10, a, a - 20, 35};
 }
 
@@ -92,7 +92,7 @@ void GoodsListCell::initViews() {
         picture->tag = kPictureTag + i;
         place->addSubview(picture);
 
-        auto name = ui::Label::create(nameFrame(a));
+        auto name = ui::Label::create(goodsNameFrame(a));
         name->tag = kNameTag + i;
         name->numberOfLines = 2;
         name->font = ui::Font::systemFontOfSize(12);
@@ -166,7 +166,7 @@ void GoodsListCell::fillPlace(long i, const GoodsModel& goods) {
     auto* add = dynamic_cast<ui::Button*>(place->viewWithTag(kAddToCartTag + i));
 
     const std::string goodsName = goods.commoName ? *goods.commoName : goods.productName.value_or("");
-    name->setFrame(nameFrame(placeWidth()));
+    name->setFrame(goodsNameFrame(placeWidth()));
     if (!foundation::textForKey(goods.tag, "type").empty()) {
         typeName->setText(foundation::textForKey(goods.tag, "typeName"));
         typeName->setHidden(false);

@@ -24,9 +24,9 @@ using ui::IndexPath;
 using ui::Rect;
 
 namespace {
-constexpr double kRowHeight = 44;
+constexpr double kHistoryRowHeight = 44;
 constexpr double kFooterHeight = 60;
-constexpr double kNavigationBarHeight = 44;
+constexpr double kHistoryNavigationBarHeight = 44;
 }  // namespace
 
 std::shared_ptr<GoodsSearchHistoryPanel> GoodsSearchHistoryPanel::create(
@@ -60,7 +60,7 @@ GoodsSearchHistoryPanel::~GoodsSearchHistoryPanel() {
 }
 
 void GoodsSearchHistoryPanel::initMysearchBar() {
-    double barHeight = kNavigationBarHeight;
+    double barHeight = kHistoryNavigationBarHeight;
     if (auto* navigation = owner_->navigationController(); navigation && navigation->navigationBar()) {
         barHeight = navigation->navigationBar()->frame().size.height;
     }
@@ -183,7 +183,7 @@ std::shared_ptr<ui::TableViewCell> GoodsSearchHistoryPanel::cellForRowAtIndexPat
 }
 
 double GoodsSearchHistoryPanel::heightForRowAtIndexPath(ui::TableView&, IndexPath) {
-    return kRowHeight;
+    return kHistoryRowHeight;
 }
 
 double GoodsSearchHistoryPanel::heightForHeaderInSection(ui::TableView&, long) {

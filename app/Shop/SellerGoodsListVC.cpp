@@ -4,6 +4,7 @@
 
 #include "app/Cart/ShoppingCart.h"
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/ScreenWidth.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Home/IndexActivityCell.h"
 #include "app/Models/AppCacheManager.h"
@@ -48,10 +49,6 @@ namespace {
 constexpr double kBarTop = 64;
 constexpr double kSortBarHeight = 40;
 constexpr double kMenuHeight = 44;
-
-double screenWidth() {
-    return ui::Screen::mainScreen().bounds().width();
-}
 
 template <typename Record>
 void appendInRows(std::vector<std::vector<Record>>& rows, const nlohmann::json& list) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "app/Common/ScreenWidth.h"
 #include "app/Common/SimpleTab.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Network/AppConfig.h"
@@ -36,10 +37,6 @@ using ui::Rect;
 namespace {
 
 constexpr const char* kAllGoodsCellIdentifier = "QKO2OSellerHomeGoodsCell22";
-
-double screenWidth() {
-    return foundation::Screen::main().width;
-}
 
 std::string imageNameFor(long index) {
     return "ic_filter_category_" + std::to_string(index);

@@ -25,19 +25,19 @@ using ui::Rect;
 namespace {
 
 constexpr const char* kHistoryCellIdentifier = "SearchResultsCell";
-constexpr double kNavigationBarHeight = 44;
+constexpr double kSearchNavigationBarHeight = 44;
 constexpr double kHistoryFooterHeight = 60;
 
 }  // namespace
 
 void SellerHome::initMysearchBar() {
     const double width = foundation::Screen::main().width;
-    myTitleView = ui::View::create(Rect(50, 0, width - 120, kNavigationBarHeight));
+    myTitleView = ui::View::create(Rect(50, 0, width - 120, kSearchNavigationBarHeight));
     myTitleView->setBackgroundColor(ui::Color::clearColor());
     myTitleView->autoresizingMask = ui::View::FlexibleWidth;
     navigationItem().setTitleView(myTitleView);
 
-    mSearchBar = ui::SearchBar::create(Rect(0, 0, width - 120, kNavigationBarHeight));
+    mSearchBar = ui::SearchBar::create(Rect(0, 0, width - 120, kSearchNavigationBarHeight));
     mSearchBar->delegate = this;
     mSearchBar->setHidden(true);
     mSearchBar->autoresizingMask = ui::View::FlexibleWidth;

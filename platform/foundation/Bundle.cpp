@@ -5,7 +5,7 @@
 namespace platform::foundation {
 namespace {
 
-std::unique_ptr<BundleInfo>& slot() {
+std::unique_ptr<BundleInfo>& bundleSlot() {
     static std::unique_ptr<BundleInfo> info;
     return info;
 }
@@ -13,7 +13,7 @@ std::unique_ptr<BundleInfo>& slot() {
 }  // namespace
 
 const BundleInfo& Bundle::current() {
-    auto& info = slot();
+    auto& info = bundleSlot();
     if (!info) {
         info = std::make_unique<BundleInfo>();
     }
@@ -21,11 +21,11 @@ const BundleInfo& Bundle::current() {
 }
 
 void Bundle::setCurrent(BundleInfo info) {
-    slot() = std::make_unique<BundleInfo>(std::move(info));
+    bundleSlot() = std::make_unique<BundleInfo>(std::move(info));
 }
 
 void Bundle::reset() {
-    slot().reset();
+    bundleSlot().reset();
 }
 
 std::string Bundle::objectForInfoDictionaryKey(const std::string& key) {

@@ -13,7 +13,7 @@
 namespace platform::foundation {
 namespace {
 
-std::unique_ptr<DeviceInfo>& slot() {
+std::unique_ptr<DeviceInfo>& deviceSlot() {
     static std::unique_ptr<DeviceInfo> info;
     return info;
 }
@@ -60,7 +60,7 @@ DeviceInfo Device::fromSystem() {
 }
 
 const DeviceInfo& Device::current() {
-    auto& info = slot();
+    auto& info = deviceSlot();
     if (!info) {
         info = std::make_unique<DeviceInfo>(fromSystem());
     }
@@ -68,11 +68,11 @@ const DeviceInfo& Device::current() {
 }
 
 void Device::setCurrent(DeviceInfo info) {
-    slot() = std::make_unique<DeviceInfo>(std::move(info));
+    deviceSlot() = std::make_unique<DeviceInfo>(std::move(info));
 }
 
 void Device::reset() {
-    slot().reset();
+    deviceSlot().reset();
 }
 
 }  // namespace platform::foundation

@@ -26,7 +26,7 @@ struct LogState {
     void update() { wanted = out != nullptr || !captures.empty(); }
 };
 
-LogState& state() {
+LogState& logState() {
     // Never destroyed: objects torn down at exit may still log.
     static LogState* s = new LogState;
     return *s;
@@ -48,7 +48,7 @@ std::string timestamp() {
 }  // namespace
 
 void logLine(std::string_view line) {
-    auto& s = state();
+    auto& s = logState();
     std::lock_guard lock(s.mutex);
     for (auto& [capture, lines] : s.captures) {
         lines.emplace_back(line);
@@ -77,32 +77,32 @@ void logLine(std::string_view line) {
 }
 
 bool logWanted() {
-    return state().wanted.load(std::memory_order_relaxed);
+    return logState().wanted.load(std::memory_order_relaxed);
 }
 
 void setLogOutput(std::FILE* out) {
-    auto& s = state();
+    auto& s = logState();
     std::lock_guard lock(s.mutex);
     s.out = out;
     s.update();
 }
 
 LogCapture::LogCapture() {
-    auto& s = state();
+    auto& s = logState();
     std::lock_guard lock(s.mutex);
     s.captures.emplace_back(this, std::vector<std::string>{});
     s.update();
 }
 
 LogCapture::~LogCapture() {
-    auto& s = state();
+    auto& s = logState();
     std::lock_guard lock(s.mutex);
     std::erase_if(s.captures, [this](const auto& entry) { return entry.first == this; });
     s.update();
 }
 
 std::vector<std::string> LogCapture::lines() const {
-    auto& s = state();
+    auto& s = logState();
     std::lock_guard lock(s.mutex);
     for (const auto& [capture, lines] : s.captures) {
         if (capture == this) {
@@ -124,7 +124,7 @@ int LogCapture::count(std::string_view line) const {
 }
 
 void LogCapture::clear() {
-    auto& s = state();
+    auto& s = logState();
     std::lock_guard lock(s.mutex);
     for (auto& [capture, lines] : s.captures) {
         if (capture == this) {

@@ -13,7 +13,7 @@ struct State {
     std::mt19937 engine{device()};
 };
 
-State& state() {
+State& randomState() {
     static State s;
     return s;
 }
@@ -21,7 +21,7 @@ State& state() {
 }  // namespace
 
 std::uint32_t RandomSource::next() {
-    auto& s = state();
+    auto& s = randomState();
     std::lock_guard lock(s.mutex);
     if (s.source) {
         return s.source();
@@ -30,7 +30,7 @@ std::uint32_t RandomSource::next() {
 }
 
 void RandomSource::setSource(std::function<std::uint32_t()> source) {
-    auto& s = state();
+    auto& s = randomState();
     std::lock_guard lock(s.mutex);
     s.source = std::move(source);
 }

@@ -3,7 +3,7 @@
 namespace platform::foundation {
 namespace {
 
-ScreenInfo& slot() {
+ScreenInfo& screenSlot() {
     static ScreenInfo info;
     return info;
 }
@@ -11,15 +11,15 @@ ScreenInfo& slot() {
 }  // namespace
 
 ScreenInfo Screen::main() {
-    return slot();
+    return screenSlot();
 }
 
 void Screen::setMain(ScreenInfo info) {
-    slot() = info;
+    screenSlot() = info;
 }
 
 void Screen::reset() {
-    slot() = ScreenInfo{};
+    screenSlot() = ScreenInfo{};
 }
 
 }  // namespace platform::foundation

@@ -17,7 +17,7 @@
 namespace platform::net {
 namespace {
 
-double wallNow() {
+double cookieClockNow() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
@@ -252,7 +252,7 @@ std::size_t CookieStore::sizeOf(const Cookie& cookie) {
 
 std::vector<Cookie> CookieStore::cookies() const {
     std::lock_guard lock(mutex_);
-    jar_->purgeExpired(wallNow());
+    jar_->purgeExpired(cookieClockNow());
     std::vector<Cookie> all;
     all.reserve(jar_->slots.size());
     for (const auto& [id, slot] : jar_->slots) {
@@ -264,7 +264,7 @@ std::vector<Cookie> CookieStore::cookies() const {
 std::vector<Cookie> CookieStore::cookiesForUrl(const std::string& url) const {
     std::lock_guard lock(mutex_);
     std::vector<Cookie> found;
-    for (std::uint64_t id : jar_->matching(url, wallNow())) {
+    for (std::uint64_t id : jar_->matching(url, cookieClockNow())) {
         Jar::Slot& slot = jar_->slots.at(id);
         jar_->touch(id, slot);
         found.push_back(slot.cookie);
@@ -274,7 +274,7 @@ std::vector<Cookie> CookieStore::cookiesForUrl(const std::string& url) const {
 
 void CookieStore::setCookie(const Cookie& cookie) {
     std::lock_guard lock(mutex_);
-    jar_->put(cookie, wallNow());
+    jar_->put(cookie, cookieClockNow());
 }
 
 void CookieStore::deleteCookie(const Cookie& cookie) {
@@ -304,7 +304,7 @@ void CookieStore::setCookiesFromResponse(const std::string& url,
     if (policy == CookieAcceptPolicy::Never) {
         return;
     }
-    double now = wallNow();
+    double now = cookieClockNow();
     for (const std::string& value : setCookieValues) {
         std::optional<Cookie> cookie = parseSetCookie(value, url, now);
         if (!cookie) {
@@ -322,7 +322,7 @@ void CookieStore::setCookiesFromResponse(const std::string& url,
 std::string CookieStore::cookieHeaderForUrl(const std::string& url) const {
     std::lock_guard lock(mutex_);
     std::string header;
-    for (std::uint64_t id : jar_->matching(url, wallNow())) {
+    for (std::uint64_t id : jar_->matching(url, cookieClockNow())) {
         Jar::Slot& slot = jar_->slots.at(id);
         const std::size_t added =
             (header.empty() ? 0 : 2) + slot.cookie.name.size() + 1 + slot.cookie.value.size();

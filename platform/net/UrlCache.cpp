@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 constexpr int kEntryVersion = 1;
 
-double wallNow() {
+double cacheClockNow() {
     return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
@@ -175,7 +175,7 @@ std::optional<UrlCache::Entry> UrlCache::readFromDisk(const std::string& url) {
 
 std::optional<HttpResponse> UrlCache::cachedResponseForUrl(const std::string& url) {
     std::lock_guard lock(mutex_);
-    double now = wallNow();
+    double now = cacheClockNow();
     auto it = memory_.find(url);
     if (it != memory_.end()) {
         if (it->second.expires > now) {
@@ -207,7 +207,7 @@ std::optional<HttpResponse> UrlCache::cachedResponseForUrl(const std::string& ur
 }
 
 void UrlCache::storeCachedResponse(const std::string& url, const HttpResponse& response) {
-    double now = wallNow();
+    double now = cacheClockNow();
     if (response.statusCode != 200) {
         return;
     }

@@ -9,7 +9,7 @@ namespace platform::ui {
 
 namespace {
 
-std::map<std::string, Nib::Factory>& files() {
+std::map<std::string, Nib::Factory>& nibFactories() {
     static std::map<std::string, Nib::Factory> all;
     return all;
 }
@@ -25,12 +25,12 @@ void wake(View& view) {
 }  // namespace
 
 void Nib::registerNib(const std::string& name, Factory factory) {
-    files()[name] = std::move(factory);
+    nibFactories()[name] = std::move(factory);
 }
 
 Nib::Objects Nib::loadNibNamed(const std::string& name) {
-    auto it = files().find(name);
-    if (it == files().end() || !it->second) {
+    auto it = nibFactories().find(name);
+    if (it == nibFactories().end() || !it->second) {
         foundation::logLine("Could not load NIB in bundle with name '" + name + "'");
         return {};
     }
@@ -43,7 +43,7 @@ Nib::Objects Nib::loadNibNamed(const std::string& name) {
 }
 
 void Nib::removeAll() {
-    files().clear();
+    nibFactories().clear();
 }
 
 }  // namespace platform::ui

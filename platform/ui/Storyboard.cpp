@@ -8,7 +8,7 @@ namespace platform::ui {
 
 namespace {
 
-std::map<std::string, std::shared_ptr<Storyboard>>& files() {
+std::map<std::string, std::shared_ptr<Storyboard>>& storyboards() {
     static std::map<std::string, std::shared_ptr<Storyboard>> all;
     return all;
 }
@@ -16,8 +16,8 @@ std::map<std::string, std::shared_ptr<Storyboard>>& files() {
 }  // namespace
 
 std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& name) {
-    auto it = files().find(name);
-    if (it == files().end()) {
+    auto it = storyboards().find(name);
+    if (it == storyboards().end()) {
         foundation::logLine("Could not find a storyboard named '" + name + "'");
         return nullptr;
     }
@@ -25,14 +25,14 @@ std::shared_ptr<Storyboard> Storyboard::storyboardWithName(const std::string& na
 }
 
 std::shared_ptr<Storyboard> Storyboard::registerStoryboard(const std::string& name) {
-    auto& file = files()[name];
+    auto& file = storyboards()[name];
     if (!file)
         file = std::shared_ptr<Storyboard>(new Storyboard(name));
     return file;
 }
 
 void Storyboard::removeAll() {
-    files().clear();
+    storyboards().clear();
 }
 
 void Storyboard::registerViewController(const std::string& identifier, Factory factory) {
