@@ -13,6 +13,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "platform/foundation/ListenBacklog.h"
+
 namespace vomo::test {
 namespace {
 
@@ -256,6 +258,8 @@ TestServer::TestServer() : impl_(std::make_unique<Impl>()) {
     if (port_ <= 0) {
         throw std::runtime_error("the test server cannot bind a port on 127.0.0.1");
     }
+    // Fifty requests at once must not wait a second for connections the kernel dropped.
+    platform::foundation::raiseListenBacklog(port_, 128);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         impl_->handle(req, res, port_);
     };

@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "platform/foundation/ListenBacklog.h"
 #include "platform/foundation/Log.h"
 #include "tools/backend/AddressRequests.h"
 #include "tools/backend/CartRequests.h"
@@ -191,6 +192,8 @@ std::optional<Error> BackendServer::start(const Options& options) {
         impl_ = std::make_unique<Impl>();
         return Error{"VomoBackend", 4, "cannot listen on 127.0.0.1:" + std::to_string(options.port)};
     }
+    // A screen's pictures are asked for at once; none should wait a second for a dropped connection.
+    platform::foundation::raiseListenBacklog(impl_->port, 128);
     impl_->running = true;
     impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
     // A stop that came before the accept loop runs would be lost, so wait for the loop.
