@@ -253,17 +253,22 @@ TEST(KeyValueMappingTest, ListOfTextsKeepsTextsAndSkipsTheRest) {
 
 namespace {
 
+/// `reply` with `count` more keys ("k0", "k1", …), enough to make the mapping look keys up instead of
+/// walking.
+json withManyOtherKeys(json reply, int count) {
+    for (int i = 0; i < count; ++i) {
+        reply["k" + std::to_string(i)] = i;
+    }
+    return reply;
+}
+
 // A reply's members are walked once against the table's keys, or looked up when the reply is far larger:
 // either way every field finds its key among neighbours that sort next to it.
 TEST(KeyValueMappingTest, FieldsFindTheirKeysAmongAnyOtherKeys) {
     json near = json::parse(R"({"id": "88", "i": 1, "ie": 2, "stoc": "x", "stock": "7", "stock ": "y",
                                 "stockX": "z", "Stock": "w", "status": "3", "statu": 9, "statuses": 8,
                                 "score": 4.5, "scor": 1, "描述": "x", "~": 1, "": 2})");
-    json large = near;
-    for (int i = 0; i < 200; ++i) {
-        large["k" + std::to_string(i)] = i;
-    }
-    for (const json& reply : {near, large}) {
+    for (const json& reply : {near, withManyOtherKeys(near, 200)}) {
         auto shop = objectWithKeyValues<Shop>(reply);
         EXPECT_EQ(shop.Mid, "88");
         EXPECT_EQ(shop.stock, "7");
@@ -292,11 +297,7 @@ struct Goods {
 
 TEST(KeyValueMappingTest, FieldsSharingAReplyKeyAreAllFilled) {
     json near = json::parse(R"({"i": 0, "id": "42", "idx": "after"})");
-    json large = near;
-    for (int i = 0; i < 50; ++i) {
-        large["k" + std::to_string(i)] = i;
-    }
-    for (const json& reply : {near, large}) {
+    for (const json& reply : {near, withManyOtherKeys(near, 50)}) {
         auto goods = objectWithKeyValues<Goods>(reply);
         EXPECT_EQ(goods.Mid, "42");
         EXPECT_EQ(goods.id, 42);
