@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Files.h"
@@ -23,33 +25,86 @@ std::filesystem::path userHome() {
     return std::filesystem::temp_directory_path();
 }
 
-}  // namespace
+/// The folders under the root, worked out again only when one of the variables that choose the root
+/// changed: every request asks for the caches folder, and building the paths each time cost more than the
+/// request's own header work.
+struct Layout {
+    std::filesystem::path root;
+    std::filesystem::path library;
+    std::filesystem::path caches;
+    std::filesystem::path preferences;
+    std::filesystem::path documents;
+};
 
-std::filesystem::path Container::home() {
-    if (const char* root = std::getenv("VOMO_HOME"); root != nullptr && *root != '\0') {
-        return root;
+std::filesystem::path rootFromEnvironment(const char* vomoHome, const char* xdgDataHome) {
+    if (vomoHome != nullptr && *vomoHome != '\0') {
+        return vomoHome;
     }
     // The XDG rule: a relative XDG_DATA_HOME is invalid and ignored.
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data != nullptr && *data == '/') {
-        return std::filesystem::path(data) / "vomo";
+    if (xdgDataHome != nullptr && *xdgDataHome == '/') {
+        return std::filesystem::path(xdgDataHome) / "vomo";
     }
     return userHome() / ".local" / "share" / "vomo";
 }
 
+/// Whether `value` (null: unset) still reads as `seen`.
+bool same(const std::optional<std::string>& seen, const char* value) {
+    return value == nullptr ? !seen.has_value() : seen.has_value() && *seen == value;
+}
+
+std::optional<std::string> copied(const char* value) {
+    return value == nullptr ? std::nullopt : std::optional<std::string>(value);
+}
+
+std::filesystem::path layoutFolder(std::filesystem::path Layout::*which) {
+    struct Memo {
+        std::mutex mutex;
+        bool known = false;
+        std::optional<std::string> vomoHome, xdgDataHome, home;
+        Layout layout;
+    };
+    // Never destroyed: code that runs at exit (a cache's destructor saving a file) may still ask for it.
+    static Memo* const memo = new Memo;
+    const char* vomoHome = std::getenv("VOMO_HOME");
+    const char* xdgDataHome = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    std::lock_guard lock(memo->mutex);
+    if (!memo->known || !same(memo->vomoHome, vomoHome) || !same(memo->xdgDataHome, xdgDataHome) ||
+        !same(memo->home, home)) {
+        memo->vomoHome = copied(vomoHome);
+        memo->xdgDataHome = copied(xdgDataHome);
+        memo->home = copied(home);
+        Layout& layout = memo->layout;
+        layout.root = rootFromEnvironment(vomoHome, xdgDataHome);
+        layout.library = layout.root / "Library";
+        layout.caches = layout.library / "Caches";
+        layout.preferences = layout.library / "Preferences";
+        layout.documents = layout.root / "Documents";
+        memo->known = true;
+    }
+    return memo->layout.*which;
+}
+
+}  // namespace
+
+std::filesystem::path Container::home() {
+    return layoutFolder(&Layout::root);
+}
+
 std::filesystem::path Container::libraryDirectory() {
-    return home() / "Library";
+    return layoutFolder(&Layout::library);
 }
 
 std::filesystem::path Container::cachesDirectory() {
-    return libraryDirectory() / "Caches";
+    return layoutFolder(&Layout::caches);
 }
 
 std::filesystem::path Container::preferencesDirectory() {
-    return libraryDirectory() / "Preferences";
+    return layoutFolder(&Layout::preferences);
 }
 
 std::filesystem::path Container::documentsDirectory() {
-    return home() / "Documents";
+    return layoutFolder(&Layout::documents);
 }
 
 void Container::makePrivate() {

@@ -187,7 +187,7 @@ std::optional<HttpResponse> UrlCache::cachedResponseForUrl(const std::string& ur
     // Back-end replies are never kept, so the folder is mostly empty: known so, a look-up there costs no
     // digest and no file. The folder is listed once (again when the app's container changes).
     const fs::path folder = diskPath();
-    if (folder != listedFolder_) {
+    if (folder.native() != listedFolder_.native()) {
         listedFolder_ = folder;
         listedEmpty_ = filesIn(folder).empty();
     }

@@ -68,6 +68,8 @@ TEST(ContainerTest, RootComesFromVomoHomeThenXdgThenHome) {
         env.set("XDG_DATA_HOME", c.xdg);
         env.set("HOME", c.home);
         EXPECT_EQ(Container::home().string(), c.expected);
+        // The folders under the root follow it from case to case, never the previous case's root.
+        EXPECT_EQ(Container::cachesDirectory().string(), std::string(c.expected) + "/Library/Caches");
     }
 }
 
