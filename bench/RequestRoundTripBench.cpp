@@ -1,7 +1,8 @@
 // Measures the request layer against what it stands on: a request round trip through RequestManager (form,
 // send, unwrap, parse, deliver on the main loop) against a bare libcurl GET of the same address from the
 // same in-process server with the same body, for a reply of 1.5 KB and one of 200 KB (against GET plus
-// nlohmann's parse there), one request after another (mean, p50 and p99 of the requests) and 50 at once.
+// nlohmann's parse there; for the small reply the GET plus parse is measured beside it, the floor a parsed
+// reply cannot go below), one request after another (mean, p50 and p99 of the requests) and 50 at once.
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -153,6 +154,12 @@ void Small_BareGet(benchmark::State& state) {
 }
 BENCHMARK(Small_BareGet)->UseRealTime();
 
+/// The floor nlohmann's parse sets under the small request: a reply must be parsed to be delivered.
+void Small_BareGetAndParse(benchmark::State& state) {
+    bareGet(state, setup().smallUrl, true);
+}
+BENCHMARK(Small_BareGetAndParse)->UseRealTime();
+
 void Large_RequestManager(benchmark::State& state) {
     setup();
     throughManager(state, true);
@@ -230,6 +237,7 @@ int main(int argc, char** argv) {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     const char* small = "Small_RequestManager/real_time";
     const char* bare = "Small_BareGet/real_time";
+    const char* bareParsed = "Small_BareGetAndParse/real_time";
     const char* large = "Large_RequestManager/real_time";
     const char* largeBare = "Large_BareGetAndParse/real_time";
     return FigureTable::runMain(
@@ -240,6 +248,8 @@ int main(int argc, char** argv) {
              [=](const Repetition& r) { return counterRatio(r, small, bare, "p50"); }},
             {"request, 1.5 KB reply, p99 / bare GET p99", "",
              [=](const Repetition& r) { return counterRatio(r, small, bare, "p99"); }},
+            FigureTable::ratio("bare GET + parse, 1.5 KB reply, mean / bare GET", bareParsed, bare),
+            FigureTable::ratio("request, 1.5 KB reply, mean / bare GET + parse", small, bareParsed),
             FigureTable::ratio("request, 200 KB reply, mean / bare GET + parse", large, largeBare, "≤ 1.1"),
             {"request, 200 KB reply, p50 / bare GET + parse p50", "≤ 1.1",
              [=](const Repetition& r) { return counterRatio(r, large, largeBare, "p50"); }},
