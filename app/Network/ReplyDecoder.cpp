@@ -1,7 +1,5 @@
 #include "app/Network/ReplyDecoder.h"
 
-#include <algorithm>
-#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include "app/Network/RequestRow.h"
@@ -50,40 +48,6 @@ ReplyDecoder::Outcome parseFailure() {
 Error ReplyDecoder::parseError() {
     return Error{"NSCocoaErrorDomain", 3840,
                  "The data couldn't be read because it isn't in the correct format."};
-}
-
-int ReplyDecoder::nestingDepth(std::string_view text) {
-    int depth = 0;
-    int deepest = 0;
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    while (at < end) {
-        const char c = *at++;
-        if (c == '"') {
-            // Most of a reply's bytes are inside strings: jump from quote to quote, and take a quote as the
-            // end only when an even number of backslashes stands before it.
-            for (;;) {
-                const auto* quote =
-                    static_cast<const char*>(std::memchr(at, '"', static_cast<std::size_t>(end - at)));
-                if (quote == nullptr) {
-                    return deepest;
-                }
-                const char* run = quote;
-                while (run > at && run[-1] == '\\') {
-                    --run;
-                }
-                at = quote + 1;
-                if ((quote - run) % 2 == 0) {
-                    break;
-                }
-            }
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
 }
 
 namespace {
@@ -158,6 +122,17 @@ class DepthLimitedBuilder {
 
 }  // namespace
 
+bool ReplyDecoder::parseBounded(std::string_view json, nlohmann::json& into) {
+    nlohmann::json parsed;
+    DepthLimitedBuilder builder(parsed);
+    if (!nlohmann::json::sax_parse(json.data(), json.data() + json.size(), &builder) || builder.failed()) {
+        into = nullptr;
+        return false;
+    }
+    into = std::move(parsed);
+    return true;
+}
+
 std::string ReplyDecoder::unwrap(std::string_view text) {
     return std::string(unwrapped(text));
 }
@@ -184,8 +159,7 @@ ReplyDecoder::Outcome ReplyDecoder::decode(const std::optional<std::string>& tex
         return {};
     }
     auto parsed = std::make_shared<nlohmann::json>();
-    DepthLimitedBuilder builder(*parsed);
-    if (!nlohmann::json::sax_parse(json.data(), json.data() + json.size(), &builder) || builder.failed()) {
+    if (!parseBounded(json, *parsed)) {
         return parseFailure();
     }
     // The callers read a dictionary, so any other value fails here rather than in a screen.

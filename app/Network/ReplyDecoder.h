@@ -38,8 +38,10 @@ class ReplyDecoder {
     /// The error a reply that does not parse is reported with.
     static platform::foundation::Error parseError();
 
-    /// The deepest nesting of arrays and objects in a JSON text (brackets inside strings do not count).
-    static int nestingDepth(std::string_view text);
+    /// Parses `json` into `into` as nlohmann's parse does, but fails (false, `into` left null) at the first
+    /// container nested deeper than `kMaxDepth`, before a tree of any depth is built, and on any text that
+    /// does not parse. Never throws.
+    static bool parseBounded(std::string_view json, nlohmann::json& into);
 
     /// The deepest nesting of JSON containers accepted; deeper replies are parse failures.
     static constexpr int kMaxDepth = 512;

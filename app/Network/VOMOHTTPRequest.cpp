@@ -110,11 +110,8 @@ void VOMOHTTPRequest::requestVersionInfoByAppKey(const Text& appKey, const Text&
                           return;
                       }
                       nlohmann::json reply;
-                      if (ReplyDecoder::nestingDepth(response.body) <= ReplyDecoder::kMaxDepth) {
-                          nlohmann::json parsed = nlohmann::json::parse(response.body, nullptr, false);
-                          if (parsed.is_object()) {
-                              reply = std::move(parsed);
-                          }
+                      if (!ReplyDecoder::parseBounded(response.body, reply) || !reply.is_object()) {
+                          reply = nullptr;
                       }
                       pf::logLine("resultDic " + pf::description(reply));
                       completion(reply, std::nullopt);

@@ -96,25 +96,33 @@ TEST(ReplyDecoderTest, ParsedReplyKeepsItsValues) {
     EXPECT_EQ((*outcome.reply)["obj"]["rows"][0]["id"], 7);
 }
 
-TEST(ReplyDecoderTest, NestingCountsContainersOutsideStringsOnly) {
+TEST(ReplyDecoderTest, BoundedParseCountsContainersOutsideStringsOnly) {
+    const auto nested = [](int depth) {
+        const auto count = static_cast<std::size_t>(depth);
+        return std::string(count, '[') + std::string(count, ']');
+    };
+    const std::string pastLimit = nested(ReplyDecoder::kMaxDepth + 1);
     struct Case {
-        const char* text;
-        int depth;
+        std::string text;
+        bool parses;
     };
     const Case cases[] = {
-        {R"({})", 1},
-        {R"({"a":[{"b":[]}]})", 4},
-        {R"({"a":"[[[{{{"})", 1},
-        {R"({"a":"\"[[["})", 1},
-        {R"({"a":"\\",[["b"]]})", 3},
-        {R"({"a":"x\\\"[[","b":[1]})", 2},
-        {R"(["\\\\"])", 1},
-        {R"({"a":"never ends [[[)", 1},
-        {R"(}}}{)", 0},
-        {"", 0},
+        {R"({"a":[{"b":[]}]})", true},
+        {nested(ReplyDecoder::kMaxDepth), true},
+        {pastLimit, false},
+        {"{\"a\":\"" + pastLimit + "\"}", true},
+        {R"({"a":"\"[[["})", true},
+        {R"({"a":"\\","b":[["c"]]})", true},
+        {R"({"a":"never ends [[[)", false},
+        {R"(}}}{)", false},
+        {"", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ReplyDecoder::nestingDepth(c.text), c.depth) << c.text;
+        nlohmann::json parsed = "left over";
+        EXPECT_EQ(ReplyDecoder::parseBounded(c.text, parsed), c.parses) << c.text.substr(0, 40);
+        if (!c.parses) {
+            EXPECT_TRUE(parsed.is_null()) << c.text.substr(0, 40);
+        }
     }
 }
 

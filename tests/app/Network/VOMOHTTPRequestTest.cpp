@@ -126,6 +126,9 @@ TEST_F(VOMOHTTPRequestTest, CompletionCases) {
          true, false},
         {"body that is not json", TestServer::Reply::html("<html>busy</html>"), false, false},
         {"json that is not an object", TestServer::Reply::json("[1,2]"), false, false},
+        {"json nested past the limit",
+         TestServer::Reply::json("{\"a\":" + std::string(100000, '[') + std::string(100000, ']') + "}"),
+         false, false},
         {"no body: connection closed", TestServer::Reply::closed(), false, true},
     };
     for (const Case& c : cases) {
