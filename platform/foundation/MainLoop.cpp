@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/LoopWaiter.h"
 #include "platform/foundation/ManualClock.h"
 #include "platform/foundation/SteadyClock.h"
 
@@ -21,7 +22,7 @@ MainLoop& MainLoop::main() {
     return loop;
 }
 
-MainLoop::MainLoop() : clock_(std::make_shared<SteadyClock>()) {}
+MainLoop::MainLoop() : clock_(std::make_shared<SteadyClock>()), waiter_(std::make_unique<LoopWaiter>()) {}
 
 MainLoop::~MainLoop() = default;
 
@@ -53,11 +54,25 @@ void MainLoop::cancel(TaskId id) {
 }
 
 void MainLoop::postFromAnyThread(Task task) {
+    bool first = false;
     {
         std::lock_guard lock(foreignMutex_);
+        first = foreign_.empty();
         foreign_.push_back(std::move(task));
     }
-    foreignReady_.notify_all();
+    // Only the first task of a batch needs to wake the loop: the wake-up is consumed only by a wait, and
+    // every wait is preceded by a turn that takes the whole batch.
+    if (first) {
+        waiter_->wake();
+    }
+}
+
+void MainLoop::addSource(LoopSource& source) {
+    waiter_->add(source);
+}
+
+void MainLoop::removeSource(LoopSource& source) {
+    waiter_->remove(source);
 }
 
 std::shared_ptr<Timer> MainLoop::scheduleTimer(double interval, bool repeats, Timer::Fire fire) {
@@ -217,7 +232,8 @@ bool MainLoop::runDue(double upTo) {
 
 bool MainLoop::runOnce() {
     drainForeign();
-    return runDue(now());
+    const bool served = waiter_->wait(0);
+    return runDue(now()) || served;
 }
 
 void MainLoop::runUntilIdle() {
@@ -233,13 +249,8 @@ double MainLoop::nextDue() const {
     return queue_.empty() ? std::numeric_limits<double>::infinity() : queue_.begin()->due;
 }
 
-void MainLoop::waitForForeign(double realSeconds) {
-    if (realSeconds <= 0) {
-        return;
-    }
-    std::unique_lock lock(foreignMutex_);
-    foreignReady_.wait_for(lock, std::chrono::duration<double>(realSeconds),
-                           [this] { return !foreign_.empty(); });
+bool MainLoop::waitAndServe(double realSeconds) {
+    return realSeconds > 0 && waiter_->wait(realSeconds);
 }
 
 bool MainLoop::runUntil(const std::function<bool()>& done, double maxSeconds) {
@@ -257,7 +268,7 @@ bool MainLoop::runUntil(const std::function<bool()>& done, double maxSeconds) {
         if (!clock_->isManual()) {
             wait = std::min(wait, std::max(0.0, nextDue() - now()));
         }
-        waitForForeign(std::min(wait, 0.05));
+        waitAndServe(std::min(wait, 0.05));
     }
 }
 
@@ -289,7 +300,7 @@ void MainLoop::run() {
             break;
         }
         double wait = clock_->isManual() ? 0.05 : std::min(0.5, std::max(0.0, nextDue() - now()));
-        waitForForeign(wait);
+        waitAndServe(wait);
     }
 }
 

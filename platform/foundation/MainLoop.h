@@ -1,6 +1,5 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,17 +8,26 @@
 #include <vector>
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/LoopSource.h"
 #include "platform/foundation/RunLoopMode.h"
 #include "platform/foundation/Timer.h"
 
 namespace platform::foundation {
 
+class LoopWaiter;
+
 /// The user-interface thread's run loop: posted tasks, delayed tasks, timers and per-frame callbacks, all
-/// run on the thread that drives the loop. Worker threads hand results over with `postFromAnyThread`.
+/// run on the thread that drives the loop, and its sources (descriptors it watches, such as the sockets
+/// of the HTTP clients). Other threads hand results over with `postFromAnyThread`.
+///
+/// When nothing is due the loop waits in one `ppoll` on its sources' descriptors and on a wake-up that
+/// `postFromAnyThread` signals, until the earliest of its next due task (on the real clock), the moment a
+/// source asked for (always real time) and the wait's own bound.
 ///
 /// Time comes from the installed `Clock`. With a `ManualClock`, nothing that is delayed runs until
-/// `advance` moves the clock; `runUntil` then only waits (in real time, bounded) for tasks that worker
-/// threads post. Pending tasks are simply dropped by `discardAll` (tests call it between cases).
+/// `advance` moves the clock; `runUntil` then only waits (in real time, bounded) for its sources and for
+/// tasks that other threads post. Pending tasks are simply dropped by `discardAll` (tests call it between
+/// cases); sources stay.
 class MainLoop {
   public:
     using Task = std::function<void()>;
@@ -43,8 +51,13 @@ class MainLoop {
     TaskId postAfter(double seconds, Task task);
     /// Forgets a task posted by `post` or `postAfter` that has not run yet.
     void cancel(TaskId id);
-    /// Thread-safe: runs `task` on the main loop's next turn.
+    /// Thread-safe: runs `task` on the main loop's next turn, ending a wait under way.
     void postFromAnyThread(Task task);
+
+    /// Serves `source` from now on, on every turn and while the loop waits. Adding it twice changes
+    /// nothing. The source must be removed before it is destroyed; removing it from a dispatch is safe.
+    void addSource(LoopSource& source);
+    void removeSource(LoopSource& source);
 
     /// Schedules a timer in the default mode that first fires after `interval` seconds.
     std::shared_ptr<Timer> scheduleTimer(double interval, bool repeats, Timer::Fire fire);
@@ -67,14 +80,16 @@ class MainLoop {
     void setMode(RunLoopMode mode);
     RunLoopMode mode() const { return mode_; }
 
-    /// Runs every task that is due now, including tasks posted from worker threads. Tasks posted while
-    /// this runs wait for the next turn. Returns whether anything ran.
+    /// Serves the sources without waiting, then runs every task that is due now, including tasks posted
+    /// from other threads or by the sources just now. Tasks posted while the tasks run wait for the next
+    /// turn. Never blocks. Returns whether anything ran.
     bool runOnce();
     /// Runs turns until nothing is due now (bounded; a task that keeps re-posting itself ends the loop
     /// after many turns with a log line).
     void runUntilIdle();
-    /// Runs turns until `done` holds, waiting in real time for worker threads (and, on the real clock, for
-    /// timers) at most `maxSeconds` of real time. Returns whether `done` held.
+    /// Runs turns until `done` holds, waiting in real time for the sources and other threads' posts (and,
+    /// on the real clock, for timers) at most `maxSeconds` of real time. `done` is also looked at every
+    /// 50 ms, for conditions that change on other threads without a post. Returns whether `done` held.
     bool runUntil(const std::function<bool()>& done, double maxSeconds = 10);
     /// Manual clock only: moves time forward by `seconds`, running everything that falls due in time order.
     void advance(double seconds);
@@ -105,7 +120,8 @@ class MainLoop {
     void runEntry(Entry entry);
     void unpark(const std::shared_ptr<Timer>& timer);
     double nextDue() const;
-    void waitForForeign(double realSeconds);
+    /// Waits at most `realSeconds` for the sources or a post from another thread, then serves the sources.
+    bool waitAndServe(double realSeconds);
 
     std::shared_ptr<Clock> clock_;
     std::multiset<Entry> queue_;
@@ -118,8 +134,9 @@ class MainLoop {
     Timer* firing_ = nullptr;
     bool firingMoved_ = false;
 
+    std::unique_ptr<LoopWaiter> waiter_;
+
     mutable std::mutex foreignMutex_;
-    std::condition_variable foreignReady_;
     std::vector<Task> foreign_;
 };
 

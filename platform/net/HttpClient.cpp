@@ -8,9 +8,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <mutex>
-#include <thread>
+#include <span>
 
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/Text.h"
@@ -83,7 +84,7 @@ long errorCodeFor(CURLcode code) {
     }
 }
 
-/// One request on its way, owned by the worker thread once handed over.
+/// One request on its way, owned by the client's multi source once handed over.
 struct Transfer {
     std::uint64_t id = 0;
     std::string method;
@@ -221,24 +222,25 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
     return 0;
 }
 
-/// Runs one libcurl multi handle on a thread of its own. Transfers come in through `add`, leave through
-/// `cancel` (silently: the client has already answered them) or when they end, reported to `deliver` on
-/// the worker thread. Destroying the worker abandons every transfer without reporting it.
-class Worker {
+/// Drives one libcurl multi handle from the main loop, as one of its sources: the loop watches the sockets
+/// curl names and comes back by curl's own timeout and the transfers' idle and total limits (real time,
+/// whatever clock the loop runs on). Transfers come in through `add`, leave through `cancel` (silently:
+/// the client has already answered them) or when they end, reported to `deliver` during a dispatch.
+/// Destroying it abandons every transfer without reporting it.
+class MultiSource final : public foundation::LoopSource {
   public:
-    explicit Worker(std::function<void(Outcome)> deliver) : deliver_(std::move(deliver)) {
+    explicit MultiSource(std::function<void(Outcome)> deliver) : deliver_(std::move(deliver)) {
         initCurlOnce();
         multi_ = curl_multi_init();
-        thread_ = std::thread([this] { run(); });
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, onSocket);
+        curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, onTimer);
+        curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+        foundation::MainLoop::main().addSource(*this);
     }
 
-    ~Worker() {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        curl_multi_wakeup(multi_);
-        thread_.join();
+    ~MultiSource() override {
+        foundation::MainLoop::main().removeSource(*this);
         for (auto& [id, transfer] : running_) {
             curl_multi_remove_handle(multi_, transfer->easy);
         }
@@ -249,61 +251,83 @@ class Worker {
         curl_multi_cleanup(multi_);
     }
 
-    void add(std::unique_ptr<Transfer> transfer) {
-        {
-            std::lock_guard lock(mutex_);
-            incoming_.push_back(std::move(transfer));
+    MultiSource(const MultiSource&) = delete;
+    MultiSource& operator=(const MultiSource&) = delete;
+
+    void add(std::unique_ptr<Transfer> transfer) { start(std::move(transfer)); }
+
+    void cancel(const std::vector<std::uint64_t>& ids) {
+        for (std::uint64_t id : ids) {
+            auto it = running_.find(id);
+            if (it != running_.end()) {
+                curl_multi_remove_handle(multi_, it->second->easy);
+                running_.erase(it);
+            }
         }
-        curl_multi_wakeup(multi_);
     }
 
-    void cancel(std::vector<std::uint64_t> ids) {
-        {
-            std::lock_guard lock(mutex_);
-            cancelled_.insert(cancelled_.end(), ids.begin(), ids.end());
+    double prepare(std::vector<foundation::FdWatch>& watches) override {
+        for (const auto& [fd, what] : sockets_) {
+            foundation::FdWatch watch;
+            watch.fd = fd;
+            watch.wantRead = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
+            watch.wantWrite = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
+            watches.push_back(watch);
         }
-        curl_multi_wakeup(multi_);
+        double wakeBy = timerDue_;
+        for (const auto& [id, transfer] : running_) {
+            wakeBy = std::min(wakeBy, transfer->expiry());
+        }
+        return wakeBy;
+    }
+
+    bool dispatch(std::span<const foundation::FdWatch> watches) override {
+        int stillRunning = 0;
+        for (const foundation::FdWatch& watch : watches) {
+            const int mask = (watch.readable ? CURL_CSELECT_IN : 0) |
+                             (watch.writable ? CURL_CSELECT_OUT : 0) | (watch.failed ? CURL_CSELECT_ERR : 0);
+            if (mask != 0) {
+                curl_multi_socket_action(multi_, watch.fd, mask, &stillRunning);
+            }
+        }
+        if (steadyNow() >= timerDue_) {
+            // Cleared first: curl sets its next timeout from within the call.
+            timerDue_ = kNever;
+            curl_multi_socket_action(multi_, CURL_SOCKET_TIMEOUT, 0, &stillRunning);
+        }
+        bool delivered = false;
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg != CURLMSG_DONE) {
+                continue;
+            }
+            Transfer* done = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
+            if (done != nullptr) {
+                finish(done->id, message->data.result);
+                delivered = true;
+            }
+        }
+        return expireIdle() || delivered;
     }
 
   private:
-    void run() {
-        while (true) {
-            std::vector<std::unique_ptr<Transfer>> incoming;
-            std::vector<std::uint64_t> cancelled;
-            {
-                std::lock_guard lock(mutex_);
-                if (stopping_) {
-                    return;
-                }
-                incoming.swap(incoming_);
-                cancelled.swap(cancelled_);
-            }
-            for (auto& transfer : incoming) {
-                start(std::move(transfer));
-            }
-            for (std::uint64_t id : cancelled) {
-                auto it = running_.find(id);
-                if (it != running_.end()) {
-                    curl_multi_remove_handle(multi_, it->second->easy);
-                    running_.erase(it);
-                }
-            }
-            int stillRunning = 0;
-            curl_multi_perform(multi_, &stillRunning);
-            int queued = 0;
-            while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
-                if (message->msg != CURLMSG_DONE) {
-                    continue;
-                }
-                Transfer* done = nullptr;
-                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &done);
-                if (done != nullptr) {
-                    finish(done->id, message->data.result);
-                }
-            }
-            expireIdle();
-            curl_multi_poll(multi_, nullptr, 0, pollTimeoutMs(), nullptr);
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+
+    static int onSocket(CURL*, curl_socket_t fd, int what, void* user, void*) {
+        auto* self = static_cast<MultiSource*>(user);
+        if (what == CURL_POLL_REMOVE) {
+            self->sockets_.erase(fd);
+        } else {
+            self->sockets_[fd] = what;
         }
+        return 0;
+    }
+
+    static int onTimer(CURLM*, long timeoutMs, void* user) {
+        auto* self = static_cast<MultiSource*>(user);
+        self->timerDue_ = timeoutMs < 0 ? kNever : steadyNow() + static_cast<double>(timeoutMs) / 1000;
+        return 0;
     }
 
     void start(std::unique_ptr<Transfer> transfer) {
@@ -406,7 +430,7 @@ class Worker {
         }
     }
 
-    void expireIdle() {
+    bool expireIdle() {
         double now = steadyNow();
         std::vector<std::uint64_t> expired;
         for (const auto& [id, transfer] : running_) {
@@ -417,29 +441,19 @@ class Worker {
         for (std::uint64_t id : expired) {
             finish(id, CURLE_OPERATION_TIMEDOUT);
         }
-    }
-
-    int pollTimeoutMs() const {
-        double wait = 1.0;
-        double now = steadyNow();
-        for (const auto& [id, transfer] : running_) {
-            wait = std::min(wait, transfer->expiry() - now);
-        }
-        return std::max(1, static_cast<int>(std::ceil(wait * 1000)));
+        return !expired.empty();
     }
 
     std::function<void(Outcome)> deliver_;
     CURLM* multi_ = nullptr;
-    std::thread thread_;
-    std::map<std::uint64_t, std::unique_ptr<Transfer>> running_;  // worker thread only
-    /// Handles of finished transfers, reset, for the next ones (worker thread only).
+    std::map<std::uint64_t, std::unique_ptr<Transfer>> running_;
+    /// The sockets curl asked to watch, with what to watch them for (CURL_POLL_IN, _OUT or _INOUT).
+    std::map<curl_socket_t, int> sockets_;
+    /// When curl wants `curl_multi_socket_action` with its timeout (steady seconds).
+    double timerDue_ = kNever;
+    /// Handles of finished transfers, reset, for the next ones.
     static constexpr std::size_t kSpareHandles = 16;
     std::vector<CURL*> spare_;
-
-    std::mutex mutex_;
-    bool stopping_ = false;
-    std::vector<std::unique_ptr<Transfer>> incoming_;
-    std::vector<std::uint64_t> cancelled_;
 };
 
 }  // namespace
@@ -458,8 +472,9 @@ namespace {
 std::size_t gInFlight = 0;
 }  // namespace
 
-/// The client's state on the main loop's thread: its settings and the completions still owed. The worker
-/// only ever sees copies of a request and reports back by id through the main loop.
+/// The client's state: its settings and the completions still owed. The multi source only ever sees copies
+/// of a request and reports back by id through a task on the main loop, so that no completion runs inside
+/// curl's calls (a completion may destroy its client, or send again).
 struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     struct Pending {
         std::string url;
@@ -476,28 +491,27 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     std::size_t maxBodyBytes = kDefaultMaxBodyBytes;
     std::uint64_t nextId = 1;
     std::map<std::uint64_t, Pending> pending;
-    std::unique_ptr<Worker> worker;
+    std::unique_ptr<MultiSource> transfers;
 
-    Worker& ensureWorker() {
-        if (!worker) {
+    MultiSource& ensureTransfers() {
+        if (!transfers) {
             std::weak_ptr<Impl> weak = weak_from_this();
-            worker = std::make_unique<Worker>([weak](Outcome outcome) {
-                foundation::MainLoop::main().postFromAnyThread(
-                    [weak, outcome = std::move(outcome)]() mutable {
-                        if (auto self = weak.lock()) {
-                            if (!outcome.cacheKey.empty() && !outcome.error) {
-                                UrlCache::shared().storeCachedResponse(outcome.cacheKey, outcome.response);
-                            }
-                            self->complete(outcome.id, outcome.response, outcome.error);
+            transfers = std::make_unique<MultiSource>([weak](Outcome outcome) {
+                foundation::MainLoop::main().post([weak, outcome = std::move(outcome)]() mutable {
+                    if (auto self = weak.lock()) {
+                        if (!outcome.cacheKey.empty() && !outcome.error) {
+                            UrlCache::shared().storeCachedResponse(outcome.cacheKey, outcome.response);
                         }
-                    });
+                        self->complete(outcome.id, outcome.response, outcome.error);
+                    }
+                });
             });
         }
-        return *worker;
+        return *transfers;
     }
 
     /// Answers `cancelled` (already taken out of `pending`) with -999 from the main loop and tells the
-    /// worker to drop them.
+    /// multi source to drop them.
     void cancel(std::map<std::uint64_t, Pending> cancelled) {
         std::vector<std::uint64_t> ids;
         for (auto& [id, entry] : cancelled) {
@@ -513,8 +527,8 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
                 }
             });
         }
-        if (worker) {
-            worker->cancel(std::move(ids));
+        if (transfers) {
+            transfers->cancel(ids);
         }
     }
 
@@ -532,12 +546,15 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     }
 };
 
-HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {}
+HttpClient::HttpClient() : impl_(std::make_shared<Impl>()) {
+    // The loop serves this client's transfers: made first, it outlives a client held by a static at exit.
+    foundation::MainLoop::main();
+}
 
 HttpClient::~HttpClient() {
     gInFlight -= impl_->pending.size();
     impl_->pending.clear();
-    impl_->worker.reset();
+    impl_->transfers.reset();
 }
 
 void HttpClient::setHeader(const std::string& name, const std::string& value) {
@@ -678,7 +695,7 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
         }
     }
     transfer->headers = std::move(headers);
-    impl_->ensureWorker().add(std::move(transfer));
+    impl_->ensureTransfers().add(std::move(transfer));
     return id;
 }
 

@@ -56,8 +56,10 @@ using HttpCompletion =
     std::function<void(const HttpResponse& response, const std::optional<foundation::Error>& error)>;
 
 /// An HTTP client over libcurl, one per owner (each `RequestManager` has its own). Settings made on it
-/// (headers, acceptable content types, timeout) hold for all its later requests. Requests run on the
-/// client's worker thread; completions are posted to the main loop and run at most once. `cancel` ends
+/// (headers, acceptable content types, timeout) hold for all its later requests. Requests run on the main
+/// loop's thread: the client is one of the loop's sources, so its transfers progress only while the loop
+/// turns (or waits in `runUntil` or `run`). Completions run as tasks of the main loop, at most once, never
+/// from inside the client's own calls. `cancel` ends
 /// every queued or running request of this client with code -999 (its completions still run, with that
 /// error); destroying the client cancels its requests and calls none of their completions.
 class HttpClient {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -331,6 +332,108 @@ TEST_F(HttpClientTest, DestroyingTheClientCallsNoneOfItsCompletions) {
     auto later = get(client, server.url("/other"));
     ASSERT_TRUE(waitFor(later));
     EXPECT_EQ(abandoned->calls, 0);
+}
+
+TEST_F(HttpClientTest, ACompletionMayDestroyItsClientSendAgainOrCancelTheRest) {
+    server.reply("/quick", TestServer::Reply::text("quick"));
+    server.reply("/held", TestServer::Reply::heldBack(TestServer::Reply::text("held")));
+    enum class Then { DestroyTheClient, SendAgain, CancelTheRest };
+    struct Case {
+        const char* what;
+        Then then;
+        std::vector<std::string> told;  // each completion's name and body or error code, in order
+    };
+    const std::vector<Case> cases = {
+        {"destroy the client", Then::DestroyTheClient, {"first quick"}},
+        {"send again", Then::SendAgain, {"first quick", "again quick", "second held", "third held"}},
+        {"cancel the rest", Then::CancelTheRest, {"first quick", "second -999", "third -999"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::size_t before = HttpClient::requestsInFlight();
+        auto owned = std::make_unique<HttpClient>();
+        std::vector<std::string> told;
+        auto tell = [&told](std::string name) {
+            return [&told, name](const HttpResponse& response, const std::optional<Error>& error) {
+                told.push_back(name + " " + (error ? std::to_string(error->code) : response.body));
+            };
+        };
+        HttpRequest quick;
+        quick.url = server.url("/quick");
+        HttpRequest held;
+        held.url = server.url("/held");
+        owned->send(quick, [&](const HttpResponse& response, const std::optional<Error>& error) {
+            tell("first")(response, error);
+            switch (c.then) {
+                case Then::DestroyTheClient:
+                    owned.reset();
+                    break;
+                case Then::SendAgain:
+                    owned->send(quick, tell("again"));
+                    break;
+                case Then::CancelTheRest:
+                    owned->cancel();
+                    break;
+            }
+        });
+        owned->send(held, tell("second"));
+        owned->send(held, tell("third"));
+        ASSERT_TRUE(runUntil([&] { return !told.empty(); }));
+        if (c.then == Then::SendAgain) {
+            // Both held requests must have come before they are let go.
+            ASSERT_TRUE(runUntil([&] { return told.size() == 2 && server.requestCount() == 4; }));
+        }
+        server.releaseHeld();
+        ASSERT_TRUE(runUntil([&] { return HttpClient::requestsInFlight() == before; }));
+        loop().runUntilIdle();
+        // The held replies, let go together, may come in either order.
+        std::sort(told.begin() + std::min<std::ptrdiff_t>(2, std::ssize(told)), told.end());
+        EXPECT_EQ(told, c.told);
+        server.clearRequests();
+    }
+}
+
+TEST_F(HttpClientTest, ReplyAndCancelCrossingInOneTurnAnswerEachRequestOnce) {
+    // Replies that arrive together are handed over in one turn; the first completion cancels the client
+    // while the others' answers may already be on their way.
+    server.reply("/quick", TestServer::Reply::text("quick"));
+    HttpRequest quick;
+    quick.url = server.url("/quick");
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<int> calls(4, 0);
+        std::vector<long> codes(4, 0);
+        for (int i = 0; i < 4; ++i) {
+            client.send(quick, [&, i](const HttpResponse&, const std::optional<Error>& error) {
+                ++calls[static_cast<std::size_t>(i)];
+                codes[static_cast<std::size_t>(i)] = error ? error->code : 200;
+                client.cancel();
+            });
+        }
+        ASSERT_TRUE(runUntil([&] { return std::count(calls.begin(), calls.end(), 0) == 0; }));
+        loop().runUntilIdle();
+        EXPECT_EQ(calls, std::vector<int>(4, 1));
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), 200), 1) << "the first one told cancels the rest";
+        EXPECT_EQ(std::count(codes.begin(), codes.end(), kUrlErrorCancelled), 3);
+    }
+}
+
+TEST_F(HttpClientTest, ATurnOfTheLoopNeverWaitsForTheNetwork) {
+    server.reply("/silent", TestServer::Reply::silence());
+    auto result = get(client, server.url("/silent"));
+    ASSERT_TRUE(runUntil([&] { return server.requestCount() == 1; }));
+    const auto start = std::chrono::steady_clock::now();
+    for (int turn = 0; turn < 100; ++turn) {
+        loop().runOnce();
+    }
+    loop().runUntilIdle();
+    advance(30);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(took, 5) << "turns and the manual clock waited for a silent server";
+    EXPECT_EQ(result->calls, 0);
+    client.cancel();
+    ASSERT_TRUE(waitFor(result));
+    server.releaseSilent();
 }
 
 TEST_F(HttpClientTest, RefusedConnectionFailsWithCannotConnect) {
