@@ -350,6 +350,14 @@ TEST_F(HttpClientTest, ACompletionMayDestroyItsClientSendAgainOrCancelTheRest) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        // Each case's requests carry its own query: a request a destroyed client had already sent may
+        // reach the server only while a later case runs.
+        const std::string tag = "?case=" + std::to_string(&c - cases.data());
+        const auto heldArrived = [&] {
+            const auto all = server.requests();
+            return std::count_if(all.begin(), all.end(),
+                                 [&](const auto& r) { return r.target == "/held" + tag; });
+        };
         const std::size_t before = HttpClient::requestsInFlight();
         auto owned = std::make_unique<HttpClient>();
         std::vector<std::string> told;
@@ -359,9 +367,9 @@ TEST_F(HttpClientTest, ACompletionMayDestroyItsClientSendAgainOrCancelTheRest) {
             };
         };
         HttpRequest quick;
-        quick.url = server.url("/quick");
+        quick.url = server.url("/quick" + tag);
         HttpRequest held;
-        held.url = server.url("/held");
+        held.url = server.url("/held" + tag);
         owned->send(quick, [&](const HttpResponse& response, const std::optional<Error>& error) {
             tell("first")(response, error);
             switch (c.then) {
@@ -381,7 +389,7 @@ TEST_F(HttpClientTest, ACompletionMayDestroyItsClientSendAgainOrCancelTheRest) {
         ASSERT_TRUE(runUntil([&] { return !told.empty(); }));
         if (c.then == Then::SendAgain) {
             // Both held requests must have come before they are let go.
-            ASSERT_TRUE(runUntil([&] { return told.size() == 2 && server.requestCount() == 4; }));
+            ASSERT_TRUE(runUntil([&] { return told.size() == 2 && heldArrived() == 2; }));
         }
         server.releaseHeld();
         ASSERT_TRUE(runUntil([&] { return HttpClient::requestsInFlight() == before; }));
