@@ -14,6 +14,7 @@
 #include "app/Account/UserlogoutCell.h"
 #include "app/App/AppDelegate.h"
 #include "app/Common/SignInPage.h"
+#include "app/Common/TipAlert.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Common/WebPageScreen.h"
 #include "app/Models/AppCacheManager.h"
@@ -214,7 +215,7 @@ void MyMelaVC::handleLogout(const nlohmann::json& reply, bool transportFailed) {
     // The session ends here only once the back end has ended it; otherwise the shopper stays logged in
     // locally while the server session lives on.
     if (transportFailed || foundation::integerForKey(reply, "code") != 0) {
-        ui::AlertView::create("温馨提示", "退出失败，请重试", {}, "确定")->show();
+        TipAlert::show("退出失败，请重试");
         return;
     }
     platform::services::ChatService::shared().logout();

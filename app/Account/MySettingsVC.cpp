@@ -8,6 +8,7 @@
 #include "app/Account/VersionTbCell.h"
 #include "app/App/AppDelegate.h"
 #include "app/Common/SignInPage.h"
+#include "app/Common/TipAlert.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Network/RequestManager.h"
@@ -106,7 +107,7 @@ void MySettingsVC::requestLogout() {
 void MySettingsVC::handleLogout(const nlohmann::json& reply, bool transportFailed) {
     // Only the back end's word ends the session; a lost request leaves the shopper logged in.
     if (transportFailed || foundation::integerForKey(reply, "code") != 0) {
-        ui::AlertView::create("温馨提示", "退出失败，请重试", {}, "确定")->show();
+        TipAlert::show("退出失败，请重试");
         return;
     }
     AppCacheManager::clearUserLocaiton(AppCacheManager::kUserLocationFile);

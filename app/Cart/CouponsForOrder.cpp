@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Cart/CouponsForOrderDelegate.h"
+#include "app/Common/TipAlert.h"
 #include "app/Common/TooFrequentAlert.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Models/Utils.h"
@@ -10,7 +11,6 @@
 #include "app/Promotion/CouponModel.h"
 #include "app/Promotion/O2ONearbyCouponsVCCell.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 
@@ -21,10 +21,6 @@ namespace ui = platform::ui;
 using ui::IndexPath;
 
 namespace {
-
-void alert(const std::string& message) {
-    ui::AlertView::create("温馨提示", message, {}, "确定")->show();
-}
 
 /// A use or a withdrawal counts only with "code" 0, as text or as number.
 bool succeeded(const nlohmann::json& reply) {
@@ -115,7 +111,7 @@ void CouponsForOrder::handleWithdrawal(const nlohmann::json& reply,
     requestEnded();
     BaseViewController::errorTipsHandle(reply, error);
     if (error) {
-        alert(error->localizedDescription());
+        TipAlert::show(error->localizedDescription());
     } else {
         if (inUseCouponNo && succeeded(reply)) {
             inUseWithdrawn_ = true;
@@ -181,7 +177,7 @@ void CouponsForOrder::handleUse(const std::shared_ptr<CouponModel>& coupon, cons
     requestEnded();
     if (error) {
         if (!TooFrequentAlert::showIfTooFrequent(error)) {
-            alert(error->localizedDescription());
+            TipAlert::show(error->localizedDescription());
         }
         settleAfterClosing();
         return;

@@ -1,5 +1,6 @@
 #include "app/Cart/DeliveryAddressText.h"
 
+#include "app/Common/HasText.h"
 #include "app/Models/LocationModel.h"
 #include "platform/foundation/Text.h"
 #include "platform/ui/Font.h"
@@ -7,14 +8,6 @@
 #include "platform/ui/TextMetric.h"
 
 namespace vomo {
-
-namespace {
-
-bool hasText(const std::optional<std::string>& text) {
-    return text && !text->empty();
-}
-
-}  // namespace
 
 std::string DeliveryAddressText::withoutNbsp(const std::string& text) {
     return platform::foundation::replaceAll(text, "&nbsp;", "");

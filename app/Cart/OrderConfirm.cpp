@@ -15,6 +15,8 @@
 #include "app/Cart/SupportDeliverType.h"
 #include "app/Cart/SupportPayType.h"
 #include "app/Cart/SupportServiceTime.h"
+#include "app/Common/HasText.h"
+#include "app/Common/TipAlert.h"
 #include "app/Common/TooFrequentAlert.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Location/SelectSavedAddressVC.h"
@@ -73,10 +75,6 @@ constexpr const char* kSavedAddressRowIdentifier = "CartDeliveryAddressCell3";
 constexpr const char* kTickedImage = "选择";
 constexpr const char* kUntickedImage = "选择2";
 constexpr std::size_t kPhoneLength = 11;
-
-bool isFilled(const std::optional<std::string>& text) {
-    return text && !text->empty();
-}
 
 /// The plain row that leads to the saved addresses.
 class SavedAddressRow : public ui::TableViewCell {
@@ -162,7 +160,7 @@ void OrderConfirm::fillAddressRecord() {
         addressInfoDic["realName"] = from.realName.value_or("");
         addressInfoDic["isDefault"] = from.isdefault.value_or("");
     } else {
-        if (locationModelFromCache && isFilled(locationModelFromCache->addressName)) {
+        if (locationModelFromCache && hasText(locationModelFromCache->addressName)) {
             locationModelFromCache->address = DeliveryAddressText::addressWithName(
                 locationModelFromCache->address.value_or(""), *locationModelFromCache->addressName);
         }
@@ -422,7 +420,7 @@ double OrderConfirm::addressRowHeight() const {
         if (selfPickUp) {
             return 70;
         }
-        if (!isFilled(locationModelFromCache->address)) {
+        if (!hasText(locationModelFromCache->address)) {
             return 44;
         }
         return std::max(DeliveryAddressText::heightOfText(*locationModelFromCache->address) + 65, 95.0);
@@ -894,7 +892,7 @@ void OrderConfirm::cancelUseCouponForOrder() {
             }
             VomoLoadingView::sharedInstance().hideLoadingHudForView(*self->view());
             if (error) {
-                ui::AlertView::create("温馨提示", error->localizedDescription(), {}, "确定")->show();
+                TipAlert::show(error->localizedDescription());
                 return;
             }
             // Only "code" 0 (text or number) took the coupon away; "onlogin" and a reply without a code
@@ -1108,14 +1106,14 @@ void OrderConfirm::handleSaveReply(const OrderSubmission& base, const nlohmann::
     if (error) {
         sender->setEnabled(true);
         VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
-        ui::AlertView::create("温馨提示", error->localizedDescription(), {}, "确定")->show();
+        TipAlert::show(error->localizedDescription());
         return;
     }
     errorTipsHandle(reply, error);
     if (!foundation::textEquals(foundation::valueForKey(reply, "code"), "0")) {
         sender->setEnabled(true);
         VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
-        ui::AlertView::create("温馨提示", refusalMessage(reply), {}, "确定")->show();
+        TipAlert::show(refusalMessage(reply));
         return;
     }
     auto order = base;
@@ -1168,10 +1166,10 @@ void OrderConfirm::handleCommitReply(const nlohmann::json& reply,
     VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
     if (error) {
         if (!TooFrequentAlert::showIfTooFrequent(error)) {
-            ui::AlertView::create("温馨提示", error->localizedDescription(), {}, "确定")->show();
+            TipAlert::show(error->localizedDescription());
         }
     } else if (!foundation::textEquals(foundation::valueForKey(reply, "code"), "0")) {
-        ui::AlertView::create("温馨提示", refusalMessage(reply), {}, "确定")->show();
+        TipAlert::show(refusalMessage(reply));
     } else if (navigationController() != nullptr) {
         isNeedsToSetNavStack = true;
         passToNextDic = std::make_shared<nlohmann::json>(reply);

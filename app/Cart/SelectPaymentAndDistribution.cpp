@@ -17,12 +17,12 @@
 #include "app/Cart/SupportDeliverType.h"
 #include "app/Cart/SupportPayType.h"
 #include "app/Cart/SupportServiceTime.h"
+#include "app/Common/TipAlert.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Network/RequestManager.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/UrlError.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -265,18 +265,15 @@ void SelectPaymentAndDistribution::savePaymentAndDistribution() {
 void SelectPaymentAndDistribution::handleSaveReply(const nlohmann::json& reply,
                                                    const std::optional<foundation::Error>& error) {
     VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
-    const auto alert = [](const std::string& message) {
-        ui::AlertView::create("温馨提示", message, {}, "确定")->show();
-    };
     if (error) {
         if (error->code != platform::net::kUrlErrorCancelled) {
-            alert(error->localizedDescription());
+            TipAlert::show(error->localizedDescription());
         }
         return;
     }
     // Only a save the back end took changes the order; a refusal keeps the picker open with its reason.
     if (!foundation::textEquals(foundation::valueForKey(reply, "code"), "0")) {
-        alert(foundation::stringForKey(reply, "msg").value_or("数据加载失败"));
+        TipAlert::show(foundation::stringForKey(reply, "msg").value_or("数据加载失败"));
         return;
     }
     const auto& obj = foundation::valueForKey(reply, "obj");

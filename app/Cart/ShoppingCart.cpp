@@ -12,6 +12,7 @@
 #include "app/Cart/OrderConfirm.h"
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/GoodsPicture.h"
+#include "app/Common/HasText.h"
 #include "app/Common/ScreenWidth.h"
 #include "app/Common/SignInPage.h"
 #include "app/Common/VomoCustomStepper.h"
@@ -62,10 +63,6 @@ constexpr double kSectionGap = 15;
 constexpr double kAddressBarTop = 64;
 constexpr const char* kChecked = "选择";
 constexpr const char* kUnchecked = "选择2";
-
-bool nonEmpty(const std::optional<std::string>& text) {
-    return text && !text->empty();
-}
 
 /// Whether a reply's "obj" holds anything: a list or dictionary with entries, a text with characters, or
 /// any other present value.
@@ -518,15 +515,15 @@ void ShoppingCart::fillAddressCell(ui::TableViewCell& tableCell) {
     cell.name->setText(location->realName.value_or(""));
     cell.phone->setText(location->cellphone.value_or(""));
     // The field shown had its "&nbsp;" removed when the location was read.
-    if (nonEmpty(location->addressName)) {
+    if (hasText(location->addressName)) {
         cell.adress->setText(
             DeliveryAddressText::addressWithName(location->address.value_or(""), *location->addressName));
-    } else if (nonEmpty(location->name)) {
+    } else if (hasText(location->name)) {
         cell.adress->setText(*location->name);
-    } else if (nonEmpty(location->address)) {
+    } else if (hasText(location->address)) {
         cell.adress->setText(*location->address);
     }
-    if (!nonEmpty(location->realName)) {
+    if (!hasText(location->realName)) {
         cell.nameLab->setHidden(true);
         for (const auto& line : {cell.addressLbl2, cell.adress}) {
             auto frame = line->frame();

@@ -1,6 +1,6 @@
 #include "app/Common/TooFrequentAlert.h"
 
-#include "platform/ui/AlertView.h"
+#include "app/Common/TipAlert.h"
 
 namespace vomo {
 
@@ -12,7 +12,7 @@ bool TooFrequentAlert::showIfTooFrequent(const std::optional<platform::foundatio
     if (!isTooFrequent(error)) {
         return false;
     }
-    platform::ui::AlertView::create("温馨提示", "抱歉，操作过频繁，请稍后再试", {}, "确定")->show();
+    TipAlert::show("抱歉，操作过频繁，请稍后再试");
     return true;
 }
 

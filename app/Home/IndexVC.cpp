@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/HasText.h"
 #include "app/Common/IndexTableViewCellMore.h"
 #include "app/Common/ScreenWidth.h"
 #include "app/Common/VomoLoadingView.h"
@@ -12,6 +13,7 @@
 #include "app/Home/FloorCellData.h"
 #include "app/Home/FloorItemBuilder.h"
 #include "app/Home/FloorPicture.h"
+#include "app/Home/HomeLightGrey.h"
 #include "app/Home/IndexActivityVC.h"
 #include "app/Home/IndexBannerCell.h"
 #include "app/Home/IndexBlockBannerCell.h"
@@ -63,14 +65,6 @@ namespace {
 constexpr const char* kChooseArea = "请选择区域";
 constexpr const char* kDefaultBanner = "青禾到家轮播图默认";
 constexpr double kNone = DBL_MIN;
-
-ui::Color pageLightGrey() {
-    return ui::Color::colorWithRed(243 / 255.0, 243 / 255.0, 243 / 255.0);
-}
-
-bool filled(const std::optional<std::string>& text) {
-    return text && !text->empty();
-}
 
 }  // namespace
 
@@ -218,11 +212,11 @@ void IndexVC::setAddressTextFrom(const std::shared_ptr<LocationModel>& model, bo
         return;
     }
     const auto& first = preferAddressName ? model->addressName : model->name;
-    adjustAddrBtnArrow(filled(first) ? first : model->address);
+    adjustAddrBtnArrow(hasText(first) ? first : model->address);
 }
 
 void IndexVC::adjustAddrBtnArrow(const std::optional<std::string>& text) {
-    flashLbl->setText(filled(text) ? *text : std::string(kChooseArea));
+    flashLbl->setText(hasText(text) ? *text : std::string(kChooseArea));
     flashLbl->restartLabel();
 }
 
@@ -494,7 +488,7 @@ void IndexVC::searchClick() {
 
 void IndexVC::passSwitchAddressVCModel(const std::shared_ptr<LocationModel>& model) {
     // A place without a city cannot be served; the page keeps the location it shows.
-    if (!model || !filled(model->city)) {
+    if (!model || !hasText(model->city)) {
         return;
     }
     AppCacheManager::cacheUserLocationModelTofile(*model);
@@ -577,7 +571,7 @@ void IndexVC::indexAllCellGoView(const std::shared_ptr<FloorCellData>& item) {
     } else if (to == "productDetail") {
         performSegueWithIdentifier("pushtogoodsdetailfromsellerhome", this);
     } else if (to == "web") {
-        if (filled(item->webUrl)) {
+        if (hasText(item->webUrl)) {
             performSegueWithIdentifier("pushtoWeb", this);
         }
     } else if (to == "secKillPage") {
@@ -619,7 +613,7 @@ void IndexVC::indexNormalCellBtnClick(const std::shared_ptr<FloorCellData>& item
     } else if (to == "productDetail") {
         performSegueWithIdentifier("pushtogoodsdetailfromsellerhome", this);
     } else if (to == "web") {
-        if (filled(item->webUrl)) {
+        if (hasText(item->webUrl)) {
             performSegueWithIdentifier("pushtoWeb", this);
         }
     } else if (to == "productCategoryCollect") {
@@ -741,11 +735,11 @@ void IndexVC::prepareForSegue(ui::StoryboardSegue& segue, ui::Responder*) {
         }
     } else if (identifier == "pushtoSeckillVC") {
         if (auto sale = std::dynamic_pointer_cast<IndexSeckillVC>(destination)) {
-            sale->setTitileStr(filled(item.title) ? *item.title : std::string("限时秒杀"));
+            sale->setTitileStr(hasText(item.title) ? *item.title : std::string("限时秒杀"));
         }
     } else if (identifier == "pushtoNearbyLimitBuy") {
         if (auto limited = std::dynamic_pointer_cast<NearbyShopActivityVC>(destination)) {
-            if (filled(item.title)) {
+            if (hasText(item.title)) {
                 limited->setTitileStr(*item.title);
             }
         }
@@ -878,7 +872,7 @@ std::shared_ptr<ui::TableViewCell> IndexVC::promotionCell(ui::TableView& tableVi
             header->model = first;
             if (const auto& floor = first->indexFloorModel) {
                 header->titileLbl->setText(floor->floorTitle.value_or(std::string()));
-                if (filled(floor->floorIcon)) {
+                if (hasText(floor->floorIcon)) {
                     // Completed in the record itself, once: the next fill finds a whole address.
                     floor->floorIcon = AppConfig::imageUrl(*floor->floorIcon);
                     FloorPicture::load(header->imgV, floor->floorIcon, {});
@@ -906,7 +900,7 @@ std::shared_ptr<ui::TableViewCell> IndexVC::goodsRowCell(ui::TableView& tableVie
         block =
             std::make_shared<IndexBlockCell>(ui::TableViewCell::Style::Default, IndexBlockCell::kIdentifier);
     }
-    block->setBackgroundColor(pageLightGrey());
+    block->setBackgroundColor(homeLightGrey());
     block->delegate = self();
     block->setDataArray(row);
     return block;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/Common/TipAlert.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Location/AddNewAddressCell1.h"
 #include "app/Location/AddNewAddressCell2.h"
@@ -403,7 +404,7 @@ void AddNewAddressVC::handleSaveReply(const nlohmann::json& reply,
     VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
     if (error) {
         requestFaild_ = true;
-        platform::ui::AlertView::create("温馨提示", error->localizedDescription(), {}, "确定")->show();
+        TipAlert::show(error->localizedDescription());
         return;
     }
     errorTipsHandle(reply, std::nullopt);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/Common/TipAlert.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Location/AddNewAddressVC.h"
 #include "app/Location/AddressManagerCell.h"
@@ -31,10 +32,6 @@ namespace {
 
 constexpr double kSmallestHeight = 0.000001;
 constexpr const char* kNewAddressSegue = "pushtonewaddrfromaddrmanager";
-
-void showPlainAlert(const std::string& message) {
-    AlertView::create("温馨提示", message, {}, "确定")->show();
-}
 
 }  // namespace
 
@@ -224,7 +221,7 @@ void AddressManagerVC::deleteSelectedAddress() {
             }
             VomoLoadingView::sharedInstance().hideLoadingHudForView(*self->view());
             if (error) {
-                showPlainAlert(error->localizedDescription());
+                TipAlert::show(error->localizedDescription());
                 return;
             }
             self->errorTipsHandle(reply, std::nullopt);
@@ -248,7 +245,7 @@ void AddressManagerVC::setDefaultconsigneeAddress(const std::optional<std::strin
             }
             VomoLoadingView::sharedInstance().hideLoadingHudForView(*self->view());
             if (error) {
-                showPlainAlert(error->localizedDescription());
+                TipAlert::show(error->localizedDescription());
                 return;
             }
             const auto& obj = foundation::dictionaryForKey(reply, "obj");

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/TipAlert.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Location/AddNewAddressVC.h"
 #include "app/Location/AddressManagerVC.h"
@@ -14,7 +15,6 @@
 #include "app/Network/RequestManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
@@ -99,7 +99,7 @@ void SelectSavedAddressVC::handleReply(const nlohmann::json& reply, const std::o
     }
     errorTipsHandle(reply, error);
     if (error) {
-        platform::ui::AlertView::create("温馨提示", error->localizedDescription(), {}, "确定")->show();
+        TipAlert::show(error->localizedDescription());
         return;
     }
     const auto& code = foundation::valueForKey(reply, "code");

@@ -5,6 +5,7 @@
 
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/SimpleTab.h"
+#include "app/Common/TipAlert.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Network/RequestManager.h"
 #include "app/Order/MyOrderItemBottomCell.h"
@@ -15,7 +16,6 @@
 #include "platform/foundation/KeyValueMapping.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
@@ -35,9 +35,6 @@ constexpr double kTabTop = 64;
 constexpr double kTabHeight = 44;
 constexpr double kSectionFooterHeight = 15;
 
-void showAlert(const std::string& message) {
-    ui::AlertView::create("温馨提示", message, {}, "确定")->show();
-}
 }  // namespace
 
 MyOrdersVC::~MyOrdersVC() {
@@ -270,7 +267,7 @@ void MyOrdersVC::orderConfirmGoodsItemHeaderCellBtnClick(ui::Button& sender) {
 void MyOrdersVC::handleConfirmReceipt(const nlohmann::json& reply,
                                       const std::optional<foundation::Error>& error) {
     if (error) {
-        showAlert(error->localizedDescription());
+        TipAlert::show(error->localizedDescription());
         return;
     }
     const auto& code = foundation::valueForKey(reply, "code");
@@ -279,11 +276,11 @@ void MyOrdersVC::handleConfirmReceipt(const nlohmann::json& reply,
         return;
     }
     if (!foundation::isPresent(code)) {
-        showAlert("数据加载失败");
+        TipAlert::show("数据加载失败");
         return;
     }
     if (!foundation::textEquals(code, "0")) {
-        showAlert(foundation::textForKey(reply, "msg"));
+        TipAlert::show(foundation::textForKey(reply, "msg"));
         return;
     }
     basicState = 0;

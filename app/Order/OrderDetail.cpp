@@ -6,6 +6,7 @@
 #include "app/Cart/DeliveryAddressText.h"
 #include "app/Cart/SelectPayTypeTableVC.h"
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/TipAlert.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Models/LocationModel.h"
 #include "app/Models/MerchantModel.h"
@@ -53,10 +54,6 @@ constexpr long kPaymentSection = 1;
 constexpr long kDetailGoodsSection = 2;
 constexpr long kShopSection = 3;
 constexpr long kDetailAmountsSection = 4;
-
-void showOrderAlert(const std::string& message) {
-    ui::AlertView::create("温馨提示", message, {}, "确定")->show();
-}
 
 }  // namespace
 
@@ -601,12 +598,12 @@ void OrderDetail::handleCancelReply(const nlohmann::json& reply,
         return;
     }
     if (error) {
-        showOrderAlert(error->localizedDescription());
+        TipAlert::show(error->localizedDescription());
     } else if (foundation::textEquals(code, "onlogin") ||
                (foundation::isPresent(code) && foundation::integerValue(code) == 1)) {
-        showOrderAlert(foundation::textForKey(reply, "msg"));
+        TipAlert::show(foundation::textForKey(reply, "msg"));
     } else {
-        showOrderAlert("取消订单失败");
+        TipAlert::show("取消订单失败");
     }
     for (ui::Control* control : {tapped.get(), listed}) {
         if (control != nullptr) {
@@ -635,7 +632,7 @@ void OrderDetail::handleConfirmReply(const nlohmann::json& reply,
     actionPending_ = false;
     VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
     if (error) {
-        showOrderAlert(error->localizedDescription());
+        TipAlert::show(error->localizedDescription());
         if (auto tapped = std::dynamic_pointer_cast<ui::Control>(button.lock())) {
             tapped->setEnabled(true);
         }
@@ -643,18 +640,18 @@ void OrderDetail::handleConfirmReply(const nlohmann::json& reply,
     }
     const auto& code = foundation::valueForKey(reply, "code");
     if (!foundation::isPresent(code)) {
-        showOrderAlert("数据加载失败");
+        TipAlert::show("数据加载失败");
         return;
     }
     if (foundation::textEquals(code, "onlogin")) {
-        showOrderAlert(foundation::textForKey(reply, "msg"));
+        TipAlert::show(foundation::textForKey(reply, "msg"));
         return;
     }
     // The back end words its answer in "obj", a refusal too.
     const auto message =
         foundation::stringForKey(reply, "obj").value_or(foundation::textForKey(reply, "msg"));
     if (!foundation::textEquals(code, "0")) {
-        showOrderAlert(message);
+        TipAlert::show(message);
         return;
     }
     bottomBarView->confirmBtn->setHidden(true);
