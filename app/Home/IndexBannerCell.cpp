@@ -2,6 +2,7 @@
 
 #include "app/Common/ScreenWidth.h"
 #include "app/Home/FloorCellData.h"
+#include "app/Home/HomeLightGrey.h"
 #include "app/Home/IndexBannerCellDelegate.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ImageView.h"
@@ -32,7 +33,7 @@ IndexBannerCell::IndexBannerCell(Style style, std::string reuseIdentifier, std::
     setBackgroundColor(ui::Color::clearColor());
     if (look_.topLine) {
         auto line = ui::View::create(ui::Rect(0, 0, width, 0.5));
-        line->setBackgroundColor(ui::Color::colorWithRed(243 / 255.0, 243 / 255.0, 243 / 255.0));
+        line->setBackgroundColor(homeLightGrey());
         contentView().addSubview(line);
     }
     auto imageView = ui::ImageView::create(ui::Rect(0, look_.top, width, look_.height));

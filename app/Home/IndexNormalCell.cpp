@@ -2,6 +2,7 @@
 
 #include "app/Common/ScreenWidth.h"
 #include "app/Home/FloorCellData.h"
+#include "app/Home/HomeLightGrey.h"
 #include "app/Home/IndexNormalCellDelegate.h"
 #include "app/Home/ShopListModel.h"
 #include "platform/ui/Button.h"
@@ -19,10 +20,6 @@ namespace {
 
 constexpr double kNormalRowHeight = 44;
 constexpr double kShopButtonWidth = 90;
-
-ui::Color lightGrey() {
-    return ui::Color::colorWithRed(243 / 255.0, 243 / 255.0, 243 / 255.0);
-}
 
 }  // namespace
 
@@ -69,7 +66,7 @@ void IndexNormalCell::awakeFromNib() {
     clickSellerHomeBtn->addTarget(this, "ClickSellerHome:", Control::TouchUpInside,
                                   [this](Control&) { ClickSellerHome(); });
     auto line = ui::View::create(Rect(0, 42.5, screenWidth(), 1.5));
-    line->setBackgroundColor(lightGrey());
+    line->setBackgroundColor(homeLightGrey());
     contentView().addSubview(line);
 }
 
@@ -78,7 +75,7 @@ void IndexNormalCell::setHasLine(bool hasLine) {
         return;
     }
     auto line = ui::View::create(Rect(0, 41, screenWidth(), 3));
-    line->setBackgroundColor(lightGrey());
+    line->setBackgroundColor(homeLightGrey());
     contentView().addSubview(line);
 }
 
