@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -33,9 +34,8 @@ BaseViewController::~BaseViewController() {
 }
 
 platform::ui::Rect BaseViewController::tableFrameBelowBars(bool aboveTabBar) {
-    constexpr double kNavigationBarHeight = 44;
     Rect frame = view()->bounds();
-    frame.origin.y = platform::ui::Application::statusBarHeight + kNavigationBarHeight;
+    frame.origin.y = platform::ui::Application::statusBarHeight + platform::ui::NavigationBar::kHeight;
     frame.size.height -= frame.origin.y + (aboveTabBar ? platform::ui::TabBarController::kTabBarHeight : 0);
     return frame;
 }

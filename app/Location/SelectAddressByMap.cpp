@@ -17,6 +17,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
@@ -40,7 +41,6 @@ namespace {
 
 constexpr double kMapRowHeight = 55;
 constexpr double kMapSmallestHeight = 0.000001;
-constexpr double kNavigationBarHeight = 44;
 
 std::string fixed(double value) {
     char buffer[64];
@@ -91,7 +91,7 @@ void SelectAddressByMap::loadView() {
     auto& root = *view();
     const Rect bounds = root.bounds();
     const double width = bounds.size.width;
-    const double top = platform::ui::Application::statusBarHeight + kNavigationBarHeight;
+    const double top = platform::ui::Application::statusBarHeight + platform::ui::NavigationBar::kHeight;
 
     searchBarCntrView = platform::ui::View::create(Rect{0, top, width, 44});
     searchBarCntrView->setBackgroundColor(Color::whiteColor());
@@ -138,7 +138,7 @@ void SelectAddressByMap::viewDidLoad() {
     searchResultsTableView->scrollIndicatorInsets.top = 40;
     searchResultsTableView->setHidden(true);
 
-    myTitleView = platform::ui::View::create(Rect{50, 0, width - 120, kNavigationBarHeight});
+    myTitleView = platform::ui::View::create(Rect{50, 0, width - 120, platform::ui::NavigationBar::kHeight});
     myTitleView->setBackgroundColor(Color::clearColor());
     myTitleView->autoresizingMask = platform::ui::View::FlexibleWidth;
     navigationItem().setTitleView(myTitleView);

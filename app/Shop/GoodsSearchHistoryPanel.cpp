@@ -26,7 +26,6 @@ using ui::Rect;
 namespace {
 constexpr double kHistoryRowHeight = 44;
 constexpr double kFooterHeight = 60;
-constexpr double kHistoryNavigationBarHeight = 44;
 }  // namespace
 
 std::shared_ptr<GoodsSearchHistoryPanel> GoodsSearchHistoryPanel::create(
@@ -60,7 +59,7 @@ GoodsSearchHistoryPanel::~GoodsSearchHistoryPanel() {
 }
 
 void GoodsSearchHistoryPanel::initMysearchBar() {
-    double barHeight = kHistoryNavigationBarHeight;
+    double barHeight = ui::NavigationBar::kHeight;
     if (auto* navigation = owner_->navigationController(); navigation && navigation->navigationBar()) {
         barHeight = navigation->navigationBar()->frame().size.height;
     }

@@ -11,6 +11,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TableView.h"
@@ -25,19 +26,18 @@ using ui::Rect;
 namespace {
 
 constexpr const char* kHistoryCellIdentifier = "SearchResultsCell";
-constexpr double kSearchNavigationBarHeight = 44;
 constexpr double kHistoryFooterHeight = 60;
 
 }  // namespace
 
 void SellerHome::initMysearchBar() {
     const double width = foundation::Screen::main().width;
-    myTitleView = ui::View::create(Rect(50, 0, width - 120, kSearchNavigationBarHeight));
+    myTitleView = ui::View::create(Rect(50, 0, width - 120, ui::NavigationBar::kHeight));
     myTitleView->setBackgroundColor(ui::Color::clearColor());
     myTitleView->autoresizingMask = ui::View::FlexibleWidth;
     navigationItem().setTitleView(myTitleView);
 
-    mSearchBar = ui::SearchBar::create(Rect(0, 0, width - 120, kSearchNavigationBarHeight));
+    mSearchBar = ui::SearchBar::create(Rect(0, 0, width - 120, ui::NavigationBar::kHeight));
     mSearchBar->delegate = this;
     mSearchBar->setHidden(true);
     mSearchBar->autoresizingMask = ui::View::FlexibleWidth;

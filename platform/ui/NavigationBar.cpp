@@ -51,7 +51,7 @@ NavigationBar::Appearance& NavigationBar::appearance() {
     return shared;
 }
 
-NavigationBar::NavigationBar() : View(Rect(0, 20, Screen::mainScreen().bounds().width(), 44)) {}
+NavigationBar::NavigationBar() : View(Rect(0, 20, Screen::mainScreen().bounds().width(), kHeight)) {}
 
 NavigationBar::~NavigationBar() {
     if (topItem_ != nullptr)

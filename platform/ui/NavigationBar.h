@@ -23,6 +23,9 @@ class NavigationItem;
 /// controller.
 class NavigationBar : public View {
   public:
+    /// A navigation bar's height, without the status bar above it.
+    static constexpr double kHeight = 44;
+
     /// The title look of every navigation bar, set once by screens.
     struct Appearance {
         std::optional<Font> titleFont;
