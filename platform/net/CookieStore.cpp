@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <iterator>
 #include <map>
@@ -11,15 +10,12 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/foundation/SteadyClock.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/UrlSyntax.h"
 
 namespace platform::net {
 namespace {
-
-double cookieClockNow() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 bool isIpAddress(const std::string& host) {
     if (!host.empty() && host.front() == '[') {
@@ -252,7 +248,7 @@ std::size_t CookieStore::sizeOf(const Cookie& cookie) {
 
 std::vector<Cookie> CookieStore::cookies() const {
     std::lock_guard lock(mutex_);
-    jar_->purgeExpired(cookieClockNow());
+    jar_->purgeExpired(foundation::SteadyClock().secondsSince1970());
     std::vector<Cookie> all;
     all.reserve(jar_->slots.size());
     for (const auto& [id, slot] : jar_->slots) {
@@ -264,7 +260,7 @@ std::vector<Cookie> CookieStore::cookies() const {
 std::vector<Cookie> CookieStore::cookiesForUrl(const std::string& url) const {
     std::lock_guard lock(mutex_);
     std::vector<Cookie> found;
-    for (std::uint64_t id : jar_->matching(url, cookieClockNow())) {
+    for (std::uint64_t id : jar_->matching(url, foundation::SteadyClock().secondsSince1970())) {
         Jar::Slot& slot = jar_->slots.at(id);
         jar_->touch(id, slot);
         found.push_back(slot.cookie);
@@ -274,7 +270,7 @@ std::vector<Cookie> CookieStore::cookiesForUrl(const std::string& url) const {
 
 void CookieStore::setCookie(const Cookie& cookie) {
     std::lock_guard lock(mutex_);
-    jar_->put(cookie, cookieClockNow());
+    jar_->put(cookie, foundation::SteadyClock().secondsSince1970());
 }
 
 void CookieStore::deleteCookie(const Cookie& cookie) {
@@ -304,7 +300,7 @@ void CookieStore::setCookiesFromResponse(const std::string& url,
     if (policy == CookieAcceptPolicy::Never) {
         return;
     }
-    double now = cookieClockNow();
+    double now = foundation::SteadyClock().secondsSince1970();
     for (const std::string& value : setCookieValues) {
         std::optional<Cookie> cookie = parseSetCookie(value, url, now);
         if (!cookie) {
@@ -322,7 +318,7 @@ void CookieStore::setCookiesFromResponse(const std::string& url,
 std::string CookieStore::cookieHeaderForUrl(const std::string& url) const {
     std::lock_guard lock(mutex_);
     std::string header;
-    for (std::uint64_t id : jar_->matching(url, cookieClockNow())) {
+    for (std::uint64_t id : jar_->matching(url, foundation::SteadyClock().secondsSince1970())) {
         Jar::Slot& slot = jar_->slots.at(id);
         const std::size_t added =
             (header.empty() ? 0 : 2) + slot.cookie.name.size() + 1 + slot.cookie.value.size();

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -14,6 +13,7 @@
 #include <span>
 
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/SteadyClock.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/CookieStore.h"
 #include "platform/net/FormEncoding.h"
@@ -33,10 +33,6 @@ constexpr const char* kDefaultAcceptLanguage = "zh-Hans-CN;q=1, en-CN;q=0.9";
 
 std::atomic<double> gDefaultTimeout{20.0};
 std::atomic<double> gDefaultDeadline{HttpClient::kDefaultDeadlineSeconds};
-
-double steadyNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 void initCurlOnce() {
     static std::once_flag once;
@@ -166,7 +162,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     std::size_t length = size * count;
     std::string_view line(data, length);
-    transfer->lastActivity = steadyNow();
+    transfer->lastActivity = foundation::SteadyClock().now();
     if (line.rfind("HTTP/", 0) == 0) {
         // A new response begins (after a redirect or an interim 1xx): only the last one's headers count.
         transfer->response.headers.clear();
@@ -202,7 +198,7 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
-    transfer->lastActivity = steadyNow();
+    transfer->lastActivity = foundation::SteadyClock().now();
     std::size_t length = size * count;
     // Counted after content decoding, so a small compressed reply cannot grow past the limit in memory.
     if (length > transfer->maxBodyBytes - transfer->response.body.size()) {
@@ -217,7 +213,7 @@ int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t upload
     auto* transfer = static_cast<Transfer*>(user);
     if (uploaded != transfer->lastUploaded) {
         transfer->lastUploaded = uploaded;
-        transfer->lastActivity = steadyNow();
+        transfer->lastActivity = foundation::SteadyClock().now();
     }
     return 0;
 }
@@ -290,7 +286,7 @@ class MultiSource final : public foundation::LoopSource {
                 curl_multi_socket_action(multi_, watch.fd, mask, &stillRunning);
             }
         }
-        if (steadyNow() >= timerDue_) {
+        if (foundation::SteadyClock().now() >= timerDue_) {
             // Cleared first: curl sets its next timeout from within the call.
             timerDue_ = kNever;
             curl_multi_socket_action(multi_, CURL_SOCKET_TIMEOUT, 0, &stillRunning);
@@ -326,7 +322,8 @@ class MultiSource final : public foundation::LoopSource {
 
     static int onTimer(CURLM*, long timeoutMs, void* user) {
         auto* self = static_cast<MultiSource*>(user);
-        self->timerDue_ = timeoutMs < 0 ? kNever : steadyNow() + static_cast<double>(timeoutMs) / 1000;
+        self->timerDue_ =
+            timeoutMs < 0 ? kNever : foundation::SteadyClock().now() + static_cast<double>(timeoutMs) / 1000;
         return 0;
     }
 
@@ -372,7 +369,7 @@ class MultiSource final : public foundation::LoopSource {
         // No "Expect: 100-continue" round trip before a form body.
         transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
-        transfer->started = steadyNow();
+        transfer->started = foundation::SteadyClock().now();
         transfer->lastActivity = transfer->started;
         std::uint64_t id = transfer->id;
         curl_multi_add_handle(multi_, easy);
@@ -431,7 +428,7 @@ class MultiSource final : public foundation::LoopSource {
     }
 
     bool expireIdle() {
-        double now = steadyNow();
+        double now = foundation::SteadyClock().now();
         std::vector<std::uint64_t> expired;
         for (const auto& [id, transfer] : running_) {
             if (now >= transfer->expiry()) {

@@ -3,7 +3,6 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Container.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/SteadyClock.h"
 #include "platform/foundation/Text.h"
 #include "platform/net/CacheFileName.h"
 
@@ -20,10 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kEntryVersion = 1;
-
-double cacheClockNow() {
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
 
 std::size_t sizeOf(const HttpResponse& response) {
     std::size_t size = response.body.size() + response.url.size();
@@ -175,7 +171,7 @@ std::optional<UrlCache::Entry> UrlCache::readFromDisk(const std::string& url) {
 
 std::optional<HttpResponse> UrlCache::cachedResponseForUrl(const std::string& url) {
     std::lock_guard lock(mutex_);
-    double now = cacheClockNow();
+    double now = foundation::SteadyClock().secondsSince1970();
     auto it = memory_.find(url);
     if (it != memory_.end()) {
         if (it->second.expires > now) {
@@ -207,7 +203,7 @@ std::optional<HttpResponse> UrlCache::cachedResponseForUrl(const std::string& ur
 }
 
 void UrlCache::storeCachedResponse(const std::string& url, const HttpResponse& response) {
-    double now = cacheClockNow();
+    double now = foundation::SteadyClock().secondsSince1970();
     if (response.statusCode != 200) {
         return;
     }

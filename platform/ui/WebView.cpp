@@ -1,9 +1,9 @@
 #include "platform/ui/WebView.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/foundation/MainLoop.h"
+#include "platform/foundation/SteadyClock.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/UrlError.h"
 
@@ -65,10 +65,6 @@ std::string resolveAgainst(const std::string& base, const std::string& ref) {
 
 foundation::Error cancelledError() {
     return net::makeUrlError(net::kUrlErrorCancelled);
-}
-
-double steadyNow() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace
@@ -274,7 +270,7 @@ void WebView::begin(net::HttpRequest request, WebViewNavigationType type, bool r
     loading_ = request;
     const auto generation = ++generation_;
     if (!redirect) {
-        navigationStarted_ = steadyNow();
+        navigationStarted_ = foundation::SteadyClock().now();
         redirects_ = 0;
         loads_.push_back(Load{false, request.url, std::string(), request.ignoreLocalCache,
                               request.timeoutSeconds, request.deadlineSeconds});
@@ -300,7 +296,7 @@ void WebView::send(const net::HttpRequest& request) {
     // The deadline holds for the whole navigation: each hop gets what is left of it.
     const double deadline =
         request.deadlineSeconds > 0 ? request.deadlineSeconds : net::HttpClient::defaultDeadline();
-    hop.deadlineSeconds = deadline - (steadyNow() - navigationStarted_);
+    hop.deadlineSeconds = deadline - (foundation::SteadyClock().now() - navigationStarted_);
     if (hop.deadlineSeconds <= 0) {
         endWithFailure(net::makeUrlError(net::kUrlErrorTimedOut));
         return;
