@@ -6,6 +6,7 @@
 
 #include "app/Account/MyMelaVC.h"
 #include "app/Cart/ShoppingCart.h"
+#include "app/Common/GoodsPicture.h"
 #include "app/Common/IndexTableViewCellMore.h"
 #include "app/Common/LPLabel.h"
 #include "app/Common/LPPLabel.h"
@@ -62,8 +63,6 @@ using ui::IndexPath;
 using ui::Rect;
 
 namespace {
-
-constexpr const char* kGoodsPlaceholderImage = "缓冲图片3";
 
 // Adding to the cart counts the shopper as logged in when the archived login cookies hold at least one.
 bool hasSessionCookies() {
@@ -883,7 +882,7 @@ std::string GoodsDetail::urlOfPage(ui::BannerCarousel&, long index) {
 }
 
 ui::ImagePtr GoodsDetail::placeholderImageOfPage(ui::BannerCarousel&, long) {
-    return ui::Image::imageNamed(kGoodsPlaceholderImage);
+    return ui::Image::imageNamed(GoodsPicture::kPlaceholder);
 }
 
 }  // namespace vomo
