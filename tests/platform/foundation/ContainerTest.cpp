@@ -8,11 +8,13 @@
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/LogCapture.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/TempHome.h"
 
 namespace {
 
 using platform::foundation::Container;
+using vomo::test::fileMode;
 
 /// Sets or clears environment variables for one case and puts them back afterwards.
 class EnvironmentScope {
@@ -73,12 +75,6 @@ TEST(ContainerTest, RootComesFromVomoHomeThenXdgThenHome) {
     }
 }
 
-mode_t modeOf(const std::filesystem::path& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
-}
-
 TEST(ContainerTest, MakePrivateRepairsTheDataFolderButNotASharedOne) {
     using platform::foundation::Files;
     vomo::test::TempHome home;
@@ -93,16 +89,16 @@ TEST(ContainerTest, MakePrivateRepairsTheDataFolderButNotASharedOne) {
         Container::makePrivate();
         EXPECT_TRUE(log.contains("Container: made 4 items of " + home.path() + " owner-only"));
     }
-    EXPECT_EQ(modeOf(Container::home()), 0700u);
-    EXPECT_EQ(modeOf(Container::preferencesDirectory()), 0700u);
-    EXPECT_EQ(modeOf(defaults), 0600u);
+    EXPECT_EQ(fileMode(Container::home()), 0700u);
+    EXPECT_EQ(fileMode(Container::preferencesDirectory()), 0700u);
+    EXPECT_EQ(fileMode(defaults), 0600u);
 
     // A data folder pointed at a shared folder (sticky, as /tmp) is not the app's to close.
     ::chmod(Container::home().c_str(), 01777);
     ::chmod(defaults.c_str(), 0644);
     Container::makePrivate();
-    EXPECT_EQ(modeOf(Container::home()), 01777u);
-    EXPECT_EQ(modeOf(defaults), 0644u);
+    EXPECT_EQ(fileMode(Container::home()), 01777u);
+    EXPECT_EQ(fileMode(defaults), 0644u);
 }
 
 TEST(ContainerTest, LayoutUnderTheRoot) {

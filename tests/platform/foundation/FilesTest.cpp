@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <string>
 
+#include "tests/support/FileMode.h"
 #include "tests/support/TempHome.h"
 
 namespace {
 
 using platform::foundation::Files;
+using vomo::test::fileMode;
 namespace fs = std::filesystem;
 
 class FilesTest : public ::testing::Test {
@@ -36,12 +38,6 @@ TEST_F(FilesTest, AtomicWriteSetsTheRequestedMode) {
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-mode_t fileModeOf(const fs::path& path) {
-    struct stat st {};
-    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
-    return st.st_mode & 07777;
-}
-
 TEST_F(FilesTest, NewFilesAndFoldersAreOwnerOnlyWhateverTheUmask) {
     const mode_t before = ::umask(0);
     ::chmod(root().c_str(), 0755);
@@ -51,11 +47,11 @@ TEST_F(FilesTest, NewFilesAndFoldersAreOwnerOnlyWhateverTheUmask) {
     ::umask(before);
     ASSERT_FALSE(error);
     ASSERT_FALSE(folderError);
-    EXPECT_EQ(fileModeOf(file), 0600u);
+    EXPECT_EQ(fileMode(file), 0600u);
     for (const char* folder : {"Library", "Library/Caches", "Library/Caches/URLCache", "Documents/a/b"}) {
-        EXPECT_EQ(fileModeOf(root() / folder), 0700u) << folder;
+        EXPECT_EQ(fileMode(root() / folder), 0700u) << folder;
     }
-    EXPECT_EQ(fileModeOf(root()), 0755u) << "a folder that was there keeps its mode";
+    EXPECT_EQ(fileMode(root()), 0755u) << "a folder that was there keeps its mode";
 }
 
 TEST_F(FilesTest, MakeOwnerOnlyTakesOffWhatGroupAndOthersMayDoAndLeavesLinksAlone) {
@@ -70,12 +66,12 @@ TEST_F(FilesTest, MakeOwnerOnlyTakesOffWhatGroupAndOthersMayDoAndLeavesLinksAlon
     fs::create_symlink(outside, tree / "link");
 
     EXPECT_EQ(Files::makeOwnerOnly(tree), 4u);
-    EXPECT_EQ(fileModeOf(tree), 0700u);
-    EXPECT_EQ(fileModeOf(tree / "sub"), 0700u);
-    EXPECT_EQ(fileModeOf(tree / "sub/data.json"), 0600u);
-    EXPECT_EQ(fileModeOf(tree / "tool"), 0700u) << "the owner keeps what it had";
-    EXPECT_EQ(fileModeOf(tree / "private"), 0600u);
-    EXPECT_EQ(fileModeOf(outside), 0644u) << "a link is not followed";
+    EXPECT_EQ(fileMode(tree), 0700u);
+    EXPECT_EQ(fileMode(tree / "sub"), 0700u);
+    EXPECT_EQ(fileMode(tree / "sub/data.json"), 0600u);
+    EXPECT_EQ(fileMode(tree / "tool"), 0700u) << "the owner keeps what it had";
+    EXPECT_EQ(fileMode(tree / "private"), 0600u);
+    EXPECT_EQ(fileMode(outside), 0644u) << "a link is not followed";
     EXPECT_EQ(Files::makeOwnerOnly(tree), 0u);
 }
 
