@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
 #endif
 
@@ -26,6 +27,18 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// SDL's accelerated renderer loads the GL driver with dlopen, so the driver's thread-local block lives on the
+// heap. GCC 12's leak checker, following such blocks through __tls_get_addr, takes their bounds from the 16
+// bytes before any block that starts 16 bytes into a page (where older C libraries kept them); on the heap
+// those are the allocator's chunk header, so now and then the check at exit scanned from a made-up address
+// and crashed after every test had passed. The blocks are the dynamic linker's allocations, which the checker
+// counts as reachable in any case: not following them loses nothing.
+extern "C" const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
+#endif
 
 namespace vomo::tools {
 
