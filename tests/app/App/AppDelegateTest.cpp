@@ -1,6 +1,7 @@
 #include "app/App/AppDelegate.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <string>

@@ -1,6 +1,7 @@
 #include "app/Location/SwitchAddressVC.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <memory>
 #include <optional>
