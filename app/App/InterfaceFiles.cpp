@@ -8,6 +8,7 @@
 #include "app/Account/MyCentreScreens.h"
 #include "app/App/TabPlaceholderVC.h"
 #include "app/Cart/CartScreens.h"
+#include "app/Checkout/CheckoutScreens.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Home/HomeScreens.h"
 #include "app/Home/IndexVC.h"
@@ -52,6 +53,7 @@ void InterfaceFiles::registerAll() {
     HomeScreens::registerInterfaceFiles();
     ShopScreens::registerInterfaceFiles();
     CartScreens::registerInterfaceFiles();
+    CheckoutScreens::registerInterfaceFiles();
     OrderScreens::registerInterfaceFiles();
     PromotionScreens::registerInterfaceFiles();
 }

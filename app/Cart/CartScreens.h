@@ -2,8 +2,8 @@
 
 namespace vomo {
 
-/// Registers the cart, checkout and payment screens in the interface file "Third". Safe to call more than
-/// once.
+/// Registers the cart in the interface file "Third" (its checkout screens: `CheckoutScreens`). Safe to call
+/// more than once.
 class CartScreens {
   public:
     static void registerInterfaceFiles();

@@ -9,7 +9,7 @@
 #include "app/Cart/CartModel.h"
 #include "app/Cart/DeliveryAddressText.h"
 #include "app/Cart/MoneyText.h"
-#include "app/Cart/OrderConfirm.h"
+#include "app/Checkout/OrderConfirm.h"
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/GoodsPicture.h"
 #include "app/Common/HasText.h"

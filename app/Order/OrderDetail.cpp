@@ -4,7 +4,7 @@
 
 #include "app/Cart/CartDeliveryAddressCell.h"
 #include "app/Cart/DeliveryAddressText.h"
-#include "app/Cart/SelectPayTypeTableVC.h"
+#include "app/Checkout/SelectPayTypeTableVC.h"
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/TipAlert.h"
 #include "app/Common/VomoLoadingView.h"

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "app/Cart/OrderConfirm.h"
+#include "app/Checkout/OrderConfirm.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Common/ZeroSelectListItem.h"
 #include "app/Common/ZeroSelectListViewController.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Cart/CartScreens.h"
+#include "app/Checkout/CheckoutScreens.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Location/LocationPickerFiles.h"
 #include "app/Models/AppCacheManager.h"
@@ -27,6 +28,7 @@ class CartFixture : public AppScreenFixture {
 
     void registerInterfaceFiles() override {
         CartScreens::registerInterfaceFiles();
+        CheckoutScreens::registerInterfaceFiles();
         ShopScreens::registerInterfaceFiles();
         LocationPickerFiles::registerAll();
     }

@@ -1,4 +1,4 @@
-#include "app/Cart/CommitOrderState.h"
+#include "app/Checkout/CommitOrderState.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/Cart/CommitOrderStateCell1.h"
-#include "app/Cart/CommitOrderStateCell2.h"
-#include "app/Cart/SelectPayTypeTableVC.h"
+#include "app/Checkout/CommitOrderStateCell1.h"
+#include "app/Checkout/CommitOrderStateCell2.h"
+#include "app/Checkout/SelectPayTypeTableVC.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Order/MyOrdersVC.h"
 #include "app/Order/OrderScreens.h"

@@ -1,4 +1,4 @@
-#include "app/Cart/CouponsForOrder.h"
+#include "app/Checkout/CouponsForOrder.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Cart/CouponsForOrderDelegate.h"
+#include "app/Checkout/CouponsForOrderDelegate.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Promotion/CouponModel.h"
 #include "app/Promotion/O2ONearbyCouponsVCCell.h"

@@ -1,4 +1,4 @@
-#include "app/Cart/LifeServiceDateCell.h"
+#include "app/Checkout/LifeServiceDateCell.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Cart/LifeServiceDateCellDelegate.h"
-#include "app/Cart/SupportServiceTime.h"
+#include "app/Checkout/LifeServiceDateCellDelegate.h"
+#include "app/Checkout/SupportServiceTime.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 

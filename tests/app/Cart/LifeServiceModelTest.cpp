@@ -1,4 +1,4 @@
-#include "app/Cart/LifeServiceModel.h"
+#include "app/Checkout/LifeServiceModel.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Cart/CommitOrderState.h"
-#include "app/Cart/OrderConfirm.h"
+#include "app/Checkout/BuyerMessageCell.h"
+#include "app/Checkout/CartDeliveryAddressCell2.h"
+#include "app/Checkout/CommitOrderState.h"
+#include "app/Checkout/OrderConfirm.h"
 #include "app/Models/LocationModel.h"
 #include "app/Network/RequestEncoder.h"
-#include "app/Order/BuyerMessageCell.h"
-#include "app/Order/CartDeliveryAddressCell2.h"
 #include "app/Promotion/CouponModel.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/NotificationCenter.h"

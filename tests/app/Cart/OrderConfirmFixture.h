@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/Cart/OrderConfirm.h"
+#include "app/Checkout/OrderConfirm.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Models/LocationModel.h"
 #include "app/Models/MerchantModel.h"

@@ -1,4 +1,4 @@
-#include "app/Cart/OrderConfirm.h"
+#include "app/Checkout/OrderConfirm.h"
 
 #include <gtest/gtest.h>
 
@@ -11,15 +11,15 @@
 
 #include "app/Cart/CartDeliveryAddressCell.h"
 #include "app/Cart/DeliveryAddressText.h"
-#include "app/Cart/LifeServiceModel.h"
-#include "app/Cart/SelectPaymentAndDistribution.h"
-#include "app/Cart/SelectPaymentAndDistributionDelegate.h"
+#include "app/Checkout/CartDeliveryAddressCell2.h"
+#include "app/Checkout/LifeServiceModel.h"
+#include "app/Checkout/SelectPaymentAndDistribution.h"
+#include "app/Checkout/SelectPaymentAndDistributionDelegate.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Models/GoodsModel.h"
 #include "app/Models/LocationModel.h"
 #include "app/Models/MerchantModel.h"
 #include "app/Order/AmountOfMoneyCell.h"
-#include "app/Order/CartDeliveryAddressCell2.h"
 #include "app/Order/MyOrderItemCell.h"
 #include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
 #include "app/Order/PaymentAndDistributionTempCell.h"

@@ -1,4 +1,4 @@
-#include "app/Cart/PayStateTableVC.h"
+#include "app/Checkout/PayStateTableVC.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/Cart/PayTypeCodeList.h"
+#include "app/Checkout/PayTypeCodeList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/Cart/SelectPayTypeTableVC.h"
+#include "app/Checkout/SelectPayTypeTableVC.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Cart/PayStateCell.h"
-#include "app/Cart/PayStateTableVC.h"
-#include "app/Cart/SelectPayTypeTableCell.h"
 #include "app/Cart/ShoppingCart.h"
+#include "app/Checkout/PayStateCell.h"
+#include "app/Checkout/PayStateTableVC.h"
+#include "app/Checkout/SelectPayTypeTableCell.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Order/MyOrdersVC.h"
 #include "app/Order/OrderScreens.h"

@@ -1,4 +1,4 @@
-#include "app/Cart/SelectPaymentAndDistribution.h"
+#include "app/Checkout/SelectPaymentAndDistribution.h"
 
 #include <gtest/gtest.h>
 
@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Cart/LifeServiceDateCell.h"
-#include "app/Cart/LifeServiceModel.h"
-#include "app/Cart/OrderConfirm.h"
-#include "app/Cart/OrderOptions.h"
-#include "app/Cart/SelectPaymentAndDistributionDelegate.h"
-#include "app/Cart/SupportServiceTime.h"
+#include "app/Checkout/LifeServiceDateCell.h"
+#include "app/Checkout/LifeServiceModel.h"
+#include "app/Checkout/OrderConfirm.h"
+#include "app/Checkout/OrderOptions.h"
+#include "app/Checkout/SelectPaymentAndDistributionDelegate.h"
+#include "app/Checkout/SupportServiceTime.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Models/LocationModel.h"
 #include "app/Models/MerchantModel.h"

@@ -12,7 +12,7 @@
 #include "app/Cart/CartItemHeaderCell.h"
 #include "app/Cart/CartListItemCell.h"
 #include "app/Cart/DeliveryAddressText.h"
-#include "app/Cart/OrderConfirm.h"
+#include "app/Checkout/OrderConfirm.h"
 #include "app/Common/VomoCustomStepper.h"
 #include "app/Location/SwitchAddressVC.h"
 #include "app/Models/GoodsModel.h"

@@ -1,4 +1,4 @@
-#include "app/Order/BuyerMessageCell.h"
+#include "app/Checkout/BuyerMessageCell.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Cart/CartDeliveryAddressCell.h"
-#include "app/Cart/SelectPayTypeTableVC.h"
+#include "app/Checkout/SelectPayTypeTableVC.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Models/LocationModel.h"
 #include "app/Models/MerchantModel.h"

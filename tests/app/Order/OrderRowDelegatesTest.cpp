@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Order/CartDeliveryAddressCell2.h"
-#include "app/Order/CartDeliveryAddressCell2Delegate.h"
+#include "app/Checkout/CartDeliveryAddressCell2.h"
+#include "app/Checkout/CartDeliveryAddressCell2Delegate.h"
+#include "app/Checkout/SelectCouponCell.h"
+#include "app/Checkout/SelectCouponCellDelegate.h"
 #include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
 #include "app/Order/OrderConfirmGoodsItemHeaderCellDelegate.h"
-#include "app/Order/SelectCouponCell.h"
-#include "app/Order/SelectCouponCellDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TableView.h"

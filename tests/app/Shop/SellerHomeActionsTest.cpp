@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/Account/XnKeFuMessageVC.h"
-#include "app/Cart/OrderConfirm.h"
 #include "app/Cart/ShoppingCart.h"
+#include "app/Checkout/OrderConfirm.h"
 #include "app/Common/ZeroSelectListViewController.h"
 #include "app/Shop/GoodsDetail.h"
 #include "app/Shop/GoodsRowCell.h"

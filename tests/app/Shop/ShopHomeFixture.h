@@ -7,6 +7,7 @@
 
 #include "app/Account/XnKeFuMessageVC.h"
 #include "app/Cart/CartScreens.h"
+#include "app/Checkout/CheckoutScreens.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Shop/SellerHome.h"
 #include "app/Shop/ShopScreens.h"
@@ -38,6 +39,7 @@ class ShopHomeFixture : public AppScreenFixture {
     void registerInterfaceFiles() override {
         ShopScreens::registerInterfaceFiles();
         CartScreens::registerInterfaceFiles();
+        CheckoutScreens::registerInterfaceFiles();
         platform::ui::Storyboard::registerStoryboard("Fourth")->registerViewController(
             "XnKeFuMessageVC", [](platform::ui::Storyboard&) { return std::make_shared<XnKeFuMessageVC>(); });
     }
