@@ -12,12 +12,12 @@
 #include "app/Account/PictureCacheSize.h"
 #include "app/Account/QKQKUMShareView.h"
 #include "app/Account/UserlogoutCell.h"
-#include "app/App/AppDelegate.h"
 #include "app/Common/SignInPage.h"
 #include "app/Common/TipAlert.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Common/WebPageScreen.h"
 #include "app/Models/AppCacheManager.h"
+#include "app/Models/SessionCookies.h"
 #include "app/Models/Utils.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
@@ -220,7 +220,7 @@ void MyMelaVC::handleLogout(const nlohmann::json& reply, bool transportFailed) {
     }
     platform::services::ChatService::shared().logout();
     AppCacheManager::clearUserLocaiton(AppCacheManager::kUserLocationFile);
-    AppDelegate::deleteCookies();
+    SessionCookies::remove();
     auto& defaults = foundation::UserDefaults::standard();
     defaults.setBool(false, "UserHasLogin");
     defaults.removeObjectForKey("UserName");

@@ -6,11 +6,11 @@
 #include "app/Account/PictureCacheSize.h"
 #include "app/Account/UserlogoutCell.h"
 #include "app/Account/VersionTbCell.h"
-#include "app/App/AppDelegate.h"
 #include "app/Common/SignInPage.h"
 #include "app/Common/TipAlert.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Models/AppCacheManager.h"
+#include "app/Models/SessionCookies.h"
 #include "app/Network/RequestManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -114,7 +114,7 @@ void MySettingsVC::handleLogout(const nlohmann::json& reply, bool transportFaile
     if (auto* navigation = navigationController()) {
         navigation->popViewControllerAnimated(true);
     }
-    AppDelegate::deleteCookies();
+    SessionCookies::remove();
     auto& defaults = foundation::UserDefaults::standard();
     defaults.setBool(false, "UserHasLogin");
     defaults.removeObjectForKey("UserName");
@@ -140,7 +140,7 @@ void MySettingsVC::prepareForSegue(ui::StoryboardSegue& segue, ui::Responder* /*
             page->setURLType(3);
         }
     }
-    AppDelegate::deleteCookies();
+    SessionCookies::remove();
 }
 
 void MySettingsVC::clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) {

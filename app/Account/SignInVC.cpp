@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/App/AppDelegate.h"
 #include "app/Common/WebPageParts.h"
 #include "app/Models/AppCacheManager.h"
+#include "app/Models/SessionCookies.h"
 #include "app/Network/AppConfig.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainLoop.h"
@@ -91,7 +91,7 @@ void SignInVC::mWebViewPrepareLoadURL() {
                   "&v=" + std::to_string(foundation::RandomSource::next() % 100);
             // A login page starts from no session: whatever was archived is over, even if the shopper
             // then leaves without logging in.
-            AppDelegate::deleteCookies();
+            SessionCookies::remove();
             auto& defaults = foundation::UserDefaults::standard();
             defaults.removeObjectForKey(kSessionCookiesKey);
             defaults.synchronize();
@@ -161,7 +161,7 @@ void SignInVC::handleSuccessAddress(const std::string& url) {
     auto& defaults = foundation::UserDefaults::standard();
     nlohmann::json userInfo = nlohmann::json::object();
     if (URLType == kLogout) {
-        AppDelegate::deleteCookies();
+        SessionCookies::remove();
         userInfo["LoginOrLogout"] = "logoutsuccess";
         defaults.setBool(false, kUserHasLoginKey);
         defaults.removeObjectForKey(kUserNameKey);
@@ -171,7 +171,7 @@ void SignInVC::handleSuccessAddress(const std::string& url) {
         userInfo["LoginOrLogout"] = "loginsuccess";
         const SuccessAddress address = readSuccessAddress(url);
         isFirstLogin = address.firstLogin == std::optional<std::string>("1");
-        AppDelegate::saveCookiesWithUserDefaults();
+        SessionCookies::save();
         defaults.setBool(true, kUserHasLoginKey);
         if (address.mobile) {
             defaults.setString(*address.mobile, kUserNameKey);

@@ -9,6 +9,7 @@
 #include "app/App/AdWebVC.h"
 #include "app/App/InterfaceFiles.h"
 #include "app/App/TipVC.h"
+#include "app/Models/SessionCookies.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
 #include "platform/foundation/Bundle.h"
@@ -19,8 +20,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
-#include "platform/net/CookieArchive.h"
-#include "platform/net/CookieStore.h"
 #include "platform/services/AMapServices.h"
 #include "platform/services/AlipayService.h"
 #include "platform/services/AppUrl.h"
@@ -43,7 +42,6 @@ namespace services = platform::services;
 using platform::ui::Storyboard;
 
 namespace {
-constexpr const char* kSavedSessionCookiesKey = "UserSessionCookies";
 constexpr const char* kCurrentAppVersionKey = "currentAppVersion";
 
 // The map service's manager lives from launch to exit.
@@ -65,25 +63,6 @@ void logResult(const nlohmann::json& resultDic) {
     foundation::logLine("result = " + foundation::description(resultDic));
 }
 
-// The cookies archived under "UserSessionCookies"; none when nothing (or nothing readable) is archived. An
-// archive that cannot be read is logged: the shopper finds the session ended and the log says why.
-std::vector<platform::net::Cookie> archivedSessionCookies() {
-    auto& defaults = foundation::UserDefaults::standard();
-    const auto data = defaults.dataForKey(kSavedSessionCookiesKey);
-    if (!data) {
-        if (foundation::isPresent(defaults.objectForKey(kSavedSessionCookiesKey))) {
-            foundation::logLine("AppDelegate: the archived session cookies are not data, dropped");
-        }
-        return {};
-    }
-    auto cookies = platform::net::CookieArchive::unarchive(*data);
-    if (!cookies) {
-        foundation::logLine("AppDelegate: unreadable archive of session cookies (" +
-                            std::to_string(data->size()) + " bytes), dropped");
-        return {};
-    }
-    return std::move(*cookies);
-}
 }  // namespace
 
 AppDelegate::~AppDelegate() {
@@ -224,22 +203,15 @@ void AppDelegate::setRootTabBarVC() {
 }
 
 void AppDelegate::saveCookiesWithUserDefaults() {
-    auto& defaults = foundation::UserDefaults::standard();
-    defaults.setData(platform::net::CookieArchive::archive(platform::net::CookieStore::shared().cookies()),
-                     kSavedSessionCookiesKey);
-    defaults.synchronize();
+    SessionCookies::save();
 }
 
 void AppDelegate::loadAndSetCookiesWithCookieStorage() {
-    for (const auto& cookie : archivedSessionCookies()) {
-        platform::net::CookieStore::shared().setCookie(cookie);
-    }
+    SessionCookies::load();
 }
 
 void AppDelegate::deleteCookies() {
-    for (const auto& cookie : archivedSessionCookies()) {
-        platform::net::CookieStore::shared().deleteCookie(cookie);
-    }
+    SessionCookies::remove();
 }
 
 bool AppDelegate::handleOpenURL(platform::ui::Application&, const std::string& url) {

@@ -2,15 +2,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Cart/CartDeliveryAddressCell.h"
 #include "app/Cart/CartItemFooterCell.h"
 #include "app/Cart/CartItemHeaderCell.h"
 #include "app/Cart/CartListItemCell.h"
 #include "app/Cart/CartModel.h"
-#include "app/Cart/DeliveryAddressText.h"
-#include "app/Cart/MoneyText.h"
 #include "app/Checkout/OrderConfirm.h"
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/CartDeliveryAddressCell.h"
+#include "app/Common/DeliveryAddressText.h"
 #include "app/Common/GoodsPicture.h"
 #include "app/Common/HasText.h"
 #include "app/Common/ScreenWidth.h"
@@ -22,6 +21,7 @@
 #include "app/Models/GoodsModel.h"
 #include "app/Models/LocationModel.h"
 #include "app/Models/MerchantModel.h"
+#include "app/Models/MoneyText.h"
 #include "app/Models/Utils.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"

@@ -3,13 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Checkout/CouponsForOrderDelegate.h"
+#include "app/Common/O2ONearbyCouponsVCCell.h"
 #include "app/Common/TipAlert.h"
 #include "app/Common/TooFrequentAlert.h"
 #include "app/Common/VomoLoadingView.h"
+#include "app/Models/CouponModel.h"
 #include "app/Models/Utils.h"
 #include "app/Network/RequestManager.h"
-#include "app/Promotion/CouponModel.h"
-#include "app/Promotion/O2ONearbyCouponsVCCell.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"

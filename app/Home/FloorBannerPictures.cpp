@@ -1,6 +1,6 @@
 #include "app/Home/FloorBannerPictures.h"
 
-#include "app/Home/FloorCellData.h"
+#include "app/Models/FloorCellData.h"
 
 namespace vomo {
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Home/FloorCellData.h"
 #include "app/Home/IndexFloorModel.h"
+#include "app/Models/FloorCellData.h"
 #include "app/Network/AppConfig.h"
 #include "platform/foundation/Values.h"
 

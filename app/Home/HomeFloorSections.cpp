@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "app/Home/FloorCellData.h"
 #include "app/Home/FloorItemBuilder.h"
 #include "app/Home/IndexFloorModel.h"
 #include "app/Home/SeckillCountdown.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/foundation/KeyValueMapping.h"
 #include "platform/foundation/Values.h"
 

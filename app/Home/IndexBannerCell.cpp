@@ -1,9 +1,9 @@
 #include "app/Home/IndexBannerCell.h"
 
 #include "app/Common/ScreenWidth.h"
-#include "app/Home/FloorCellData.h"
 #include "app/Home/HomeLightGrey.h"
 #include "app/Home/IndexBannerCellDelegate.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/Home/FloorCellData.h"
-#include "app/Home/FloorPicture.h"
+#include "app/Common/FloorPicture.h"
 #include "app/Home/IndexMenuDelegate.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"

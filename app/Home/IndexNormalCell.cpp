@@ -1,10 +1,10 @@
 #include "app/Home/IndexNormalCell.h"
 
 #include "app/Common/ScreenWidth.h"
-#include "app/Home/FloorCellData.h"
 #include "app/Home/HomeLightGrey.h"
 #include "app/Home/IndexNormalCellDelegate.h"
 #include "app/Home/ShopListModel.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

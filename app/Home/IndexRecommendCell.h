@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Home/GoodsTileRowCell.h"
+#include "app/Common/GoodsTileRowCell.h"
 
 namespace vomo {
 

@@ -1,8 +1,8 @@
 #include "app/Home/IndexSeckillBlockCell.h"
 
-#include "app/Home/FloorCellData.h"
-#include "app/Home/FloorPicture.h"
+#include "app/Common/FloorPicture.h"
 #include "app/Home/IndexSeckillBlockDelegate.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

@@ -1,7 +1,7 @@
 #include "app/Home/IndexSeckillCell.h"
 
-#include "app/Home/FloorCellData.h"
 #include "app/Home/IndexSeckillCellDelegate.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

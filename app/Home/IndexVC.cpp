@@ -5,14 +5,13 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/FloorPicture.h"
 #include "app/Common/HasText.h"
 #include "app/Common/IndexTableViewCellMore.h"
 #include "app/Common/ScreenWidth.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Home/FloorBannerPictures.h"
-#include "app/Home/FloorCellData.h"
 #include "app/Home/FloorItemBuilder.h"
-#include "app/Home/FloorPicture.h"
 #include "app/Home/HomeLightGrey.h"
 #include "app/Home/IndexActivityVC.h"
 #include "app/Home/IndexBannerCell.h"
@@ -27,6 +26,7 @@
 #include "app/Home/LifeServiceChnanelVC.h"
 #include "app/Location/SwitchAddressVC.h"
 #include "app/Models/AppCacheManager.h"
+#include "app/Models/FloorCellData.h"
 #include "app/Models/LocationModel.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"

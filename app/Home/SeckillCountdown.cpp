@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/Home/FloorCellData.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"

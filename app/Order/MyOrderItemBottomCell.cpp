@@ -1,6 +1,6 @@
 #include "app/Order/MyOrderItemBottomCell.h"
 
-#include "app/Cart/MoneyText.h"
+#include "app/Models/MoneyText.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"

@@ -4,15 +4,15 @@
 #include <utility>
 
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/MyOrderItemCell.h"
+#include "app/Common/OrderConfirmGoodsItemHeaderCell.h"
 #include "app/Common/SimpleTab.h"
 #include "app/Common/TipAlert.h"
 #include "app/Common/VomoLoadingView.h"
+#include "app/Models/OrderStateCodes.h"
 #include "app/Network/RequestManager.h"
 #include "app/Order/MyOrderItemBottomCell.h"
-#include "app/Order/MyOrderItemCell.h"
-#include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
 #include "app/Order/OrderDetail.h"
-#include "app/Order/OrderStateCodes.h"
 #include "platform/foundation/KeyValueMapping.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "app/Common/BaseViewController.h"
+#include "app/Common/OrderConfirmGoodsItemHeaderCellDelegate.h"
 #include "app/Common/SimpleTabDataSource.h"
 #include "app/Common/SimpleTabDelegate.h"
 #include "app/Models/GoodsModel.h"
-#include "app/Order/OrderConfirmGoodsItemHeaderCellDelegate.h"
+#include "app/Models/OrderModel.h"
 #include "app/Order/OrderDetailDelegate.h"
-#include "app/Order/OrderModel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"

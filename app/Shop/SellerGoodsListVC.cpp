@@ -4,9 +4,9 @@
 
 #include "app/Cart/ShoppingCart.h"
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/IndexActivityCell.h"
 #include "app/Common/ScreenWidth.h"
 #include "app/Common/VomoLoadingView.h"
-#include "app/Home/IndexActivityCell.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Models/Utils.h"
 #include "app/Network/AppConfig.h"

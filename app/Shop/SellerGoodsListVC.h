@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Common/BaseViewController.h"
-#include "app/Home/IndexActivityCellDelegate.h"
+#include "app/Common/IndexActivityCellDelegate.h"
 #include "app/Models/GoodsModel.h"
 #include "app/Models/LocationModel.h"
 #include "app/Models/MerchantModel.h"

@@ -6,7 +6,7 @@
 #include "app/Common/GoodsPicture.h"
 #include "app/Common/SimpleTab.h"
 #include "app/Common/VomoLoadingView.h"
-#include "app/Home/FloorCellData.h"
+#include "app/Models/FloorCellData.h"
 #include "app/Models/MerchantDetailModel.h"
 #include "app/Models/Utils.h"
 #include "app/Network/AppConfig.h"

@@ -9,8 +9,8 @@
 
 #include "app/Checkout/CouponsForOrderDelegate.h"
 #include "app/Common/BWCustomNavigationController.h"
-#include "app/Promotion/CouponModel.h"
-#include "app/Promotion/O2ONearbyCouponsVCCell.h"
+#include "app/Common/O2ONearbyCouponsVCCell.h"
+#include "app/Models/CouponModel.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "app/Cart/CartDeliveryAddressCell.h"
 #include "app/Checkout/BuyerMessageCell.h"
 #include "app/Checkout/CartDeliveryAddressCell2.h"
 #include "app/Checkout/CouponsForOrder.h"
 #include "app/Checkout/OrderConfirm.h"
 #include "app/Checkout/SelectCouponCell.h"
+#include "app/Common/AmountOfMoneyCell.h"
+#include "app/Common/CartDeliveryAddressCell.h"
 #include "app/Location/SelectSavedAddressVC.h"
+#include "app/Models/CouponModel.h"
 #include "app/Models/LocationModel.h"
-#include "app/Order/AmountOfMoneyCell.h"
-#include "app/Promotion/CouponModel.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"

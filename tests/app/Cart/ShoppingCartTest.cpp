@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Cart/CartDeliveryAddressCell.h"
 #include "app/Cart/CartItemFooterCell.h"
 #include "app/Cart/CartItemHeaderCell.h"
 #include "app/Cart/CartListItemCell.h"
-#include "app/Cart/DeliveryAddressText.h"
 #include "app/Checkout/OrderConfirm.h"
+#include "app/Common/CartDeliveryAddressCell.h"
+#include "app/Common/DeliveryAddressText.h"
 #include "app/Common/VomoCustomStepper.h"
 #include "app/Location/SwitchAddressVC.h"
 #include "app/Models/GoodsModel.h"

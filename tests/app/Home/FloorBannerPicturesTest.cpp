@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Home/FloorCellData.h"
+#include "app/Models/FloorCellData.h"
 
 namespace {
 

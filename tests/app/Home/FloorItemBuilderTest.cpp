@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "app/Home/FloorCellData.h"
 #include "app/Home/IndexFloorModel.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/foundation/KeyValueMapping.h"
 
 namespace {

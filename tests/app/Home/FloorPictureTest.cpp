@@ -1,4 +1,4 @@
-#include "app/Home/FloorPicture.h"
+#include "app/Common/FloorPicture.h"
 
 #include <gtest/gtest.h>
 

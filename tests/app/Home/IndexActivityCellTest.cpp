@@ -1,4 +1,4 @@
-#include "app/Home/IndexActivityCell.h"
+#include "app/Common/IndexActivityCell.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Home/IndexActivityCellDelegate.h"
+#include "app/Common/IndexActivityCellDelegate.h"
 #include "platform/foundation/KeyValueMapping.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/net/ImageCache.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "app/Home/FloorBannerPictures.h"
-#include "app/Home/FloorCellData.h"
 #include "app/Home/IndexBlockBannerCell.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/ui/ImageView.h"
 #include "tests/app/Home/FloorCellRecorder.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Home/FloorCellData.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

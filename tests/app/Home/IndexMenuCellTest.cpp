@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Home/FloorCellData.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"

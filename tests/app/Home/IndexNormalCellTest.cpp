@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/Home/FloorCellData.h"
 #include "app/Home/ShopListModel.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/ui/Button.h"
 #include "tests/app/Home/FloorCellRecorder.h"
 

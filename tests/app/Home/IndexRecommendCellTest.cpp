@@ -5,7 +5,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "app/Home/FloorCellData.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "tests/app/Home/FloorCellRecorder.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Home/FloorCellData.h"
 #include "app/Home/IndexSeckillBlockDelegate.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

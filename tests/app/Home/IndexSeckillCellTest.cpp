@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/Home/FloorCellData.h"
 #include "app/Home/IndexSeckillCellDelegate.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/ui/Label.h"
 #include "tests/support/LoopTest.h"
 

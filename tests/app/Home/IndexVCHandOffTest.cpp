@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "app/Home/FloorCellData.h"
 #include "app/Home/IndexActivityVC.h"
 #include "app/Home/IndexFloorModel.h"
 #include "app/Home/IndexVC.h"
 #include "app/Home/LifeServiceChnanelVC.h"
+#include "app/Models/FloorCellData.h"
 #include "app/Promotion/IndexSeckillVC.h"
 #include "app/Promotion/NearbyShopActivityVC.h"
 #include "app/Promotion/O2ONearbyCouponsVC.h"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Home/FloorCellData.h"
 #include "app/Home/IndexBlockCell.h"
 #include "app/Home/IndexNormalCell.h"
 #include "app/Home/IndexSeckillBlockCell.h"
 #include "app/Location/SwitchAddressVC.h"
 #include "app/Models/AppCacheManager.h"
+#include "app/Models/FloorCellData.h"
 #include "app/Models/LocationModel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "app/Common/MyOrderItemCell.h"
+#include "app/Common/OrderConfirmGoodsItemHeaderCell.h"
 #include "app/Common/SimpleTab.h"
 #include "app/Network/RequestManager.h"
 #include "app/Order/MyOrderItemBottomCell.h"
-#include "app/Order/MyOrderItemCell.h"
-#include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
 #include "app/Order/OrderDetail.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertView.h"

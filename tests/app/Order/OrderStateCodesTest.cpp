@@ -1,4 +1,4 @@
-#include "app/Order/OrderStateCodes.h"
+#include "app/Models/OrderStateCodes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Order/OrderModel.h"
+#include "app/Models/OrderModel.h"
 #include "platform/foundation/KeyValueMapping.h"
 
 namespace {

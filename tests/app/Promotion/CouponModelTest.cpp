@@ -1,4 +1,4 @@
-#include "app/Promotion/CouponModel.h"
+#include "app/Models/CouponModel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/Promotion/O2ONearbyCouponsVCCell.h"
+#include "app/Common/O2ONearbyCouponsVCCell.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Common/O2ONearbyCouponsVCCellDelegate.h"
+#include "app/Models/CouponModel.h"
 #include "app/Models/Utils.h"
-#include "app/Promotion/CouponModel.h"
-#include "app/Promotion/O2ONearbyCouponsVCCellDelegate.h"
 #include "platform/foundation/KeyValueMapping.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

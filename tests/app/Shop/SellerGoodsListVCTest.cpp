@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Home/IndexActivityCell.h"
+#include "app/Common/IndexActivityCell.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Models/LocationModel.h"
 #include "app/Shop/GoodsCartToolbar.h"

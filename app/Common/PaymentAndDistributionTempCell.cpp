@@ -1,4 +1,4 @@
-#include "app/Order/PaymentAndDistributionTempCell.h"
+#include "app/Common/PaymentAndDistributionTempCell.h"
 
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"

@@ -1,8 +1,8 @@
-#include "app/Home/IndexActivityCell.h"
+#include "app/Common/IndexActivityCell.h"
 
 #include "app/Common/GoodsPicture.h"
-#include "app/Home/GoodsTileRowCell.h"
-#include "app/Home/IndexActivityCellDelegate.h"
+#include "app/Common/GoodsTileRowCell.h"
+#include "app/Common/IndexActivityCellDelegate.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Button.h"

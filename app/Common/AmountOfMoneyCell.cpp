@@ -1,4 +1,4 @@
-#include "app/Order/AmountOfMoneyCell.h"
+#include "app/Common/AmountOfMoneyCell.h"
 
 #include <utility>
 #include <vector>

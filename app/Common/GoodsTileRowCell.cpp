@@ -1,9 +1,9 @@
-#include "app/Home/GoodsTileRowCell.h"
+#include "app/Common/GoodsTileRowCell.h"
 
 #include <cstdio>
 
-#include "app/Home/FloorCellData.h"
-#include "app/Home/FloorPicture.h"
+#include "app/Common/FloorPicture.h"
+#include "app/Models/FloorCellData.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

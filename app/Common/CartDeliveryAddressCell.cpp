@@ -1,4 +1,4 @@
-#include "app/Cart/CartDeliveryAddressCell.h"
+#include "app/Common/CartDeliveryAddressCell.h"
 
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"

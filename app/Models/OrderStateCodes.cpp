@@ -1,8 +1,8 @@
-#include "app/Order/OrderStateCodes.h"
+#include "app/Models/OrderStateCodes.h"
 
 #include <nlohmann/json.hpp>
 
-#include "app/Order/OrderModel.h"
+#include "app/Models/OrderModel.h"
 #include "platform/foundation/Values.h"
 
 namespace vomo {

@@ -1,4 +1,4 @@
-#include "app/Cart/DeliveryAddressText.h"
+#include "app/Common/DeliveryAddressText.h"
 
 #include "app/Common/HasText.h"
 #include "app/Models/LocationModel.h"

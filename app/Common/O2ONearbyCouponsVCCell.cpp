@@ -1,12 +1,12 @@
-#include "app/Promotion/O2ONearbyCouponsVCCell.h"
+#include "app/Common/O2ONearbyCouponsVCCell.h"
 
 #include <initializer_list>
 #include <numbers>
 #include <utility>
 
+#include "app/Common/O2ONearbyCouponsVCCellDelegate.h"
+#include "app/Models/CouponModel.h"
 #include "app/Models/Utils.h"
-#include "app/Promotion/CouponModel.h"
-#include "app/Promotion/O2ONearbyCouponsVCCellDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

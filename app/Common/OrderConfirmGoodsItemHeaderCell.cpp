@@ -1,6 +1,6 @@
-#include "app/Order/OrderConfirmGoodsItemHeaderCell.h"
+#include "app/Common/OrderConfirmGoodsItemHeaderCell.h"
 
-#include "app/Order/OrderConfirmGoodsItemHeaderCellDelegate.h"
+#include "app/Common/OrderConfirmGoodsItemHeaderCellDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"

@@ -1,4 +1,4 @@
-#include "app/Order/OrderModel.h"
+#include "app/Models/OrderModel.h"
 
 namespace vomo {
 

@@ -1,4 +1,4 @@
-#include "app/Cart/MoneyText.h"
+#include "app/Models/MoneyText.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>

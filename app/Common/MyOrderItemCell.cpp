@@ -1,4 +1,4 @@
-#include "app/Order/MyOrderItemCell.h"
+#include "app/Common/MyOrderItemCell.h"
 
 #include <nlohmann/json.hpp>
 

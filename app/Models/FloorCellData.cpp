@@ -1,4 +1,4 @@
-#include "app/Home/FloorCellData.h"
+#include "app/Models/FloorCellData.h"
 
 namespace vomo {
 
