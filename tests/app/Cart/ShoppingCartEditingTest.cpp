@@ -25,7 +25,7 @@
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
-#include "tests/app/Cart/CartFixture.h"
+#include "tests/app/Common/CartFixture.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TextField.h"
-#include "tests/app/Cart/OrderConfirmFixture.h"
+#include "tests/app/Checkout/OrderConfirmFixture.h"
 
 namespace {
 

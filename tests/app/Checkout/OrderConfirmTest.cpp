@@ -34,8 +34,8 @@
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
-#include "tests/app/Cart/OrderConfirmFixture.h"
-#include "tests/app/Cart/OrderFixtures.h"
+#include "tests/app/Checkout/OrderConfirmFixture.h"
+#include "tests/app/Checkout/OrderFixtures.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TextField.h"
-#include "tests/app/Cart/OrderConfirmFixture.h"
+#include "tests/app/Checkout/OrderConfirmFixture.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
-#include "tests/app/Cart/CartFixture.h"
+#include "tests/app/Common/CartFixture.h"
 
 namespace {
 

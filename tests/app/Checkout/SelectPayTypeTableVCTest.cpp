@@ -26,7 +26,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
-#include "tests/app/Cart/CartFixture.h"
+#include "tests/app/Common/CartFixture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "app/Common/BWCustomNavigationController.h"
 #include "platform/ui/NavigationController.h"
-#include "tests/app/Cart/CartFixture.h"
+#include "tests/app/Common/CartFixture.h"
 
 namespace {
 

@@ -70,7 +70,7 @@ Look freshLook() {
     return lookOf(O2ONearbyCouponsVCCell());
 }
 
-struct Recorder : vomo::O2ONearbyCouponsVCCellDelegate {
+struct CouponCellRecorder : vomo::O2ONearbyCouponsVCCellDelegate {
     std::vector<std::string> calls;
     void O2ONearbyCouponsVCCellBtnClick(platform::ui::Button&) override { calls.push_back("main"); }
     void O2ONearbyCouponsVCCellSeeDetailBtnClick(platform::ui::Button&) override {
@@ -382,7 +382,7 @@ TEST_F(O2ONearbyCouponsVCCellTableTest, TapsReachTheDelegateOnlyWhileOneIsSet) {
     cell->clickBtn->tap();
     cell->detailBtn->tap();
 
-    auto screen = std::make_shared<Recorder>();
+    auto screen = std::make_shared<CouponCellRecorder>();
     rows.screen = screen;
     table->reloadData();
     table->layoutIfNeeded();

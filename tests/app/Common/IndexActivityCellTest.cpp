@@ -32,7 +32,7 @@ struct TileRecorder : vomo::IndexActivityCellDelegate {
     }
 };
 
-struct Recorder : TileRecorder {
+struct ActivityCellRecorder : TileRecorder {
     std::vector<std::string> added;
     void indexActivityCellBtnAddToCartBtnClick(const ProductListModel& model) override {
         added.push_back(model.productId.value_or(""));
@@ -124,7 +124,7 @@ TEST_F(IndexActivityCellTest, TilesShowBadgePriceAndStockAsTheGoodsSay) {
 TEST_F(IndexActivityCellTest, TapsReachTheDelegateWithTheirGoodsAlsoWhenSoldOut) {
     platform::foundation::LogCapture log;
     IndexActivityCell cell;
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<ActivityCellRecorder>();
     cell.delegate = recorder;
     cell.setDataArray(
         {goods(R"({"productId":"p1","stock":"0"})"), goods(R"({"productId":"p2","stock":"-1"})")});
@@ -145,7 +145,7 @@ TEST_F(IndexActivityCellTest, TapsReachTheDelegateWithTheirGoodsAlsoWhenSoldOut)
 
 TEST_F(IndexActivityCellTest, ARefillWithFewerGoodsResetsEveryTile) {
     IndexActivityCell cell;
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<ActivityCellRecorder>();
     cell.delegate = recorder;
     cell.setDataArray({goods(R"({"productId":"p1","productName":"一","price":"1","stock":"1",
                                  "tag":{"type":"1","typeName":"秒杀"}})"),

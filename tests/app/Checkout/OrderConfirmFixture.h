@@ -11,8 +11,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
-#include "tests/app/Cart/CartFixture.h"
-#include "tests/app/Cart/OrderFixtures.h"
+#include "tests/app/Checkout/OrderFixtures.h"
+#include "tests/app/Common/CartFixture.h"
 
 namespace vomo::test {
 
