@@ -40,6 +40,10 @@ foreach(d IN LISTS _app_dirs)
   endif()
 endforeach()
 
+# The folders of app/ keep their layers: features include each other only for screens, shared folders
+# include no feature (docs/architecture.md).
+add_test(NAME app_includes COMMAND bash ${S}/scripts/check-app-includes ${S})
+
 vomo_test_folder(${S}/tests/tools/backend vomo_backend_lib)
 # The payment notices' tests sign notices as the providers' stand-ins do.
 if(TARGET test_tools_backend AND TARGET platform_services)
