@@ -144,10 +144,6 @@ bool CitySearchLists::showPlaces(const std::vector<services::MapPoiInfo>& found)
     return true;
 }
 
-std::string CitySearchLists::cityOf(const services::MapAddressComponent& regions) {
-    return regions.city.find("县级行政单位") != std::string::npos ? regions.district : regions.city;
-}
-
 std::shared_ptr<LocationModel> CitySearchLists::placeModel(const services::MapPoiInfo& place,
                                                            const services::MapAddressComponent& regions) {
     auto model = std::make_shared<LocationModel>();

@@ -82,8 +82,6 @@ class CitySearchLists final : public platform::ui::TableViewDataSource,
     /// still be picked. Returns whether there were places to show.
     bool showPlaces(const std::vector<platform::services::MapPoiInfo>& found);
 
-    /// The city a geocoded address lies in: a county under the province counts as its own city.
-    static std::string cityOf(const platform::services::MapAddressComponent& regions);
     /// A searched place as a location: its own city, address, name and point, the province and (when
     /// known) the district its geocode found.
     static std::shared_ptr<LocationModel> placeModel(const platform::services::MapPoiInfo& place,

@@ -6,6 +6,7 @@
 
 #include "app/Common/VomoLoadingView.h"
 #include "app/Location/CitySearchLists.h"
+#include "app/Location/CurrentPlaceLocator.h"
 #include "app/Location/SelectAddressByMapDelegate.h"
 #include "app/Models/LocationModel.h"
 #include "app/Network/RequestManager.h"
@@ -288,7 +289,7 @@ void SelectAddressByMap::onGetReverseGeoCodeResult(services::ReverseGeoCoder&,
         showError(kErrorLocateFailed, "重新定位", "定位错误，请检查网络设置或重新定位");
         return;
     }
-    selectedCity = CitySearchLists::cityOf(detail);
+    selectedCity = CurrentPlaceLocator::cityOf(detail);
     setCityTitle(*selectedCity);
 
     if (selectIndexPath) {

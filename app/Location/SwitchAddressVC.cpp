@@ -8,6 +8,7 @@
 #include "app/Location/AddressManagerVC.h"
 #include "app/Location/AddressPickerParts.h"
 #include "app/Location/CitySearchLists.h"
+#include "app/Location/CurrentPlaceLocator.h"
 #include "app/Location/SavedAddressList.h"
 #include "app/Location/SelectDeliveryAddressCell.h"
 #include "app/Location/SwitchAddressVCDelegate.h"
@@ -226,23 +227,32 @@ void SwitchAddressVC::viewWillAppear(bool animated) {
 
 void SwitchAddressVC::viewDidAppear(bool animated) {
     BaseViewController::viewDidAppear(animated);
-    locService = std::make_unique<services::UserLocationService>();
-    locService->setDistanceFilter(1.0);
-    locService->setDelegate(this);
-    geoCodeSearch = std::make_unique<services::ReverseGeoCoder>();
-    geoCodeSearch->setDelegate(this);
+    CurrentPlaceLocator::Handlers handlers;
+    handlers.located = [this](LocationCoordinate2D point) {
+        bdLocationPoint = point;
+        VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+    };
+    handlers.geocodeSent = [this](bool accepted) {
+        if (!accepted) {
+            geocodeRefused();
+        }
+    };
+    handlers.failed = [](const Error& error) {
+        foundation::logLine("SwitchAddressVC->didFailToLocateUserWithError: " + error.localizedDescription());
+    };
+    handlers.geocoded = [this](const services::ReverseGeoCodeResult& result, int errorCode) {
+        onGetReverseGeoCodeResult(result, errorCode);
+    };
+    locator = std::make_unique<CurrentPlaceLocator>(std::move(handlers));
     poiSearch = std::make_unique<services::PoiSearch>();
     poiSearch->setDelegate(this);
 }
 
 void SwitchAddressVC::viewDidDisappear(bool animated) {
     BaseViewController::viewDidDisappear(animated);
-    if (locService) {
-        locService->stopUserLocationService();
-        locService->setDelegate(nullptr);
-    }
-    if (geoCodeSearch) {
-        geoCodeSearch->setDelegate(nullptr);
+    // Locating and a geocode still under way end with the screen's time on screen.
+    if (locator) {
+        locator->cancel();
     }
     if (poiSearch) {
         poiSearch->setDelegate(nullptr);
@@ -484,8 +494,8 @@ void SwitchAddressVC::didFailWithError(services::LocationManager& /*manager*/, c
 }
 
 void SwitchAddressVC::startLocating() {
-    if (locService) {
-        locService->startUserLocationService();
+    if (locator) {
+        locator->start();
     }
 }
 
@@ -509,34 +519,25 @@ void SwitchAddressVC::clickedButtonAtIndex(platform::ui::AlertView& alertView, l
     }
 }
 
-void SwitchAddressVC::didUpdateUserLocation(services::UserLocationService& service,
-                                            const services::UserLocation& location) {
-    service.stopUserLocationService();
-    bdLocationPoint = location.coordinate;
-    reverseGeocodeSearch(bdLocationPoint);
-}
-
-void SwitchAddressVC::didFailToLocateUserWithError(services::UserLocationService& /*service*/,
-                                                   const Error& error) {
-    foundation::logLine("SwitchAddressVC->didFailToLocateUserWithError: " + error.localizedDescription());
-}
-
 void SwitchAddressVC::showLocateError() {
     showError(kErrorGeocodeFailed, "重新定位", "定位错误，请检查网络设置或重新定位");
 }
 
 void SwitchAddressVC::reverseGeocodeSearch(LocationCoordinate2D point) {
     VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
-    if (!geoCodeSearch || !geoCodeSearch->reverseGeoCode(point)) {
-        hideLoading();
-        selectIndexPath.reset();
-        selectedPlace_.reset();
-        showLocateError();
+    if (!locator || !locator->reverseGeoCode(point)) {
+        geocodeRefused();
     }
 }
 
-void SwitchAddressVC::onGetReverseGeoCodeResult(services::ReverseGeoCoder& /*searcher*/,
-                                                const services::ReverseGeoCodeResult& result, int errorCode) {
+void SwitchAddressVC::geocodeRefused() {
+    hideLoading();
+    selectIndexPath.reset();
+    selectedPlace_.reset();
+    showLocateError();
+}
+
+void SwitchAddressVC::onGetReverseGeoCodeResult(const services::ReverseGeoCodeResult& result, int errorCode) {
     foundation::logLine("SwitchAddressVC->onGetReverseGeoCodeResult error: " + std::to_string(errorCode));
     if (result.address.empty()) {
         hideLoading();
@@ -548,23 +549,8 @@ void SwitchAddressVC::onGetReverseGeoCodeResult(services::ReverseGeoCoder& /*sea
         return;
     }
     const auto& detail = result.addressDetail;
-    locationModel = std::make_shared<LocationModel>();
-    locationModel->province = detail.province;
-    const std::string cityName = CitySearchLists::cityOf(detail);
-    locationModel->city = cityName;
-    selectedCity = cityName;
-    if (!detail.district.empty()) {
-        locationModel->district = detail.district;
-    }
-    if (!detail.streetName.empty()) {
-        locationModel->streetName = detail.streetName;
-    }
-    const std::string& placeName = result.poiList.empty() ? result.address : result.poiList.front().name;
-    locationModel->address = placeName;
-    locationModel->addressName = placeName;
-    locationModel->name = placeName;
-    locationModel->latitude = result.location.latitude;
-    locationModel->longitude = result.location.longitude;
+    locationModel = CurrentPlaceLocator::locatedPlace(result);
+    selectedCity = locationModel->city.value_or("");
 
     auto chosen = locationModel;
     if (selectIndexPath && selectedPlace_) {

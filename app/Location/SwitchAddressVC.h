@@ -10,9 +10,8 @@
 #include "app/Location/AddressManagerVCDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/services/LocationManager.h"
+#include "platform/services/MapRecords.h"
 #include "platform/services/PoiSearch.h"
-#include "platform/services/ReverseGeoCoder.h"
-#include "platform/services/UserLocationService.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/IndexPath.h"
@@ -29,6 +28,7 @@ class TableView;
 namespace vomo {
 
 class CitySearchLists;
+class CurrentPlaceLocator;
 class LocationModel;
 class SwitchAddressVCDelegate;
 
@@ -45,8 +45,6 @@ class SwitchAddressVC : public BaseViewController,
                         public platform::ui::SearchBarDelegate,
                         public platform::ui::AlertViewDelegate,
                         public platform::services::LocationManagerDelegate,
-                        public platform::services::UserLocationServiceDelegate,
-                        public platform::services::ReverseGeoCoderDelegate,
                         public platform::services::PoiSearchDelegate,
                         public AddressManagerVCDelegate {
   public:
@@ -88,8 +86,7 @@ class SwitchAddressVC : public BaseViewController,
     platform::ui::ImagePtr btnImage;
 
     // The map service's objects, made each time the screen has come on screen.
-    std::unique_ptr<platform::services::UserLocationService> locService;
-    std::unique_ptr<platform::services::ReverseGeoCoder> geoCodeSearch;
+    std::unique_ptr<CurrentPlaceLocator> locator;
     std::unique_ptr<platform::services::PoiSearch> poiSearch;
 
     /// Dismisses the screen, choosing nothing.
@@ -143,13 +140,7 @@ class SwitchAddressVC : public BaseViewController,
     void didChangeAuthorizationStatus(platform::services::LocationManager& manager, int status) override;
     void didFailWithError(platform::services::LocationManager& manager,
                           const platform::foundation::Error& error) override;
-    void didUpdateUserLocation(platform::services::UserLocationService& service,
-                               const platform::services::UserLocation& location) override;
-    void didFailToLocateUserWithError(platform::services::UserLocationService& service,
-                                      const platform::foundation::Error& error) override;
-    void onGetReverseGeoCodeResult(platform::services::ReverseGeoCoder& searcher,
-                                   const platform::services::ReverseGeoCodeResult& result,
-                                   int errorCode) override;
+    void onGetReverseGeoCodeResult(const platform::services::ReverseGeoCodeResult& result, int errorCode);
     void onGetPoiResult(platform::services::PoiSearch& searcher, const platform::services::PoiResult& result,
                         int errorCode) override;
 
@@ -169,6 +160,8 @@ class SwitchAddressVC : public BaseViewController,
     void showLocateError();
     void showPermissionAlert(long tag);
     void startLocating();
+    /// The geocode request could not be sent.
+    void geocodeRefused();
     void endPullToRefresh();
     void hideLoading();
     void handOver(const std::shared_ptr<LocationModel>& chosen);

@@ -4,12 +4,14 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Location/AddNewAddressVC.h"
 #include "app/Location/AddressManagerVC.h"
+#include "app/Location/CurrentPlaceLocator.h"
 #include "app/Location/SelectDeliveryAddressCell.h"
 #include "app/Location/SwitchAddressVCDelegate.h"
 #include "app/Models/AppCacheManager.h"
@@ -250,7 +252,7 @@ TEST_F(SwitchAddressVCTest, PermissionStatusAndLocationServicesDecideBetweenAler
             EXPECT_EQ(alert->buttonTitleAtIndex(1), "设置");
             alert->tapButtonAtIndex(0);
         }
-        EXPECT_EQ(picker->locService->startCount(), c.locates ? 1 : 0);
+        EXPECT_EQ(picker->locator->locService().startCount(), c.locates ? 1 : 0);
         EXPECT_EQ(LocationSystem::shared().whenInUseRequestCount(), c.permissionRequests);
         host->dismissViewControllerAnimated(false);
         loop().runUntilIdle();
@@ -294,7 +296,7 @@ TEST_F(SwitchAddressVCTest, LocatedPositionIsCachedInBothArchivesHandedOverAndAn
     EXPECT_DOUBLE_EQ(chosen.latitude, 20.0301);
     EXPECT_DOUBLE_EQ(chosen.longitude, 110.3501);
     EXPECT_DOUBLE_EQ(picker->bdLocationPoint.latitude, 20.0301);
-    EXPECT_FALSE(picker->locService->isRunning());
+    EXPECT_FALSE(picker->locator->locService().isRunning());
     for (const auto& cached : {AppCacheManager::getUserLocationModelFromCache(),
                                AppCacheManager::getUserLocationModelFromCache3()}) {
         ASSERT_NE(cached, nullptr);
