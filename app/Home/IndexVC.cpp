@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
@@ -24,12 +25,14 @@
 #include "app/Home/IndexSeckillBlockCell.h"
 #include "app/Home/IndexSeckillCell.h"
 #include "app/Home/LifeServiceChnanelVC.h"
+#include "app/Location/CurrentPlaceLocator.h"
 #include "app/Location/SwitchAddressVC.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Models/FloorCellData.h"
 #include "app/Models/LocationModel.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
+#include "app/Network/VOMOHTTPRequest.h"
 #include "app/Promotion/IndexSeckillVC.h"
 #include "app/Promotion/NearbyShopActivityVC.h"
 #include "app/Shop/GoodsDetail.h"
@@ -37,8 +40,13 @@
 #include "app/Shop/GoodsTuwenDetailVC.h"
 #include "app/Shop/QKO2OShopCollectionMasterVC.h"
 #include "app/Shop/SellerGoodsListVC.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
+#include "platform/services/LocationSystem.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -65,12 +73,18 @@ namespace {
 constexpr const char* kChooseArea = "请选择区域";
 constexpr const char* kDefaultBanner = "青禾到家轮播图默认";
 constexpr double kNone = DBL_MIN;
+constexpr const char* kAlertTitle = "温馨提示";
+constexpr const char* kLocateError = "定位错误";
 
 }  // namespace
 
 IndexVC::IndexVC() = default;
 
 IndexVC::~IndexVC() {
+    if (locationManager) {
+        locationManager->setDelegate(nullptr);
+    }
+    locator.reset();
     if (mTableView) {
         mTableView->setDataSource(nullptr);
         mTableView->setDelegate(nullptr);
@@ -457,6 +471,9 @@ void IndexVC::errorBtnClick(ui::Responder*) {
         case kErrorGeocodeFailed:
             needInvokeLocationAgain = true;
             VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
+            if (locator) {
+                locator->start();
+            }
             errorBtn->setHidden(true);
             errorLbl->setHidden(true);
             break;
@@ -551,6 +568,247 @@ void IndexVC::viewWillAppear(bool animated) {
 void IndexVC::viewWillDisappear(bool animated) {
     BaseViewController::viewWillDisappear(animated);
     isHideWaitViewBool = true;
+}
+
+// Locating.
+
+void IndexVC::hideOwnLoading() {
+    VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
+}
+
+void IndexVC::initSystemLocationManager() {
+    if (locationManager) {
+        return;
+    }
+    fd::logLine("initSystemLocationManager");
+    locationManager = std::make_unique<platform::services::LocationManager>(this);
+}
+
+void IndexVC::showPermissionAlert(long tag) {
+    const char* message =
+        tag == kServicesOffAlertTag
+            ? "您没有开启定位服务，请开启定位服务: 设置 > 隐私 > 定位服务 > 开启"
+            : "您没有授权“青禾到家”使用定位服务，请授权使用定位服务: 设置 > 隐私 > 定位服务 > 青禾到家";
+    auto alert = ui::AlertView::create(kAlertTitle, message, std::shared_ptr<ui::AlertViewDelegate>(self()),
+                                       "取消", {"设置"});
+    alert->setTag(tag);
+    alert->show();
+}
+
+void IndexVC::didChangeAuthorizationStatus(platform::services::LocationManager& manager, int status) {
+    namespace services = platform::services;
+    const bool enabled = services::LocationManager::locationServicesEnabled();
+    switch (status) {
+        case services::kAuthorizationStatusNotDetermined: {
+            const double version = fd::doubleValue(fd::Device::current().systemVersion);
+            if (version >= 8) {
+                manager.requestWhenInUseAuthorization();
+            } else if (version >= 7) {
+                // Starting the updates is what makes these systems ask.
+                manager.startUpdatingLocation();
+                manager.stopUpdatingLocation();
+            }
+            break;
+        }
+        case services::kAuthorizationStatusRestricted:
+        case services::kAuthorizationStatusDenied:
+            if (!enabled) {
+                if (status == services::kAuthorizationStatusDenied && !locationModelFromCache) {
+                    showPermissionAlert(kServicesOffAlertTag);
+                }
+            } else if (!locationModelFromCache) {
+                adjustAddrBtnArrow("您没有授权使用定位服务");
+                showPermissionAlert(kNotAuthorisedAlertTag);
+            }
+            break;
+        case services::kAuthorizationStatusAuthorizedAlways:
+        case services::kAuthorizationStatusAuthorizedWhenInUse:
+            if (locationModelFromCache) {
+                locationModel = locationModelFromCache;
+                setAddressTextFrom(locationModel, false);
+            }
+            fd::logLine(status == services::kAuthorizationStatusAuthorizedAlways
+                            ? "kCLAuthorizationStatusAuthorized initBaiduMapSetting"
+                            : "kCLAuthorizationStatusAuthorizedWhenInUse initBaiduMapSetting");
+            initBaiduMapSetting();
+            break;
+        default:
+            break;
+    }
+}
+
+void IndexVC::didFailWithError(platform::services::LocationManager&, const fd::Error& error) {
+    fd::logLine("iOS 系统定位失败error :" + error.localizedDescription());
+    hideOwnLoading();
+    if (!locationModelFromCache) {
+        errorStatus = kErrorLocateFailed;
+        adjustAddrBtnArrow(kLocateError);
+    }
+}
+
+void IndexVC::initBaiduMapSetting() {
+    if (locator) {
+        return;
+    }
+    CurrentPlaceLocator::Handlers handlers;
+    handlers.located = [this](platform::services::LocationCoordinate2D point) {
+        didUpdateUserLocation(point);
+    };
+    handlers.geocodeSent = [this](bool accepted) { geocodeSent(accepted); };
+    handlers.failed = [this](const fd::Error& error) { didFailToLocateUser(error); };
+    handlers.geocoded = [this](const platform::services::ReverseGeoCodeResult& result, int errorCode) {
+        onGetReverseGeoCodeResult(result, errorCode);
+    };
+    locator = std::make_unique<CurrentPlaceLocator>(std::move(handlers));
+    locator->start();
+}
+
+void IndexVC::didUpdateUserLocation(platform::services::LocationCoordinate2D point) {
+    char line[96];
+    std::snprintf(line, sizeof line, "我的经纬度 lat %f,long %f", point.latitude, point.longitude);
+    fd::logLine(line);
+    if (point.latitude == 0 && point.longitude == 0 && !locationModelFromCache) {
+        errorStatus = kErrorLocateFailed;
+        adjustAddrBtnArrow(kLocateError);
+        auto alert = ui::AlertView::create(kAlertTitle, "定位失败，您可能需要重启手机以正常启用定位服务",
+                                           std::weak_ptr<ui::AlertViewDelegate>(), "知道了");
+        adjustAddrBtnArrow("系统错误，请检查GPRS信号");
+        alert->show();
+    }
+}
+
+void IndexVC::geocodeSent(bool accepted) {
+    if (accepted) {
+        fd::logLine("反geo检索发送成功");
+        return;
+    }
+    fd::logLine("反geo检索发送失败");
+    hideOwnLoading();
+    if (!locationModelFromCache) {
+        errorStatus = kErrorGeocodeFailed;
+        adjustAddrBtnArrow(kLocateError);
+        errorHandle(kErrorGeocodeFailed, {});
+    }
+}
+
+void IndexVC::didFailToLocateUser(const fd::Error&) {
+    hideOwnLoading();
+    if (!locationModelFromCache) {
+        errorStatus = kErrorGeocodeFailed;
+        adjustAddrBtnArrow(kLocateError);
+        // After "重新定位" the error view has no button left: it must offer one again.
+        if (needInvokeLocationAgain) {
+            errorHandle(kErrorGeocodeFailed, {});
+        }
+    }
+    fd::logLine("百度地图定位location error");
+}
+
+void IndexVC::onGetReverseGeoCodeResult(const platform::services::ReverseGeoCodeResult& result,
+                                        int errorCode) {
+    const auto& detail = result.addressDetail;
+    fd::logLine("首页百度地图逆地理编码回调");
+    fd::logLine("result.addressDetail.province :" + detail.province + ":");
+    fd::logLine("result.addressDetail.city :" + detail.city + ":");
+    fd::logLine("result.addressDetail.district :" + detail.district + ":");
+    fd::logLine("result.addressDetail.streetName :" + detail.streetName + ":");
+    fd::logLine("result.address :" + result.address + ":");
+    fd::logLine("result.error :" + std::to_string(static_cast<unsigned>(errorCode)) + ":");
+
+    const bool relocating = needInvokeLocationAgain;
+    if (needInvokeLocationAgain) {
+        if (locationModelFromCache) {
+            if (hasText(locationModelFromCache->name)) {
+                adjustAddrBtnArrow(locationModelFromCache->name);
+            } else if (hasText(locationModelFromCache->addressName)) {
+                adjustAddrBtnArrow(locationModelFromCache->addressName);
+            }
+        }
+        needInvokeLocationAgain = false;
+        if (locationModelFromCache) {
+            getHomeFloorData();
+        }
+    }
+    if (errorCode != 0) {
+        hideOwnLoading();
+    }
+    fd::logLine("self.errorStatus :" + std::to_string(errorStatus));
+
+    if (!result.address.empty()) {
+        if (locationModelFromCache) {
+            return;
+        }
+        hideOwnLoading();
+        locationModel = CurrentPlaceLocator::locatedPlace(result);
+        AppCacheManager::cacheUserLocationModelTofile(*locationModel);
+        AppCacheManager::cacheUserLocationModelTofile3(*locationModel);
+        adjustAddrBtnArrow(locationModel->name);
+        getHomeFloorData();
+        return;
+    }
+    if (!locationModelFromCache) {
+        hideOwnLoading();
+        errorStatus = kErrorGeocodeFailed;
+        adjustAddrBtnArrow(kLocateError);
+        // After "重新定位" the error view has no button left: it must offer one again.
+        if (relocating) {
+            errorHandle(kErrorGeocodeFailed, {});
+        }
+    }
+}
+
+// Version check.
+
+void IndexVC::checkVersionWithKRVO() {
+    const auto& bundle = fd::Bundle::current();
+    std::string osVersion = fd::Device::current().systemName;
+    osVersion.erase(std::remove(osVersion.begin(), osVersion.end(), ' '), osVersion.end());
+    const auto bounds = ui::Screen::mainScreen().bounds();
+    char screen[64];
+    std::snprintf(screen, sizeof screen, "%.1fX%.1f", bounds.size.width, bounds.size.height);
+    gRequest = VOMOHTTPRequest::manager();
+    std::weak_ptr<IndexVC> weak = self();
+    gRequest->requestVersionInfoByAppKey(
+        std::string(kVersionAppKey), std::string("1.0"), bundle.shortVersion, osVersion, bundle.build,
+        std::string(screen), std::string(), std::string(), AppConfig::versionCheckUrl(),
+        [weak](const nlohmann::json& reply, const std::optional<fd::Error>& error) {
+            auto page = weak.lock();
+            if (page && !error && reply.is_object()) {
+                page->handleVersionReply(reply);
+            }
+        });
+}
+
+void IndexVC::handleVersionReply(const nlohmann::json& reply) {
+    fd::logLine("requestVersionInfoByAppKey dic " + fd::description(reply));
+    const auto& obj = fd::valueForKey(reply, "obj");
+    const auto& info = fd::valueForKey(obj, "updateInfo");
+    const auto& type = fd::valueForKey(obj, "updateType");
+    appUpdateUrl = fd::textForKey(obj, "url");
+    const std::optional<std::string> message =
+        info.is_string() ? std::optional<std::string>(info.get<std::string>()) : std::nullopt;
+    std::shared_ptr<ui::AlertView> alert;
+    if (fd::textEquals(type, "1")) {
+        alert = ui::AlertView::create("检测到新版本", message, std::shared_ptr<ui::AlertViewDelegate>(self()),
+                                      "忽略", {"更新"});
+        alert->setTag(kUpdateOfferedAlertTag);
+    } else if (fd::textEquals(type, "2")) {
+        alert = ui::AlertView::create("检测到新版本", message, std::shared_ptr<ui::AlertViewDelegate>(self()),
+                                      std::nullopt, {"更新"});
+        alert->setTag(kUpdateRequiredAlertTag);
+    }
+    if (alert) {
+        alert->show();
+    }
+}
+
+void IndexVC::clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) {
+    // The permission alerts' "设置" closes them like "取消".
+    const bool update = (alertView.tag() == kUpdateOfferedAlertTag && buttonIndex == 1) ||
+                        alertView.tag() == kUpdateRequiredAlertTag;
+    if (update && !appUpdateUrl.empty()) {
+        ui::Application::sharedApplication().openURL(appUpdateUrl);
+    }
 }
 
 // Hand-off.

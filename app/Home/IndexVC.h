@@ -19,6 +19,10 @@
 #include "app/Location/SwitchAddressVCDelegate.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/services/LocationCoordinate.h"
+#include "platform/services/LocationManager.h"
+#include "platform/services/MapRecords.h"
+#include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 
@@ -31,16 +35,22 @@ class TableView;
 
 namespace vomo {
 
+class CurrentPlaceLocator;
 class FloorCellData;
 class IndexMenuCell;
 class IndexSeckillBlockCell;
 class LocationModel;
+class VOMOHTTPRequest;
 
 /// The home page, root of the home tab ("First"): the floors the back end composes for the chosen
 /// delivery location as the sections of one table (`sections`), the recommended goods pages under them,
 /// the address title that opens the location picker and the search icon. It follows a changed location,
 /// a login or logout and the app's return to the foreground, and shows the error view for a place that is
 /// not served or a load that failed.
+///
+/// Without a cached location it locates the shopper itself once permission is granted: one fix, reverse
+/// geocoded into the chosen and the last-located place, whose floors it then loads; a cached location
+/// always wins. Once per load it offers a newer build of the app.
 ///
 /// Every floor load starts a new generation and starts the recommendations again from page 1; replies of
 /// an older generation are dropped, so overlapping loads never list a page twice. Requests are not
@@ -56,10 +66,18 @@ class IndexVC : public BaseViewController,
                 public IndexRecommendCellDelegate,
                 public IndexNormalCellDelegate,
                 public IndexSeckillCellDelegate,
-                public IndexSeckillBlockDelegate {
+                public IndexSeckillBlockDelegate,
+                public platform::ui::AlertViewDelegate,
+                public platform::services::LocationManagerDelegate {
   public:
     static constexpr long kErrorLocateFailed = 203;
     static constexpr long kErrorGeocodeFailed = 204;
+    static constexpr long kServicesOffAlertTag = 10000;
+    static constexpr long kNotAuthorisedAlertTag = 10001;
+    static constexpr long kUpdateOfferedAlertTag = 8000;
+    static constexpr long kUpdateRequiredAlertTag = 8001;
+    /// The version service's key for this app.
+    static constexpr const char* kVersionAppKey = "k590317264805";
 
     IndexVC();
     ~IndexVC() override;
@@ -90,6 +108,14 @@ class IndexVC : public BaseViewController,
     bool isRefreshMemuBool = false;
     /// The shopper asked to locate again.
     bool needInvokeLocationAgain = false;
+    /// Only learns and asks for the location permission; made once, at the first load.
+    std::unique_ptr<platform::services::LocationManager> locationManager;
+    /// The map service's locator and geocoder, made once permission is granted.
+    std::unique_ptr<CurrentPlaceLocator> locator;
+    /// The version check under way (or done).
+    std::shared_ptr<VOMOHTTPRequest> gRequest;
+    /// Where the newer build is offered.
+    std::string appUpdateUrl;
 
     void initData();
     void initBarButtonItem();
@@ -108,9 +134,12 @@ class IndexVC : public BaseViewController,
     void userLoginOrLogoutSuccess(const nlohmann::json& userInfo);
     void errorHandle(long status, const std::string& errorDesc);
     void errorBtnClick(platform::ui::Responder* sender) override;
-    /// Locating and the version prompt belong to the home page's location step.
-    void initSystemLocationManager() {}
-    void checkVersionWithKRVO() {}
+    /// Makes the permission manager once; its first report of the permission decides what follows.
+    void initSystemLocationManager();
+    /// Starts locating with the map service; a second call changes nothing.
+    void initBaiduMapSetting();
+    /// Asks the version service whether a newer build exists.
+    void checkVersionWithKRVO();
 
     /// The hand-off of a tapped item to the screen its target word names: the first word that matches
     /// decides, and a match whose condition fails (a channel not open yet, a web item without address)
@@ -123,6 +152,16 @@ class IndexVC : public BaseViewController,
     void prepareForSegue(platform::ui::StoryboardSegue& segue, platform::ui::Responder* sender) override;
     /// Whether some UTF-16 code unit of `text` lies strictly between U+4E00 and U+9FFF.
     static bool isChinese(std::string_view text);
+
+    // Permission, locating and the version alerts.
+    void didChangeAuthorizationStatus(platform::services::LocationManager& manager, int status) override;
+    void didFailWithError(platform::services::LocationManager& manager,
+                          const platform::foundation::Error& error) override;
+    void didUpdateUserLocation(platform::services::LocationCoordinate2D point);
+    void geocodeSent(bool accepted);
+    void didFailToLocateUser(const platform::foundation::Error& error);
+    void onGetReverseGeoCodeResult(const platform::services::ReverseGeoCodeResult& result, int errorCode);
+    void clickedButtonAtIndex(platform::ui::AlertView& alertView, long buttonIndex) override;
 
     // Location picker.
     void passSwitchAddressVCModel(const std::shared_ptr<LocationModel>& model) override;
@@ -174,6 +213,9 @@ class IndexVC : public BaseViewController,
     void handleFloorReply(const nlohmann::json& reply,
                           const std::optional<platform::foundation::Error>& error);
     void handleRecommendReply(const nlohmann::json& reply);
+    void handleVersionReply(const nlohmann::json& reply);
+    void showPermissionAlert(long tag);
+    void hideOwnLoading();
     void scheduleSaleEnd();
     /// Pushes "Second"/"QKO2OShopCollectionMasterVC" for the item's category collection.
     void openCategoryCollection(const std::shared_ptr<FloorCellData>& item);

@@ -10,6 +10,8 @@
 #include "app/Home/IndexVC.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/ImageCache.h"
+#include "platform/services/LocationSystem.h"
+#include "platform/services/MapScript.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
@@ -19,7 +21,9 @@
 namespace vomo::test {
 
 /// The home tab as the "First" file makes it, against an in-process back end whose floor and
-/// recommendation replies each case scripts.
+/// recommendation replies each case scripts and which also plays the version service. The phone's
+/// location settings and the map world start as on a new install: the permission prompt stays open and
+/// nothing is known around the phone.
 class IndexVCFixture : public LaunchFixture {
   protected:
     static constexpr const char* kFloorPath = "/dezi/app/index_page/getPageDataV2.ihtml";
@@ -28,6 +32,9 @@ class IndexVCFixture : public LaunchFixture {
     void SetUp() override {
         LaunchFixture::SetUp();
         setenv("VOMO_IMAGE_BASE_URL", server.url("/o2o_img/").c_str(), 1);
+        setenv("VOMO_VERSION_BASE_URL", server.baseUrl().c_str(), 1);
+        platform::services::LocationSystem::shared().reset();
+        platform::services::MapScript::shared().reset();
         InterfaceFiles::registerAll();
         inFlightBefore = platform::net::HttpClient::requestsInFlight();
         server.reply(kRecommendPath,
@@ -39,6 +46,9 @@ class IndexVCFixture : public LaunchFixture {
         window.reset();
         platform::net::ImageCache::shared().clearMemory();
         unsetenv("VOMO_IMAGE_BASE_URL");
+        unsetenv("VOMO_VERSION_BASE_URL");
+        platform::services::LocationSystem::shared().reset();
+        platform::services::MapScript::shared().reset();
         LaunchFixture::TearDown();
     }
 
