@@ -6,6 +6,8 @@
 
 #include "platform/render/ScreenChrome.h"
 #include "platform/services/AlipayService.h"
+#include "platform/services/LocationSystem.h"
+#include "platform/services/MapScript.h"
 #include "platform/services/ShareService.h"
 #include "platform/services/UnionPayService.h"
 #include "platform/services/WechatApi.h"
@@ -161,6 +163,10 @@ std::string AppCommands::help() {
            "  see TEXT                check that TEXT is on screen (fails when it does not show up)\n"
            "  pay success|cancel|fail the outcome of later payments (success at start)\n"
            "  share success|fail      the outcome of later shares (success at start)\n"
+           "  location allow|deny|off|fail\n"
+           "                          what the phone answers when the app next asks to locate it: allow\n"
+           "                          (at start), deny the permission, location services off, or the map\n"
+           "                          service finds no fix\n"
            "  show                    print the screen\n"
            "  shot FILE.png           save a picture of the screen\n"
            "  relaunch                end the app and start it again, keeping its data\n"
@@ -204,6 +210,8 @@ Outcome AppCommands::execute(const Command& command) {
         return args.size() != 1 ? usage("pay success|cancel|fail") : pay(args[0]);
     if (name == "share")
         return args.size() != 1 ? usage("share success|fail") : share(args[0]);
+    if (name == "location")
+        return args.size() != 1 ? usage("location allow|deny|off|fail") : location(args[0]);
     Outcome outcome;
     if (name == "show") {
         settler_.settle();
@@ -478,6 +486,28 @@ Outcome AppCommands::share(const std::string& outcome) {
                                                                           : services::kShareResponseFailed);
     Outcome result;
     result.message = "later shares: " + outcome;
+    return result;
+}
+
+Outcome AppCommands::location(const std::string& answer) {
+    namespace services = platform::services;
+    auto& system = services::LocationSystem::shared();
+    auto& map = services::MapScript::shared();
+    if (answer == "allow") {
+        system.setLocationServicesEnabled(true);
+        system.setPromptAnswer(services::kAuthorizationStatusAuthorizedWhenInUse);
+        map.setLocateError(std::nullopt);
+    } else if (answer == "deny") {
+        system.setPromptAnswer(services::kAuthorizationStatusDenied);
+    } else if (answer == "off") {
+        system.setLocationServicesEnabled(false);
+    } else if (answer == "fail") {
+        map.setLocateError(platform::foundation::Error{"kCLErrorDomain", 0, "no position fix"});
+    } else {
+        return failed("usage: location allow|deny|off|fail");
+    }
+    Outcome result;
+    result.message = "location: " + answer;
     return result;
 }
 

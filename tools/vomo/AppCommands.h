@@ -44,6 +44,7 @@ class AppCommands : public CommandExecutor {
     Outcome see(const std::string& text);
     Outcome pay(const std::string& outcome);
     Outcome share(const std::string& outcome);
+    Outcome location(const std::string& answer);
 
     /// Runs `act` on the web page on screen once it has loaded, trying again while it answers an error (the
     /// page may still be coming); the last error, or nothing once it worked.

@@ -9,7 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/services/AlipayService.h"
+#include "platform/services/LocationManager.h"
+#include "platform/services/LocationSystem.h"
+#include "platform/services/MapScript.h"
 #include "platform/services/ShareService.h"
+#include "platform/services/UserLocationService.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BannerCarousel.h"
@@ -272,7 +276,8 @@ TEST_F(AppCommandsTest, WaitSeeAndTheWordsItDoesNotKnow) {
     EXPECT_DOUBLE_EQ(clock().now() - before, 2.5);
     EXPECT_TRUE(run("see 万绿园").ok);
     EXPECT_FALSE(run("see 人民广场").ok);
-    for (const char* bad : {"fly", "wait soon", "wait -1", "tab", "pay later", "share maybe", "fill x"}) {
+    for (const char* bad : {"fly", "wait soon", "wait -1", "tab", "pay later", "share maybe", "fill x",
+                            "location", "location no"}) {
         EXPECT_FALSE(run(bad).ok) << bad;
     }
     EXPECT_EQ(run("quit").then, CommandExecutor::Outcome::Then::Quit);
@@ -313,6 +318,66 @@ TEST_F(AppCommandsTest, PaymentAndShareOutcomesFollowTheCommands) {
     EXPECT_EQ(shareNow(), services::kShareResponseSuccess);
     alipay.reset();
     share.reset();
+}
+
+TEST_F(AppCommandsTest, LocationCommandsSetWhatThePhoneAnswersNext) {
+    namespace services = platform::services;
+    struct Recorder : services::LocationManagerDelegate, services::UserLocationServiceDelegate {
+        std::vector<int> statuses;
+        int fixes = 0;
+        int failures = 0;
+        void didChangeAuthorizationStatus(services::LocationManager&, int status) override {
+            statuses.push_back(status);
+        }
+        void didFailWithError(services::LocationManager&, const platform::foundation::Error&) override {}
+        void didUpdateUserLocation(services::UserLocationService&, const services::UserLocation&) override {
+            ++fixes;
+        }
+        void didFailToLocateUserWithError(services::UserLocationService&,
+                                          const platform::foundation::Error&) override {
+            ++failures;
+        }
+    };
+    auto& system = services::LocationSystem::shared();
+    auto& map = services::MapScript::shared();
+    map.setUserPosition(services::LocationCoordinate2D{20.0301, 110.3412});
+    // The app asks once; the answer decides what it is told.
+    auto ask = [&] {
+        Recorder recorder;
+        system.setAuthorizationStatus(services::kAuthorizationStatusNotDetermined);
+        services::LocationManager manager(&recorder);
+        loop().runUntilIdle();
+        manager.requestWhenInUseAuthorization();
+        loop().runUntilIdle();
+        services::UserLocationService locator;
+        locator.setDelegate(&recorder);
+        locator.startUserLocationService();
+        loop().runUntilIdle();
+        return recorder;
+    };
+    system.reset();
+    EXPECT_TRUE(run("location deny").ok);
+    auto denied = ask();
+    EXPECT_EQ(denied.statuses, (std::vector<int>{0, services::kAuthorizationStatusDenied}));
+    EXPECT_EQ(denied.fixes, 0);
+
+    EXPECT_TRUE(run("location allow").ok);
+    auto allowed = ask();
+    EXPECT_EQ(allowed.statuses, (std::vector<int>{0, services::kAuthorizationStatusAuthorizedWhenInUse}));
+    EXPECT_EQ(allowed.fixes, 1);
+
+    EXPECT_TRUE(run("location fail").ok);
+    auto noFix = ask();
+    EXPECT_EQ(noFix.fixes, 0);
+    EXPECT_EQ(noFix.failures, 1);
+
+    EXPECT_TRUE(run("location off").ok);
+    EXPECT_FALSE(system.locationServicesEnabled());
+    EXPECT_TRUE(run("location allow").ok);
+    EXPECT_TRUE(system.locationServicesEnabled());
+    EXPECT_FALSE(map.locateError().has_value());
+    system.reset();
+    map.reset();
 }
 
 TEST_F(AppCommandsTest, FillsAndSubmitsTheWebPageOnScreenAndFollowsItsLinks) {
