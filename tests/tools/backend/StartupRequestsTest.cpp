@@ -1,3 +1,5 @@
+#include <sqlite3.h>
+
 #include <string>
 
 #include "tests/tools/backend/BackendTest.h"
@@ -36,6 +38,38 @@ TEST_F(StartupRequestsTest, VersionServiceAnswersPlainJson) {
     auto missing = get("QK_AppVersion/system/appUpgradedVersion/checkVersion.do?sdkVersion=1.0");
     ASSERT_TRUE(missing);
     EXPECT_EQ(nlohmann::json::parse(missing->body, nullptr, false)["code"], "-1");
+}
+
+TEST_F(StartupRequestsTest, VersionServiceAnswersWithTheStoredSettings) {
+    // The settings are changed in the database the running server reads.
+    auto store = [&](const std::string& key, const std::string& value) {
+        sqlite3* db = nullptr;
+        const std::string file = options().dataDir + "/" + tools::BackendServer::kDatabaseFileName;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        ASSERT_EQ(
+            sqlite3_prepare_v2(db, "UPDATE settings SET value = ? WHERE key = ?", -1, &statement, nullptr),
+            SQLITE_OK);
+        sqlite3_bind_text(statement, 1, value.c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(statement, 2, key.c_str(), -1, SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
+        EXPECT_EQ(sqlite3_changes(db), 1) << key;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+    };
+    store("version.url", "http://127.0.0.1/wap/daro_app_download.html");
+    store("version.updateInfo", "新版本上线");
+    for (const char* type : {"1", "2", "0", "9"}) {
+        store("version.updateType", type);
+        auto result =
+            get("QK_AppVersion/system/appUpgradedVersion/checkVersion.do?appKey=k590317264805&sdkVersion=1.0&"
+                "appVersion=1.0&osVersion=iOS&build=100&screen=375.0X667.0&deviceModel=iPhone6&idfa=X");
+        ASSERT_TRUE(result);
+        auto reply = nlohmann::json::parse(result->body, nullptr, false);
+        EXPECT_EQ(reply["obj"]["updateType"], type);
+        EXPECT_EQ(reply["obj"]["url"], "http://127.0.0.1/wap/daro_app_download.html");
+        EXPECT_EQ(reply["obj"]["updateInfo"], "新版本上线");
+    }
 }
 
 TEST_F(StartupRequestsTest, ServedCitiesComeAsJsonTextInObj) {

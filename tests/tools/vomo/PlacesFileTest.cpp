@@ -56,6 +56,16 @@ TEST(PlacesFileTest, TheDriversOwnFileLiesInTheServedCity) {
     EXPECT_EQ(home->detail.city, "海口市");
     EXPECT_NEAR(home->point.latitude, 20.03, 0.02);
     EXPECT_NEAR(home->point.longitude, 110.34, 0.02);
+
+    // Locating there names the delivery place after the default place itself.
+    MapScript script;
+    ASSERT_FALSE(file.install(script, ""));
+    const auto [found, code] = script.reverseGeoCode(home->point);
+    EXPECT_EQ(code, platform::services::kMapSearchNoError);
+    EXPECT_FALSE(found.address.empty());
+    ASSERT_FALSE(found.poiList.empty());
+    EXPECT_EQ(found.poiList.front().name, home->name);
+    EXPECT_EQ(found.addressDetail.city, "海口市");
 }
 
 }  // namespace
