@@ -638,7 +638,8 @@ void IndexVC::didChangeAuthorizationStatus(platform::services::LocationManager& 
 }
 
 void IndexVC::didFailWithError(platform::services::LocationManager&, const fd::Error& error) {
-    fd::logLine("iOS 系统定位失败error :" + error.localizedDescription());
+    fd::logLine("iOS 系统定位失败error :Error Domain=" + error.domain +
+                " Code=" + std::to_string(error.code) + " \"" + error.description + "\"");
     hideOwnLoading();
     if (!locationModelFromCache) {
         errorStatus = kErrorLocateFailed;

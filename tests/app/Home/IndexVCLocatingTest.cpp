@@ -213,7 +213,7 @@ TEST_F(IndexVCLocatingTest, TheSystemsLocatingFailureOnlyTitlesThePage) {
     EXPECT_EQ(page->errorStatus, IndexVC::kErrorLocateFailed);
     EXPECT_EQ(page->flashLbl->text(), "定位错误");
     EXPECT_TRUE(page->errorTipView->isHidden());
-    EXPECT_TRUE(log.contains("iOS 系统定位失败error :"));
+    EXPECT_EQ(log.count("iOS 系统定位失败error :Error Domain=kCLErrorDomain Code=0 \"定位服务不可用\""), 1);
 }
 
 struct GeocodeCase {
