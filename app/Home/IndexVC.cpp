@@ -73,8 +73,8 @@ namespace {
 constexpr const char* kChooseArea = "请选择区域";
 constexpr const char* kDefaultBanner = "青禾到家轮播图默认";
 constexpr double kNone = DBL_MIN;
-constexpr const char* kAlertTitle = "温馨提示";
-constexpr const char* kLocateError = "定位错误";
+constexpr const char* kLocatingAlertTitle = "温馨提示";
+constexpr const char* kLocatingErrorTitle = "定位错误";
 
 }  // namespace
 
@@ -589,8 +589,8 @@ void IndexVC::showPermissionAlert(long tag) {
         tag == kServicesOffAlertTag
             ? "您没有开启定位服务，请开启定位服务: 设置 > 隐私 > 定位服务 > 开启"
             : "您没有授权“青禾到家”使用定位服务，请授权使用定位服务: 设置 > 隐私 > 定位服务 > 青禾到家";
-    auto alert = ui::AlertView::create(kAlertTitle, message, std::shared_ptr<ui::AlertViewDelegate>(self()),
-                                       "取消", {"设置"});
+    auto alert = ui::AlertView::create(kLocatingAlertTitle, message,
+                                       std::shared_ptr<ui::AlertViewDelegate>(self()), "取消", {"设置"});
     alert->setTag(tag);
     alert->show();
 }
@@ -643,7 +643,7 @@ void IndexVC::didFailWithError(platform::services::LocationManager&, const fd::E
     hideOwnLoading();
     if (!locationModelFromCache) {
         errorStatus = kErrorLocateFailed;
-        adjustAddrBtnArrow(kLocateError);
+        adjustAddrBtnArrow(kLocatingErrorTitle);
     }
 }
 
@@ -670,9 +670,10 @@ void IndexVC::didUpdateUserLocation(platform::services::LocationCoordinate2D poi
     fd::logLine(line);
     if (point.latitude == 0 && point.longitude == 0 && !locationModelFromCache) {
         errorStatus = kErrorLocateFailed;
-        adjustAddrBtnArrow(kLocateError);
-        auto alert = ui::AlertView::create(kAlertTitle, "定位失败，您可能需要重启手机以正常启用定位服务",
-                                           std::weak_ptr<ui::AlertViewDelegate>(), "知道了");
+        adjustAddrBtnArrow(kLocatingErrorTitle);
+        auto alert =
+            ui::AlertView::create(kLocatingAlertTitle, "定位失败，您可能需要重启手机以正常启用定位服务",
+                                  std::weak_ptr<ui::AlertViewDelegate>(), "知道了");
         adjustAddrBtnArrow("系统错误，请检查GPRS信号");
         alert->show();
     }
@@ -687,7 +688,7 @@ void IndexVC::geocodeSent(bool accepted) {
     hideOwnLoading();
     if (!locationModelFromCache) {
         errorStatus = kErrorGeocodeFailed;
-        adjustAddrBtnArrow(kLocateError);
+        adjustAddrBtnArrow(kLocatingErrorTitle);
         errorHandle(kErrorGeocodeFailed, {});
     }
 }
@@ -696,7 +697,7 @@ void IndexVC::didFailToLocateUser(const fd::Error&) {
     hideOwnLoading();
     if (!locationModelFromCache) {
         errorStatus = kErrorGeocodeFailed;
-        adjustAddrBtnArrow(kLocateError);
+        adjustAddrBtnArrow(kLocatingErrorTitle);
         // After "重新定位" the error view has no button left: it must offer one again.
         if (needInvokeLocationAgain) {
             errorHandle(kErrorGeocodeFailed, {});
@@ -750,7 +751,7 @@ void IndexVC::onGetReverseGeoCodeResult(const platform::services::ReverseGeoCode
     if (!locationModelFromCache) {
         hideOwnLoading();
         errorStatus = kErrorGeocodeFailed;
-        adjustAddrBtnArrow(kLocateError);
+        adjustAddrBtnArrow(kLocatingErrorTitle);
         // After "重新定位" the error view has no button left: it must offer one again.
         if (relocating) {
             errorHandle(kErrorGeocodeFailed, {});

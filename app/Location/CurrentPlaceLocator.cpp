@@ -11,13 +11,13 @@ namespace services = platform::services;
 
 namespace {
 
-std::string lowered(std::string text) {
+std::string asciiLowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
 
-std::optional<std::string> unlessEmpty(const std::string& text) {
+std::optional<std::string> textUnlessEmpty(const std::string& text) {
     return text.empty() ? std::nullopt : std::optional<std::string>(text);
 }
 
@@ -80,19 +80,19 @@ void CurrentPlaceLocator::onGetReverseGeoCodeResult(services::ReverseGeoCoder& /
 }
 
 std::string CurrentPlaceLocator::cityOf(const services::MapAddressComponent& detail) {
-    return lowered(detail.city).find(lowered("县级行政单位")) != std::string::npos ? detail.district
-                                                                                   : detail.city;
+    return asciiLowered(detail.city).find(asciiLowered("县级行政单位")) != std::string::npos ? detail.district
+                                                                                             : detail.city;
 }
 
 std::shared_ptr<LocationModel> CurrentPlaceLocator::locatedPlace(
     const services::ReverseGeoCodeResult& result) {
     const auto& detail = result.addressDetail;
     auto place = std::make_shared<LocationModel>();
-    place->province = unlessEmpty(detail.province);
+    place->province = textUnlessEmpty(detail.province);
     place->city = cityOf(detail);
-    place->cityCode = unlessEmpty(detail.city);
-    place->district = unlessEmpty(detail.district);
-    place->streetName = unlessEmpty(detail.streetName);
+    place->cityCode = textUnlessEmpty(detail.city);
+    place->district = textUnlessEmpty(detail.district);
+    place->streetName = textUnlessEmpty(detail.streetName);
     const std::string& name = result.poiList.empty() ? result.address : result.poiList.front().name;
     place->address = name;
     place->addressName = name;

@@ -42,7 +42,7 @@ constexpr const char* kNotAuthorisedMessage =
     "您没有授权“青禾到家”使用定位服务，请授权使用定位服务: 设置 > 隐私 > 定位服务 > 青禾到家";
 const services::LocationCoordinate2D kGuomao{20.0301, 110.3412};
 
-json bannerOnly() {
+json oneBannerFloor() {
     return json::array(
         {{{"floorStyle", "banner"},
           {"floorCellData", json::array({{{"title", "b"}, {"imgUrl", "b.png"}, {"to", "none"}}})}}});
@@ -64,7 +64,7 @@ class IndexVCLocatingTest : public vomo::test::IndexVCFixture {
   protected:
     void SetUp() override {
         IndexVCFixture::SetUp();
-        server.reply(kFloorPath, floors(bannerOnly()));
+        server.reply(kFloorPath, floors(oneBannerFloor()));
         setSystem("iOS", "9.3.5");
     }
     void TearDown() override {
