@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/CurrentPlaceLocator.h"
 #include "app/Common/FloorPicture.h"
 #include "app/Common/HasText.h"
 #include "app/Common/IndexTableViewCellMore.h"
@@ -25,7 +26,6 @@
 #include "app/Home/IndexSeckillBlockCell.h"
 #include "app/Home/IndexSeckillCell.h"
 #include "app/Home/LifeServiceChnanelVC.h"
-#include "app/Location/CurrentPlaceLocator.h"
 #include "app/Location/SwitchAddressVC.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Models/FloorCellData.h"

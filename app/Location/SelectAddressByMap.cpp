@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "app/Common/CurrentPlaceLocator.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Location/CitySearchLists.h"
-#include "app/Location/CurrentPlaceLocator.h"
 #include "app/Location/SelectAddressByMapDelegate.h"
 #include "app/Models/LocationModel.h"
 #include "app/Network/RequestManager.h"

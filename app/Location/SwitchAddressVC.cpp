@@ -3,12 +3,12 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/CurrentPlaceLocator.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Location/AddNewAddressVC.h"
 #include "app/Location/AddressManagerVC.h"
 #include "app/Location/AddressPickerParts.h"
 #include "app/Location/CitySearchLists.h"
-#include "app/Location/CurrentPlaceLocator.h"
 #include "app/Location/SavedAddressList.h"
 #include "app/Location/SelectDeliveryAddressCell.h"
 #include "app/Location/SwitchAddressVCDelegate.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Common/CurrentPlaceLocator.h"
 #include "app/Home/IndexVC.h"
-#include "app/Location/CurrentPlaceLocator.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Models/LocationModel.h"
 #include "platform/foundation/Bundle.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Common/CurrentPlaceLocator.h"
 #include "app/Location/AddNewAddressVC.h"
 #include "app/Location/AddressManagerVC.h"
-#include "app/Location/CurrentPlaceLocator.h"
 #include "app/Location/SelectDeliveryAddressCell.h"
 #include "app/Location/SwitchAddressVCDelegate.h"
 #include "app/Models/AppCacheManager.h"

@@ -1,4 +1,4 @@
-#include "app/Location/CurrentPlaceLocator.h"
+#include "app/Common/CurrentPlaceLocator.h"
 
 #include <algorithm>
 #include <cctype>
