@@ -266,6 +266,26 @@ TEST_F(OrderRequestsTest, LifeServiceConfirmationOffersServiceDatesAndSlots) {
     EXPECT_EQ(commit(data)["code"], "0");
 }
 
+TEST_F(OrderRequestsTest, AUsedCouponIsNeitherOfferedNorApplied) {
+    auto orderWith = [&](const std::string& couponNo) {
+        addToCart("P100101", "2");
+        addToCart("P100103", "1");
+        EXPECT_EQ(confirm()["code"], "0");
+        return getJsonp(page("dezi/order/trade/useECouponV3", {{"couponNo", couponNo}, {"couponName", "x"}}));
+    };
+    ASSERT_EQ(orderWith("CP0001")["code"], "0");
+    ASSERT_EQ(commit(commitData("CP0001"))["code"], "0");
+
+    auto refused = orderWith("CP0001");
+    EXPECT_EQ(refused["code"], "-1") << refused;
+    EXPECT_EQ(refused["msg"], "该优惠券已使用");
+    auto coupons =
+        getJsonp(page("dezi/order/trade/queryECouponV2", {{"couponsType", "1"}, {"orderAmount", "34.90"}}));
+    ASSERT_EQ(coupons["code"], "0") << coupons;
+    for (const auto& coupon : coupons["obj"]["dataList"])
+        EXPECT_NE(coupon["couponNo"], "CP0001") << "the coupon went to the first order";
+}
+
 TEST_F(OrderRequestsTest, CommitsThatCannotBeAcceptedChangeNothing) {
     EXPECT_EQ(confirm()["code"], "-1") << "nothing checked in the cart";
     addToCart("P100101", "1");
