@@ -116,6 +116,7 @@ TEST_F(SellerHomeListingTest, FloorsBecomeTitleRowsAndRowsOfTwo) {
         screen->mTableView->cellForRowAtIndexPath(IndexPath{1, 0}));
     ASSERT_NE(title, nullptr);
     EXPECT_EQ(title->titleLbl->text(), "水果");
+    ASSERT_NE(title->imgView->image(), nullptr);
     EXPECT_EQ(title->imgView->image()->name(), "店铺分类背景");
     auto row = std::dynamic_pointer_cast<vomo::QKO2OSellerHomeGoodsCell1>(
         screen->mTableView->cellForRowAtIndexPath(IndexPath{1, 3}));
@@ -279,11 +280,12 @@ TEST_F(SellerHomeListingTest, AShopWithoutCategoriesHasNoMenu) {
     EXPECT_EQ(listing(), (std::vector<std::string>{"2", "2", "1"}));
     EXPECT_EQ(listingHeights(), (std::vector<double>(3, 0.46 * 375 + 75)));
     auto row = screen->mTableView->cellForRowAtIndexPath(IndexPath{1, 0});
+    ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->reuseIdentifier(), "QKO2OSellerHomeGoodsCell22");
     // Without a menu every visit of the tab asks for the categories again.
     ASSERT_TRUE(tapTab("首页"));
     ASSERT_TRUE(tapTab("全部商品"));
-    EXPECT_EQ(requestsTo(kCategoriesPath).size(), 2u);
+    ASSERT_EQ(requestsTo(kCategoriesPath).size(), 2u);
     EXPECT_EQ(dataSentTo(kCategoriesPath)[0], (json{{"outletId", "S1"}}));
 }
 
@@ -319,11 +321,13 @@ TEST_F(SellerHomeMenuTest, TheMenuIsBuiltOnceAndSizesTheHeader) {
     EXPECT_EQ(menu->frame(), platform::ui::Rect(0, 44, 375, 44));
     EXPECT_FALSE(menu->showsBackdrop());
     EXPECT_EQ(menu->superview(), screen->sectionHeaderView.get());
+    ASSERT_EQ(menu->columnButtons().size(), 2u);
     EXPECT_EQ(menu->columnButtons()[0]->currentTitle(), "全部分类");
     EXPECT_EQ(menu->columnButtons()[1]->currentTitle(), "默认排序");
     EXPECT_EQ(sectionHeader(), 88);
     EXPECT_EQ(screen->sectionHeaderView->frame().height(), 88);
     // The all-goods request went out with an empty word and no sort yet.
+    ASSERT_FALSE(searchesSince(0).empty());
     EXPECT_EQ(searchesSince(0).front(), (json{{"outletId", "S1"},
                                               {"pageNo", "1"},
                                               {"recsPerPage", "10"},
@@ -424,6 +428,7 @@ TEST_F(SellerHomeMenuTest, LoadMoreAsksForTheNextPageOfTheChosenGoods) {
     ASSERT_TRUE(settle());
     EXPECT_EQ(listing().size(), 12u);
     auto sent = dataSentTo(kGoodsSearchPath);
+    ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back()["pageNo"], "2");
     EXPECT_FALSE(sent.back().contains("catNo"));
 
