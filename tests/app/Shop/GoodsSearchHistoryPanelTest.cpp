@@ -146,6 +146,15 @@ TEST_F(GoodsSearchHistoryPanelTest, SearchesPicksAndClearingKeepTheListRules) {
          {"a", "c", "d", "b"},
          {"b", "d", "c", "a"}},
         {"the only keyword picked stays", {"a"}, pick(0), {"a"}, {"a"}},
+        {"a keyword another screen cleared meanwhile is recorded again",
+         {"a", "b"},
+         [](SearchScreen& screen) {
+             screen.panel->mSearchBar->tap();
+             GoodsSearchHistory::clear();
+             screen.panel->searchResultsTBView->tapRowAtIndexPath(IndexPath{0, 1});
+         },
+         {"a"},
+         {"a"}},
         {"case counts", {"a"}, search("A"), {"a", "A"}, {"A", "a"}},
         {"keywords are kept as typed", {"a"}, search(" a"), {"a", " a"}, {" a", "a"}},
     };
