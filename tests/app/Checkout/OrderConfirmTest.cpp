@@ -108,6 +108,8 @@ TEST_F(OrderConfirmTest, TheReplyReaderDecidesTheErrorViewAndTheBottomBar) {
          "未登录，请先登录", false},
         {"code 1", Reply::text(jsonp(R"({"code":1,"msg":"请登录"})")), 201, true, "登录", "请登录", false},
         {"no reply", Reply::text(""), 300, true, "重新加载", "", false},
+        {"not an object", Reply::text(jsonp(R"([{"code":"0"}])")), 300, true, "重新加载",
+         "The data couldn't be read because it isn't in the correct format.", false},
         {"code -1", Reply::text(jsonp(R"({"code":"-1","msg":"x"})")), 202, true, "重新加载", "没有数据",
          false},
         {"code 0", Reply::text(jsonp(vomo::test::kOrdinaryOrder)), 0, false, "", "", true},
