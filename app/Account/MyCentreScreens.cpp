@@ -20,8 +20,8 @@ using Kind = Storyboard::SegueKind;
 
 namespace {
 
-// The screens of the orders, refunds and coupons are still to come; until then their segues show a plain
-// screen with the page's title.
+// The refunds, the coupons and the recommendation to friends have no screens of their own yet; their segues
+// show a plain screen with the page's title. The orders' screens register their own segue (OrderScreens).
 Storyboard::Factory plainScreen(const std::string& title) {
     return [title](Storyboard&) -> std::shared_ptr<ViewController> {
         return std::make_shared<TabPlaceholderVC>(title);

@@ -32,7 +32,7 @@ class CatalogueRecords {
         "g.refundable FROM goods g ";
     /// Goods that the shops list: on the shelf.
     static constexpr const char* kListed = "g.onShelf = 1";
-    /// The goods' name as the shopper reads it: its name and specification ("椰子汁 1L").
+    /// The goods' name as the shopper reads it: its name and size ("规格", "椰子汁 1L").
     static std::string displayName(const nlohmann::json& row);
     /// Finds goods by any of its numbers (product id, commodity number or SKU number); null when none.
     static nlohmann::json findGoods(Database& db, const std::string& number);

@@ -16,7 +16,7 @@ class SeedCatalogue {
   public:
     static std::optional<platform::foundation::Error> load(Database& db, const std::string& text);
 
-    /// The image-text page of a goods: its name, specification, advertising line and a few facts.
+    /// The image-text page of a goods: its name, size ("规格"), advertising line and a few facts.
     static std::string detailPage(const std::string& name, const std::string& spec, const std::string& words,
                                   bool lifeService);
 };
