@@ -12,6 +12,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/RefreshAutoFooter.h"
+#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -216,6 +218,34 @@ TEST_F(WindowSessionTest, ADragAndTheWheelScrollTheListUnderThePointer) {
     // A drag that starts off the list moves nothing.
     drag(187, 80, 20);
     EXPECT_EQ(screen->table->contentOffset().y, 120);
+}
+
+TEST_F(WindowSessionTest, ADragPastTheListsEdgePullsToRefreshOrLoadsMore) {
+    struct Case {
+        const char* what;
+        double startOffset;  // where the list rests before the drag
+        int fromY;
+        int toY;
+        std::vector<std::string> sent;
+    };
+    // 30 rows of 44 points in a list 380 high: the content ends at an offset of 940.
+    const std::vector<Case> cases = {
+        {"a drag down at the top pulls to refresh", 0, 300, 500, {"refresh"}},
+        {"a drag up at the end loads more", 900, 560, 300, {"more"}},
+        {"a drag within the content does neither", 400, 560, 360, {}},
+    };
+    std::vector<std::string> sent;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sent.clear();
+        ui::RefreshHeader::install(*screen->table, ui::RefreshHeader::headerWithRefreshingTarget(
+                                                       this, "refresh", [&] { sent.push_back("refresh"); }));
+        ui::RefreshAutoFooter::install(*screen->table, ui::RefreshAutoFooter::footerWithRefreshingTarget(
+                                                           this, "more", [&] { sent.push_back("more"); }));
+        screen->table->setContentOffset({0, c.startOffset});
+        drag(187, c.fromY, c.toY);
+        EXPECT_EQ(sent, c.sent);
+    }
 }
 
 TEST_F(WindowSessionTest, AWalkThroughRowsTabsTheBackButtonEscapeAndAnAlert) {
