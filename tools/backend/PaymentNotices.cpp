@@ -7,6 +7,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <string_view>
 
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Log.h"
@@ -127,19 +128,29 @@ std::string field(const std::vector<std::pair<std::string, std::string>>& fields
     return {};
 }
 
-/// An amount in fen: "17.50" yuan or "1750" fen; nullopt when it does not read.
+/// An amount in fen: "17.50" yuan or "1750" fen; nullopt when it does not read. Yuan are read as a decimal
+/// text of at most two decimals, never through a floating-point value: "12.004" is not 12.00.
 std::optional<std::int64_t> fenOf(const std::string& text, bool inFen) {
-    if (text.empty() || text.size() > 15 || text.find_first_not_of("0123456789.") != std::string::npos)
+    const auto isDigits = [](std::string_view digits) {
+        return !digits.empty() && digits.find_first_not_of("0123456789") == std::string_view::npos;
+    };
+    if (text.empty() || text.size() > 15)
         return std::nullopt;
-    char* end = nullptr;
-    if (inFen) {
-        const auto fen = std::strtoll(text.c_str(), &end, 10);
-        return *end == '\0' ? std::optional<std::int64_t>(fen) : std::nullopt;
+    const auto dot = text.find('.');
+    const std::string_view whole = std::string_view(text).substr(0, dot);
+    if (!isDigits(whole))
+        return std::nullopt;
+    std::int64_t fen = std::stoll(std::string(whole));
+    if (inFen)
+        return dot == std::string::npos ? std::optional<std::int64_t>(fen) : std::nullopt;
+    fen *= 100;
+    if (dot != std::string::npos) {
+        const std::string_view decimals = std::string_view(text).substr(dot + 1);
+        if (!isDigits(decimals) || decimals.size() > 2)
+            return std::nullopt;
+        fen += (decimals[0] - '0') * 10 + (decimals.size() == 2 ? decimals[1] - '0' : 0);
     }
-    const double yuan = std::strtod(text.c_str(), &end);
-    if (*end != '\0')
-        return std::nullopt;
-    return static_cast<std::int64_t>(std::llround(yuan * 100));
+    return fen;
 }
 
 BackendReply answer(const Dialect& d, bool taken) {

@@ -127,6 +127,25 @@ TEST_F(PaymentNoticesTest, NoticesThatCannotBeTrustedAreRefusedAndLogged) {
     EXPECT_EQ(deliver(PaymentNotice::Provider::Alipay, notice), "success");
 }
 
+TEST_F(PaymentNoticesTest, AnAmountMustBeExactlyWhatIsOwedToTheFen) {
+    const auto notice = PaymentNotice::notice(PaymentNotice::Provider::Alipay, alipayTrade());
+    const auto signedWith = [&](const std::string& amount) {
+        auto fields = with(notice, "total_fee", amount);
+        return with(fields, "sign",
+                    PaymentNotice::sign(PaymentNotice::Provider::Alipay, PaymentNotice::signedText(fields)));
+    };
+    // 17.50 is owed.
+    for (const char* amount : {"17.504", "17.495", "17.499", "17.5000", "17.50 ", " 17.50", "+17.50",
+                               "1.75e1", "17.", ".50", "17,50", "17.5.0", "0x11"}) {
+        platform::foundation::LogCapture log;
+        EXPECT_EQ(deliver(PaymentNotice::Provider::Alipay, signedWith(amount)), "fail") << amount;
+        EXPECT_TRUE(log.contains("amount")) << amount;
+        EXPECT_EQ(paymentState(), "0") << amount;
+    }
+    EXPECT_EQ(deliver(PaymentNotice::Provider::Alipay, signedWith("17.5")), "success");
+    EXPECT_EQ(paymentState(), "1");
+}
+
 TEST_F(PaymentNoticesTest, WechatAndUnionPayNoticesFollowTheirPrepayRecords) {
     auto wx = getJsonp(page("mall/mobpay/weChatPayInfoV3", {{"orderNo", orderNo_}}))["obj"];
     auto wxTrade =
