@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "platform/foundation/Files.h"
 #include "platform/foundation/ListenBacklog.h"
 #include "platform/foundation/Log.h"
 #include "tools/backend/AddressRequests.h"
@@ -41,7 +43,7 @@ struct BackendServer::Impl {
     BackendClock clock;
     Database db{clock};
     SessionStore sessions{db};
-    Router router{sessions};
+    Router router{sessions, db};
     httplib::Server server;
     std::thread thread;
     int port = 0;
@@ -93,6 +95,10 @@ const BackendClock& BackendServer::clock() const {
     return impl_->clock;
 }
 
+Database& BackendServer::database() {
+    return impl_->db;
+}
+
 std::optional<Error> BackendServer::start(int port, const std::string& dataDir) {
     Options options;
     options.port = port;
@@ -113,9 +119,23 @@ std::optional<Error> BackendServer::start(const Options& options) {
     SampleSeed seed(options.seedFolder.empty() ? SampleSeed::defaultFolder() : options.seedFolder);
     if (options.manualClock)
         impl_->clock = BackendClock::manual(options.manualStart);
+    // The data holds password hashes, session tokens and addresses: the folder and everything in it are
+    // the owner's alone, whatever the umask, also when an older back end left them open.
+    platform::foundation::Files::makeOwnerOnly(options.dataDir);
+    // A back end that cannot write would answer every change as failed: it does not start.
+    if (::access(options.dataDir.c_str(), W_OK) != 0)
+        return Error{"VomoBackend", 5, "the data folder " + options.dataDir + " is read-only"};
     auto error = seed.read();
     if (!error)
         error = impl_->db.open(file, seed.version(), [&seed](Database& db) { return seed.fill(db); });
+    // SQLite made the file (and its log and shared-memory files) as the umask says; the log and
+    // shared-memory files it makes later take the database file's mode.
+    platform::foundation::Files::makeOwnerOnly(options.dataDir);
+    if (!error) {
+        if (auto problem = impl_->db.writeProblem())
+            error =
+                Error{"VomoBackend", 5, "the database " + file + " is read-only: " + problem->description};
+    }
     if (error) {
         impl_ = std::make_unique<Impl>();
         return error;

@@ -14,6 +14,8 @@ namespace vomo::tools {
 /// form posts, sign-on and information pages, pictures, the version service) from a SQLite database in
 /// a data folder. The terminal driver and tests start it in-process; `vomo-backend` runs it alone.
 /// Requests are served on the server's own threads; `stop` (or destruction) waits for them to end.
+class Database;
+
 class BackendServer {
   public:
     struct Options {
@@ -53,6 +55,9 @@ class BackendServer {
     /// The back end's clock; with a manual clock, tests and the driver move it on.
     BackendClock& clock();
     const BackendClock& clock() const;
+    /// The back end's store, as its requests see it: for the driver's look into what the back end sent, and
+    /// for tests that take the disk away from under it.
+    Database& database();
 
     /// Whether a reply of `bodyBytes` to a client at `remoteAddress` is worth compressing: not to this
     /// machine (loopback moves bytes faster than either end compresses them), not a reply that fits in

@@ -141,19 +141,42 @@ std::optional<Error> Database::open(const std::string& file, const std::string& 
 }
 
 std::optional<Error> Database::transaction(const std::function<std::optional<Error>()>& work) {
-    if (auto error = run("BEGIN IMMEDIATE"))
+    const bool nested = db_ && sqlite3_get_autocommit(db_) == 0;
+    const auto name = "part" + std::to_string(++savepoints_);
+    if (auto error = run(nested ? "SAVEPOINT " + name : "BEGIN IMMEDIATE"))
         return error;
+    const auto undo = [&] {
+        if (nested) {
+            run("ROLLBACK TO " + name);
+            run("RELEASE " + name);
+        } else {
+            run("ROLLBACK");
+        }
+    };
     std::optional<Error> error;
     try {
         error = work();
     } catch (...) {
-        run("ROLLBACK");
+        undo();
         throw;
     }
     if (!error)
-        error = run("COMMIT");
+        error = run(nested ? "RELEASE " + name : "COMMIT");
     if (error)
-        run("ROLLBACK");
+        undo();
+    return error;
+}
+
+std::optional<Error> Database::writeProblem() {
+    if (!db_)
+        return Error{kDomain, 1, "database not open"};
+    if (sqlite3_db_readonly(db_, "main") == 1)
+        return Error{kDomain, SQLITE_READONLY, "the database is read-only"};
+    if (auto error = run("BEGIN IMMEDIATE"))
+        return error;
+    auto error = run("INSERT OR REPLACE INTO settings (key, value) VALUES ('write.probe', '1')");
+    run("ROLLBACK");
+    forgetFailedWrite();
     return error;
 }
 
@@ -174,16 +197,20 @@ std::optional<Error> Database::run(const std::string& sql, const std::vector<Sql
         return Error{kDomain, 1, "database not open"};
     if (trace_)
         trace_(sql);
+    const auto failed = [&] {
+        auto error = sqlError(db_, sql);
+        if (!failedWrite_)
+            failedWrite_ = error;
+        return error;
+    };
     Statement st;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.stmt, nullptr) != SQLITE_OK)
-        return sqlError(db_, sql);
-    if (!bindAll(st.stmt, args))
-        return sqlError(db_, sql);
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.stmt, nullptr) != SQLITE_OK || !bindAll(st.stmt, args))
+        return failed();
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
-        return sqlError(db_, sql);
+        return failed();
     if (changes)
         *changes = sqlite3_changes(db_);
     return std::nullopt;

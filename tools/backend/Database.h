@@ -43,7 +43,8 @@ class Database {
     void close();
 
     /// Runs `work` in one write transaction: committed when it returns no error, rolled back otherwise (and
-    /// when it throws). The database is whole either way, also when the process dies in the middle.
+    /// when it throws). The database is whole either way, also when the process dies in the middle. Inside
+    /// a transaction already open (a request's), `work` becomes a part of it that is undone on its own.
     std::optional<platform::foundation::Error> transaction(
         const std::function<std::optional<platform::foundation::Error>()>& work);
 
@@ -62,6 +63,13 @@ class Database {
     std::string setting(const std::string& key);
     std::int64_t lastInsertId() const;
 
+    /// The first statement of `run` that failed since `forgetFailedWrite`: a write that did not happen
+    /// (a full disk, a read-only file) even where its caller did not look at the result.
+    const std::optional<platform::foundation::Error>& failedWrite() const { return failedWrite_; }
+    void forgetFailedWrite() { failedWrite_.reset(); }
+    /// Whether the file cannot be written (opened read-only, or refusing a write lock); the reason.
+    std::optional<platform::foundation::Error> writeProblem();
+
     const BackendClock& clock() const { return clock_; }
     /// Sees every statement `run` is about to run: for logging, and for tests that stop the process in the
     /// middle of a transaction.
@@ -74,6 +82,8 @@ class Database {
     const BackendClock& clock_;
     sqlite3* db_ = nullptr;
     std::function<void(const std::string&)> trace_;
+    std::optional<platform::foundation::Error> failedWrite_;
+    int savepoints_ = 0;
 };
 
 /// A text column of a row that `Database::query` returned (or a text member of a record built from one):

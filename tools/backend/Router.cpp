@@ -5,7 +5,9 @@
 
 #include "platform/foundation/Log.h"
 #include "tools/backend/DataReader.h"
+#include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
+#include "tools/backend/HtmlPage.h"
 #include "tools/backend/PercentCoding.h"
 #include "tools/backend/SessionStore.h"
 
@@ -145,13 +147,51 @@ BackendReply Router::dispatch(BackendRequest& request) {
             logLine("vomo-backend: " + what);
             return BackendReply::jsonp(Envelope::fail(what));
         }
-        if (found->raw)
-            return found->raw(request);
-        return runJson(*found, request);
+        return runRoute(*found, request);
     } catch (const std::exception& e) {
         logLine("vomo-backend: request /" + request.path + " failed: " + e.what());
         return BackendReply::jsonp(Envelope::fail("服务器内部错误: /" + request.path));
     }
+}
+
+BackendReply Router::runRoute(const Route& route, BackendRequest& request) {
+    // What fell due before the request was written on its own; only the request's own writes count here.
+    db_.forgetFailedWrite();
+    if (auto error = db_.run("BEGIN")) {
+        logLine("vomo-backend: write failed in " + request.method + " /" + request.path + ": " +
+                error->description);
+        return writeFailed(BackendReply::jsonp(nullptr));
+    }
+    BackendReply reply;
+    try {
+        reply = route.raw ? route.raw(request) : runJson(route, request);
+    } catch (...) {
+        db_.run("ROLLBACK");
+        db_.forgetFailedWrite();
+        throw;
+    }
+    auto failure = db_.failedWrite();
+    if (!failure)
+        failure = db_.run("COMMIT");
+    if (!failure)
+        return reply;
+    db_.run("ROLLBACK");
+    db_.forgetFailedWrite();
+    logLine("vomo-backend: write failed in " + request.method + " /" + request.path + ": " +
+            failure->description);
+    return writeFailed(reply);
+}
+
+BackendReply Router::writeFailed(const BackendReply& meant) {
+    static const std::string kMessage = "操作失败，请稍后重试";
+    if (meant.contentType.find("javascript") != std::string::npos)
+        return BackendReply::jsonp(Envelope::fail(kMessage));
+    if (meant.contentType.find("json") != std::string::npos)
+        return BackendReply::json(Envelope::fail(kMessage));
+    HtmlPage page("操作失败");
+    page.heading("操作失败");
+    page.paragraph(kMessage);
+    return BackendReply::html(page.render(), 500);
 }
 
 BackendReply Router::runJson(const Route& route, BackendRequest& request) {

@@ -15,6 +15,7 @@
 namespace vomo::tools {
 
 class DataReader;
+class Database;
 class SessionStore;
 
 /// Finds the handler of a request and turns whatever happens into a reply: an unknown path, a malformed
@@ -34,7 +35,10 @@ class Router {
     using JsonHandler = std::function<nlohmann::json(const BackendRequest&, DataReader&)>;
     using RawHandler = std::function<BackendReply(const BackendRequest&)>;
 
-    explicit Router(SessionStore& sessions) : sessions_(sessions) {}
+    /// Each request is one transaction of `db`: a request whose write fails (a full disk, a read-only file)
+    /// changes nothing, is logged with the database's error and answers "操作失败，请稍后重试" as a failure,
+    /// whatever its handler made of the failed write.
+    Router(SessionStore& sessions, Database& db) : sessions_(sessions), db_(db) {}
 
     /// A back end request answered in JSONP. Any method when `method` is empty.
     void json(const std::string& method, const std::string& path, Access access, Source source,
@@ -63,9 +67,12 @@ class Router {
     };
 
     BackendReply runJson(const Route& route, BackendRequest& request);
+    BackendReply runRoute(const Route& route, BackendRequest& request);
+    static BackendReply writeFailed(const BackendReply& meant);
     static BackendReply badInput(const BackendRequest& request, const std::string& problem);
 
     SessionStore& sessions_;
+    Database& db_;
     std::map<std::string, std::vector<Route>> routes_;
     std::vector<std::pair<std::string, Route>> prefixes_;
     std::function<void()> beforeEach_;

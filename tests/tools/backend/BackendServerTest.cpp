@@ -1,7 +1,10 @@
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
 #include "platform/services/PaymentNotice.h"
+#include "tests/support/FileMode.h"
 #include "tests/tools/backend/BackendTest.h"
 #include "tools/backend/SampleSeed.h"
 
@@ -53,6 +56,38 @@ TEST_F(BackendServerTest, CompressesOnlyWhereItPays) {
     ASSERT_TRUE(goods);
     ASSERT_GT(goods->body.size(), tools::BackendServer::kSmallestCompressed);
     EXPECT_EQ(goods->get_header_value("Content-Encoding"), "");
+}
+
+TEST_F(BackendServerTest, ItsDataIsTheOwnersAloneWhateverTheUmask) {
+    namespace fs = std::filesystem;
+    const fs::path folder = home_->path() + "/backend";
+    const auto file = folder / tools::BackendServer::kDatabaseFileName;
+    const auto checkModes = [&](const char* when) {
+        EXPECT_EQ(fileMode(folder), 0700u) << when;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const fs::path item = file.string() + suffix;
+            ASSERT_TRUE(fs::exists(item)) << when << " " << item;
+            EXPECT_EQ(fileMode(item), 0600u) << when << " " << item;
+        }
+    };
+    const mode_t before = ::umask(0);
+    server_->stop();
+    fs::remove_all(folder);
+    restart();
+    login(kNewMember);  // a write, so that the log exists
+    checkModes("a new folder");
+
+    fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        if (fs::exists(file.string() + suffix))
+            fs::permissions(file.string() + suffix, fs::perms::owner_read | fs::perms::owner_write |
+                                                        fs::perms::group_read | fs::perms::others_read);
+    }
+    restart();
+    login(kNewMember);
+    checkModes("an older folder left open");
+    ::umask(before);
 }
 
 TEST_F(BackendServerTest, SessionAndAddressesSurviveARestart) {
