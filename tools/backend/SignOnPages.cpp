@@ -10,6 +10,7 @@
 #include "tools/backend/PercentCoding.h"
 #include "tools/backend/Router.h"
 #include "tools/backend/SessionStore.h"
+#include "tools/backend/SmsOutbox.h"
 
 namespace vomo::tools {
 
@@ -18,6 +19,9 @@ namespace {
 using Field = HtmlPage::Field;
 
 constexpr int kSessionSeconds = 30 * 24 * 3600;
+// Wrong passwords for one mobile within the window before logins of it are refused until it has passed.
+constexpr int kLoginFailures = 5;
+constexpr int kLoginWindowSeconds = 15 * 60;
 
 std::string appIdQuery(const BackendRequest& request) {
     return "?appId=" + PercentCoding::encode(request.param("appId").value_or(""));
@@ -71,10 +75,26 @@ BackendReply resetPage(const BackendRequest& request, const std::string& mobile,
     page.heading("重置密码");
     if (!problem.empty())
         page.error(problem);
-    page.form("/mobi/ssoResetPwd.do" + appIdQuery(request),
-              {Field{"mobile", "手机号", "tel", mobile}, Field{"password", "新密码", "password", ""}},
-              "重置密码");
+    page.form("/mobi/ssoResetCode.do" + appIdQuery(request), {Field{"mobile", "手机号", "tel", mobile}},
+              "获取验证码");
     page.link("返回登录", "/mobi/sso-login.do" + appIdQuery(request));
+    return BackendReply::html(page.render());
+}
+
+/// The second step: the code sent to the phone and the new password.
+BackendReply resetCodePage(const BackendRequest& request, const std::string& mobile, const std::string& note,
+                           const std::string& problem) {
+    HtmlPage page("修改密码");
+    page.heading("重置密码");
+    if (!note.empty())
+        page.paragraph(note);
+    if (!problem.empty())
+        page.error(problem);
+    page.form("/mobi/ssoResetPwd.do" + appIdQuery(request),
+              {Field{"mobile", "手机号", "tel", mobile}, Field{"code", "验证码", "text", ""},
+               Field{"password", "新密码", "password", ""}},
+              "重置密码");
+    page.link("重新获取验证码", "/mobi/ssoResetPwd.do" + appIdQuery(request));
     return BackendReply::html(page.render());
 }
 
@@ -115,6 +135,13 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
     router.raw("POST", "mobi/sso-login.do", [&db, &sessions](const BackendRequest& request) {
         const auto mobile = request.formValue("mobile").value_or("");
         const auto password = request.formValue("password").value_or("");
+        const auto failures = db.queryOne(
+            "SELECT COUNT(*) AS n FROM login_failures WHERE mobile = ? AND failedAt > clock_now() - ?",
+            {mobile, std::int64_t{kLoginWindowSeconds}});
+        if (failures.is_object() && failures["n"].get<std::int64_t>() >= kLoginFailures) {
+            platform::foundation::logLine("vomo-backend: login of " + mobile + " refused: too many failures");
+            return loginPage(request, mobile, "密码错误次数过多，请15分钟后再试");
+        }
         auto member = db.queryOne(
             "SELECT id, mobile, salt, passwordHash, loginCount, cnName FROM members "
             "WHERE mobile = ?",
@@ -122,8 +149,10 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         if (!member.is_object() || PasswordHash::of(member["salt"].get<std::string>(), password) !=
                                        member["passwordHash"].get<std::string>()) {
             platform::foundation::logLine("vomo-backend: login refused for " + mobile);
+            db.run("INSERT INTO login_failures (mobile, failedAt) VALUES (?, clock_now())", {mobile});
             return loginPage(request, mobile, "手机号或密码错误");
         }
+        db.run("DELETE FROM login_failures WHERE mobile = ?", {mobile});
         const auto memberId = member["id"].get<std::int64_t>();
         const auto token = sessions.create(memberId);
         if (token.empty())
@@ -169,17 +198,40 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
     router.raw("GET", "mobi/ssoResetPwd.do",
                [](const BackendRequest& request) { return resetPage(request, "", ""); });
 
+    // A password is reset only with the code sent to the member's phone, so knowing a mobile is not enough.
+    router.raw("POST", "mobi/ssoResetCode.do", [&db](const BackendRequest& request) {
+        const auto mobile = request.formValue("mobile").value_or("");
+        if (!isMobile(mobile))
+            return resetPage(request, mobile, "请输入11位手机号");
+        if (!db.queryOne("SELECT id FROM members WHERE mobile = ?", {mobile}).is_object())
+            return resetPage(request, mobile, "该手机号未注册");
+        if (!SmsOutbox(db).sendCode(mobile))
+            return resetPage(request, mobile, "验证码发送失败，请重试");
+        return resetCodePage(request, mobile, "验证码已发送，10分钟内有效", "");
+    });
+
     router.raw("POST", "mobi/ssoResetPwd.do", [&db](const BackendRequest& request) {
         const auto mobile = request.formValue("mobile").value_or("");
+        const auto code = request.formValue("code").value_or("");
         const auto password = request.formValue("password").value_or("");
         if (auto problem = passwordProblem(password); !problem.empty())
-            return resetPage(request, mobile, problem);
-        const auto salt = PasswordHash::newSalt();
-        int changed = 0;
-        if (db.run("UPDATE members SET salt = ?, passwordHash = ? WHERE mobile = ?",
-                   {salt, PasswordHash::of(salt, password), mobile}, &changed) ||
-            changed == 0)
+            return resetCodePage(request, mobile, "", problem);
+        auto member = db.queryOne("SELECT id FROM members WHERE mobile = ?", {mobile});
+        if (!member.is_object())
             return resetPage(request, mobile, "该手机号未注册");
+        if (auto problem = SmsOutbox(db).useCode(mobile, code)) {
+            platform::foundation::logLine("vomo-backend: password reset of " + mobile +
+                                          " refused: " + *problem);
+            return resetCodePage(request, mobile, "", *problem);
+        }
+        const auto memberId = member["id"].get<std::int64_t>();
+        const auto salt = PasswordHash::newSalt();
+        // Whoever held a session of the member (or was guessing the old password) starts again.
+        if (db.run("UPDATE members SET salt = ?, passwordHash = ? WHERE id = ?",
+                   {salt, PasswordHash::of(salt, password), memberId}) ||
+            db.run("DELETE FROM sessions WHERE memberId = ?", {memberId}) ||
+            db.run("DELETE FROM login_failures WHERE mobile = ?", {mobile}))
+            return resetCodePage(request, mobile, "", "重置失败，请重试");
         return resultPage("修改密码", "密码已重置，请登录", "去登录",
                           "/mobi/sso-login.do" + appIdQuery(request));
     });

@@ -167,6 +167,8 @@ std::string AppCommands::help() {
            "                          what the phone answers when the app next asks to locate it: allow\n"
            "                          (at start), deny the permission, location services off, or the map\n"
            "                          service finds no fix\n"
+           "  sms MOBILE              print the last text the back end sent to MOBILE; {sms} in a later\n"
+           "                          fill or type stands for its code\n"
            "  show                    print the screen\n"
            "  shot FILE.png           save a picture of the screen\n"
            "  relaunch                end the app and start it again, keeping its data\n"
@@ -212,6 +214,8 @@ Outcome AppCommands::execute(const Command& command) {
         return args.size() != 1 ? usage("share success|fail") : share(args[0]);
     if (name == "location")
         return args.size() != 1 ? usage("location allow|deny|off|fail") : location(args[0]);
+    if (name == "sms")
+        return args.size() != 1 ? usage("sms MOBILE") : sms(args[0]);
     Outcome outcome;
     if (name == "show") {
         settler_.settle();
@@ -226,6 +230,38 @@ Outcome AppCommands::execute(const Command& command) {
         return failed("unknown command \"" + name + "\" (help lists them)");
     }
     return outcome;
+}
+
+Outcome AppCommands::sms(const std::string& mobile) {
+    if (!smsReader_)
+        return failed("texts can be read only from the sample back end in this process");
+    auto text = smsReader_(mobile);
+    if (!text)
+        return failed("no text was sent to " + mobile);
+    // The code is the first run of six digits, as the shopper picks it out of the text.
+    smsCode_.clear();
+    std::size_t run = 0;
+    for (std::size_t i = 0; i <= text->size(); ++i) {
+        if (i < text->size() && (*text)[i] >= '0' && (*text)[i] <= '9') {
+            ++run;
+            continue;
+        }
+        if (run == 6) {
+            smsCode_ = text->substr(i - 6, 6);
+            break;
+        }
+        run = 0;
+    }
+    Outcome outcome;
+    outcome.message = mobile + ": " + *text;
+    return outcome;
+}
+
+std::string AppCommands::withSmsCode(std::string value) const {
+    const std::string mark = "{sms}";
+    for (auto at = value.find(mark); at != std::string::npos; at = value.find(mark, at + smsCode_.size()))
+        value.replace(at, mark.size(), smsCode_);
+    return value;
 }
 
 Outcome AppCommands::done(bool worked, const std::string& failure) {
@@ -330,7 +366,7 @@ Outcome AppCommands::type(const Command& command) {
     const auto& args = command.args;
     if (args.empty() || args.size() > 2)
         return failed("usage: type [FIELD] TEXT");
-    const std::string text = args.back();
+    const std::string text = withSmsCode(args.back());
     if (args.size() == 1) {
         auto* editing = dynamic_cast<View*>(ui::Responder::currentFirstResponder());
         if (editing == nullptr || !isTextInput(*editing))
@@ -355,7 +391,7 @@ Outcome AppCommands::type(const Command& command) {
 Outcome AppCommands::fill(const Command& command) {
     if (command.args.size() != 2)
         return failed("usage: fill NAME VALUE");
-    auto error = onLoadedPage([&] { return web_.fill(command.args[0], command.args[1]); });
+    auto error = onLoadedPage([&] { return web_.fill(command.args[0], withSmsCode(command.args[1])); });
     return error ? failed(*error) : Outcome{};
 }
 

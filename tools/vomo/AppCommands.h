@@ -23,6 +23,11 @@ class AppCommands : public CommandExecutor {
     /// moves along.
     void onWait(std::function<void(double seconds)> hook) { onWait_ = std::move(hook); }
 
+    /// Reads the last text the back end sent to a phone (`sms`); nothing when it cannot.
+    void onSms(std::function<std::optional<std::string>(const std::string& mobile)> reader) {
+        smsReader_ = std::move(reader);
+    }
+
     Outcome execute(const Command& command) override;
     /// The UI core's dump of the screen, then the web page on screen.
     std::string screen() override;
@@ -45,6 +50,9 @@ class AppCommands : public CommandExecutor {
     Outcome pay(const std::string& outcome);
     Outcome share(const std::string& outcome);
     Outcome location(const std::string& answer);
+    Outcome sms(const std::string& mobile);
+    /// `value` with "{sms}" replaced by the code of the last text `sms` read, as the shopper types it.
+    std::string withSmsCode(std::string value) const;
 
     /// Runs `act` on the web page on screen once it has loaded, trying again while it answers an error (the
     /// page may still be coming); the last error, or nothing once it worked.
@@ -56,6 +64,8 @@ class AppCommands : public CommandExecutor {
     double patience_;
     WebPageDriver web_;
     std::function<void(double)> onWait_;
+    std::function<std::optional<std::string>(const std::string&)> smsReader_;
+    std::string smsCode_;
 };
 
 }  // namespace vomo::tools

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Container.h"
 #include "tools/backend/BackendServer.h"
+#include "tools/backend/SmsOutbox.h"
 
 namespace vomo::tools {
 
@@ -59,6 +60,16 @@ void BackendConnection::close() {
         server_->stop();
         server_.reset();
     }
+}
+
+}  // namespace vomo::tools
+
+namespace vomo::tools {
+
+std::optional<std::string> BackendConnection::lastTextTo(const std::string& mobile) const {
+    if (!server_)
+        return std::nullopt;
+    return SmsOutbox(server_->database()).lastText(mobile);
 }
 
 }  // namespace vomo::tools

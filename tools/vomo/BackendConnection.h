@@ -37,6 +37,9 @@ class BackendConnection {
     /// The in-process back end's time when its clock is manual (seconds since 1970); nothing otherwise.
     std::optional<double> manualSecondsSince1970() const;
 
+    /// The last text the in-process back end sent to the phone `mobile`; nothing otherwise.
+    std::optional<std::string> lastTextTo(const std::string& mobile) const;
+
     const std::string& baseUrl() const { return baseUrl_; }
     bool inProcess() const { return server_ != nullptr; }
 

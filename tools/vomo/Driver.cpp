@@ -117,6 +117,7 @@ int Driver::run() {
     Settler settler(loop);
     AppCommands commands(settler, kPatienceSeconds);
     commands.onWait([&backend](double seconds) { backend.passTime(seconds); });
+    commands.onSms([&backend](const std::string& mobile) { return backend.lastTextTo(mobile); });
     const bool script = !options_.scriptFile.empty() || !isatty(STDIN_FILENO);
     // A failing script leaves the picture of its screen with the log, unless a pictures folder was given.
     Screenshots shots(commands, options_.shotsFolder,

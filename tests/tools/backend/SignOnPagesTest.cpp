@@ -1,7 +1,10 @@
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/tools/backend/BackendTest.h"
+#include "tools/backend/SmsOutbox.h"
 
 namespace vomo::test {
 namespace {
@@ -27,6 +30,35 @@ class SignOnPagesTest : public BackendTest {
             headers.emplace("Cookie", cookie_);
         return client_->Post(path.c_str(), headers, form);
     }
+
+    /// Whether the login form takes the pair (without keeping its session).
+    bool loginWorks(const std::string& mobile, const std::string& password) {
+        auto result =
+            client_->Post("/mobi/sso-login.do", httplib::Params{{"mobile", mobile}, {"password", password}});
+        return result && result->status == 302;
+    }
+
+    std::optional<std::string> sentText(const std::string& mobile) {
+        return tools::SmsOutbox(server_->database()).lastText(mobile);
+    }
+
+    /// Asks for a reset code and reads it from the text the phone got.
+    std::string sendCode(const std::string& mobile) {
+        auto result = postForm("/mobi/ssoResetCode.do", {{"mobile", mobile}});
+        EXPECT_TRUE(result && result->body.find("验证码已发送") != std::string::npos);
+        const auto text = sentText(mobile).value_or("");
+        const auto at = text.find("验证码是");
+        sendCodeLast_ = at == std::string::npos ? "" : text.substr(at + std::string("验证码是").size(), 6);
+        return sendCodeLast_;
+    }
+
+    std::string tryReset(const std::string& mobile, const std::string& code) {
+        auto result =
+            postForm("/mobi/ssoResetPwd.do", {{"mobile", mobile}, {"code", code}, {"password", "newpass"}});
+        return result ? result->body : "";
+    }
+
+    std::string sendCodeLast_;
 };
 
 TEST_F(SignOnPagesTest, LoginPageIsAFormTitledLogin) {
@@ -136,19 +168,114 @@ TEST_F(SignOnPagesTest, RegistrationCreatesAMemberWhoCanLogIn) {
     EXPECT_NE(info["obj"]["id"], "1");
 }
 
-TEST_F(SignOnPagesTest, PasswordResetReplacesTheOldPassword) {
-    auto unknown = postForm("/mobi/ssoResetPwd.do", {{"mobile", "13900000000"}, {"password", "newpass"}});
+TEST_F(SignOnPagesTest, APasswordIsResetOnlyWithTheCodeSentToThePhone) {
+    login();
+    const auto ownersSession = cookie_;
+    cookie_.clear();
+    // Knowing the mobile is not enough, with or without a guessed code.
+    for (const auto& form : std::vector<httplib::Params>{
+             {{"mobile", kSampleMember}, {"password", "taken1"}},
+             {{"mobile", kSampleMember}, {"code", "000000"}, {"password", "taken1"}}}) {
+        auto taken = postForm("/mobi/ssoResetPwd.do", form);
+        ASSERT_TRUE(taken);
+        EXPECT_EQ(taken->body.find("密码已重置"), std::string::npos) << taken->body;
+    }
+    EXPECT_FALSE(loginWorks(kSampleMember, "taken1"));
+    EXPECT_TRUE(loginWorks(kSampleMember, "123456"));
+
+    auto unknown = postForm("/mobi/ssoResetCode.do", {{"mobile", "13900000000"}});
     ASSERT_TRUE(unknown);
     EXPECT_NE(unknown->body.find("该手机号未注册"), std::string::npos);
+    EXPECT_FALSE(sentText("13900000000"));
 
-    auto reset = postForm("/mobi/ssoResetPwd.do", {{"mobile", "13800138000"}, {"password", "newpass"}});
+    const auto code = sendCode(kSampleMember);
+    ASSERT_EQ(code.size(), 6u);
+    EXPECT_NE(sentText(kSampleMember)->find("您的验证码是" + code), std::string::npos);
+    auto wrong = postForm("/mobi/ssoResetPwd.do", {{"mobile", kSampleMember},
+                                                   {"code", code == "000000" ? "111111" : "000000"},
+                                                   {"password", "newpass"}});
+    ASSERT_TRUE(wrong);
+    EXPECT_NE(wrong->body.find("验证码错误"), std::string::npos);
+    auto reset = postForm("/mobi/ssoResetPwd.do",
+                          {{"mobile", kSampleMember}, {"code", code}, {"password", "newpass"}});
     ASSERT_TRUE(reset);
-    EXPECT_NE(reset->body.find("密码已重置"), std::string::npos);
-    auto old = client_->Post("/mobi/sso-login.do",
-                             httplib::Params{{"mobile", "13800138000"}, {"password", "123456"}});
-    ASSERT_TRUE(old);
-    EXPECT_EQ(old->status, 200);
-    login("13800138000", "newpass");
+    EXPECT_NE(reset->body.find("密码已重置"), std::string::npos) << reset->body;
+    EXPECT_FALSE(loginWorks(kSampleMember, "123456"));
+    EXPECT_TRUE(loginWorks(kSampleMember, "newpass"));
+
+    cookie_ = ownersSession;
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "onlogin")
+        << "a reset ends every session of the member";
+}
+
+TEST_F(SignOnPagesTest, AResetCodeHoldsTenMinutesFiveTriesAndOneUse) {
+    struct Case {
+        const char* what;
+        std::function<std::string()> prepare;  // the code then tried
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"expired",
+         [&] {
+             auto code = sendCode(kSampleMember);
+             pass(10 * 60);
+             return code;
+         },
+         "验证码已失效"},
+        {"used up by five wrong tries",
+         [&] {
+             auto code = sendCode(kSampleMember);
+             for (int i = 0; i < 5; ++i)
+                 tryReset(kSampleMember, code == "000000" ? "111111" : "000000");
+             return code;
+         },
+         "验证码已失效"},
+        {"replaced by a newer one",
+         [&] {
+             auto code = sendCode(kSampleMember);
+             sendCode(kSampleMember);
+             return code;
+         },
+         "验证码错误"},
+        {"another phone's", [&] { return sendCode(kNewMember); }, "验证码错误"},
+    };
+    for (const auto& c : cases) {
+        const auto code = c.prepare();
+        if (std::string(c.what) == "replaced by a newer one" && code == sendCodeLast_)
+            continue;  // the newer code happened to be the same six digits
+        EXPECT_NE(tryReset(kSampleMember, code).find(c.message), std::string::npos) << c.what;
+        EXPECT_TRUE(loginWorks(kSampleMember, "123456")) << c.what;
+    }
+
+    const auto code = sendCode(kSampleMember);
+    pass(9 * 60);
+    for (int i = 0; i < 4; ++i)
+        tryReset(kSampleMember, code == "000000" ? "111111" : "000000");
+    EXPECT_NE(tryReset(kSampleMember, code).find("密码已重置"), std::string::npos)
+        << "the fifth try, in time";
+    EXPECT_NE(tryReset(kSampleMember, code).find("验证码已失效"), std::string::npos) << "used once";
+}
+
+TEST_F(SignOnPagesTest, FiveWrongPasswordsHoldLoginsOfThatMobileForFifteenMinutes) {
+    const auto wrong = [&](int times) {
+        for (int i = 0; i < times; ++i)
+            EXPECT_FALSE(loginWorks(kSampleMember, "wrong!"));
+    };
+    wrong(4);
+    EXPECT_TRUE(loginWorks(kSampleMember, "123456")) << "four failures";
+    wrong(4);
+    EXPECT_TRUE(loginWorks(kSampleMember, "123456")) << "a success starts the count again";
+    wrong(5);
+    auto held = client_->Post("/mobi/sso-login.do",
+                              httplib::Params{{"mobile", kSampleMember}, {"password", "123456"}});
+    ASSERT_TRUE(held);
+    EXPECT_NE(held->body.find("密码错误次数过多，请15分钟后再试"), std::string::npos);
+    EXPECT_FALSE(held->has_header("Set-Cookie"));
+    EXPECT_TRUE(loginWorks(kNewMember, "123456")) << "another mobile is not held";
+    pass(15 * 60 - 1);
+    EXPECT_FALSE(loginWorks(kSampleMember, "123456"));
+    pass(1);
+    EXPECT_TRUE(loginWorks(kSampleMember, "123456"));
 }
 
 TEST_F(SignOnPagesTest, ChangePasswordNeedsTheSessionAndTheOldPassword) {

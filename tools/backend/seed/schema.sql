@@ -272,3 +272,34 @@ CREATE TABLE kefu_records (
     xnSettingId TEXT,
     createdAt INTEGER
 );
+
+-- The texts the back end "sends" to phones, kept as sent; a verification code is good for one use, within
+-- its time, for a few tries.
+CREATE TABLE sms_outbox (
+    id INTEGER PRIMARY KEY,
+    mobile TEXT NOT NULL,
+    text TEXT NOT NULL,
+    code TEXT,
+    sentAt INTEGER NOT NULL,
+    expiresAt INTEGER,
+    tries INTEGER NOT NULL DEFAULT 0,
+    used INTEGER NOT NULL DEFAULT 0
+);
+
+-- Failed logins per mobile, for the login throttle.
+CREATE TABLE login_failures (
+    id INTEGER PRIMARY KEY,
+    mobile TEXT NOT NULL,
+    failedAt INTEGER NOT NULL
+);
+
+-- Money a provider took for an order that can no longer be paid (cancelled or expired): to be given back.
+CREATE TABLE payments_to_refund (
+    id INTEGER PRIMARY KEY,
+    provider TEXT NOT NULL,
+    orderNo TEXT NOT NULL,
+    tradeNo TEXT NOT NULL,
+    amount TEXT NOT NULL,
+    receivedAt INTEGER NOT NULL,
+    UNIQUE (provider, tradeNo)
+);

@@ -1,0 +1,59 @@
+#include "tools/backend/SmsOutbox.h"
+
+#include <nlohmann/json.hpp>
+#include <random>
+
+#include "tools/backend/Database.h"
+
+namespace vomo::tools {
+
+namespace {
+
+std::string randomCode() {
+    std::random_device device;
+    std::uniform_int_distribution<int> digit(0, 9);
+    std::string code;
+    for (int i = 0; i < 6; ++i)
+        code.push_back(static_cast<char>('0' + digit(device)));
+    return code;
+}
+
+}  // namespace
+
+bool SmsOutbox::sendCode(const std::string& mobile) {
+    const auto code = randomCode();
+    const auto text = "【青禾】您的验证码是" + code + "，" + std::to_string(kCodeSeconds / 60) +
+                      "分钟内有效。如非本人操作，请忽略本短信。";
+    // Only the newest code holds.
+    return !db_.run("UPDATE sms_outbox SET used = 1 WHERE mobile = ? AND code IS NOT NULL", {mobile}) &&
+           !db_.run(
+               "INSERT INTO sms_outbox (mobile, text, code, sentAt, expiresAt) VALUES (?, ?, ?, clock_now(), "
+               "clock_now() + ?)",
+               {mobile, text, code, std::int64_t{kCodeSeconds}});
+}
+
+std::optional<std::string> SmsOutbox::useCode(const std::string& mobile, const std::string& code) {
+    auto sent = db_.queryOne(
+        "SELECT id, code, tries FROM sms_outbox WHERE mobile = ? AND code IS NOT NULL AND used = 0 AND "
+        "expiresAt > clock_now() ORDER BY id DESC LIMIT 1",
+        {mobile});
+    if (!sent.is_object() || sent["tries"].get<std::int64_t>() >= kTries)
+        return "验证码已失效，请重新获取";
+    const auto id = sent["id"].get<std::int64_t>();
+    if (text(sent["code"]) != code) {
+        db_.run("UPDATE sms_outbox SET tries = tries + 1 WHERE id = ?", {id});
+        return "验证码错误";
+    }
+    db_.run("UPDATE sms_outbox SET used = 1 WHERE id = ?", {id});
+    return std::nullopt;
+}
+
+std::optional<std::string> SmsOutbox::lastText(const std::string& mobile) {
+    auto row =
+        db_.queryOne("SELECT text FROM sms_outbox WHERE mobile = ? ORDER BY id DESC LIMIT 1", {mobile});
+    if (!row.is_object())
+        return std::nullopt;
+    return text(row["text"]);
+}
+
+}  // namespace vomo::tools
