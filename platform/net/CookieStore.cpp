@@ -94,6 +94,11 @@ std::string identityOf(const Cookie& cookie) {
            domain + cookie.path;
 }
 
+/// What a cookie takes in a Cookie header: its name, "=", its value and the "; " before the next.
+std::size_t headerBytesOf(const Cookie& cookie) {
+    return cookie.name.size() + 1 + cookie.value.size() + 2;
+}
+
 /// The site a cookie counts against for the per-site limit.
 std::string siteOfCookie(const Cookie& cookie) {
     std::string domain = foundation::asciiLowercase(cookie.domain);
@@ -107,48 +112,87 @@ std::string siteOfCookie(const Cookie& cookie) {
 
 /// The cookies with their bookkeeping. Every operation costs a logarithm of the jar's size, so filling
 /// it from an archive is linear in the archive (up to that logarithm).
+///
+/// Which cookie goes past a limit: the least recently sent. A cookie never sent ranks below every cookie
+/// that was, and among those the newest goes first, so a flood drops its own tail rather than what came
+/// before it (the session cookie of a login reply it came with, or one not yet sent with a request).
 struct CookieStore::Jar {
     struct Slot {
         Cookie cookie;
         std::string identity;
         std::string site;
         std::size_t bytes = 0;
-        std::uint64_t used = 0;
+        std::size_t headerBytes = 0;
+        std::uint64_t sent = 0;  // the clock's tick when last sent; 0 never
     };
-    /// (last use, id): ordered from the least recently used.
+    /// (last sending, newest first among equals): ordered from the first to go.
     using Use = std::pair<std::uint64_t, std::uint64_t>;
+    struct Site {
+        std::set<Use> use;
+        std::size_t bytes = 0;
+        std::size_t headerBytes = 0;
+    };
 
     std::map<std::uint64_t, Slot> slots;  // by id; ids only grow, so this is the order of first setting
     std::unordered_map<std::string, std::uint64_t> ids;  // identity -> id
-    std::set<Use> byUse;
-    std::unordered_map<std::string, std::set<Use>> siteUse;
+    std::unordered_map<std::string, Site> sites;
+    // The sites by their cookie count and by their bytes, for the jar's limits: the largest gives way.
+    std::set<std::pair<std::size_t, std::string>> sitesByCount;
+    std::set<std::pair<std::size_t, std::string>> sitesByBytes;
     std::size_t bytes = 0;
     std::uint64_t nextId = 1;
     std::uint64_t clock = 0;
 
-    void touch(std::uint64_t id, Slot& slot) {
-        if (slot.used != 0) {
-            byUse.erase({slot.used, id});
-            siteUse[slot.site].erase({slot.used, id});
+    static Use useOf(std::uint64_t id, const Slot& slot) { return {slot.sent, UINT64_MAX - id}; }
+    static std::uint64_t idOf(const Use& use) { return UINT64_MAX - use.second; }
+
+    void attach(std::uint64_t id, const Slot& slot) {
+        Site& site = sites[slot.site];
+        unindex(slot.site, site);
+        site.use.insert(useOf(id, slot));
+        site.bytes += slot.bytes;
+        site.headerBytes += slot.headerBytes;
+        index(slot.site, site);
+        bytes += slot.bytes;
+    }
+
+    void detach(std::uint64_t id, const Slot& slot) {
+        auto found = sites.find(slot.site);
+        if (found == sites.end()) {
+            return;
         }
-        slot.used = ++clock;
-        byUse.insert({slot.used, id});
-        siteUse[slot.site].insert({slot.used, id});
+        Site& site = found->second;
+        unindex(slot.site, site);
+        site.use.erase(useOf(id, slot));
+        site.bytes -= slot.bytes;
+        site.headerBytes -= slot.headerBytes;
+        bytes -= slot.bytes;
+        if (site.use.empty()) {
+            sites.erase(found);
+        } else {
+            index(slot.site, site);
+        }
+    }
+
+    void index(const std::string& name, const Site& site) {
+        sitesByCount.insert({site.use.size(), name});
+        sitesByBytes.insert({site.bytes, name});
+    }
+
+    void unindex(const std::string& name, const Site& site) {
+        sitesByCount.erase({site.use.size(), name});
+        sitesByBytes.erase({site.bytes, name});
+    }
+
+    void markSent(std::uint64_t id, Slot& slot) {
+        detach(id, slot);
+        slot.sent = ++clock;
+        attach(id, slot);
     }
 
     void erase(std::map<std::uint64_t, Slot>::iterator it) {
-        const std::uint64_t id = it->first;
-        Slot& slot = it->second;
-        byUse.erase({slot.used, id});
-        auto site = siteUse.find(slot.site);
-        if (site != siteUse.end()) {
-            site->second.erase({slot.used, id});
-            if (site->second.empty()) {
-                siteUse.erase(site);
-            }
-        }
-        ids.erase(slot.identity);
-        bytes -= slot.bytes;
+        detach(it->first, it->second);
+        ids.erase(it->second.identity);
         slots.erase(it);
     }
 
@@ -175,30 +219,49 @@ struct CookieStore::Jar {
         auto found = ids.find(identity);
         std::uint64_t id = 0;
         if (found != ids.end()) {
+            // The same cookie with a new value: it keeps its place.
             id = found->second;
             Slot& slot = slots.at(id);
-            bytes = bytes - slot.bytes + size;
+            detach(id, slot);
             slot.cookie = cookie;
             slot.bytes = size;
+            slot.headerBytes = headerBytesOf(cookie);
+            attach(id, slot);
         } else {
             id = nextId++;
             ids.emplace(identity, id);
-            slots.emplace(id, Slot{cookie, std::move(identity), siteOfCookie(cookie), size, 0});
-            bytes += size;
+            auto& slot = slots
+                             .emplace(id, Slot{cookie, std::move(identity), siteOfCookie(cookie), size,
+                                               headerBytesOf(cookie), 0})
+                             .first->second;
+            attach(id, slot);
         }
-        Slot& slot = slots.at(id);
-        touch(id, slot);
-        evictBeyondLimits(slot.site);
+        evictBeyondLimits(id);
     }
 
-    /// The newest cookie is the most recently used, so it always stays.
-    void evictBeyondLimits(const std::string& site) {
-        auto siteSet = siteUse.find(site);
-        while (siteSet != siteUse.end() && siteSet->second.size() > kMaxCookiesPerSite) {
-            erase(slots.find(siteSet->second.begin()->second));
+    /// The first cookie of `site` to go; the one just set only when it is the site's last.
+    std::uint64_t victimOf(const std::string& site, std::uint64_t keep) {
+        const auto& use = sites.at(site).use;
+        auto it = use.begin();
+        if (idOf(*it) == keep && std::next(it) != use.end()) {
+            ++it;
         }
-        while (!byUse.empty() && (slots.size() > kMaxCookies || bytes > kMaxJarBytes)) {
-            erase(slots.find(byUse.begin()->second));
+        return idOf(*it);
+    }
+
+    /// The cookie `keep`, just set, goes only when it alone breaks a limit. A site past its limits gives
+    /// way within itself; past the jar's limits, the site holding the most gives way, so that one site's
+    /// flood never takes another site's cookies.
+    void evictBeyondLimits(std::uint64_t keep) {
+        const std::string site = slots.at(keep).site;
+        while (sites.count(site) != 0 && (sites.at(site).use.size() > kMaxCookiesPerSite ||
+                                          sites.at(site).headerBytes > kMaxSiteHeaderBytes)) {
+            erase(slots.find(victimOf(site, keep)));
+        }
+        while (!slots.empty() && (slots.size() > kMaxCookies || bytes > kMaxJarBytes)) {
+            const auto& largest =
+                slots.size() > kMaxCookies ? sitesByCount.rbegin()->second : sitesByBytes.rbegin()->second;
+            erase(slots.find(victimOf(largest, keep)));
         }
     }
 
@@ -262,7 +325,7 @@ std::vector<Cookie> CookieStore::cookiesForUrl(const std::string& url) const {
     std::vector<Cookie> found;
     for (std::uint64_t id : jar_->matching(url, foundation::SteadyClock().secondsSince1970())) {
         Jar::Slot& slot = jar_->slots.at(id);
-        jar_->touch(id, slot);
+        jar_->markSent(id, slot);
         found.push_back(slot.cookie);
     }
     return found;
@@ -329,7 +392,7 @@ std::string CookieStore::cookieHeaderForUrl(const std::string& url) const {
             header += "; ";
         }
         header += slot.cookie.name + "=" + slot.cookie.value;
-        jar_->touch(id, slot);
+        jar_->markSent(id, slot);
     }
     return header;
 }

@@ -24,9 +24,12 @@ enum class CookieAcceptPolicy {
 /// cookies from their threads while the main loop reads and edits the jar.
 ///
 /// The jar is bounded as browsers bound theirs, whoever fills it (a reply, the archive read at launch, or
-/// code): a cookie larger than `kMaxCookieBytes` is refused; past `kMaxCookiesPerSite` cookies of one site,
-/// or `kMaxCookies` or `kMaxJarBytes` in all, the least recently used cookies (of that site, or of the
-/// whole jar) go. A cookie counts as used when it is set and when it goes out with a request.
+/// code): a cookie larger than `kMaxCookieBytes` is refused; a site keeps at most `kMaxCookiesPerSite`
+/// cookies and `kMaxSiteHeaderBytes`, so that all of them always go out in one Cookie header; past
+/// `kMaxCookies` or `kMaxJarBytes` in all, the site holding the most gives way, so a flood from one site
+/// never takes another site's cookies. Within a site the least recently used cookie goes: a cookie counts as
+/// used when it goes out with a request; one never sent ranks below those that were, and among those the
+/// newest goes first (a flood drops its own tail, not the session cookie that came before it).
 class CookieStore {
   public:
     /// The most bytes of one cookie, counting its name, value, domain and path: the 4096 bytes that
@@ -48,6 +51,9 @@ class CookieStore {
     /// take 8192), and the line also holds "Cookie: " and its line end. Cookies that would pass it stay
     /// in the jar but are left out of that request.
     static constexpr std::size_t kMaxCookieHeaderBytes = 8190 - 8 - 2;
+    /// The most bytes one site's cookies take in a Cookie header (each its name, "=", value and the "; "
+    /// before the next): every cookie of a site fits the header of any request to it.
+    static constexpr std::size_t kMaxSiteHeaderBytes = kMaxCookieHeaderBytes + 2;
 
     static CookieStore& shared();
 

@@ -169,10 +169,12 @@ TEST(CookieStoreTest, JarStaysWithinItsLimitsAndEvictsTheLeastRecentlyUsed) {
     const std::size_t perSite = CookieStore::kMaxCookiesPerSite;
     const std::size_t total = CookieStore::kMaxCookies;
     const std::size_t bigOnes = CookieStore::kMaxJarBytes / CookieStore::kMaxCookieBytes;
-    // `count` cookies named prefix0.. spread over sites of `perSite - 30` cookies each.
-    auto spread = [](CookieStore& store, const std::string& prefix, std::size_t count, std::size_t bytes) {
+    // `count` cookies named prefix0.. spread over sites of `ofASite` cookies each.
+    auto spread = [](CookieStore& store, const std::string& prefix, std::size_t count, std::size_t bytes,
+                     std::size_t ofASite = 150) {
         for (std::size_t i = 0; i < count; ++i) {
-            const std::string site = "site" + std::to_string(i / 150) + ".example" + std::to_string(i / 150);
+            const std::string site =
+                "site" + std::to_string(i / ofASite) + ".example" + std::to_string(i / ofASite);
             store.setCookie(sized(prefix + std::to_string(i), site, bytes));
         }
     };
@@ -196,7 +198,7 @@ TEST(CookieStoreTest, JarStaysWithinItsLimitsAndEvictsTheLeastRecentlyUsed) {
          perSite,
          {"s0", "s" + std::to_string(perSite - 1)},
          {}},
-        {"one more evicts that site's least recently used, not an older cookie of another site",
+        {"one more drops that site's newest cookie never sent (a flood's tail), not one of another site",
          [&](CookieStore& store) {
              store.setCookie(sized("other", "other.org", 40));
              for (std::size_t i = 0; i <= perSite; ++i) {
@@ -204,43 +206,53 @@ TEST(CookieStoreTest, JarStaysWithinItsLimitsAndEvictsTheLeastRecentlyUsed) {
              }
          },
          perSite + 1,
-         {"other", "s1", "s" + std::to_string(perSite)},
-         {"s0"}},
-        {"a cookie sent with a request counts as used",
+         {"other", "s0", "s" + std::to_string(perSite)},
+         {"s" + std::to_string(perSite - 1)}},
+        {"a cookie sent with a request counts as used; the least recently sent goes",
          [&](CookieStore& store) {
              store.setCookie(sized("s0", "example.com", 40, "/only"));
              for (std::size_t i = 1; i < perSite; ++i) {
                  store.setCookie(sized("s" + std::to_string(i), "example.com", 40));
              }
+             EXPECT_FALSE(store.cookieHeaderForUrl("http://example.com/p").empty());
              EXPECT_EQ(store.cookieHeaderForUrl("http://example.com/only").substr(0, 3), "s0=");
              store.setCookie(sized("new", "example.com", 40));
          },
          perSite,
-         {"s0", "new"},
+         {"s0", "new", "s2"},
          {"s1"}},
+        {"a site keeps no more than one Cookie header holds",
+         [&](CookieStore& store) {
+             for (std::size_t i = 0; i < 10; ++i) {
+                 store.setCookie(sized("s" + std::to_string(i), "example.com", CookieStore::kMaxCookieBytes));
+             }
+         },
+         2,
+         {"s0", "s9"},
+         {"s1", "s8"}},
         {"a jar at its count keeps every cookie",
          [&](CookieStore& store) { spread(store, "c", total, 40); },
          total,
          {"c0", "c" + std::to_string(total - 1)},
          {}},
-        {"one more evicts the jar's least recently used",
+        {"one more is taken from a site holding the most, not from the small one it went to",
          [&](CookieStore& store) { spread(store, "c", total + 1, 40); },
          total,
-         {"c1", "c" + std::to_string(total)},
-         {"c0"}},
+         {"c0", "c" + std::to_string(total), "c" + std::to_string(total - 1)},
+         {"c" + std::to_string(5 * 150 + 149)}},
         {"a jar at its bytes keeps every cookie",
-         [&](CookieStore& store) { spread(store, "b", bigOnes, CookieStore::kMaxCookieBytes); },
+         [&](CookieStore& store) { spread(store, "b", bigOnes, CookieStore::kMaxCookieBytes, 1); },
          bigOnes,
          {"b0"},
          {}},
-        {"one more byte's worth evicts the least recently used",
+        {"one more byte's worth is taken from a site holding the most",
          [&](CookieStore& store) {
-             spread(store, "b", bigOnes, CookieStore::kMaxCookieBytes);
+             spread(store, "b", bigOnes, CookieStore::kMaxCookieBytes, 1);
              store.setCookie(sized("small", "example.com", 40));
          },
          bigOnes,
-         {"b1", "small"},
-         {"b0"}},
+         {"b0", "small"},
+         {"b9"}},
         {"a cookie of the largest size is kept, a larger one refused",
          [&](CookieStore& store) {
              store.setCookie(sized("largest", "example.com", CookieStore::kMaxCookieBytes));
@@ -276,7 +288,7 @@ TEST(CookieStoreTest, OversizedCookieLeavesTheOneItWouldHaveReplaced) {
     EXPECT_EQ(store.cookies()[0].value, "kept");
 }
 
-TEST(CookieStoreTest, CookieHeaderStaysWithinWhatServersTakeOldestFirst) {
+TEST(CookieStoreTest, CookieHeaderHoldsEveryCookieOfTheSiteWithinWhatServersTake) {
     CookieStore store;
     for (std::size_t i = 0; i < CookieStore::kMaxCookiesPerSite; ++i) {
         store.setCookie(sized("s" + std::to_string(i), "example.com", 200, "/"));
@@ -285,12 +297,87 @@ TEST(CookieStoreTest, CookieHeaderStaysWithinWhatServersTakeOldestFirst) {
     EXPECT_LE(header.size(), CookieStore::kMaxCookieHeaderBytes);
     EXPECT_GT(header.size(), CookieStore::kMaxCookieHeaderBytes - 200) << "filled up to the limit";
     EXPECT_EQ(header.rfind("s0=", 0), 0u);
-    EXPECT_EQ(store.cookies().size(), CookieStore::kMaxCookiesPerSite) << "the rest stay in the jar";
+    const auto kept = store.cookies();
+    for (const auto& cookie : kept) {
+        EXPECT_NE(header.find(cookie.name + "=" + cookie.value), std::string::npos) << cookie.name;
+    }
+    EXPECT_LT(kept.size(), CookieStore::kMaxCookiesPerSite) << "the site keeps what its header holds";
 
     const std::string manual = "mine=" + std::string(CookieStore::kMaxCookieHeaderBytes - 100, 'm');
     const std::string merged = CookieStore::mergeCookieHeaders(manual, header);
     EXPECT_EQ(merged.rfind(manual, 0), 0u) << "a hand-set header is sent whole";
     EXPECT_LE(merged.size(), CookieStore::kMaxCookieHeaderBytes);
+}
+
+TEST(CookieStoreTest, TheSessionOutlivesACookieFlood) {
+    const std::string site = "http://127.0.0.1:8080";
+    const std::string login = site + "/mobi/sso-login.do";
+    const std::string session = "VOMOSESSION=0123456789abcdef0123456789abcdef; Path=/; HttpOnly";
+    auto flood = [](std::size_t count, const std::string& prefix) {
+        std::vector<std::string> values;
+        for (std::size_t i = 0; i < count; ++i) {
+            values.push_back(prefix + std::to_string(i) + "=" + std::string(24, 'f') + "; Path=/");
+        }
+        return values;
+    };
+    auto joined = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    enum class When { AfterLogin, BeforeLogin, BeforeItOnTheLoginReply, AfterItOnTheLoginReply };
+    for (const std::size_t count : {100, 3000, 10000}) {
+        for (const std::string& from : {site, std::string("http://flood.example.net")}) {
+            for (const When when : {When::AfterLogin, When::BeforeLogin, When::BeforeItOnTheLoginReply,
+                                    When::AfterItOnTheLoginReply}) {
+                SCOPED_TRACE(std::to_string(count) + " from " + from + ", case " +
+                             std::to_string(static_cast<int>(when)));
+                CookieStore store;
+                store.setCookieAcceptPolicy(CookieAcceptPolicy::Always);
+                const auto floodHere = from == site;
+                const auto cookies = flood(count, "f");
+                switch (when) {
+                    case When::AfterLogin:
+                        store.setCookiesFromResponse(login, {session});
+                        store.cookieHeaderForUrl(site + "/appSuccess");
+                        store.setCookiesFromResponse(from + "/flood", cookies);
+                        break;
+                    case When::BeforeLogin:
+                        store.setCookiesFromResponse(from + "/flood", cookies);
+                        store.cookieHeaderForUrl(from + "/page");
+                        store.setCookiesFromResponse(login, {session});
+                        break;
+                    case When::BeforeItOnTheLoginReply:
+                    case When::AfterItOnTheLoginReply:
+                        if (!floodHere) {
+                            continue;  // one reply comes from one site
+                        }
+                        store.setCookiesFromResponse(login, when == When::BeforeItOnTheLoginReply
+                                                                ? joined(cookies, {session})
+                                                                : joined({session}, cookies));
+                        break;
+                }
+                for (int request = 0; request < 3; ++request) {
+                    const std::string header = store.cookieHeaderForUrl(site + "/dezi/member/info.ihtml");
+                    EXPECT_NE(header.find("VOMOSESSION=0123456789abcdef0123456789abcdef"), std::string::npos)
+                        << "request " << request;
+                    EXPECT_LE(header.size(), CookieStore::kMaxCookieHeaderBytes);
+                }
+                EXPECT_LE(store.cookies().size(), CookieStore::kMaxCookiesPerSite + 1);
+            }
+        }
+    }
+
+    // Floods from many sites at once take the jar to its limits: the sites that flood give way.
+    CookieStore store;
+    store.setCookieAcceptPolicy(CookieAcceptPolicy::Always);
+    store.setCookiesFromResponse(login, {session});
+    store.cookieHeaderForUrl(site + "/appSuccess");
+    for (int other = 0; other < 40; ++other) {
+        store.setCookiesFromResponse("http://flood" + std::to_string(other) + ".example.net/",
+                                     flood(3000, "g"));
+    }
+    EXPECT_LE(store.cookies().size(), CookieStore::kMaxCookies);
+    EXPECT_NE(store.cookieHeaderForUrl(site + "/").find("VOMOSESSION="), std::string::npos);
 }
 
 }  // namespace
