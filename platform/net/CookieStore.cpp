@@ -259,9 +259,14 @@ struct CookieStore::Jar {
             erase(slots.find(victimOf(site, keep)));
         }
         while (!slots.empty() && (slots.size() > kMaxCookies || bytes > kMaxJarBytes)) {
-            const auto& largest =
-                slots.size() > kMaxCookies ? sitesByCount.rbegin()->second : sitesByBytes.rbegin()->second;
-            erase(slots.find(victimOf(largest, keep)));
+            const auto& bySize = slots.size() > kMaxCookies ? sitesByCount : sitesByBytes;
+            // Of sites equally large, another than the one just added to.
+            auto largest = bySize.rbegin();
+            if (largest->second == site && std::next(largest) != bySize.rend() &&
+                std::next(largest)->first == largest->first) {
+                ++largest;
+            }
+            erase(slots.find(victimOf(largest->second, keep)));
         }
     }
 

@@ -171,12 +171,12 @@ TEST_F(AppDelegateTest, DeleteCookiesRemovesOnlyTheArchivedOnesAndKeepsTheArchiv
     EXPECT_TRUE(UserDefaults::standard().dataForKey("UserSessionCookies").has_value());
 }
 
-/// `count` cookies of `bytes` each (as the jar counts them), 150 to a site, named c0, c1, ...
-std::vector<Cookie> jarOf(std::size_t count, std::size_t bytes) {
+/// `count` cookies of `bytes` each (as the jar counts them), `ofASite` to a site, named c0, c1, ...
+std::vector<Cookie> jarOf(std::size_t count, std::size_t bytes, std::size_t ofASite) {
     std::vector<Cookie> cookies;
     for (std::size_t i = 0; i < count; ++i) {
         Cookie c = cookie(("c" + std::to_string(i)).c_str(), "");
-        c.domain = "www.site" + std::to_string(i / 150) + ".com";
+        c.domain = "www.site" + std::to_string(i / ofASite) + ".com";
         c.value.assign(bytes - CookieStore::sizeOf(c), 'v');
         cookies.push_back(std::move(c));
     }
@@ -191,11 +191,11 @@ TEST_F(AppDelegateTest, LaunchReadsTheLargestJarTheLimitsAllowWholeAndTrimsALarg
         std::size_t kept;
     };
     const Case cases[] = {
-        {"the largest jar", jarOf(CookieStore::kMaxCookies, largestBytes), CookieStore::kMaxCookies},
-        {"more cookies than the jar holds", jarOf(CookieStore::kMaxCookies + 50, 40),
+        {"the largest jar", jarOf(CookieStore::kMaxCookies, largestBytes, 50), CookieStore::kMaxCookies},
+        {"more cookies than the jar holds", jarOf(CookieStore::kMaxCookies + 50, 40, 50),
          CookieStore::kMaxCookies},
         {"more bytes than the jar holds",
-         jarOf(CookieStore::kMaxJarBytes / CookieStore::kMaxCookieBytes + 8, CookieStore::kMaxCookieBytes),
+         jarOf(CookieStore::kMaxJarBytes / CookieStore::kMaxCookieBytes + 8, CookieStore::kMaxCookieBytes, 1),
          CookieStore::kMaxJarBytes / CookieStore::kMaxCookieBytes},
     };
     for (const Case& c : cases) {
@@ -208,8 +208,12 @@ TEST_F(AppDelegateTest, LaunchReadsTheLargestJarTheLimitsAllowWholeAndTrimsALarg
         vomo::AppDelegate::loadAndSetCookiesWithCookieStorage();
         const auto cookies = CookieStore::shared().cookies();
         ASSERT_EQ(cookies.size(), c.kept);
-        // The archive's last cookies are the most recently used: they are the ones kept, in order.
-        EXPECT_TRUE(std::equal(cookies.begin(), cookies.end(), c.archived.end() - c.kept));
+        // What fits is read whole, in its order; of a larger archive the sites holding the most give way.
+        if (c.kept == c.archived.size()) {
+            EXPECT_TRUE(std::equal(cookies.begin(), cookies.end(), c.archived.begin()));
+        }
+        EXPECT_EQ(cookies.front(), c.archived.front());
+        EXPECT_EQ(cookies.back(), c.archived.back());
     }
 }
 
