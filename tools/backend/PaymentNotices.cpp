@@ -186,6 +186,21 @@ std::string take(Database& db, Provider provider,
     const auto amount = fenOf(field(fields, d.amount), d.amountInFen);
     if (!amount || *amount != due)
         return "refused: amount " + field(fields, d.amount) + " for " + std::to_string(due) + " fen due";
+    // The provider has taken the money for an order that can no longer be paid: it is owed back, and the
+    // provider is told the notice arrived so that it stops sending it.
+    const auto state = OrderLife::stateOf(db, order["memberId"].get<std::int64_t>(), orderNo);
+    if (state && state->basic == 2) {
+        int added = 0;
+        if (db.run(
+                "INSERT OR IGNORE INTO payments_to_refund (provider, orderNo, tradeNo, amount, receivedAt) "
+                "VALUES (?, ?, ?, ?, clock_now())",
+                {std::string(d.name), orderNo, tradeNo, field(fields, d.amount)}, &added))
+            return "refused: cannot record the payment to refund";
+        if (added == 0)
+            return "repeated";
+        return "taken: the order was cancelled, trade " + tradeNo + " of " + field(fields, d.amount) +
+               " to be refunded";
+    }
     auto refusal =
         OrderLife::perform(db, order["memberId"].get<std::int64_t>(), orderNo, OrderLife::Event::Pay, {},
                            [&]() -> std::optional<std::string> {

@@ -1,6 +1,8 @@
 #include "tools/backend/PaymentNotices.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 #include "platform/services/UnionPayService.h"
 #include "platform/services/WechatApi.h"
 #include "tests/tools/backend/BackendTest.h"
+#include "tools/backend/Database.h"
+#include "tools/backend/OrderLife.h"
 
 namespace vomo::test {
 namespace {
@@ -144,6 +148,42 @@ TEST_F(PaymentNoticesTest, AnAmountMustBeExactlyWhatIsOwedToTheFen) {
     }
     EXPECT_EQ(deliver(PaymentNotice::Provider::Alipay, signedWith("17.5")), "success");
     EXPECT_EQ(paymentState(), "1");
+}
+
+TEST_F(PaymentNoticesTest, MoneyTakenForAnOrderNoLongerPayableIsKeptToBeRefunded) {
+    struct Case {
+        const char* what;
+        std::function<void()> end;
+    };
+    const std::vector<Case> cases = {
+        {"cancelled by the shopper",
+         [&] {
+             ASSERT_EQ(getJsonp(page("dezi/order/trade/orderCancelOper", {{"orderNo", orderNo_}}))["code"],
+                       "0");
+         }},
+        {"expired unpaid", [&] { pass(tools::OrderLife::kUnpaidExpiresAfter + 1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        commitAnOrder();
+        const auto notice = PaymentNotice::notice(PaymentNotice::Provider::Alipay, alipayTrade());
+        c.end();
+        platform::foundation::LogCapture log;
+        EXPECT_EQ(deliver(PaymentNotice::Provider::Alipay, notice), "success")
+            << "the provider hears it arrived";
+        EXPECT_TRUE(log.contains("to be refunded"));
+        EXPECT_EQ(deliver(PaymentNotice::Provider::Alipay, notice), "success") << "repeated";
+        const auto owed = server_->database().query(
+            "SELECT provider, tradeNo, amount FROM payments_to_refund WHERE orderNo = ?", {orderNo_});
+        ASSERT_EQ(owed.size(), 1u) << owed;
+        EXPECT_EQ(owed[0]["provider"], "alipay");
+        const auto tradeNo =
+            std::find_if(notice.begin(), notice.end(), [](const auto& f) { return f.first == "trade_no"; });
+        ASSERT_NE(tradeNo, notice.end());
+        EXPECT_EQ(owed[0]["tradeNo"], tradeNo->second);
+        EXPECT_EQ(owed[0]["amount"], "17.50");
+        EXPECT_EQ(paymentState(), "0") << "a cancelled order stays unpaid";
+    }
 }
 
 TEST_F(PaymentNoticesTest, WechatAndUnionPayNoticesFollowTheirPrepayRecords) {
