@@ -108,10 +108,12 @@ std::int64_t DataReader::integer(const std::string& key) {
     const auto s = text(key);
     if (problem_)
         return 0;
+    // Digits with an optional sign and nothing else: strtoll alone would take " 5" and refuse "5 ".
+    const std::size_t sign = !s.empty() && (s[0] == '+' || s[0] == '-') ? 1 : 0;
     char* end = nullptr;
     errno = 0;
     const long long n = std::strtoll(s.c_str(), &end, 10);
-    if (s.empty() || end != s.c_str() + s.size() || errno == ERANGE) {
+    if (s.size() == sign || s.find_first_not_of("0123456789", sign) != std::string::npos || errno == ERANGE) {
         fail("参数格式错误: " + key);
         return 0;
     }

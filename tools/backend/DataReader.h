@@ -28,7 +28,7 @@ class DataReader {
     std::string nonEmptyText(const std::string& key);
     /// A required decimal number, written as text ("20.020000") or as a JSON number.
     double number(const std::string& key);
-    /// A required whole number, as text or as a JSON number.
+    /// A required whole number, as a JSON number or as text of digits with an optional sign (no spaces).
     std::int64_t integer(const std::string& key);
     /// An optional whole number: `fallback` when missing or empty.
     std::int64_t integer(const std::string& key, std::int64_t fallback);

@@ -12,11 +12,11 @@ using RouterTest = BackendTest;
 TEST_F(RouterTest, BadInputGetsAnErrorReplyAndALogLineAndNeverStopsTheServer) {
     login(kNewMember);
     struct Case {
-        const char* what;
+        std::string what;
         std::string address;
         std::string msgHolds;
     };
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"unknown path", "dezi/no/such/page.ihtml?callback=0", "/dezi/no/such/page.ihtml"},
         {"unknown path without query", "favicon.ico", "/favicon.ico"},
         {"data that is not JSON", "dezi/member/deletememberaddress.ihtml?callback=0&data=%7Bnot%20json",
@@ -46,6 +46,13 @@ TEST_F(RouterTest, BadInputGetsAnErrorReplyAndALogLineAndNeverStopsTheServer) {
         {"broken escape in the address", "dezi/member/getmemberaddress.ihtml?callback=0&data=%7B%2",
          "编码错误"},
     };
+    // A whole number is its digits alone, whitespace on neither side.
+    for (const char* num : {" 5", "5 ", "\t5", "5\n", " 5 ", "5x", ""}) {
+        cases.push_back({"quantity \"" + std::string(num) + "\"",
+                         page("dezi/cart2/addprotocart",
+                              {{"proNo", "P100101"}, {"picUrl", ""}, {"num", num}, {"sellType", "1"}}),
+                         "num"});
+    }
     for (const auto& c : cases) {
         platform::foundation::LogCapture log;
         auto result = get(c.address);
@@ -59,6 +66,9 @@ TEST_F(RouterTest, BadInputGetsAnErrorReplyAndALogLineAndNeverStopsTheServer) {
         EXPECT_TRUE(log.contains("vomo-backend:")) << c.what;
     }
     EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "0") << "the server still answers";
+    EXPECT_EQ(getJsonp(page("dezi/cart2/addprotocart",
+                            {{"proNo", "P100101"}, {"picUrl", ""}, {"num", "5"}, {"sellType", "1"}}))["code"],
+              "0");
 }
 
 TEST_F(RouterTest, AKnownPathAskedWithTheWrongMethodNamesIt) {
