@@ -94,6 +94,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(platform::ui::Application& appli
     // The data folder holds the session cookies and the keychain: whatever an older version left open to
     // other local users is closed before anything is read.
     foundation::Container::makePrivate();
+    // A write cut short by a kill leaves its temporary file behind; nothing of ours writes yet.
+    foundation::Container::removeStaleTemporaries();
     waitAtLaunch();
     application.setStatusBarStyle(platform::ui::Application::StatusBarStyle::LightContent, false);
     window = platform::ui::Window::create();

@@ -107,15 +107,35 @@ std::filesystem::path Container::documentsDirectory() {
     return layoutFolder(&Layout::documents);
 }
 
+namespace {
+
+/// Whether `root` is the app's own folder: one this user owns, not a shared one (sticky, as /tmp).
+bool isOwnFolder(const std::filesystem::path& root) {
+    struct stat st {};
+    return ::lstat(root.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           (st.st_mode & S_ISVTX) == 0;
+}
+
+}  // namespace
+
 void Container::makePrivate() {
     const auto root = home();
-    struct stat st {};
-    if (::lstat(root.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
-        (st.st_mode & S_ISVTX) != 0) {
+    if (!isOwnFolder(root)) {
         return;
     }
     if (const std::size_t changed = Files::makeOwnerOnly(root); changed > 0) {
         logLine("Container: made " + std::to_string(changed) + " items of " + root.string() + " owner-only");
+    }
+}
+
+void Container::removeStaleTemporaries() {
+    const auto root = home();
+    if (!isOwnFolder(root)) {
+        return;
+    }
+    if (const std::size_t removed = Files::removeStaleTemporaries(root); removed > 0) {
+        logLine("Container: removed " + std::to_string(removed) +
+                " temporary files of unfinished writes under " + root.string());
     }
 }
 

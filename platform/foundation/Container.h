@@ -20,6 +20,9 @@ class Container {
     /// earlier version left open to every local user; run at start. A folder this user does not own, or
     /// a shared one (sticky, as /tmp), is left alone: it is not the app's own. Logs what it changed.
     static void makePrivate();
+    /// Removes what atomic writes cut short by a kill left in the data folder (`Files::
+    /// removeStaleTemporaries`); run at start, before anything of ours writes. Logs what it removed.
+    static void removeStaleTemporaries();
 };
 
 }  // namespace platform::foundation

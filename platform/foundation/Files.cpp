@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -65,6 +66,33 @@ std::optional<Error> Files::writeAtomically(const fs::path& file, std::string_vi
         return fileError(code, "Cannot write", file);
     }
     return std::nullopt;
+}
+
+std::size_t Files::removeStaleTemporaries(const fs::path& folder) {
+    // The name `writeAtomically` gives mkstemp: "." + the file's name + "." + six letters or digits.
+    auto isTemporary = [](const std::string& name) {
+        constexpr std::size_t kSuffix = 6;
+        if (name.size() < 1 + 1 + 1 + kSuffix || name.front() != '.' ||
+            name[name.size() - kSuffix - 1] != '.') {
+            return false;
+        }
+        return std::all_of(name.end() - kSuffix, name.end(),
+                           [](unsigned char c) { return std::isalnum(c) != 0; });
+    };
+    std::size_t removed = 0;
+    std::error_code ec;
+    std::vector<fs::path> stale;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->is_regular_file(ec) && !it->is_symlink(ec) && isTemporary(it->path().filename().string())) {
+            stale.push_back(it->path());
+        }
+    }
+    for (const auto& path : stale) {
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 std::optional<std::string> Files::read(const fs::path& file) {

@@ -30,6 +30,10 @@ class Files {
     /// Missing parent folders are created. `mode` sets the permissions of the new file.
     static std::optional<Error> writeAtomically(const std::filesystem::path& file, std::string_view bytes,
                                                 mode_t mode = kPrivateFileMode);
+    /// Removes the temporaries `writeAtomically` leaves behind when the process dies in the middle of a
+    /// write (".NAME.XXXXXX", six letters or digits), anywhere under `folder`, links not followed. Only
+    /// for a folder no one writes into at the moment (the data folder at launch). Returns how many went.
+    static std::size_t removeStaleTemporaries(const std::filesystem::path& folder);
     /// The whole content of a regular file, or nil when it is missing or unreadable.
     static std::optional<std::string> read(const std::filesystem::path& file);
     static bool exists(const std::filesystem::path& path);

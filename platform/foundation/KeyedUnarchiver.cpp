@@ -1,6 +1,8 @@
 #include "platform/foundation/KeyedUnarchiver.h"
 
+#include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -75,6 +77,17 @@ std::optional<KeyedUnarchiver> KeyedUnarchiver::fromData(std::string_view data) 
 }
 
 std::optional<KeyedUnarchiver> KeyedUnarchiver::fromFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(file, ec); !ec && size > kMaxFileBytes) {
+        static std::mutex mutex;
+        static std::set<std::string> told;
+        std::lock_guard lock(mutex);
+        if (told.insert(std::filesystem::absolute(file, ec).string()).second) {
+            logLine("KeyedUnarchiver: ignoring " + file.string() + ": " + std::to_string(size) +
+                    " bytes, more than an archive holds");
+        }
+        return std::nullopt;
+    }
     auto data = Files::read(file);
     if (!data) {
         if (Files::exists(file)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -17,6 +18,11 @@ namespace platform::foundation {
 /// or a key of another kind gives nil, 0 or NO. Nothing throws.
 class KeyedUnarchiver {
   public:
+    /// The largest archive file read. The app's archives hold a place or a short list; a larger file is
+    /// damage, and parsing it would hold launch for minutes and take memory many times its size, so it is
+    /// refused unread (and logged once per file).
+    static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+
     static std::optional<KeyedUnarchiver> fromData(std::string_view data);
     static std::optional<KeyedUnarchiver> fromFile(const std::filesystem::path& file);
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Files.h"
 #include "platform/foundation/LogCapture.h"
@@ -14,6 +16,7 @@
 namespace {
 
 using platform::foundation::Container;
+using platform::foundation::Files;
 using vomo::test::fileMode;
 
 /// Sets or clears environment variables for one case and puts them back afterwards.
@@ -99,6 +102,48 @@ TEST(ContainerTest, MakePrivateRepairsTheDataFolderButNotASharedOne) {
     Container::makePrivate();
     EXPECT_EQ(fileMode(Container::home()), 01777u);
     EXPECT_EQ(fileMode(defaults), 0644u);
+}
+
+TEST(ContainerTest, TemporariesOfWritesCutShortGoAtStartAndNothingElse) {
+    namespace fs = std::filesystem;
+    vomo::test::TempHome home;
+    const auto prefs = Container::preferencesDirectory();
+    const auto caches = Container::cachesDirectory() / "AppCache";
+    ASSERT_FALSE(Files::writeAtomically(prefs / "UserDefaults.json", "{}"));
+    const std::vector<fs::path> stale = {prefs / ".UserDefaults.json.Ab3xYz",
+                                         caches / ".UserLastLocationModel.archive.q1W2e3"};
+    const std::vector<fs::path> kept = {prefs / "UserDefaults.json",
+                                        prefs / ".hidden",
+                                        prefs / ".x.abc",
+                                        prefs / ".UserDefaults.json.Ab3x-z",
+                                        prefs / "UserDefaults.json.Ab3xYz",
+                                        caches / ".a.ABCDEFG"};
+    for (const auto& file : stale) {
+        ASSERT_FALSE(Files::writeAtomically(file, "cut short"));
+    }
+    for (const auto& file : kept) {
+        ASSERT_FALSE(Files::writeAtomically(file, "kept"));
+    }
+    ASSERT_FALSE(Files::createDirectory(caches / ".folder.ABCDEF"));
+    {
+        platform::foundation::LogCapture log;
+        Container::removeStaleTemporaries();
+        EXPECT_TRUE(log.contains("Container: removed 2 temporary files"));
+    }
+    for (const auto& file : stale) {
+        EXPECT_FALSE(Files::exists(file)) << file;
+    }
+    for (const auto& file : kept) {
+        EXPECT_TRUE(Files::exists(file)) << file;
+    }
+    EXPECT_TRUE(Files::exists(caches / ".folder.ABCDEF"));
+
+    // A data folder pointed at a shared folder (sticky, as /tmp) is not the app's to tidy.
+    ASSERT_FALSE(Files::writeAtomically(stale[0], "cut short"));
+    ::chmod(Container::home().c_str(), 01777);
+    Container::removeStaleTemporaries();
+    EXPECT_TRUE(Files::exists(stale[0]));
+    ::chmod(Container::home().c_str(), 0700);
 }
 
 TEST(ContainerTest, LayoutUnderTheRoot) {

@@ -210,6 +210,37 @@ TEST_F(KeyedArchiverTest, MissingCorruptForeignAndNewerArchivesReadAsNil) {
     EXPECT_FALSE(odd->decodeArrayOfClass<Place>("list"));
 }
 
+TEST_F(KeyedArchiverTest, AnArchiveLargerThanAnyOfOursIsRefusedUnreadAndLoggedOnce) {
+    // A place whose archive takes `bytes` in all.
+    auto placeOf = [](std::uintmax_t bytes) {
+        Place place;
+        place.city = "";
+        const auto empty = KeyedArchiver::archivedDataWithRootObject(place).size();
+        place.city = std::string(bytes - empty, 'c');
+        EXPECT_EQ(KeyedArchiver::archivedDataWithRootObject(place).size(), bytes);
+        return place;
+    };
+    ASSERT_TRUE(
+        KeyedArchiver::archiveRootObject(placeOf(KeyedUnarchiver::kMaxFileBytes), file("largest.archive")));
+    ASSERT_TRUE(KeyedArchiver::archiveRootObject(placeOf(KeyedUnarchiver::kMaxFileBytes + 1),
+                                                 file("larger.archive")));
+    {
+        LogCapture log;
+        auto largest = KeyedUnarchiver::unarchiveObjectOfClassWithFile<Place>(file("largest.archive"));
+        ASSERT_TRUE(largest);
+        EXPECT_EQ(largest->city->size(), placeOf(KeyedUnarchiver::kMaxFileBytes).city->size());
+        EXPECT_TRUE(log.lines().empty());
+    }
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(KeyedUnarchiver::unarchiveObjectOfClassWithFile<Place>(file("larger.archive")))
+            << "even a whole archive past the size is not read";
+    }
+    ASSERT_EQ(log.lines().size(), 1u) << "logged once";
+    EXPECT_TRUE(
+        log.contains("larger.archive: " + std::to_string(KeyedUnarchiver::kMaxFileBytes + 1) + " bytes"));
+}
+
 TEST_F(KeyedArchiverTest, ReadingAsAnotherClassGivesNil) {
     Cookie cookie;
     EXPECT_FALSE(KeyedUnarchiver::unarchiveObjectOfClassWithData<Place>(
