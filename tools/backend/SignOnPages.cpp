@@ -149,6 +149,8 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         if (!member.is_object() || PasswordHash::of(member["salt"].get<std::string>(), password) !=
                                        member["passwordHash"].get<std::string>()) {
             platform::foundation::logLine("vomo-backend: login refused for " + mobile);
+            db.run("DELETE FROM login_failures WHERE mobile = ? AND failedAt <= clock_now() - ?",
+                   {mobile, std::int64_t{kLoginWindowSeconds}});
             db.run("INSERT INTO login_failures (mobile, failedAt) VALUES (?, clock_now())", {mobile});
             return loginPage(request, mobile, "手机号或密码错误");
         }
