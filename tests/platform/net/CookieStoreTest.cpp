@@ -316,7 +316,8 @@ TEST(CookieStoreTest, TheSessionOutlivesACookieFlood) {
     auto flood = [](std::size_t count, const std::string& prefix) {
         std::vector<std::string> values;
         for (std::size_t i = 0; i < count; ++i) {
-            values.push_back(prefix + std::to_string(i) + "=" + std::string(24, 'f') + "; Path=/");
+            // Large enough that a site's cookies at its count would not fit one header.
+            values.push_back(prefix + std::to_string(i) + "=" + std::string(60, 'f') + "; Path=/");
         }
         return values;
     };
@@ -373,7 +374,7 @@ TEST(CookieStoreTest, TheSessionOutlivesACookieFlood) {
     store.setCookiesFromResponse(login, {session});
     store.cookieHeaderForUrl(site + "/appSuccess");
     for (int other = 0; other < 40; ++other) {
-        store.setCookiesFromResponse("http://flood" + std::to_string(other) + ".example.net/",
+        store.setCookiesFromResponse("http://flood.example" + std::to_string(other) + ".net/",
                                      flood(3000, "g"));
     }
     EXPECT_LE(store.cookies().size(), CookieStore::kMaxCookies);
