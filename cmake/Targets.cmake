@@ -49,7 +49,7 @@ vomo_library(platform_services GLOBS ${S}/platform/services/*.cpp
 # The renderer: only the driver, its tests and the benchmarks link it (nothing else needs Cairo).
 vomo_library(platform_render GLOBS ${S}/platform/render/*.cpp
   LINKS platform_services platform_ui platform_net platform_foundation
-  PRIVATE_LINKS PkgConfig::PANGOCAIRO PkgConfig::LIBJPEG)
+  PRIVATE_LINKS PkgConfig::PANGOCAIRO PkgConfig::LIBJPEG PkgConfig::LIBRSVG)
 vomo_library(vomo_app GLOBS ${S}/app/*/*.cpp
   LINKS platform_services platform_ui platform_net platform_foundation)
 vomo_library(vomo_backend_lib GLOBS ${S}/tools/backend/*.cpp
@@ -57,6 +57,9 @@ vomo_library(vomo_backend_lib GLOBS ${S}/tools/backend/*.cpp
 vomo_library(vomo_driver_lib GLOBS ${S}/tools/vomo/*.cpp
   LINKS vomo_app vomo_backend_lib platform_render PRIVATE_LINKS PkgConfig::SDL2)
 
+if(TARGET platform_render)
+  target_compile_definitions(platform_render PRIVATE VOMO_ARTWORK_FOLDER="${S}/assets/images")
+endif()
 if(TARGET vomo_backend_lib)
   target_compile_definitions(vomo_backend_lib PRIVATE VOMO_BACKEND_SEED_FOLDER="${S}/tools/backend/seed")
 endif()

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/render/Artwork.h"
 #include "platform/render/Icons.h"
 #include "platform/render/ImageStore.h"
 #include "platform/render/Painters.h"
@@ -84,8 +85,14 @@ void drawImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target
         return;
     }
     const ui::Size size = image->size();
-    drawNamedImage(paint, image->name(),
-                   size.width > 0 && size.height > 0 ? placed(size, target, mode) : target, tint);
+    const bool sized = size.width > 0 && size.height > 0;
+    Artwork& artwork = paint.images.artwork();
+    if (auto own = artwork.sizeOf(image->name())) {
+        artwork.draw(cr, image->name(), placed(sized ? size : *own, target, mode));
+        return;
+    }
+    artwork.missed(image->name());
+    drawNamedImage(paint, image->name(), sized ? placed(size, target, mode) : target, tint);
 }
 
 void drawStretchedImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target,
@@ -93,20 +100,27 @@ void drawStretchedImage(const Paint& paint, const ui::ImagePtr& image, const Rec
     if (!image || target.isEmpty())
         return;
     cairo_surface_t* surface = paint.images.surfaceOf(image);
+    // A downloaded picture has a pixel to the point; the artwork is drawn at the screen's scale.
+    double pixelsPerPoint = 1;
+    if (surface == nullptr && !image->name().empty()) {
+        surface = paint.images.artwork().pixels(image->name(), paint.scale);
+        pixelsPerPoint = paint.scale;
+    }
     const ui::EdgeInsets caps = image->capInsets();
     if (surface == nullptr || (caps.top <= 0 && caps.left <= 0 && caps.bottom <= 0 && caps.right <= 0)) {
         drawImage(paint, image, target, ui::View::ContentMode::ScaleToFill, tint, labelled);
         return;
     }
     // Nine parts: the corners keep their size, the edges stretch one way, the middle both.
-    const double w = cairo_image_surface_get_width(surface);
-    const double h = cairo_image_surface_get_height(surface);
+    const double w = cairo_image_surface_get_width(surface) / pixelsPerPoint;
+    const double h = cairo_image_surface_get_height(surface) / pixelsPerPoint;
     const double left = std::min(caps.left, w / 2);
     const double right = std::min(caps.right, w / 2);
     const double top = std::min(caps.top, h / 2);
     const double bottom = std::min(caps.bottom, h / 2);
-    const double xs[] = {0, left, w - right, w};
-    const double ys[] = {0, top, h - bottom, h};
+    const double k = pixelsPerPoint;
+    const double xs[] = {0, left * k, (w - right) * k, w * k};
+    const double ys[] = {0, top * k, (h - bottom) * k, h * k};
     const double tx[] = {target.x(), target.x() + left, target.maxX() - right, target.maxX()};
     const double ty[] = {target.y(), target.y() + top, target.maxY() - bottom, target.maxY()};
     for (int row = 0; row < 3; ++row) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/render/Artwork.h"
 #include "platform/ui/Image.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -10,7 +11,7 @@ typedef struct _cairo_surface cairo_surface_t;
 namespace platform::render {
 
 /// Decoded pictures of downloaded images (PNG and JPEG), kept while their image lives so that a frame
-/// decodes each picture once.
+/// decodes each picture once, and the app's own artwork for named images.
 class ImageStore {
   public:
     ImageStore() = default;
@@ -25,6 +26,9 @@ class ImageStore {
     /// Decodes PNG or JPEG bytes; null when they are neither or are damaged. The caller owns the result.
     static cairo_surface_t* decode(const std::string& bytes);
 
+    /// The app's named pictures.
+    Artwork& artwork() { return artwork_; }
+
   private:
     struct Entry {
         std::weak_ptr<const ui::Image> image;
@@ -32,6 +36,7 @@ class ImageStore {
     };
     void forgetGone();
     std::map<const ui::Image*, Entry> entries_;
+    Artwork artwork_;
 };
 
 }  // namespace platform::render

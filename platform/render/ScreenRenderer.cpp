@@ -87,6 +87,10 @@ Picture ScreenRenderer::renderScreen(double scale) {
     });
 }
 
+long ScreenRenderer::namedImageFallbacks() const {
+    return impl_->images.artwork().misses();
+}
+
 Picture ScreenRenderer::renderView(ui::View& view, double scale) {
     view.layoutIfNeeded();
     const ui::Rect bounds = view.bounds();

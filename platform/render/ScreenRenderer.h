@@ -30,6 +30,10 @@ class ScreenRenderer {
     /// `view` alone and what it holds, at its bounds' size, on a transparent ground.
     Picture renderView(ui::View& view, double scale = 0);
 
+    /// How many named images were drawn so far by the code-drawn stand-in because the artwork folder has
+    /// no file for them (each such name is logged once).
+    long namedImageFallbacks() const;
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;

@@ -236,6 +236,10 @@ ui::Size imageSize(const Paint& paint, const ui::ImagePtr& image) {
             size = ui::Size{static_cast<double>(cairo_image_surface_get_width(s)),
                             static_cast<double>(cairo_image_surface_get_height(s))};
     }
+    if ((size.width <= 0 || size.height <= 0) && !image->name().empty()) {
+        if (auto own = paint.images.artwork().sizeOf(image->name()))
+            size = *own;
+    }
     return size;
 }
 
@@ -251,6 +255,11 @@ void drawButton(const Paint& paint, ui::Button& button) {
         // A named image of unknown size: an icon as large as the button allows, up to the usual 24.
         const double side = std::min({content.width(), content.height(), 24.0});
         image_ = ui::Size{side, side};
+    } else if (image && image->data().empty() &&
+               (image_.width > content.width() || image_.height > content.height())) {
+        // Artwork larger than its button is drawn as large as the button allows.
+        const double fit = std::min(content.width() / image_.width, content.height() / image_.height);
+        image_ = ui::Size{image_.width * std::max(0.0, fit), image_.height * std::max(0.0, fit)};
     }
     const std::string title = button.currentTitle();
     const auto attributed = button.currentAttributedTitle();

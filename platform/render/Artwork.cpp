@@ -1,0 +1,147 @@
+#include "platform/render/Artwork.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/foundation/Log.h"
+
+namespace platform::render {
+
+struct Artwork::Entry {
+    RsvgHandle* svg = nullptr;
+    cairo_surface_t* png = nullptr;
+    ui::Size size;
+    std::map<long, cairo_surface_t*> pixels;  // by scale × 100
+
+    ~Entry() {
+        if (svg != nullptr)
+            g_object_unref(svg);
+        if (png != nullptr)
+            cairo_surface_destroy(png);
+        for (auto& [scale, surface] : pixels)
+            cairo_surface_destroy(surface);
+    }
+};
+
+Artwork::Artwork(std::string folder) : folder_(folder.empty() ? defaultFolder() : std::move(folder)) {}
+
+Artwork::~Artwork() = default;
+
+std::string Artwork::defaultFolder() {
+    if (const char* folder = std::getenv("VOMO_ARTWORK"); folder != nullptr && *folder != '\0')
+        return folder;
+#ifdef VOMO_ARTWORK_FOLDER
+    return VOMO_ARTWORK_FOLDER;
+#else
+    return "assets/images";
+#endif
+}
+
+Artwork::Entry* Artwork::find(const std::string& name) {
+    auto found = entries_.find(name);
+    if (found != entries_.end())
+        return found->second.get();
+    std::unique_ptr<Entry> entry;
+    // A name is a file name in the folder, never a path out of it.
+    if (!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..") {
+        const std::filesystem::path base = std::filesystem::path(folder_) / name;
+        std::error_code error;
+        const std::string svgPath = base.string() + ".svg";
+        const std::string pngPath = base.string() + ".png";
+        if (std::filesystem::is_regular_file(svgPath, error)) {
+            GError* failure = nullptr;
+            RsvgHandle* svg = rsvg_handle_new_from_file(svgPath.c_str(), &failure);
+            double width = 0, height = 0;
+            if (svg != nullptr && rsvg_handle_get_intrinsic_size_in_pixels(svg, &width, &height) &&
+                width > 0 && height > 0) {
+                entry = std::make_unique<Entry>();
+                entry->svg = svg;
+                entry->size = ui::Size{width, height};
+            } else if (svg != nullptr) {
+                g_object_unref(svg);
+            }
+            if (failure != nullptr)
+                g_error_free(failure);
+        } else if (std::filesystem::is_regular_file(pngPath, error)) {
+            cairo_surface_t* png = cairo_image_surface_create_from_png(pngPath.c_str());
+            if (cairo_surface_status(png) == CAIRO_STATUS_SUCCESS && cairo_image_surface_get_width(png) > 0) {
+                entry = std::make_unique<Entry>();
+                entry->png = png;
+                // Drawn at 2×: two pixels to the point.
+                entry->size = ui::Size{cairo_image_surface_get_width(png) / 2.0,
+                                       cairo_image_surface_get_height(png) / 2.0};
+            } else {
+                cairo_surface_destroy(png);
+            }
+        }
+    }
+    Entry* result = entry.get();
+    entries_[name] = std::move(entry);
+    return result;
+}
+
+std::optional<ui::Size> Artwork::sizeOf(const std::string& name) {
+    if (Entry* entry = find(name))
+        return entry->size;
+    return std::nullopt;
+}
+
+bool Artwork::draw(cairo_t* cr, const std::string& name, const ui::Rect& rect) {
+    Entry* entry = find(name);
+    if (entry == nullptr)
+        return false;
+    if (rect.isEmpty())
+        return true;
+    cairo_save(cr);
+    if (entry->svg != nullptr) {
+        // The viewport is the rectangle: pictures that stretch say so themselves (preserveAspectRatio).
+        const RsvgRectangle viewport{rect.x(), rect.y(), rect.width(), rect.height()};
+        rsvg_handle_render_document(entry->svg, cr, &viewport, nullptr);
+    } else {
+        cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
+        cairo_clip(cr);
+        cairo_translate(cr, rect.x(), rect.y());
+        cairo_scale(cr, rect.width() / cairo_image_surface_get_width(entry->png),
+                    rect.height() / cairo_image_surface_get_height(entry->png));
+        cairo_set_source_surface(cr, entry->png, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_paint(cr);
+    }
+    cairo_restore(cr);
+    return true;
+}
+
+cairo_surface_t* Artwork::pixels(const std::string& name, double scale) {
+    Entry* entry = find(name);
+    if (entry == nullptr || scale <= 0)
+        return nullptr;
+    const long key = std::lround(scale * 100);
+    auto found = entry->pixels.find(key);
+    if (found != entry->pixels.end())
+        return found->second;
+    const int width = std::max(1, static_cast<int>(std::lround(entry->size.width * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(entry->size.height * scale)));
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_t* cr = cairo_create(surface);
+    draw(cr, name, ui::Rect(0, 0, width, height));
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    entry->pixels[key] = surface;
+    return surface;
+}
+
+void Artwork::missed(const std::string& name) {
+    ++misses_;
+    if (!logged_[name]) {
+        logged_[name] = true;
+        platform::foundation::logLine("debug: no artwork for the picture \"" + name + "\" in " + folder_ +
+                                      "; drawn in code");
+    }
+}
+
+}  // namespace platform::render

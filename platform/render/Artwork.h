@@ -1,0 +1,51 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/Geometry.h"
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace platform::render {
+
+/// The app's own named pictures, one file per name in the artwork folder (assets/images/: SVG drawn at any
+/// size, or PNG at 2× its point size). A file is read once, when its name is first drawn; a name without
+/// a file is remembered as such.
+class Artwork {
+  public:
+    /// `folder` empty: the repository's artwork folder, or the one `VOMO_ARTWORK` names.
+    explicit Artwork(std::string folder = {});
+    ~Artwork();
+    Artwork(const Artwork&) = delete;
+    Artwork& operator=(const Artwork&) = delete;
+
+    static std::string defaultFolder();
+
+    /// The picture's own size in points; none when `name` has no file (or a damaged one).
+    std::optional<ui::Size> sizeOf(const std::string& name);
+    /// Draws `name` filling `rect` (in the context's points). False when it has no file.
+    bool draw(cairo_t* cr, const std::string& name, const ui::Rect& rect);
+    /// The picture at `scale` pixels per point, for stretching by caps; owned by the store, null without a
+    /// file.
+    cairo_surface_t* pixels(const std::string& name, double scale);
+
+    /// Notes that `name` was drawn by the code-drawn stand-in for want of a file: counted, and logged the
+    /// first time.
+    void missed(const std::string& name);
+    /// How many named images were drawn by the stand-in so far.
+    long misses() const { return misses_; }
+
+  private:
+    struct Entry;
+    Entry* find(const std::string& name);
+    std::string folder_;
+    std::map<std::string, std::unique_ptr<Entry>> entries_;
+    std::map<std::string, bool> logged_;
+    long misses_ = 0;
+};
+
+}  // namespace platform::render
