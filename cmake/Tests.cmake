@@ -64,4 +64,9 @@ if(TARGET vomo)
   endforeach()
 endif()
 
+# Every named picture the app asks for has a file in assets/images/ (scripts/check-artwork names the
+# missing ones).
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+add_test(NAME artwork_names COMMAND ${Python3_EXECUTABLE} ${S}/scripts/check-artwork ${S})
+
 include(${PROJECT_SOURCE_DIR}/cmake/Bench.cmake)
