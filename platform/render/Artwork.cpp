@@ -27,7 +27,7 @@ struct Artwork::Entry {
     }
 };
 
-Artwork::Artwork(std::string folder) : folder_(folder.empty() ? defaultFolder() : std::move(folder)) {}
+Artwork::Artwork(std::string folder) : folder_(std::move(folder)) {}
 
 Artwork::~Artwork() = default;
 
@@ -45,6 +45,9 @@ Artwork::Entry* Artwork::find(const std::string& name) {
     auto found = entries_.find(name);
     if (found != entries_.end())
         return found->second.get();
+    // The folder is settled when the first name is looked for, so that a test can name its own first.
+    if (folder_.empty())
+        folder_ = defaultFolder();
     std::unique_ptr<Entry> entry;
     // A name is a file name in the folder, never a path out of it.
     if (!name.empty() && name.find('/') == std::string::npos && name != "." && name != "..") {

@@ -17,7 +17,8 @@ namespace platform::render {
 /// a file is remembered as such.
 class Artwork {
   public:
-    /// `folder` empty: the repository's artwork folder, or the one `VOMO_ARTWORK` names.
+    /// `folder` empty: the one `VOMO_ARTWORK` names when the first name is looked for, else the
+    /// repository's artwork folder.
     explicit Artwork(std::string folder = {});
     ~Artwork();
     Artwork(const Artwork&) = delete;

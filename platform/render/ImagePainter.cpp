@@ -54,11 +54,15 @@ void blit(cairo_t* cr, cairo_surface_t* surface, const Rect& from, const Rect& t
     cairo_clip(cr);
     cairo_translate(cr, to.x(), to.y());
     cairo_scale(cr, to.width() / from.width(), to.height() / from.height());
-    cairo_set_source_surface(cr, surface, -from.x(), -from.y());
+    // The part alone is the source, so that a stretched edge does not blend in its neighbour's pixels.
+    cairo_surface_t* part =
+        cairo_surface_create_for_rectangle(surface, from.x(), from.y(), from.width(), from.height());
+    cairo_set_source_surface(cr, part, 0, 0);
     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_paint(cr);
     cairo_restore(cr);
+    cairo_surface_destroy(part);
 }
 
 }  // namespace

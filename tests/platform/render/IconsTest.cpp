@@ -39,9 +39,10 @@ TEST(IconsTest, NamesThatSayWhatTheyShowGetAnIcon) {
 
 class NamedImageTest : public RenderTest {};
 
+// Names without artwork: the stand-in drawn in code.
 TEST_F(NamedImageTest, AnIconIsDrawnInTheTintAndAnUnknownNameAsALabelledPlaceholder) {
     auto icon = ui::ImageView::create(ui::Rect(20, 100, 40, 40));
-    icon->setImage(ui::Image::imageNamed("add"));
+    icon->setImage(ui::Image::imageNamed("add_without_artwork"));
     icon->tintColor = ui::Color::redColor();
     screen().addSubview(icon);
     auto unknown = ui::ImageView::create(ui::Rect(100, 100, 160, 90));
