@@ -14,3 +14,6 @@ pkg_check_modules(LIBJPEG REQUIRED IMPORTED_TARGET libjpeg)
 # The app's own artwork (assets/images/) is SVG, drawn by librsvg; only the renderer's sources use it.
 pkg_check_modules(LIBRSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# The sample back end draws its goods and banner pictures' names with FreeType and packs them with zlib.
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+find_package(ZLIB REQUIRED)

@@ -27,6 +27,7 @@
 #include "tools/backend/PromotionRequests.h"
 #include "tools/backend/RegionRequests.h"
 #include "tools/backend/Router.h"
+#include "tools/backend/SamplePictures.h"
 #include "tools/backend/SampleSeed.h"
 #include "tools/backend/SessionStore.h"
 #include "tools/backend/ShopRequests.h"
@@ -44,6 +45,7 @@ struct BackendServer::Impl {
     Database db{clock};
     SessionStore sessions{db};
     Router router{sessions, db};
+    std::unique_ptr<SamplePictures> pictures;
     httplib::Server server;
     std::thread thread;
     int port = 0;
@@ -155,6 +157,9 @@ std::optional<Error> BackendServer::start(const Options& options) {
     RegionRequests::install(router, impl_->db);
     AddressRequests::install(router, impl_->db);
     StartupRequests::install(router, impl_->db);
+    impl_->pictures = std::make_unique<SamplePictures>(
+        impl_->db, (std::filesystem::path(options.dataDir) / "pictures").string());
+    SamplePictures::install(router, *impl_->pictures);
     ShopRequests::install(router, impl_->db);
     HomeRequests::install(router, impl_->db);
     CartRequests::install(router, impl_->db);

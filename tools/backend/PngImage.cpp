@@ -1,5 +1,7 @@
 #include "tools/backend/PngImage.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -139,6 +141,34 @@ std::string PngImage::solid(std::uint8_t red, std::uint8_t green, std::uint8_t b
     std::string png = "\x89PNG\r\n\x1a\n";
     chunk(png, "IHDR", header);
     chunk(png, "IDAT", zlibStored(raw));
+    chunk(png, "IEND", {});
+    return png;
+}
+
+std::string PngImage::encodeRgb(int width, int height, const std::vector<std::uint8_t>& rgb) {
+    const auto w = static_cast<std::size_t>(std::max(width, 1));
+    const auto h = static_cast<std::size_t>(std::max(height, 1));
+    std::string raw;
+    raw.reserve((w * 3 + 1) * h);
+    for (std::size_t y = 0; y < h; ++y) {
+        raw.push_back(0);  // no filter
+        for (std::size_t i = y * w * 3; i < (y + 1) * w * 3; ++i)
+            raw.push_back(static_cast<char>(i < rgb.size() ? rgb[i] : 0));
+    }
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::string packed(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+                  static_cast<uLong>(raw.size()), Z_BEST_SPEED) == Z_OK)
+        packed.resize(size);
+    else
+        packed = zlibStored(raw);
+    std::string header;
+    put32(header, static_cast<std::uint32_t>(w));
+    put32(header, static_cast<std::uint32_t>(h));
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8-bit RGB, deflate, no filter, no interlace
+    std::string png = "\x89PNG\r\n\x1a\n";
+    chunk(png, "IHDR", header);
+    chunk(png, "IDAT", packed);
     chunk(png, "IEND", {});
     return png;
 }

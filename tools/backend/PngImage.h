@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vomo::tools {
 
@@ -15,6 +16,8 @@ class PngImage {
     /// are left out) across its middle.
     static std::string solid(std::uint8_t red, std::uint8_t green, std::uint8_t blue, int size = 16,
                              std::string_view label = {});
+    /// A complete PNG file of `width` x `height` pixels from their RGB bytes, row by row (compressed).
+    static std::string encodeRgb(int width, int height, const std::vector<std::uint8_t>& rgb);
     /// The picture served for an image path.
     static std::string forPath(std::string_view path);
 };

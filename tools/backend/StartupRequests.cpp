@@ -7,7 +7,6 @@
 #include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
 #include "tools/backend/HtmlPage.h"
-#include "tools/backend/PngImage.h"
 #include "tools/backend/Router.h"
 
 namespace vomo::tools {
@@ -55,13 +54,6 @@ void StartupRequests::install(Router& router, Database& db) {
                                                     {"url", db.setting("version.url")},
                                                     {"updateInfo", db.setting("version.updateInfo")}}));
         });
-
-    router.rawPrefix("GET", "o2o_img/", [](const BackendRequest& request) {
-        BackendReply reply;
-        reply.contentType = "image/png";
-        reply.body = PngImage::forPath(request.path);
-        return reply;
-    });
 
     router.raw("GET", "wap/helpcenter.html",
                [&db](const BackendRequest&) { return infoPage(db, "help", "帮助中心"); });

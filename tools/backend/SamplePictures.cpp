@@ -1,0 +1,137 @@
+#include "tools/backend/SamplePictures.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "tools/backend/BackendReply.h"
+#include "tools/backend/BackendRequest.h"
+#include "tools/backend/Database.h"
+#include "tools/backend/PngImage.h"
+#include "tools/backend/Router.h"
+
+namespace vomo::tools {
+
+namespace {
+
+std::uint64_t fnv(const std::string& text) {
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char c : text)
+        h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
+    return h;
+}
+
+std::string textOf(const nlohmann::json& row, const char* key) {
+    if (!row.is_object() || !row.contains(key) || !row[key].is_string())
+        return {};
+    return row[key].get<std::string>();
+}
+
+}  // namespace
+
+SamplePictures::SamplePictures(Database& db, std::string cacheFolder)
+    : db_(db), folder_(std::move(cacheFolder)) {}
+
+void SamplePictures::install(Router& router, SamplePictures& pictures) {
+    router.rawPrefix("GET", "o2o_img/", [&pictures](const BackendRequest& request) {
+        BackendReply reply;
+        reply.contentType = "image/png";
+        reply.body = pictures.forPath(request.path.substr(std::string("o2o_img/").size()));
+        return reply;
+    });
+}
+
+std::uint32_t SamplePictures::colourOf(const std::string& name) {
+    // Flat colours light text reads well on.
+    static constexpr std::array<std::uint32_t, 10> kPalette = {
+        0xE8505B, 0xF08A24, 0x3AA657, 0x2E86DE, 0x8E5BD8, 0xD4A017, 0x16A39A, 0xD9468F, 0x6D7B8D, 0xB5651D};
+    return kPalette[fnv(name) % kPalette.size()];
+}
+
+std::string SamplePictures::forPath(const std::string& path) {
+    if (path.rfind("goods/", 0) == 0) {
+        const auto row = db_.queryOne(
+            "SELECT g.commoName AS name, COALESCE(p.catName, c.catName, '') AS category FROM goods g "
+            "LEFT JOIN categories c ON c.catNo = g.catNo LEFT JOIN categories p ON p.catNo = c.parentNo "
+            "AND c.parentNo <> '' WHERE g.defaultPic = ?1 "
+            "OR g.commoSkuNo IN (SELECT commoSkuNo FROM goods_images WHERE path = ?1) LIMIT 1",
+            {path});
+        if (const std::string name = textOf(row, "name"); !name.empty())
+            return cached(300, 300, colourOf(textOf(row, "category")), {{name, 84}});
+    }
+    if (path.rfind("banner/", 0) == 0) {
+        const auto shop = db_.queryOne(
+            "SELECT s.outletName AS shop, COALESCE(b.title, '') AS title FROM shop_banners b "
+            "JOIN shops s ON s.outletId = b.outletId WHERE b.imgUrl = ? LIMIT 1",
+            {path});
+        if (const std::string name = textOf(shop, "shop"); !name.empty())
+            return cached(750, 300, colourOf(name), {{name, 72}, {textOf(shop, "title"), 40}});
+    }
+    // A picture of the home floors (a banner, a channel's icon): its title, as the floors give it.
+    const auto floor =
+        db_.queryOne("SELECT body FROM floors WHERE instr(body, ?) > 0 LIMIT 1", {"\"" + path + "\""});
+    const std::string body = textOf(floor, "body");
+    const std::string marker = "\"imgUrl\":\"" + path + "\",\"title\":\"";
+    if (const auto at = body.find(marker); at != std::string::npos) {
+        const auto start = at + marker.size();
+        const std::string title = body.substr(start, body.find('"', start) - start);
+        if (!title.empty() && path.rfind("banner/", 0) == 0)
+            return cached(750, 300, colourOf(title), {{title, 80}, {"青禾到家", 36}});
+        if (!title.empty())
+            return cached(160, 160, colourOf(title), {{title, 48}});
+    }
+    if (path.rfind("shop/", 0) == 0 || path.rfind("licence/", 0) == 0) {
+        const bool logo = path[0] == 's';
+        const auto shop =
+            db_.queryOne(logo ? "SELECT outletName AS shop FROM shops WHERE url = ? LIMIT 1"
+                              : "SELECT outletName AS shop FROM shops WHERE businessLicenseUrl = ? "
+                                "LIMIT 1",
+                         {path});
+        if (const std::string name = textOf(shop, "shop"); !name.empty()) {
+            if (logo)
+                return cached(200, 200, colourOf(name), {{name.substr(0, name.find('(')), 60}});
+            return cached(600, 400, 0xF4F1E8, {{"营业执照", 56}, {name, 36}});
+        }
+    }
+    return PngImage::forPath(path);
+}
+
+std::string SamplePictures::cached(int width, int height, std::uint32_t rgb,
+                                   const std::vector<LabelPicture::Line>& lines) {
+    // The file is named by what it shows, so a changed name or colour makes a new one.
+    std::ostringstream key;
+    key << width << 'x' << height << '/' << rgb << (painter_.hasFont() ? "/font" : "/plain");
+    for (const auto& line : lines)
+        key << '/' << line.size << ':' << line.text;
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(fnv(key.str())));
+    const std::filesystem::path file = std::filesystem::path(folder_) / name;
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
+            return bytes;
+    }
+    std::string png = painter_.draw(width, height, rgb, lines);
+    // Written aside and renamed, so a reader on another thread never sees half a file.
+    std::error_code error;
+    std::filesystem::create_directories(folder_, error);
+    const std::filesystem::path part =
+        file.string() + "." + std::to_string(::getpid()) + "-" +
+        std::to_string(fnv(std::to_string(reinterpret_cast<std::uintptr_t>(&png))));
+    {
+        std::ofstream out(part, std::ios::binary);
+        out.write(png.data(), static_cast<std::streamsize>(png.size()));
+    }
+    std::filesystem::rename(part, file, error);
+    if (error)
+        std::filesystem::remove(part, error);
+    return png;
+}
+
+}  // namespace vomo::tools
