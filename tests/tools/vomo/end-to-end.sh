@@ -15,7 +15,7 @@ fi
 if [ "$status" -ne 0 ]; then
   echo "--- the end of the app's log:"
   tail -n 40 "$home/Library/Logs/vomo.log" 2>/dev/null
-  for picture in "$home"/Library/Logs/*-failed-*.png; do
+  for picture in "$home"/shots/*-failed-*.png "$home"/Library/Logs/*-failed-*.png; do
     [ -f "$picture" ] || continue
     kept="$(pwd)/vomo-$(basename "$2" .vomo)-$(basename "$picture")"
     cp "$picture" "$kept" && echo "--- the screen it failed on: $kept"
