@@ -68,5 +68,11 @@ endif()
 # missing ones).
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 add_test(NAME artwork_names COMMAND ${Python3_EXECUTABLE} ${S}/scripts/check-artwork ${S})
+# The check itself, on a small tree that names pictures in each way it reads, five of them without artwork.
+add_test(NAME artwork_names_planted COMMAND ${Python3_EXECUTABLE} ${S}/scripts/check-artwork
+  ${S}/tests/fixtures/artwork)
+set_tests_properties(artwork_names_planted PROPERTIES
+  PASS_REGULAR_EXPRESSION "缺常量.*缺角标.*缺行图.*缺背景.*缺字面.*check-artwork: 5 problem\\(s\\) among 10 names"
+  FAIL_REGULAR_EXPRESSION "不是图|注释里的名字")
 
 include(${PROJECT_SOURCE_DIR}/cmake/Bench.cmake)

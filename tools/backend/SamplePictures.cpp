@@ -62,7 +62,7 @@ std::string SamplePictures::forPath(const std::string& path) {
             "OR g.commoSkuNo IN (SELECT commoSkuNo FROM goods_images WHERE path = ?1) LIMIT 1",
             {path});
         if (const std::string name = textOf(row, "name"); !name.empty())
-            return cached(300, 300, colourOf(textOf(row, "category")), {{name, 84}});
+            return cached(480, 480, colourOf(textOf(row, "category")), {{name, 136}});
     }
     if (path.rfind("banner/", 0) == 0) {
         const auto shop = db_.queryOne(

@@ -67,8 +67,8 @@ TEST_F(SamplePicturesTest, AGoodsPictureIsItsNameOnTheColourOfItsFirstLevelCateg
     EXPECT_NE(drinks, tools::SamplePictures::colourOf("休闲零食"));
     // The name is drawn across the middle in white: some of the middle row is light, the corners are not.
     int light = 0;
-    for (int x = 0; x < 300; ++x)
-        light += pixelOf(juice, x, 150) == 0xFFFFFF ? 1 : 0;
+    for (int x = 0; x < 480; ++x)
+        light += pixelOf(juice, x, 240) == 0xFFFFFF ? 1 : 0;
     EXPECT_GT(light, 20);
     // A goods' pictures show the same name: the same picture; another goods' name another one.
     EXPECT_EQ(juice, juiceSecond);
