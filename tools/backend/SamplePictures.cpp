@@ -1,4 +1,5 @@
 #include "tools/backend/SamplePictures.h"
+#include "platform/foundation/Files.h"
 
 #include <unistd.h>
 
@@ -118,19 +119,10 @@ std::string SamplePictures::cached(int width, int height, std::uint32_t rgb,
             return bytes;
     }
     std::string png = painter_.draw(width, height, rgb, lines);
-    // Written aside and renamed, so a reader on another thread never sees half a file.
-    std::error_code error;
-    std::filesystem::create_directories(folder_, error);
-    const std::filesystem::path part =
-        file.string() + "." + std::to_string(::getpid()) + "-" +
-        std::to_string(fnv(std::to_string(reinterpret_cast<std::uintptr_t>(&png))));
-    {
-        std::ofstream out(part, std::ios::binary);
-        out.write(png.data(), static_cast<std::streamsize>(png.size()));
-    }
-    std::filesystem::rename(part, file, error);
-    if (error)
-        std::filesystem::remove(part, error);
+    // Written aside and renamed, so a reader on another thread never sees half a file; owner-only, as
+    // everything in the back end's data folder.
+    platform::foundation::Files::createDirectory(folder_);
+    platform::foundation::Files::writeAtomically(file, png);
     return png;
 }
 
