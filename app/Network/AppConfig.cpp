@@ -58,6 +58,10 @@ std::string AppConfig::mallBaseUrl() {
     return baseFromEnvironment("VOMO_MALL_BASE_URL", "http://mall.vomo.example/");
 }
 
+std::string AppConfig::mallImageBaseUrl() {
+    return baseFromEnvironment("VOMO_MALL_IMAGE_BASE_URL", "http://img.vomo.example/ecos_img/");
+}
+
 std::string AppConfig::versionBaseUrl() {
     return baseFromEnvironment("VOMO_VERSION_BASE_URL", "http://version.vomo.example/");
 }
@@ -79,6 +83,13 @@ std::string AppConfig::imageUrl(std::string_view path) {
         return std::string(path);
     }
     return imageBaseUrl() + std::string(path);
+}
+
+std::string AppConfig::mallImageUrl(std::string_view path) {
+    if (path.find("http://") != std::string_view::npos) {
+        return std::string(path);
+    }
+    return mallImageBaseUrl() + std::string(path);
 }
 
 }  // namespace vomo

@@ -25,6 +25,8 @@ class AppConfig {
     static std::optional<std::string> signOnAddressProblem();
     /// The mall back end (VOMO_MALL_BASE_URL).
     static std::string mallBaseUrl();
+    /// The image store's folder of mall pictures (VOMO_MALL_IMAGE_BASE_URL), ending in "ecos_img/".
+    static std::string mallImageBaseUrl();
     /// The version service (VOMO_VERSION_BASE_URL).
     static std::string versionBaseUrl();
     /// The version service's check address, ending in "?".
@@ -37,6 +39,14 @@ class AppConfig {
     /// The address of a picture a reply names: a path that already holds "http://" or "https://" is used
     /// unchanged, any other is appended to the image CDN base.
     static std::string imageUrl(std::string_view path);
+
+    /// The address of a picture a mall reply names: a path holding "http://" is used unchanged, any other
+    /// (an https address too, as the mall records have it) is appended to the mall image base.
+    static std::string mallImageUrl(std::string_view path);
+
+    /// The domain the back end hosts share, with its leading dot: the session cookies the mall takes over
+    /// from the sign-on login are those under it.
+    static constexpr std::string_view kMallCookieDomain = ".vomo.example";
 
     /// The triple-DES key shared with the back end for the device code (24 ASCII characters).
     static constexpr std::string_view kDeviceCodeKey = "VomoTavik2015O2OClientKy";

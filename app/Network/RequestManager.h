@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Network/MallCompletions.h"
 #include "app/Network/RequestEncoder.h"
 #include "app/Network/RequestRow.h"
 #include "platform/foundation/Error.h"
@@ -18,6 +19,8 @@ struct HttpRequest;
 }  // namespace platform::net
 
 namespace vomo {
+
+class QKB2CRemoteServerSettingModel;
 
 /// A text argument of a request; nil (absent) is sent as "(null)" unless the request says otherwise.
 using Text = std::optional<std::string>;
@@ -199,6 +202,20 @@ class RequestManager {
     /// The completion takes the error first.
     void requestSellerCollectionByLatitude(float latitude, float longitude, const Text& collectNo,
                                            const Text& currentCollectNo, ErrorFirstCompletion completion);
+
+    // The mall back end (defined in app/Mall/RequestManagerMall.cpp). Each reports through its completion
+    // shape (app/Network/MallCompletions.h) at most once, on the main loop, and never after a cancel.
+
+    /// The mall's version information for system type 1, whatever it says.
+    void requestCheckVersionCompletion(MallReplyErrorCompletion completion);
+    /// The logged-in member as the mall sees him, whatever the reply says.
+    void requestQKB2CCheckUserLoginCompletion(MallReplyErrorCompletion completion);
+    /// Carries the sign-on login over to the mall: sets this manager's "Cookie" header from the session
+    /// cookies saved at login (for every later request of this manager), then visits the sign-on success
+    /// page.
+    void requestO2OWebLoginToB2cCompletion(MallReplyErrorCompletion completion);
+    /// The mall's picture base and app version, as one record; a failed `result` shows its `message`.
+    void requestImagePathCompletion(MallRecordsErrorCompletion<QKB2CRemoteServerSettingModel> completion);
 
   private:
     /// Forms the request of `row` from `arguments` (the address with its tail and the device code where

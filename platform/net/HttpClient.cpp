@@ -635,7 +635,8 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
         if (std::optional<HttpResponse> cached = UrlCache::shared().cachedResponseForUrl(request.url)) {
             cached->reasonPhrase = HttpStatus::reasonPhrase(cached->statusCode);
             cached->text = TextDecoding::decode(cached->body, cached->header("Content-Type"));
-            std::optional<Error> error = validate(*cached, impl_->acceptableContentTypes);
+            std::optional<Error> error =
+                validate(*cached, request.acceptableContentTypes.value_or(impl_->acceptableContentTypes));
             std::weak_ptr<Impl> weak = impl_;
             foundation::MainLoop::main().post([weak, id, response = std::move(*cached), error] {
                 if (auto self = weak.lock()) {
@@ -651,7 +652,7 @@ std::uint64_t HttpClient::send(HttpRequest request, HttpCompletion completion) {
     transfer->method = request.method;
     transfer->url = request.url;
     transfer->followRedirects = request.followRedirects;
-    transfer->acceptableContentTypes = impl_->acceptableContentTypes;
+    transfer->acceptableContentTypes = request.acceptableContentTypes.value_or(impl_->acceptableContentTypes);
     transfer->idleSeconds = request.timeoutSeconds > 0 ? request.timeoutSeconds : impl_->timeout;
     transfer->deadlineSeconds = request.deadlineSeconds > 0 ? request.deadlineSeconds : impl_->deadline;
     transfer->maxBodyBytes = request.maxBodyBytes > 0 ? request.maxBodyBytes : impl_->maxBodyBytes;

@@ -33,6 +33,9 @@ struct HttpRequest {
     /// False: a redirect comes back as it is (status 3xx with its Location header, reported as a bad
     /// server response) instead of being followed; the web view asks its delegate before each hop.
     bool followRedirects = true;
+    /// Content types this request's reply may have, in place of the client's setting; nothing: the
+    /// client's. An empty list accepts any.
+    std::optional<std::vector<std::string>> acceptableContentTypes;
 };
 
 /// What came back. On a transport failure only `url` is set.

@@ -44,6 +44,7 @@ TEST(AppConfigTest, BaseAddressesFollowTheirEnvironmentVariablesAndEndInSlash) {
                                      {"VOMO_IMAGE_BASE_URL", &AppConfig::imageBaseUrl, "http://"},
                                      {"VOMO_SSO_BASE_URL", &AppConfig::ssoBaseUrl, "https://"},
                                      {"VOMO_MALL_BASE_URL", &AppConfig::mallBaseUrl, "http://"},
+                                     {"VOMO_MALL_IMAGE_BASE_URL", &AppConfig::mallImageBaseUrl, "http://"},
                                      {"VOMO_VERSION_BASE_URL", &AppConfig::versionBaseUrl, "http://"},
                                      {"VOMO_LOCAL_WEB_BASE_URL", &AppConfig::localWebBaseUrl, "http://"}};
     for (const Case& c : cases) {
@@ -121,6 +122,26 @@ TEST(AppConfigTest, ImagePathsAreAppendedToTheCdnUnlessAlreadyAbsolute) {
     for (const auto& [path, url] : cases) {
         EXPECT_EQ(AppConfig::imageUrl(path), url) << path;
     }
+}
+
+TEST(AppConfigTest, MallPicturesGoUnderTheirOwnFolderUnlessTheyHoldPlainHttp) {
+    {
+        ScopedEnv env("VOMO_MALL_IMAGE_BASE_URL", nullptr);
+        const std::string base = AppConfig::mallImageBaseUrl();
+        EXPECT_TRUE(base.ends_with("ecos_img/")) << base;
+        EXPECT_NE(base, AppConfig::imageBaseUrl());
+    }
+    ScopedEnv env("VOMO_MALL_IMAGE_BASE_URL", "http://img.test/ecos_img");
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"goods/1.jpg", "http://img.test/ecos_img/goods/1.jpg"},
+        {"http://cdn.other/x.png", "http://cdn.other/x.png"},
+        // Only plain http counts as a whole address for the mall's pictures.
+        {"https://cdn.other/x.png", "http://img.test/ecos_img/https://cdn.other/x.png"},
+    };
+    for (const auto& [path, url] : cases) {
+        EXPECT_EQ(AppConfig::mallImageUrl(path), url) << path;
+    }
+    EXPECT_EQ(AppConfig::kMallCookieDomain, ".vomo.example");
 }
 
 TEST(AppConfigTest, SharedKeysHaveTheirAgreedShapes) {

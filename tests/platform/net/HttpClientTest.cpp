@@ -569,6 +569,31 @@ TEST_F(HttpClientTest, OnlyAcceptedContentTypesSucceedOnceTheClientNamesThem) {
     EXPECT_EQ(json->response.body, "{}");
 }
 
+TEST_F(HttpClientTest, ARequestsOwnContentTypesHoldForThatRequestAlone) {
+    // The client accepts any type; one request narrows it to HTML, and the next is back to the client's.
+    server.reply("/feedback", TestServer::Reply::json("{}"));
+    HttpRequest narrowed;
+    narrowed.url = server.url("/feedback");
+    narrowed.acceptableContentTypes = std::vector<std::string>{"text/html"};
+    auto refused = send(client, narrowed);
+    ASSERT_TRUE(waitFor(refused));
+    ASSERT_TRUE(refused->error.has_value());
+    EXPECT_EQ(refused->error->code, kUrlErrorCannotDecodeContentData);
+
+    auto taken = get(client, server.url("/feedback"));
+    ASSERT_TRUE(waitFor(taken));
+    EXPECT_FALSE(taken->error.has_value());
+
+    // A request may also widen a client that names types: an empty list accepts any.
+    client.setAcceptableContentTypes({"text/html"});
+    HttpRequest widened;
+    widened.url = server.url("/feedback");
+    widened.acceptableContentTypes = std::vector<std::string>{};
+    auto any = send(client, widened);
+    ASSERT_TRUE(waitFor(any));
+    EXPECT_FALSE(any->error.has_value());
+}
+
 TEST_F(HttpClientTest, CookieSetByOneReplyIsSentByAnotherClientsNextRequest) {
     TestServer::Reply login = TestServer::Reply::text("ok");
     login.headers = {{"Set-Cookie", "JSESSIONID=abc123; Path=/; HttpOnly"},

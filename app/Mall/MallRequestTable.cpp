@@ -1,0 +1,85 @@
+#include "app/Mall/MallRequestTable.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/Network/AppConfig.h"
+
+namespace vomo {
+
+namespace {
+
+std::vector<MallRequestRow> makeRows() {
+    std::vector<MallRequestRow> rows;
+
+    // Session and settings.
+    {
+        MallRequestRow row;
+        row.method = "requestCheckVersionCompletion:";
+        row.path = "mall/main/mobileGetVersionInfo.ihtml?jsonpCallback=0&systemType=1";
+        row.test = MallTest::None;
+        row.logLines = kMallLogUrl | kMallLogResult;
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestQKB2CCheckUserLoginCompletion:";
+        row.path = "mall/member/mobileLoginMemberInfo.ihtml?jsonpCallback=0";
+        row.test = MallTest::None;
+        row.logLines = kMallLogResult;
+        row.logLabel = "requestCheckUserLoginCompletion";
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestO2OWebLoginToB2cCompletion:";
+        row.host = MallHost::SignOn;
+        row.path = "/mobi/sso-v1/success.do?appId=" + std::string(AppConfig::kSsoAppId);
+        row.test = MallTest::None;
+        row.logLines = kMallLogResult;
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestImagePathCompletion:";
+        row.path = "mall/main/mobileGetProperty.ihtml?jsonpCallback=0";
+        row.test = MallTest::Result;
+        row.recordsFrom = MallRecordsFrom::Dictionary;
+        row.recordsPath = "propertiesConstant";
+        row.listName = "remoteServerSettingArray";
+        row.shape = MallShape::RecordsError;
+        row.alert = true;
+        row.logLines = kMallLogDefault | kMallLogResultAfterTest;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+}  // namespace
+
+const std::vector<MallRequestRow>& MallRequestTable::rows() {
+    static const std::vector<MallRequestRow> table = makeRows();
+    return table;
+}
+
+const MallRequestRow* MallRequestTable::find(std::string_view method) {
+    for (const MallRequestRow& row : rows()) {
+        if (row.method == method || std::string_view(row.method).substr(0, row.method.find(':')) == method) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+const MallRequestRow& MallRequestTable::row(std::string_view method) {
+    const MallRequestRow* found = find(method);
+    if (found == nullptr) {
+        std::fprintf(stderr, "MallRequestTable: no row for %.*s\n", static_cast<int>(method.size()),
+                     method.data());
+        std::abort();
+    }
+    return *found;
+}
+
+}  // namespace vomo
