@@ -216,11 +216,13 @@ MallReply MallRequestFrame::read(const MallRequestRow& row, const std::optional<
         logLine(label + "->resultDic :" + foundation::description(*parsed));
     }
     MallReply reply;
-    reply.reply = parsed;
+    // A value other than an object (null, a number, a list) fails every test and is passed on as nil: a
+    // caller reads a dictionary.
+    reply.reply = parsed->is_object() ? parsed : std::make_shared<nlohmann::json>();
     if (!passes(row.test, *parsed)) {
         reply.outcome = MallReply::Outcome::Failed;
         if (row.alert) {
-            platform::ui::AlertView::create("温馨提示", foundation::stringForKey(*parsed, "message"), {},
+            platform::ui::AlertView::create("温馨提示", foundation::stringForKey(*reply.reply, "message"), {},
                                             "确定")
                 ->show();
         }

@@ -33,7 +33,7 @@ struct MallReply {
         Transport,     // the request failed, not by a cancel
     };
     Outcome outcome = Outcome::NoText;
-    /// The parsed reply (Passed and Failed); null otherwise.
+    /// The parsed reply when it is an object (Passed and Failed); null otherwise.
     std::shared_ptr<const nlohmann::json> reply;
     /// The reader's error (ParseFailure, except for "null"), the request's (Transport); nothing otherwise.
     MallError error;
