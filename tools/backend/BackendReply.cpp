@@ -21,6 +21,13 @@ BackendReply BackendReply::jsonp(const nlohmann::json& value) {
     return reply;
 }
 
+BackendReply BackendReply::mallJsonp(const nlohmann::json& value) {
+    BackendReply reply;
+    reply.contentType = "application/javascript; charset=UTF-8";
+    reply.body = "0(" + dump(value) + ");";
+    return reply;
+}
+
 BackendReply BackendReply::json(const nlohmann::json& value) {
     BackendReply reply;
     reply.contentType = "application/json; charset=UTF-8";

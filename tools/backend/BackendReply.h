@@ -17,6 +17,8 @@ struct BackendReply {
 
     /// The back end's JSONP form: "0(" + the JSON text + ")".
     static BackendReply jsonp(const nlohmann::json& value);
+    /// The mall back end's JSONP form: "0(" + the JSON text + ");", in the JavaScript content type.
+    static BackendReply mallJsonp(const nlohmann::json& value);
     /// Plain JSON (the version service).
     static BackendReply json(const nlohmann::json& value);
     static BackendReply html(std::string body, int status = 200);

@@ -8,6 +8,7 @@
 #include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
 #include "tools/backend/HtmlPage.h"
+#include "tools/backend/MallEnvelope.h"
 #include "tools/backend/PercentCoding.h"
 #include "tools/backend/SessionStore.h"
 
@@ -36,6 +37,15 @@ bool splitPairs(std::string_view text, char separator, bool plusIsSpace,
     return true;
 }
 
+/// A mall request names its JSONP callback "jsonpCallback"; the local-delivery requests say "callback".
+bool isMall(const BackendRequest& request) {
+    for (const auto& [key, value] : request.query) {
+        if (key == "jsonpCallback")
+            return true;
+    }
+    return false;
+}
+
 std::optional<nlohmann::json> parseObject(const std::optional<std::string>& text) {
     if (!text || text->empty())
         return nlohmann::json::object();
@@ -54,6 +64,15 @@ void Router::json(const std::string& method, const std::string& path, Access acc
     route.access = access;
     route.source = source;
     route.json = std::move(handler);
+    routes_[path].push_back(std::move(route));
+}
+
+void Router::mall(const std::string& method, const std::string& path, Access access, JsonHandler handler) {
+    Route route;
+    route.method = method;
+    route.access = access;
+    route.json = std::move(handler);
+    route.mall = true;
     routes_[path].push_back(std::move(route));
 }
 
@@ -145,12 +164,15 @@ BackendReply Router::dispatch(BackendRequest& request) {
             const auto what = pathKnown ? "unsupported method " + request.method + " for /" + request.path
                                         : "unknown request: /" + request.path;
             logLine("vomo-backend: " + what);
-            return BackendReply::jsonp(Envelope::fail(what));
+            return isMall(request) ? BackendReply::mallJsonp(MallEnvelope::fail(what))
+                                   : BackendReply::jsonp(Envelope::fail(what));
         }
         return runRoute(*found, request);
     } catch (const std::exception& e) {
         logLine("vomo-backend: request /" + request.path + " failed: " + e.what());
-        return BackendReply::jsonp(Envelope::fail("服务器内部错误: /" + request.path));
+        const std::string what = "服务器内部错误: /" + request.path;
+        return isMall(request) ? BackendReply::mallJsonp(MallEnvelope::fail(what))
+                               : BackendReply::jsonp(Envelope::fail(what));
     }
 }
 
@@ -160,11 +182,13 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request) {
     if (auto error = db_.run("BEGIN")) {
         logLine("vomo-backend: write failed in " + request.method + " /" + request.path + ": " +
                 error->description);
-        return writeFailed(BackendReply::jsonp(nullptr));
+        return writeFailed(BackendReply::jsonp(nullptr), route.mall);
     }
     BackendReply reply;
     try {
-        reply = route.raw ? route.raw(request) : runJson(route, request);
+        reply = route.raw    ? route.raw(request)
+                : route.mall ? runMall(route, request)
+                             : runJson(route, request);
     } catch (...) {
         db_.run("ROLLBACK");
         db_.forgetFailedWrite();
@@ -179,11 +203,13 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request) {
     db_.forgetFailedWrite();
     logLine("vomo-backend: write failed in " + request.method + " /" + request.path + ": " +
             failure->description);
-    return writeFailed(reply);
+    return writeFailed(reply, route.mall);
 }
 
-BackendReply Router::writeFailed(const BackendReply& meant) {
+BackendReply Router::writeFailed(const BackendReply& meant, bool mall) {
     static const std::string kMessage = "操作失败，请稍后重试";
+    if (mall)
+        return BackendReply::mallJsonp(MallEnvelope::fail(kMessage));
     if (meant.contentType.find("javascript") != std::string::npos)
         return BackendReply::jsonp(Envelope::fail(kMessage));
     if (meant.contentType.find("json") != std::string::npos)
@@ -192,6 +218,26 @@ BackendReply Router::writeFailed(const BackendReply& meant) {
     page.heading("操作失败");
     page.paragraph(kMessage);
     return BackendReply::html(page.render(), 500);
+}
+
+BackendReply Router::runMall(const Route& route, BackendRequest& request) {
+    if (route.access == Access::Member && !request.memberId)
+        return BackendReply::mallJsonp(MallEnvelope::notLoggedIn());
+    nlohmann::json data = nlohmann::json::object();
+    for (const auto* pairs : {&request.query, &request.form}) {
+        for (const auto& [key, value] : *pairs) {
+            if (key != "jsonpCallback" && !data.contains(key))
+                data[key] = value;
+        }
+    }
+    DataReader reader(data);
+    auto reply = route.json(request, reader);
+    if (reader.problem()) {
+        logLine("vomo-backend: bad request " + request.method + " /" + request.path + ": " +
+                *reader.problem());
+        return BackendReply::mallJsonp(MallEnvelope::fail(*reader.problem()));
+    }
+    return BackendReply::mallJsonp(reply);
 }
 
 BackendReply Router::runJson(const Route& route, BackendRequest& request) {

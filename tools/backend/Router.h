@@ -44,6 +44,11 @@ class Router {
     void json(const std::string& method, const std::string& path, Access access, Source source,
               JsonHandler handler);
     void raw(const std::string& method, const std::string& path, RawHandler handler);
+    /// A mall request: its fields are the query pairs (each decoded once; a value the app escaped twice is
+    /// decoded once more by the handler with `DataReader::escapedText`) and the form fields. The reply is
+    /// the mall's JSONP, "0(" + JSON + ");" in the JavaScript content type; a member request without a
+    /// session, bad input and a failing handler answer `result` false with a `message`.
+    void mall(const std::string& method, const std::string& path, Access access, JsonHandler handler);
     /// A raw handler for every path that starts with `prefix`.
     void rawPrefix(const std::string& method, const std::string& prefix, RawHandler handler);
 
@@ -64,11 +69,13 @@ class Router {
         Source source = Source::None;
         JsonHandler json;
         RawHandler raw;
+        bool mall = false;
     };
 
     BackendReply runJson(const Route& route, BackendRequest& request);
     BackendReply runRoute(const Route& route, BackendRequest& request);
-    static BackendReply writeFailed(const BackendReply& meant);
+    static BackendReply writeFailed(const BackendReply& meant, bool mall);
+    BackendReply runMall(const Route& route, BackendRequest& request);
     static BackendReply badInput(const BackendRequest& request, const std::string& problem);
 
     SessionStore& sessions_;

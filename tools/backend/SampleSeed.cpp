@@ -70,7 +70,8 @@ std::string SampleSeed::defaultFolder() {
 std::optional<Error> SampleSeed::read() {
     const std::filesystem::path folder(folder_);
     for (auto [name, text] : {std::pair{"schema.sql", &schema_}, std::pair{"shops.sql", &shops_},
-                              std::pair{"catalogue.txt", &catalogue_}, std::pair{"seed.sql", &rows_}}) {
+                              std::pair{"catalogue.txt", &catalogue_}, std::pair{"seed.sql", &rows_},
+                              std::pair{"mall.sql", &mall_}}) {
         auto content = readFile(folder / name);
         if (!content)
             return Error{"VomoBackendSeed", 1, "cannot read the seed file " + (folder / name).string()};
@@ -81,7 +82,7 @@ std::optional<Error> SampleSeed::read() {
 
 std::string SampleSeed::version() const {
     return platform::foundation::Digest::sha1Hex(schema_ + '\x1f' + shops_ + '\x1f' + catalogue_ + '\x1f' +
-                                                 rows_);
+                                                 rows_ + '\x1f' + mall_);
 }
 
 std::optional<Error> SampleSeed::fill(Database& db) const {
@@ -93,6 +94,8 @@ std::optional<Error> SampleSeed::fill(Database& db) const {
         return Error{error->domain, error->code, "seed failed in " + error->description};
     if (auto error = db.runScript(rows_))
         return Error{error->domain, error->code, "seed failed in seed.sql: " + error->description};
+    if (auto error = db.runScript(mall_))
+        return Error{error->domain, error->code, "seed failed in mall.sql: " + error->description};
     return settleOrders(db);
 }
 

@@ -9,10 +9,10 @@ namespace vomo::tools {
 
 class Database;
 
-/// The sample shop's first data, from a folder of four files read in this order: "schema.sql" (the
-/// tables), "shops.sql" (the shops), "catalogue.txt" (their categories and goods, see `SeedCatalogue`) and
-/// "seed.sql" (everything else: members, offers, floors, coupons, carts, orders; times as offsets from
-/// `clock_now()`).
+/// The sample shop's first data, from a folder of five files read in this order: "schema.sql" (the
+/// tables), "shops.sql" (the shops), "catalogue.txt" (their categories and goods, see `SeedCatalogue`),
+/// "seed.sql" (everything else of the local-delivery half: members, offers, floors, coupons, carts, orders;
+/// times as offsets from `clock_now()`) and "mall.sql" (the mall half).
 class SampleSeed {
   public:
     /// The seed folder that ships with the back end's sources (an absolute path set by the build).
@@ -20,7 +20,7 @@ class SampleSeed {
 
     explicit SampleSeed(std::string folder) : folder_(std::move(folder)) {}
 
-    /// Reads the three files; an error names the one that cannot be read.
+    /// Reads the files; an error names the one that cannot be read.
     std::optional<platform::foundation::Error> read();
     /// A digest of the files: a database made from other files is made anew.
     std::string version() const;
@@ -29,7 +29,7 @@ class SampleSeed {
 
   private:
     std::string folder_;
-    std::string schema_, shops_, catalogue_, rows_;
+    std::string schema_, shops_, catalogue_, rows_, mall_;
 };
 
 }  // namespace vomo::tools

@@ -187,7 +187,7 @@ TEST_F(BackendServerTest, ABrokenSeedLeavesNoDatabaseBehind) {
     TempHome otherHome;
     const auto seed = otherHome.path() + "/seed";
     std::filesystem::create_directories(seed);
-    for (const char* name : {"schema.sql", "shops.sql", "catalogue.txt"})
+    for (const char* name : {"schema.sql", "shops.sql", "catalogue.txt", "mall.sql"})
         std::filesystem::copy_file(tools::SampleSeed::defaultFolder() + "/" + name, seed + "/" + name);
     std::ofstream(seed + "/seed.sql") << "INSERT INTO settings (key, value) VALUES ('a', 'b');\n"
                                          "INSERT INTO nowhere VALUES (1);\n";
