@@ -160,7 +160,7 @@ std::string AppCommands::help() {
            "  more                    drag the list on screen to its end to load more\n"
            "  alert BUTTON|INDEX      answer the alert on screen\n"
            "  wait SECONDS            let time pass\n"
-           "  see TEXT                check that TEXT is on screen (fails when it does not show up)\n"
+           "  see TEXT                check that TEXT is on screen or in the last mall printout\n"
            "  pay success|cancel|fail the outcome of later payments (success at start)\n"
            "  share success|fail      the outcome of later shares (success at start)\n"
            "  location allow|deny|off|fail\n"
@@ -172,8 +172,8 @@ std::string AppCommands::help() {
            "  show                    print the screen\n"
            "  shot FILE.png           save a picture of the screen\n"
            "  relaunch                end the app and start it again, keeping its data\n"
-           "  help                    this list\n"
-           "  quit                    end\n";
+           "  help                    this list\n" +
+           MallCommand::help() + "  quit                    end\n";
 }
 
 std::string AppCommands::screen() {
@@ -208,6 +208,8 @@ Outcome AppCommands::execute(const Command& command) {
         return args.size() != 1 ? usage("wait SECONDS") : wait(args[0]);
     if (name == "see")
         return args.empty() ? usage("see TEXT") : see(joined(args));
+    if (name == "mall")
+        return mall_.run(command, settler_, patience_);
     if (name == "pay")
         return args.size() != 1 ? usage("pay success|cancel|fail") : pay(args[0]);
     if (name == "share")
@@ -487,7 +489,12 @@ Outcome AppCommands::wait(const std::string& seconds) {
 }
 
 Outcome AppCommands::see(const std::string& text) {
-    const bool shown = settler_.waitFor([&] { return screen().find(text) != std::string::npos; }, patience_);
+    const bool shown = settler_.waitFor(
+        [&] {
+            return screen().find(text) != std::string::npos ||
+                   mall_.printout().find(text) != std::string::npos;
+        },
+        patience_);
     return done(shown, "\"" + text + "\" is not on screen");
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/vomo/CommandExecutor.h"
+#include "tools/vomo/MallCommand.h"
 #include "tools/vomo/Settler.h"
 #include "tools/vomo/WebPageDriver.h"
 
@@ -63,6 +64,7 @@ class AppCommands : public CommandExecutor {
     Settler& settler_;
     double patience_;
     WebPageDriver web_;
+    MallCommand mall_;
     std::function<void(double)> onWait_;
     std::function<std::optional<std::string>(const std::string&)> smsReader_;
     std::string smsCode_;

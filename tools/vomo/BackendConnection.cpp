@@ -38,6 +38,7 @@ void BackendConnection::pointAppAtIt() const {
          {"VOMO_BASE_URL", "VOMO_SSO_BASE_URL", "VOMO_VERSION_BASE_URL", "VOMO_MALL_BASE_URL"})
         setenv(variable, baseUrl_.c_str(), 1);
     setenv("VOMO_IMAGE_BASE_URL", (baseUrl_ + "o2o_img/").c_str(), 1);
+    setenv("VOMO_MALL_IMAGE_BASE_URL", (baseUrl_ + "ecos_img/").c_str(), 1);
 }
 
 void BackendConnection::passTime(double seconds) {

@@ -27,7 +27,7 @@ class BackendConnection {
     /// `url`, laid out as the sample is.
     std::optional<platform::foundation::Error> open(const std::string& url, bool manualClock = false);
     /// Sets the app's base addresses: the back end, sign-on, information pages, version service and mall
-    /// at the base address, the image CDN at its "o2o_img/".
+    /// at the base address, the image CDN at its "o2o_img/", the mall's pictures at its "ecos_img/".
     void pointAppAtIt() const;
     /// Stops a back end started here.
     void close();

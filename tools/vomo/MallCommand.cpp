@@ -1,0 +1,189 @@
+#include "tools/vomo/MallCommand.h"
+
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "app/Mall/MallRequestFrame.h"
+#include "app/Mall/MallRequestTable.h"
+#include "app/Mall/QKB2CRemoteServerSettingModel.h"
+#include "app/Network/AppConfig.h"
+#include "app/Network/RequestManager.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/UrlSyntax.h"
+#include "tools/vomo/Settler.h"
+
+namespace vomo::tools {
+
+namespace {
+
+using Outcome = CommandExecutor::Outcome;
+
+/// What a completion printed, and whether it came.
+struct Printout {
+    std::vector<std::string> lines;
+    bool done = false;
+
+    void reply(const char* name, const nlohmann::json& value) {
+        lines.push_back(
+            std::string(name) + " " +
+            (value.is_null() ? "nil" : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
+    }
+    void error(const MallError& error) {
+        lines.push_back(error ? "error " + std::to_string(error->code) + " " + error->description
+                              : "error nil");
+    }
+    template <typename Record>
+    void records(const char* name, const MallRecords<Record>& list, bool each) {
+        if (!list) {
+            lines.push_back(std::string(name) + " nil");
+            return;
+        }
+        lines.push_back(std::string(name) + " " + std::to_string(list->size()));
+        if (each) {
+            for (const Record& record : *list)
+                lines.push_back(record.description());
+        }
+    }
+};
+
+using Send =
+    std::function<void(RequestManager&, const std::vector<MallArgument>&, std::shared_ptr<Printout>)>;
+
+/// How the driver calls each mall request and prints its completion's arguments, in the shape's order.
+const std::map<std::string, Send>& requests() {
+    static const std::map<std::string, Send> table = [] {
+        std::map<std::string, Send> t;
+        auto replyError = [](std::shared_ptr<Printout> out) {
+            return [out](const nlohmann::json& reply, const MallError& error) {
+                out->reply("reply", reply);
+                out->error(error);
+                out->done = true;
+            };
+        };
+        t["requestCheckVersionCompletion"] = [replyError](RequestManager& m, const auto&, auto out) {
+            m.requestCheckVersionCompletion(replyError(out));
+        };
+        t["requestQKB2CCheckUserLoginCompletion"] = [replyError](RequestManager& m, const auto&, auto out) {
+            m.requestQKB2CCheckUserLoginCompletion(replyError(out));
+        };
+        t["requestO2OWebLoginToB2cCompletion"] = [replyError](RequestManager& m, const auto&, auto out) {
+            m.requestO2OWebLoginToB2cCompletion(replyError(out));
+        };
+        t["requestImagePathCompletion"] = [](RequestManager& m, const auto&, auto out) {
+            m.requestImagePathCompletion(
+                [out](const MallRecords<QKB2CRemoteServerSettingModel>& records, const MallError& error) {
+                    out->records("records", records, true);
+                    out->error(error);
+                    out->done = true;
+                });
+        };
+        return t;
+    }();
+    return table;
+}
+
+Outcome failed(std::string message) {
+    Outcome outcome;
+    outcome.ok = false;
+    outcome.message = std::move(message);
+    return outcome;
+}
+
+/// "MALL/…" or "SSO/…": the address without the base it was formed on.
+std::string shown(const MallRequestRow& row, const std::string& url) {
+    const std::string base = MallRequestFrame::base(row);
+    const std::string rest = url.rfind(base, 0) == 0 ? url.substr(base.size()) : url;
+    return row.host == MallHost::SignOn ? "SSO" + rest : "MALL/" + rest;
+}
+
+}  // namespace
+
+MallCommand::MallCommand() = default;
+
+MallCommand::~MallCommand() = default;
+
+std::string MallCommand::help() {
+    return "  mall METHOD [KEY=VALUE ...]\n"
+           "                          send a request of the mall module (METHOD: its method name; KEY: the\n"
+           "                          query key or form field an argument fills; a key left out is an\n"
+           "                          absent value) and print what was sent and what its completion got\n";
+}
+
+Outcome MallCommand::run(const Command& command, Settler& settler, double patienceSeconds) {
+    printout_.clear();
+    if (command.args.empty())
+        return failed("usage: mall METHOD [KEY=VALUE ...]");
+    const std::string& method = command.args[0];
+    const MallRequestRow* row = MallRequestTable::find(method);
+    const auto send = requests().find(method.substr(0, method.find(':')));
+    if (row == nullptr || send == requests().end()) {
+        std::string known;
+        for (const auto& [name, unused] : requests())
+            known += (known.empty() ? "" : ", ") + name;
+        return failed("no mall request \"" + method + "\" (known: " + known + ")");
+    }
+
+    std::map<std::string, std::string> given;
+    for (std::size_t i = 1; i < command.args.size(); ++i) {
+        const std::string& pair = command.args[i];
+        const auto eq = pair.find('=');
+        if (eq == std::string::npos || eq == 0)
+            return failed("usage: mall METHOD [KEY=VALUE ...]: \"" + pair + "\" is not KEY=VALUE");
+        given[pair.substr(0, eq)] = pair.substr(eq + 1);
+    }
+    std::vector<MallArgument> arguments;
+    for (const MallQueryKey& key : row->query) {
+        if (key.kind == MallValue::Fixed)
+            continue;
+        const auto it = given.find(key.name);
+        if (it == given.end()) {
+            arguments.emplace_back(std::optional<std::string>());
+            continue;
+        }
+        if (key.kind == MallValue::Number) {
+            char* end = nullptr;
+            const long value = std::strtol(it->second.c_str(), &end, 10);
+            if (it->second.empty() || *end != '\0')
+                return failed(key.name + " takes a whole number, not \"" + it->second + "\"");
+            arguments.emplace_back(value);
+        } else {
+            arguments.emplace_back(std::optional<std::string>(it->second));
+        }
+        given.erase(it);
+    }
+    if (!given.empty())
+        return failed("\"" + given.begin()->first + "\" is not a key of " + row->method);
+
+    if (!manager_)
+        manager_ = RequestManager::manager();
+    const auto request = MallRequestFrame::request(*row, arguments);
+    std::vector<std::string> lines;
+    lines.push_back(request.method + " " + shown(*row, request.url));
+    if (request.method == "POST") {
+        std::string form;
+        for (const auto& [key, value] : request.form)
+            form += (form.empty() ? "" : "&") + key + "=" + value;
+        lines.push_back("form " + form);
+    }
+    if (platform::net::UrlSyntax::checkForSending(request.url))
+        lines.push_back("not sent");
+
+    auto out = std::make_shared<Printout>();
+    send->second(*manager_, arguments, out);
+    settler.waitFor([&out] { return out->done; }, patienceSeconds);
+    settler.settle();
+    lines.insert(lines.end(), out->lines.begin(), out->lines.end());
+    if (!out->done)
+        lines.push_back("no completion");
+
+    for (const auto& line : lines)
+        printout_ += line + "\n";
+    Outcome outcome;
+    outcome.message = printout_;
+    return outcome;
+}
+
+}  // namespace vomo::tools
