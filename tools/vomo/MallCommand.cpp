@@ -173,8 +173,10 @@ Outcome MallCommand::run(const Command& command, Settler& settler, double patien
 
     auto out = std::make_shared<Printout>();
     send->second(*manager_, arguments, out);
-    settler.waitFor([&out] { return out->done; }, patienceSeconds);
-    settler.settle();
+    // Once the completion has run, the app settles (an alert it showed is up); a request still owed is
+    // left to the manager.
+    if (settler.waitFor([&out] { return out->done; }, patienceSeconds))
+        settler.settle();
     lines.insert(lines.end(), out->lines.begin(), out->lines.end());
     if (!out->done)
         lines.push_back("no completion");
