@@ -18,7 +18,7 @@ class BackendConnectionTest : public ::testing::Test {
   protected:
     void TearDown() override {
         for (const char* variable : {"VOMO_BASE_URL", "VOMO_SSO_BASE_URL", "VOMO_VERSION_BASE_URL",
-                                     "VOMO_MALL_BASE_URL", "VOMO_IMAGE_BASE_URL"})
+                                     "VOMO_MALL_BASE_URL", "VOMO_IMAGE_BASE_URL", "VOMO_MALL_IMAGE_BASE_URL"})
             unsetenv(variable);
     }
     test::TempHome home;
@@ -36,6 +36,8 @@ TEST_F(BackendConnectionTest, TheSampleBackEndStartsOnLoopbackWithItsDataInTheAp
     EXPECT_EQ(AppConfig::ssoBaseUrl(), backend.baseUrl());
     EXPECT_EQ(AppConfig::versionBaseUrl(), backend.baseUrl());
     EXPECT_EQ(AppConfig::imageBaseUrl(), backend.baseUrl() + "o2o_img/");
+    EXPECT_EQ(AppConfig::mallBaseUrl(), backend.baseUrl());
+    EXPECT_EQ(AppConfig::mallImageBaseUrl(), backend.baseUrl() + "ecos_img/");
     backend.close();
     EXPECT_FALSE(backend.inProcess());
 }
