@@ -22,18 +22,18 @@ using platform::net::HttpResponse;
 
 namespace {
 
-bool isContinuation(char c) {
+bool isUtf8Continuation(char c) {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
 
-std::string errorText(const Error& error) {
+std::string mallErrorText(const Error& error) {
     return "Error Domain=" + error.domain + " Code=" + std::to_string(error.code) + " \"" +
            error.description + "\"";
 }
 
-MallReply parseFailure(std::optional<Error> error) {
+MallReply mallParseFailure(std::optional<Error> error) {
     if (error) {
-        logLine("json解析失败：" + errorText(*error));
+        logLine("json解析失败：" + mallErrorText(*error));
     }
     MallReply reply;
     reply.outcome = MallReply::Outcome::ParseFailure;
@@ -141,7 +141,7 @@ std::optional<std::string_view> MallRequestFrame::unwrap(std::string_view text) 
             return std::nullopt;
         }
         ++begin;
-        while (begin < text.size() && isContinuation(text[begin])) {
+        while (begin < text.size() && isUtf8Continuation(text[begin])) {
             ++begin;
         }
     }
@@ -151,7 +151,7 @@ std::optional<std::string_view> MallRequestFrame::unwrap(std::string_view text) 
             return std::nullopt;
         }
         --end;
-        while (end > begin && isContinuation(text[end])) {
+        while (end > begin && isUtf8Continuation(text[end])) {
             --end;
         }
     }
@@ -203,14 +203,14 @@ MallReply MallRequestFrame::read(const MallRequestRow& row, const std::optional<
     }
     const std::optional<std::string_view> json = unwrap(*text);
     if (!json) {
-        return parseFailure(ReplyDecoder::parseError());
+        return mallParseFailure(ReplyDecoder::parseError());
     }
     if (row.nullIsNothing && *json == "null") {
-        return parseFailure(std::nullopt);
+        return mallParseFailure(std::nullopt);
     }
     auto parsed = std::make_shared<nlohmann::json>();
     if (!ReplyDecoder::parseBounded(*json, *parsed)) {
-        return parseFailure(ReplyDecoder::parseError());
+        return mallParseFailure(ReplyDecoder::parseError());
     }
     if (row.logs(kMallLogResult) && foundation::logWanted()) {
         logLine(label + "->resultDic :" + foundation::description(*parsed));

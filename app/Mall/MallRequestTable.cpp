@@ -10,7 +10,7 @@ namespace vomo {
 
 namespace {
 
-std::vector<MallRequestRow> makeRows() {
+std::vector<MallRequestRow> makeMallRows() {
     std::vector<MallRequestRow> rows;
 
     // Session and settings.
@@ -59,7 +59,7 @@ std::vector<MallRequestRow> makeRows() {
 }  // namespace
 
 const std::vector<MallRequestRow>& MallRequestTable::rows() {
-    static const std::vector<MallRequestRow> table = makeRows();
+    static const std::vector<MallRequestRow> table = makeMallRows();
     return table;
 }
 

@@ -14,14 +14,14 @@ namespace vomo::tools {
 namespace {
 
 /// The system type of the phone app the mall publishes versions for.
-constexpr const char* kSystemType = "1";
+constexpr const char* kMallSystemType = "1";
 
 /// The mall's picture folder on this server, as the app reaches it.
 std::string mallImageBase(const BackendRequest& request) {
     return (request.host.empty() ? std::string() : "http://" + request.host) + "/ecos_img/";
 }
 
-nlohmann::json member(Database& db, std::int64_t memberId) {
+nlohmann::json mallMember(Database& db, std::int64_t memberId) {
     return db.queryOne(
         "SELECT CAST(id AS TEXT) AS memberId, memberNo, mobile, cnName AS nickName FROM members WHERE id = ?",
         {memberId});
@@ -35,7 +35,7 @@ void MallSessionRequests::install(Router& router, Database& db) {
                     const std::string systemType = data.text("systemType");
                     if (data.problem())
                         return {};
-                    if (systemType != kSystemType)
+                    if (systemType != kMallSystemType)
                         return MallEnvelope::fail("不支持的系统类型: " + systemType);
                     return MallEnvelope::ok({{"version",
                                               {{"systemType", systemType},
@@ -47,7 +47,7 @@ void MallSessionRequests::install(Router& router, Database& db) {
 
     router.mall("GET", "mall/member/mobileLoginMemberInfo.ihtml", Router::Access::Member,
                 [&db](const BackendRequest& request, DataReader&) -> nlohmann::json {
-                    auto found = member(db, *request.memberId);
+                    auto found = mallMember(db, *request.memberId);
                     if (!found.is_object())
                         return MallEnvelope::notLoggedIn();
                     return MallEnvelope::ok({{"member", found}});
@@ -59,7 +59,7 @@ void MallSessionRequests::install(Router& router, Database& db) {
                     const std::string appId = data.nonEmptyText("appId");
                     if (data.problem())
                         return {};
-                    auto found = member(db, *request.memberId);
+                    auto found = mallMember(db, *request.memberId);
                     if (!found.is_object())
                         return MallEnvelope::notLoggedIn();
                     return MallEnvelope::ok({{"appId", appId}, {"memberNo", found["memberNo"]}});

@@ -19,10 +19,8 @@ namespace vomo::tools {
 
 namespace {
 
-using Outcome = CommandExecutor::Outcome;
-
 /// What a completion printed, and whether it came.
-struct Printout {
+struct MallPrintout {
     std::vector<std::string> lines;
     bool done = false;
 
@@ -49,14 +47,14 @@ struct Printout {
     }
 };
 
-using Send =
-    std::function<void(RequestManager&, const std::vector<MallArgument>&, std::shared_ptr<Printout>)>;
+using MallSend =
+    std::function<void(RequestManager&, const std::vector<MallArgument>&, std::shared_ptr<MallPrintout>)>;
 
 /// How the driver calls each mall request and prints its completion's arguments, in the shape's order.
-const std::map<std::string, Send>& requests() {
-    static const std::map<std::string, Send> table = [] {
-        std::map<std::string, Send> t;
-        auto replyError = [](std::shared_ptr<Printout> out) {
+const std::map<std::string, MallSend>& mallRequests() {
+    static const std::map<std::string, MallSend> table = [] {
+        std::map<std::string, MallSend> t;
+        auto replyError = [](std::shared_ptr<MallPrintout> out) {
             return [out](const nlohmann::json& reply, const MallError& error) {
                 out->reply("reply", reply);
                 out->error(error);
@@ -85,15 +83,15 @@ const std::map<std::string, Send>& requests() {
     return table;
 }
 
-Outcome failed(std::string message) {
-    Outcome outcome;
+CommandExecutor::Outcome refused(std::string message) {
+    CommandExecutor::Outcome outcome;
     outcome.ok = false;
     outcome.message = std::move(message);
     return outcome;
 }
 
 /// "MALL/…" or "SSO/…": the address without the base it was formed on.
-std::string shown(const MallRequestRow& row, const std::string& url) {
+std::string shownAddress(const MallRequestRow& row, const std::string& url) {
     const std::string base = MallRequestFrame::base(row);
     const std::string rest = url.rfind(base, 0) == 0 ? url.substr(base.size()) : url;
     return row.host == MallHost::SignOn ? "SSO" + rest : "MALL/" + rest;
@@ -112,18 +110,18 @@ std::string MallCommand::help() {
            "                          absent value) and print what was sent and what its completion got\n";
 }
 
-Outcome MallCommand::run(const Command& command, Settler& settler, double patienceSeconds) {
+CommandExecutor::Outcome MallCommand::run(const Command& command, Settler& settler, double patienceSeconds) {
     printout_.clear();
     if (command.args.empty())
-        return failed("usage: mall METHOD [KEY=VALUE ...]");
+        return refused("usage: mall METHOD [KEY=VALUE ...]");
     const std::string& method = command.args[0];
     const MallRequestRow* row = MallRequestTable::find(method);
-    const auto send = requests().find(method.substr(0, method.find(':')));
-    if (row == nullptr || send == requests().end()) {
+    const auto send = mallRequests().find(method.substr(0, method.find(':')));
+    if (row == nullptr || send == mallRequests().end()) {
         std::string known;
-        for (const auto& [name, unused] : requests())
+        for (const auto& [name, unused] : mallRequests())
             known += (known.empty() ? "" : ", ") + name;
-        return failed("no mall request \"" + method + "\" (known: " + known + ")");
+        return refused("no mall request \"" + method + "\" (known: " + known + ")");
     }
 
     std::map<std::string, std::string> given;
@@ -131,7 +129,7 @@ Outcome MallCommand::run(const Command& command, Settler& settler, double patien
         const std::string& pair = command.args[i];
         const auto eq = pair.find('=');
         if (eq == std::string::npos || eq == 0)
-            return failed("usage: mall METHOD [KEY=VALUE ...]: \"" + pair + "\" is not KEY=VALUE");
+            return refused("usage: mall METHOD [KEY=VALUE ...]: \"" + pair + "\" is not KEY=VALUE");
         given[pair.substr(0, eq)] = pair.substr(eq + 1);
     }
     std::vector<MallArgument> arguments;
@@ -147,7 +145,7 @@ Outcome MallCommand::run(const Command& command, Settler& settler, double patien
             char* end = nullptr;
             const long value = std::strtol(it->second.c_str(), &end, 10);
             if (it->second.empty() || *end != '\0')
-                return failed(key.name + " takes a whole number, not \"" + it->second + "\"");
+                return refused(key.name + " takes a whole number, not \"" + it->second + "\"");
             arguments.emplace_back(value);
         } else {
             arguments.emplace_back(std::optional<std::string>(it->second));
@@ -155,13 +153,13 @@ Outcome MallCommand::run(const Command& command, Settler& settler, double patien
         given.erase(it);
     }
     if (!given.empty())
-        return failed("\"" + given.begin()->first + "\" is not a key of " + row->method);
+        return refused("\"" + given.begin()->first + "\" is not a key of " + row->method);
 
     if (!manager_)
         manager_ = RequestManager::manager();
     const auto request = MallRequestFrame::request(*row, arguments);
     std::vector<std::string> lines;
-    lines.push_back(request.method + " " + shown(*row, request.url));
+    lines.push_back(request.method + " " + shownAddress(*row, request.url));
     if (request.method == "POST") {
         std::string form;
         for (const auto& [key, value] : request.form)
@@ -171,7 +169,7 @@ Outcome MallCommand::run(const Command& command, Settler& settler, double patien
     if (platform::net::UrlSyntax::checkForSending(request.url))
         lines.push_back("not sent");
 
-    auto out = std::make_shared<Printout>();
+    auto out = std::make_shared<MallPrintout>();
     send->second(*manager_, arguments, out);
     // Once the completion has run, the app settles (an alert it showed is up); a request still owed is
     // left to the manager.
@@ -183,7 +181,7 @@ Outcome MallCommand::run(const Command& command, Settler& settler, double patien
 
     for (const auto& line : lines)
         printout_ += line + "\n";
-    Outcome outcome;
+    CommandExecutor::Outcome outcome;
     outcome.message = printout_;
     return outcome;
 }
