@@ -132,7 +132,8 @@ void CartRequests::install(Router& router, Database& db) {
                 "INSERT INTO cart_items (memberId, prodNo, num, sellType, picUrl, checked) "
                 "VALUES (?, ?, ?, ?, ?, 1) ON CONFLICT (memberId, prodNo) DO UPDATE SET num = excluded.num",
                 {*request.memberId, productId, total, sellType, picUrl});
-            return Envelope::ok(CatalogueRecords::cartFigures(db, *request.memberId), "加入购物车成功");
+            return Envelope::ok(CatalogueRecords::cartFigures(db, *request.memberId, text(goods["outletId"])),
+                                "加入购物车成功");
         });
 
     router.json("GET", "dezi/cart2/myAllcart.ihtml", Access::Member, Source::QueryData,
@@ -221,10 +222,15 @@ void CartRequests::install(Router& router, Database& db) {
                     const auto prod = data.text("prod");
                     if (data.problem())
                         return {};
-                    for (const auto& productId : productIds(db, prod))
+                    // The figures of the shop whose goods went: the screen that deleted them shows that shop.
+                    std::string outletId;
+                    for (const auto& productId : productIds(db, prod)) {
+                        if (outletId.empty())
+                            outletId = text(CatalogueRecords::findGoods(db, productId)["outletId"]);
                         db.run("DELETE FROM cart_items WHERE memberId = ? AND prodNo = ?",
                                {*request.memberId, productId});
-                    return Envelope::ok(CatalogueRecords::cartFigures(db, *request.memberId));
+                    }
+                    return Envelope::ok(CatalogueRecords::cartFigures(db, *request.memberId, outletId));
                 });
 }
 

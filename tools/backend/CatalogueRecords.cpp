@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tools/backend/BackendClock.h"
+#include "tools/backend/Checkout.h"
 #include "tools/backend/Database.h"
 #include "tools/backend/GeoDistance.h"
 #include "tools/backend/GoodsOffers.h"
@@ -222,21 +223,17 @@ nlohmann::json CatalogueRecords::images(Database& db, const nlohmann::json& row)
     return out;
 }
 
-nlohmann::json CatalogueRecords::cartFigures(Database& db, std::int64_t memberId) {
-    double amount = 0;
+nlohmann::json CatalogueRecords::cartFigures(Database& db, std::int64_t memberId,
+                                             const std::string& outletId) {
+    const auto lines = Checkout::toBuy(Checkout::cart(db, memberId, outletId));
     std::int64_t pieces = 0;
-    auto lines = db.query(
-        "SELECT c.num, g.commoSkuNo, g.price FROM cart_items c JOIN goods g ON g.productId = c.prodNo "
-        "WHERE c.memberId = ?",
-        {memberId});
-    for (const auto& line : lines) {
-        const auto num = line["num"].get<std::int64_t>();
-        pieces += num;
-        amount +=
-            num * GoodsOffers::of(db, text(line["commoSkuNo"]), line["price"].get<double>(), db.clock().now())
-                      .price;
-    }
-    return {{"priceTotalApp", money(amount)}, {"prodQuantityApp", std::to_string(pieces)}};
+    for (const auto& line : lines)
+        pieces += line.quantity;
+    Pricing::Amounts amounts;
+    if (auto shop = Checkout::shopRules(db, outletId))
+        amounts = Pricing::amounts(*shop, lines, Pricing::Delivery::PickUp, nullptr);
+    return {{"priceTotalApp", Pricing::text(amounts.priceTotal - amounts.reduction)},
+            {"prodQuantityApp", std::to_string(pieces)}};
 }
 
 }  // namespace vomo::tools

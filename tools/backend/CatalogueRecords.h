@@ -39,8 +39,10 @@ class CatalogueRecords {
     /// The goods' pictures (relative paths), empty for goods shown only by its default picture.
     static nlohmann::json images(Database& db, const nlohmann::json& row);
 
-    /// "priceTotalApp" (the cart's amount as text with two decimals) and "prodQuantityApp" (its pieces).
-    static nlohmann::json cartFigures(Database& db, std::int64_t memberId);
+    /// The cart bar of a shop's screens: "priceTotalApp" (the amount as text with two decimals) and
+    /// "prodQuantityApp" (the pieces) of the member's checked goods at the shop that can be bought, the
+    /// same figures the cart tab shows for that shop.
+    static nlohmann::json cartFigures(Database& db, std::int64_t memberId, const std::string& outletId);
 
     static std::string money(double amount);
 };

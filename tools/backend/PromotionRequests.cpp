@@ -297,7 +297,7 @@ void PromotionRequests::install(Router& router, Database& db) {
                     }
                     auto page = Envelope::page(list, pageNo, pageSize);
                     if (request.memberId)
-                        page.update(CatalogueRecords::cartFigures(db, *request.memberId));
+                        page.update(CatalogueRecords::cartFigures(db, *request.memberId, shopId));
                     return Envelope::ok(page);
                 });
 

@@ -63,7 +63,7 @@ void ShopRequests::install(Router& router, Database& db) {
     // A shop whose home page is not set up yet answers 20001; the screen offers all goods instead.
     router.json(
         "POST", "deziMall/outlet/index/shopHome.ihtml", Access::Public, Source::Form,
-        [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
+        [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
             const auto outletId = data.text("outletId");
             if (data.problem())
                 return {};
@@ -82,11 +82,14 @@ void ShopRequests::install(Router& router, Database& db) {
             for (const auto& b : db.query(
                      "SELECT imgUrl, title FROM shop_banners WHERE outletId = ? ORDER BY sort", {outletId}))
                 banners.push_back({{"imgUrl", b["imgUrl"]}, {"title", b["title"]}, {"to", ""}});
-            return Envelope::ok(
-                {{"outletInfo", shop},
-                 {"banners", banners},
-                 {"showGroup",
-                  {{{"groupName", "首页"}}, {{"groupName", "全部商品"}}, {{"groupName", "活动"}}}}});
+            nlohmann::json obj = {
+                {"outletInfo", shop},
+                {"banners", banners},
+                {"showGroup",
+                 {{{"groupName", "首页"}}, {{"groupName", "全部商品"}}, {{"groupName", "活动"}}}}};
+            if (request.memberId)
+                obj.update(CatalogueRecords::cartFigures(db, *request.memberId, outletId));
+            return Envelope::ok(obj);
         });
 
     // One floor per first-level category, each with its listed goods and those of its sub-categories.
@@ -232,23 +235,24 @@ void ShopRequests::install(Router& router, Database& db) {
                 });
 
     // Any of the goods' numbers finds it: the lists hand the goods detail their own.
-    router.json("GET", "panocommodity/detail/queryCommodityDetail.ihtml", Access::Public, Source::QueryData,
-                [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
-                    const auto sku = data.text("commoSkuNo");
-                    if (data.problem())
-                        return {};
-                    auto row = CatalogueRecords::findGoods(db, sku);
-                    if (!row.is_object())
-                        return Envelope::fail("商品不存在");
-                    auto commodity = CatalogueRecords::goods(db, row);
-                    commodity["images"] = CatalogueRecords::images(db, row);
-                    commodity["description"] = row["description"];
-                    nlohmann::json obj = {{"commodity", commodity},
-                                          {"outletInfo", CatalogueRecords::shop(db, text(row["outletId"]))}};
-                    if (request.memberId)
-                        obj.update(CatalogueRecords::cartFigures(db, *request.memberId));
-                    return Envelope::ok(obj);
-                });
+    router.json(
+        "GET", "panocommodity/detail/queryCommodityDetail.ihtml", Access::Public, Source::QueryData,
+        [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
+            const auto sku = data.text("commoSkuNo");
+            if (data.problem())
+                return {};
+            auto row = CatalogueRecords::findGoods(db, sku);
+            if (!row.is_object())
+                return Envelope::fail("商品不存在");
+            auto commodity = CatalogueRecords::goods(db, row);
+            commodity["images"] = CatalogueRecords::images(db, row);
+            commodity["description"] = row["description"];
+            nlohmann::json obj = {{"commodity", commodity},
+                                  {"outletInfo", CatalogueRecords::shop(db, text(row["outletId"]))}};
+            if (request.memberId)
+                obj.update(CatalogueRecords::cartFigures(db, *request.memberId, text(row["outletId"])));
+            return Envelope::ok(obj);
+        });
 
     // Answers "0" with "obj" true while the shop can be opened.
     router.json("POST", "dezi/outlet/coupons/checkOutletClose.ihtml", Access::Public, Source::Form,

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,64 @@ TEST_F(CartRequestsTest, ChangesAnswerTheShopsRowsAndRefuseQuantitiesOverStockOr
     EXPECT_EQ(rowOf(deleted, "P100103"), nlohmann::json());
     EXPECT_EQ(deleted["obj"]["cartItems"].size(), 5u);
     EXPECT_EQ(deleted["obj"]["priceTotalApp"], "0.00");
+}
+
+TEST_F(CartRequestsTest, EveryCartBarShowsTheShopsCheckedGoodsThatCanBeBoughtAsTheCartTabDoes) {
+    login(kSampleMember);
+    // The cart tab's figures for the convenience store: its checked lines that can be bought (the seeded cart
+    // also holds an unchecked line, one over its limit, one sold out and one off the shelf, and goods of
+    // other shops).
+    auto cartTab = [&] {
+        const auto shop = cart()["obj"][0];
+        std::int64_t pieces = 0;
+        for (const auto& goods : shop["cartItems"]) {
+            if (goods["buyState"] == 1)
+                pieces += goods["quantity"].get<std::int64_t>();
+        }
+        return std::vector<std::string>{shop["priceTotalApp"].get<std::string>(), std::to_string(pieces)};
+    };
+    auto figures = [](const nlohmann::json& reply) {
+        return std::vector<std::string>{reply["obj"].value("priceTotalApp", "none"),
+                                        reply["obj"].value("prodQuantityApp", "none")};
+    };
+    auto bars = [&] {
+        return std::vector<std::pair<const char*, std::vector<std::string>>>{
+            {"shop home", figures(postJsonp("/deziMall/outlet/index/shopHome.ihtml",
+                                            {{"outletId", "1001"}, {"callback", "0"}}))},
+            {"goods detail", figures(getJsonp(page("panocommodity/detail/queryCommodityDetail",
+                                                   {{"commoSkuNo", "P100103"}})))},
+            {"limited goods", figures(getJsonp(page("dezi/app/index_page/toPurchaseLimitOutletPage",
+                                                    {{"shopId", "1001"}, {"pageNo", 1}, {"pageSize", 10}})))},
+        };
+    };
+    struct Step {
+        const char* what;
+        std::function<nlohmann::json()> act;
+    };
+    const std::vector<Step> steps = {
+        {"as seeded", [] { return nlohmann::json(); }},
+        {"one more added", [&] { return addToCart("P100103", "1"); }},
+        {"a line unchecked",
+         [&] {
+             return getJsonp(
+                 page("dezi/cart2/checkcartprod", {{"prodNos", "P100101,P100103,"}, {"outlet", "1001"}}));
+         }},
+        {"a line deleted",
+         [&] {
+             return getJsonp(page("dezi/cart/delpro", {{"prod", "P100101"}}));
+         }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const auto reply = step.act();
+        const auto expected = cartTab();
+        if (reply.contains("obj") && reply["obj"].contains("prodQuantityApp")) {
+            EXPECT_EQ(figures(reply), expected) << "the reply to the change";
+        }
+        for (const auto& [screen, shown] : bars())
+            EXPECT_EQ(shown, expected) << screen;
+    }
+    EXPECT_EQ(cartTab(), (std::vector<std::string>{"19.80", "2"}));
 }
 
 }  // namespace
