@@ -26,6 +26,7 @@
 #include "tools/vomo/BackendConnection.h"
 #include "tools/vomo/InteractiveSession.h"
 #include "tools/vomo/LineReader.h"
+#include "tools/vomo/PhoneTimeZone.h"
 #include "tools/vomo/PlacesFile.h"
 #include "tools/vomo/Screenshots.h"
 #include "tools/vomo/ScriptRunner.h"
@@ -66,6 +67,10 @@ int Driver::run() {
     if (options_.help) {
         out_ << DriverOptions::usage() << "\n" << AppCommands::help();
         return 0;
+    }
+    if (auto problem = PhoneTimeZone::apply(PhoneTimeZone::chosen(options_.timeZone))) {
+        err_ << "vomo: " << *problem << "\n";
+        return 2;
     }
     auto& loop = foundation::MainLoop::main();
     std::shared_ptr<foundation::ManualClock> manualClock;

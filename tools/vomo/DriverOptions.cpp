@@ -26,6 +26,7 @@ DriverOptions::Parsed DriverOptions::parse(const std::vector<std::string>& args)
                             : arg == "--at"     ? &options.at
                             : arg == "--places" ? &options.placesFile
                             : arg == "--shots"  ? &options.shotsFolder
+                            : arg == "--tz"     ? &options.timeZone
                                                 : nullptr;
         if (text == nullptr && arg != "--resume-line") {
             parsed.error = "unknown option " + arg;
@@ -78,6 +79,7 @@ std::vector<std::string> DriverOptions::toArgs() const {
     add("--at", at);
     add("--places", placesFile);
     add("--shots", shotsFolder);
+    add("--tz", timeZone);
     if (manualClock)
         args.emplace_back("--manual-clock");
     if (window)
@@ -89,7 +91,7 @@ std::vector<std::string> DriverOptions::toArgs() const {
 
 std::string DriverOptions::usage() {
     return "usage: vomo [--script FILE] [--at PLACE] [--places FILE] [--backend URL] [--manual-clock]\n"
-           "            [--shots DIR] [--window]\n"
+           "            [--shots DIR] [--window] [--tz ZONE]\n"
            "  --script FILE   run the commands of FILE; stop with exit code 1 at the first that fails\n"
            "  --at PLACE      where the phone is: a place of the places file (default: its first)\n"
            "  --places FILE   another places file (format: docs/map-places.md)\n"
@@ -97,6 +99,7 @@ std::string DriverOptions::usage() {
            "  --manual-clock  time moves only by the launch's hold and by `wait` (fast scripts)\n"
            "  --shots DIR     save a numbered picture of the screen after every command in DIR\n"
            "  --window        show the screen in a window that takes clicks, drags, the wheel and typing\n"
+           "  --tz ZONE       the phone's time zone (default: $VOMO_TZ, else Asia/Shanghai)\n"
            "Without --script, commands come from standard input; type `help` for the list.\n";
 }
 

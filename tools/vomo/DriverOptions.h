@@ -14,6 +14,7 @@ struct DriverOptions {
     std::string at;           // empty: the default place of the places file
     std::string placesFile;   // empty: the driver's own places file
     std::string shotsFolder;  // empty: no numbered pictures
+    std::string timeZone;     // empty: VOMO_TZ, else the service's region
     bool manualClock = false;
     bool window = false;
     long resumeLine = 0;

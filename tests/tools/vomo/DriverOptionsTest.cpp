@@ -9,9 +9,9 @@ namespace vomo::tools {
 namespace {
 
 TEST(DriverOptionsTest, ReadsEveryOptionAndGivesThemBackForARelaunch) {
-    auto parsed =
-        DriverOptions::parse({"--script", "e2e.vomo", "--at", "万绿园", "--places", "p.json", "--backend",
-                              "http://127.0.0.1:8080/", "--manual-clock", "--resume-line", "12"});
+    auto parsed = DriverOptions::parse({"--script", "e2e.vomo", "--at", "万绿园", "--places", "p.json",
+                                        "--backend", "http://127.0.0.1:8080/", "--manual-clock",
+                                        "--resume-line", "12", "--tz", "Europe/Berlin"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     const DriverOptions& o = *parsed.options;
     EXPECT_EQ(o.scriptFile, "e2e.vomo");
@@ -20,11 +20,13 @@ TEST(DriverOptionsTest, ReadsEveryOptionAndGivesThemBackForARelaunch) {
     EXPECT_EQ(o.backendUrl, "http://127.0.0.1:8080/");
     EXPECT_TRUE(o.manualClock);
     EXPECT_EQ(o.resumeLine, 12);
+    EXPECT_EQ(o.timeZone, "Europe/Berlin");
 
     auto again = DriverOptions::parse(o.toArgs());
     ASSERT_TRUE(again.options) << again.error;
     EXPECT_EQ(again.options->toArgs(), o.toArgs());
     EXPECT_EQ(again.options->at, "万绿园");
+    EXPECT_EQ(again.options->timeZone, "Europe/Berlin");
 
     // The pictures' folder and the window go with a relaunch too.
     auto shown = DriverOptions::parse({"--shots", "shots", "--window"});

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -51,6 +52,8 @@ TEST(DriverTest, AnUnknownPlaceABadPlacesFileOrAPlainSignOnAddressStopsBeforeThe
         // The sign-on pages would go to another machine in clear.
         {{"--backend", "http://shop.example.com:8080/"},
          "VOMO_SSO_BASE_URL=http://shop.example.com:8080/ is refused"},
+        {{"--tz", "Mars/Olympus_Mons"}, "no time zone called \"Mars/Olympus_Mons\""},
+        {{"--tz", "../../etc/passwd"}, "no time zone called"},
     };
     for (const auto& c : cases) {
         std::string out;
@@ -109,6 +112,73 @@ TEST(DriverTest, OnTheManualClockTheAppAndTheSampleBackEndAgreeOnTheDate) {
     platform::foundation::MainLoop::main().setClock(nullptr);
     EXPECT_GE(appNow, static_cast<double>(BackendClock::kManualStart + 600));
     EXPECT_LT(appNow, static_cast<double>(BackendClock::kManualStart + 660));
+}
+
+TEST(DriverTest, ThePhoneKeepsItsOwnClockZoneWhateverZoneTheMachineIsSetTo) {
+    // The back end states its times in China time; the commit result formats the order's time itself. Both
+    // must read the same on the phone, on a machine in any zone.
+    const char* machineBefore = std::getenv("TZ");
+    const std::string restore = machineBefore != nullptr ? machineBefore : "";
+    const std::string session = R"(tap 跳过
+tab 我的
+tap 登录/注册
+fill mobile 13800138000
+fill password 123456
+tap 登录
+tap 知道了
+tab 首页
+tap 切换地址
+row 1 0
+tab 购物车
+tap 去结算 青禾便利店(国贸店)
+tap 支付方式和配送方式
+tap 商家配送
+tap 货到付款
+tap 保存修改
+tap 提交订单
+see <CommitOrderState>
+see "Label \"2026-05-20 10:30:0"
+tab 我的
+tap 我的订单
+tap VO20260520000018
+see <OrderDetail>
+see "Label \"下单时间\"\n              Label \"2026-05-20 10:30:0"
+)";
+    struct Case {
+        const char* machine;
+        std::vector<std::string> options;
+    };
+    const Case cases[] = {
+        {"UTC", {}},
+        {"America/New_York", {}},
+        // The zone the phone is given wins over the machine's, whichever way it is named.
+        {"Asia/Shanghai", {"--tz", "UTC"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.machine);
+        test::TempHome temp;
+        setenv("TZ", c.machine, 1);
+        const std::string script = temp.path() + "/clock.vomo";
+        std::ofstream(script) << session;
+        std::vector<std::string> args{"--manual-clock", "--script", script};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        std::string out;
+        std::string err;
+        const int code = runDriver(args, out, err);
+        platform::foundation::MainLoop::main().setClock(nullptr);
+        if (c.options.empty()) {
+            EXPECT_EQ(code, 0) << out << err;
+        } else {
+            // In UTC the commit result reads 02:30 while the back end's detail says 10:30.
+            EXPECT_EQ(code, 1);
+            EXPECT_NE(out.find("2026-05-20 02:30:0"), std::string::npos) << out;
+        }
+    }
+    if (restore.empty())
+        unsetenv("TZ");
+    else
+        setenv("TZ", restore.c_str(), 1);
+    tzset();
 }
 
 }  // namespace
