@@ -14,7 +14,9 @@ namespace platform::render {
 
 namespace {
 
-/// The CJK font from Debian's fonts-noto-cjk; fontconfig falls back to what is there when it is missing.
+/// The CJK font from Debian's fonts-noto-cjk. Fontconfig falls back, character by character, to a font that
+/// has what it lacks: the colour emoji of fonts-noto-color-emoji (a shopper's message may hold emoji), and
+/// whatever is there when the CJK font is missing.
 constexpr const char* kFamily = "Noto Sans CJK SC";
 constexpr double kSlack = 0.5;
 

@@ -472,5 +472,25 @@ TEST_F(ScreenRendererTest, AFieldShowsItsPlaceholderThenItsTextWithACaretOverThe
     field->resignFirstResponder();
 }
 
+TEST_F(ScreenRendererTest, EmojiInATextDrawInColourFromTheEmojiFont) {
+    // A buyer's message with emoji among the CJK text: the CJK font has no emoji, and a missing glyph
+    // draws as a grey box.
+    auto label = ui::Label::create(Rect(20, 200, 300, 40));
+    label->font = ui::Font::systemFontOfSize(24);
+    label->setText("请放门口🍉👍");
+    screen().addSubview(label);
+    const Picture picture = render();
+    // The black CJK text has none of these colours.
+    const Rect emoji = label->frame();
+    const auto watermelonRed = [](Rgba p) {
+        return p.red > 180 && p.red - p.green > 80 && p.red - p.blue > 70;
+    };
+    const auto rindGreen = [](Rgba p) { return p.green - p.red > 20 && p.green - p.blue > 50; };
+    const auto thumbYellow = [](Rgba p) { return p.red > 200 && p.green > 140 && p.blue < 90; };
+    EXPECT_GT(countPixels(picture, emoji, watermelonRed), 20);
+    EXPECT_GT(countPixels(picture, emoji, rindGreen), 20);
+    EXPECT_GT(countPixels(picture, emoji, thumbYellow), 40);
+}
+
 }  // namespace
 }  // namespace platform::render
