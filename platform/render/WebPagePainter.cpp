@@ -27,6 +27,8 @@ struct Block {
     Kind kind = Kind::Text;
     int heading = 0;
     std::string text;
+    /// A field's text is its placeholder (or name), not a value.
+    bool hint = false;
     /// Byte ranges of `text` that are links.
     std::vector<std::pair<std::size_t, std::size_t>> links;
 };
@@ -186,6 +188,7 @@ std::vector<Block> blocksOf(std::string_view html) {
             } else {
                 field.kind = Block::Kind::Field;
                 field.text = attribute(tag, "value");
+                field.hint = field.text.empty();
                 if (field.text.empty())
                     field.text = attribute(tag, "placeholder");
                 if (field.text.empty())
@@ -236,7 +239,8 @@ void paintWebPage(const Paint& paint, ui::WebView& web, const Rect& bounds) {
     cairo_clip(cr);
     const double margin = 12;
     const double width = bounds.width() - 2 * margin;
-    double y = bounds.y() + margin;
+    // The page starts below the bars that lie over the view.
+    double y = bounds.y() + web.contentInset().top + margin;
     const Color text = Color::colorWithRGB255(51, 51, 51);
     const Color link = Color::colorWithRGB255(0, 102, 204);
     for (const Block& block : blocksOf(web.pageText())) {
@@ -278,8 +282,8 @@ void paintWebPage(const Paint& paint, ui::WebView& web, const Rect& bounds) {
                 fillRect(cr, box, Color::whiteColor(), 4);
                 strokeRect(cr, box, Color::colorWithRGB255(204, 204, 204), 1, 4);
                 paint.text.drawLine(cr, block.text, ui::Font::systemFontOfSize(15),
-                                    Color::colorWithRGB255(153, 153, 153), box.insetBy(10, 0),
-                                    ui::TextAlignment::Left);
+                                    block.hint ? Color::colorWithRGB255(153, 153, 153) : text,
+                                    box.insetBy(10, 0), ui::TextAlignment::Left);
                 y += 36 + 10;
                 break;
             }

@@ -13,6 +13,7 @@
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -136,10 +137,22 @@ ScrollView* ViewController::contentScrollView() const {
     return dynamic_cast<ScrollView*>(view_->subviews().front().get());
 }
 
+WebView* ViewController::contentWebView() const {
+    if (!view_)
+        return nullptr;
+    if (auto* web = dynamic_cast<WebView*>(view_.get()))
+        return web;
+    if (view_->subviews().empty())
+        return nullptr;
+    return dynamic_cast<WebView*>(view_->subviews().front().get());
+}
+
 EdgeInsets ViewController::barInsets() const {
     EdgeInsets insets;
     auto* stack = dynamic_cast<NavigationController*>(parent_);
-    ScrollView* scroll = contentScrollView();
+    View* scroll = contentScrollView();
+    if (scroll == nullptr)
+        scroll = contentWebView();
     if (stack == nullptr || scroll == nullptr)
         return insets;
     // The screen's view fills the screen, so its coordinates are the bars' coordinates.
@@ -160,8 +173,11 @@ EdgeInsets ViewController::barInsets() const {
 }
 
 void ViewController::adjustScrollViewInsets() {
+    const EdgeInsets insets = automaticallyAdjustsScrollViewInsets ? barInsets() : EdgeInsets{};
     if (ScrollView* scroll = contentScrollView())
-        scroll->setSystemContentInsets(automaticallyAdjustsScrollViewInsets ? barInsets() : EdgeInsets{});
+        scroll->setSystemContentInsets(insets);
+    else if (WebView* web = contentWebView())
+        web->setContentInset(insets);
 }
 
 NavigationController* ViewController::navigationController() const {

@@ -16,6 +16,7 @@ class ScrollView;
 class View;
 class NavigationController;
 class TabBarController;
+class WebView;
 class Storyboard;
 class StoryboardSegue;
 
@@ -77,12 +78,16 @@ class ViewController : public Responder {
     bool automaticallyAdjustsScrollViewInsets = true;
     /// The screen's view when it is a scroll view, else its view's first subview when that is one.
     ScrollView* contentScrollView() const;
+    /// Without a content scroll view, the screen's view or its first subview when that is a web view: its
+    /// page scrolls within it, and gets the bars' insets as a scroll view would.
+    WebView* contentWebView() const;
     /// How far the bars reach over `contentScrollView` (the screen's view fills the screen): at the top the
     /// status bar and the translucent navigation bar (only the status bar when the bar is hidden), at the
     /// bottom the tab bar where it shows over this screen (`TabBarController::tabBarCovers`). A scroll view
     /// laid out below the bars gets nothing; nothing outside a navigation stack.
     EdgeInsets barInsets() const;
-    /// Applies `barInsets` (or none, when the flag is off) to `contentScrollView`. Appearing does it;
+    /// Applies `barInsets` (or none, when the flag is off) to `contentScrollView` (or `contentWebView`'s
+    /// page). Appearing does it;
     /// containers call it when their bars change.
     void adjustScrollViewInsets();
 

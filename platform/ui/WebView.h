@@ -85,6 +85,10 @@ class WebView : public View {
 
     bool opaque = true;
     bool scalesPageToFit = false;
+    /// Room kept around the page within the view, as its scroll view's insets: the bars' over a web view
+    /// that fills its screen (`ViewController::adjustScrollViewInsets`), so the page starts below them.
+    const EdgeInsets& contentInset() const { return contentInset_; }
+    void setContentInset(const EdgeInsets& insets) { contentInset_ = insets; }
 
     // Driver.
     /// The page goes to `url` (resolved against the page shown): asks the delegate, then loads.
@@ -109,6 +113,8 @@ class WebView : public View {
     std::string describe() const override;
 
   private:
+    EdgeInsets contentInset_;
+
     struct Entry {
         net::HttpRequest request;
         bool isHtml = false;

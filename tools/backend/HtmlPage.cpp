@@ -55,8 +55,10 @@ void HtmlPage::form(std::string_view action, const std::vector<Field>& fields, s
                      escape(field.value) + "\">\n";
             continue;
         }
+        // The label again as the placeholder: an empty field says what goes in it, not its form name.
         body_ += "<label>" + escape(field.label) + " <input type=\"" + escape(field.type) + "\" name=\"" +
-                 escape(field.name) + "\" value=\"" + escape(field.value) + "\"></label>\n";
+                 escape(field.name) + "\" value=\"" + escape(field.value) + "\" placeholder=\"" +
+                 escape(field.label) + "\"></label>\n";
     }
     body_ += "<button type=\"submit\">" + escape(submitLabel) + "</button>\n</form>\n";
 }

@@ -24,6 +24,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextMetric.h"
+#include "platform/ui/WebView.h"
 #include "tests/platform/render/RenderTest.h"
 
 namespace platform::render {
@@ -490,6 +491,23 @@ TEST_F(ScreenRendererTest, EmojiInATextDrawInColourFromTheEmojiFont) {
     EXPECT_GT(countPixels(picture, emoji, watermelonRed), 20);
     EXPECT_GT(countPixels(picture, emoji, rindGreen), 20);
     EXPECT_GT(countPixels(picture, emoji, thumbYellow), 40);
+}
+
+TEST_F(ScreenRendererTest, AWebPageFillingItsScreenStartsBelowTheNavigationBar) {
+    // A sign-on page's heading and its error line, laid out from the top of a screen the bar covers.
+    auto page = std::make_shared<ui::ViewController>();
+    auto web = ui::WebView::create(page->view()->bounds());
+    page->view()->addSubview(web);
+    auto stack = std::make_shared<ui::NavigationController>(page);
+    window->setRootViewController(stack);
+    ui::ViewController::finishPendingTransitions();
+    web->loadHTMLString("<h1>会员登录</h1><p>手机号或密码错误</p>", "http://127.0.0.1/");
+    ASSERT_TRUE(runUntil([&] { return !web->pageText().empty(); }, 5));
+    const Picture picture = render();
+    // Below the bar's hairline: both lines of the page, in ink.
+    EXPECT_GT(countPixels(picture, Rect(0, 66, 375, 36), ink), 200) << "the heading";
+    EXPECT_GT(countPixels(picture, Rect(0, 102, 375, 30), ink), 100) << "the error";
+    EXPECT_EQ(web->contentInset().top, 64);
 }
 
 }  // namespace

@@ -70,6 +70,9 @@ TEST_F(SignOnPagesTest, LoginPageIsAFormTitledLogin) {
               std::string::npos);
     EXPECT_NE(result->body.find("name=\"mobile\""), std::string::npos);
     EXPECT_NE(result->body.find("name=\"password\""), std::string::npos);
+    // An empty field shows what goes in it.
+    EXPECT_NE(result->body.find("name=\"mobile\" value=\"\" placeholder=\"手机号\""), std::string::npos);
+    EXPECT_NE(result->body.find("name=\"password\" value=\"\" placeholder=\"密码\""), std::string::npos);
 }
 
 TEST_F(SignOnPagesTest, RefusedLoginsStayOnTheFormWithoutSession) {
