@@ -157,6 +157,40 @@ bool ScreenDriver::alertUp() {
     return AlertView::frontAlert() != nullptr;
 }
 
+void ScreenDriver::scrollIntoView(View* view) {
+    if (view == nullptr)
+        return;
+    for (View* v = view->superview(); v != nullptr; v = v->superview()) {
+        auto* list = dynamic_cast<ScrollView*>(v);
+        if (list == nullptr || !list->scrollEnabled)
+            continue;
+        // In the list's content coordinates (its bounds' origin is its offset).
+        const Rect target = view->convertRectToView(view->bounds(), list);
+        const Rect bounds = list->bounds();
+        const EdgeInsets& inset = list->contentInset;
+        const double clearTop = bounds.minY() + inset.top;
+        const double clearHeight = std::max(0.0, bounds.height() - inset.top - inset.bottom);
+        const double clearLeft = bounds.minX() + inset.left;
+        const double clearWidth = std::max(0.0, bounds.width() - inset.left - inset.right);
+        Point offset = bounds.origin;
+        // The end first, then the start: a target taller than the clear part shows its start.
+        if (target.maxY() > clearTop + clearHeight)
+            offset.y += target.maxY() - (clearTop + clearHeight);
+        if (target.minY() < offset.y + inset.top)
+            offset.y = target.minY() - inset.top;
+        if (target.maxX() > clearLeft + clearWidth)
+            offset.x += target.maxX() - (clearLeft + clearWidth);
+        if (target.minX() < offset.x + inset.left)
+            offset.x = target.minX() - inset.left;
+        const Point least = list->minimumContentOffset();
+        const Point most = list->maximumContentOffset();
+        offset.x = std::clamp(offset.x, least.x, std::max(least.x, most.x));
+        offset.y = std::clamp(offset.y, least.y, std::max(least.y, most.y));
+        if (offset != bounds.origin)
+            list->setContentOffset(offset, false);
+    }
+}
+
 bool ScreenDriver::tap(View* view) {
     if (alertUp() || !onScreen(view))
         return false;

@@ -47,6 +47,9 @@ class ScreenDriver {
     /// the nearest table or collection cell (its row or item is selected). Returns whether anything took the
     /// tap.
     static bool tap(View* view);
+    /// Scrolls every list around `view` the least that shows it, as a finger brings a row into view before
+    /// it taps: within what the list's content insets leave clear of the bars, as much of it as fits.
+    static void scrollIntoView(View* view);
     /// Taps row `indexPath` of `table` (the delegate hears the selection as from a finger).
     static bool tapRow(TableView* table, const IndexPath& indexPath);
     /// Taps item `indexPath` of `collection` (the delegate hears the selection as from a finger).

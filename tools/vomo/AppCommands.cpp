@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/render/ScreenChrome.h"
@@ -294,9 +295,15 @@ Outcome AppCommands::tap(const std::string& target) {
         } else {
             views = ScreenDriver::findViews([&](const View& v) { return calledBy(v, target); });
         }
-        // Front-most first; a label over a button hands the tap on to the next one that takes it.
-        for (auto it = views.rbegin(); it != views.rend(); ++it) {
-            if (ScreenDriver::tap(*it))
+        // Held, since bringing one into view runs the lists' scroll handlers.
+        std::vector<std::shared_ptr<View>> held;
+        for (View* v : views)
+            held.push_back(std::static_pointer_cast<View>(v->shared_from_this()));
+        // Front-most first; a label over a button hands the tap on to the next one that takes it. A finger
+        // first brings what it taps into view, so a picture after the tap shows what was touched.
+        for (auto it = held.rbegin(); it != held.rend(); ++it) {
+            ScreenDriver::scrollIntoView(it->get());
+            if (ScreenDriver::tap(it->get()))
                 return Try::Done;
         }
         if (ScreenDriver::tapBarButtonItem(target))
@@ -361,6 +368,8 @@ Outcome AppCommands::row(const Command& command) {
         return failed("no list on screen");
     if (path.section >= table->numberOfSections() || path.row >= table->numberOfRowsInSection(path.section))
         return failed("the list has no row " + path.describe());
+    if (auto cell = table->cellForRowAtIndexPath(path))
+        ScreenDriver::scrollIntoView(cell.get());
     return done(ScreenDriver::tapRow(table, path), "row " + path.describe() + " takes no tap");
 }
 

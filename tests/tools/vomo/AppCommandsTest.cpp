@@ -234,6 +234,35 @@ TEST_F(AppCommandsTest, TypesIntoTheFieldBeingEditedAndPicksRows) {
     EXPECT_FALSE(run("row x").ok);
 }
 
+TEST_F(AppCommandsTest, ARowBelowTheVisiblePartIsScrolledIntoViewBeforeItIsTapped) {
+    // Twelve rows of 44 points in a list 200 points high: the picture after a tap must show the row.
+    screen->rows.clear();
+    for (int i = 0; i < 12; ++i)
+        screen->rows.push_back("地点" + std::to_string(i));
+    screen->table->reloadData();
+    loop().runUntilIdle();
+    auto& table = *screen->table;
+    // The row's text (what `tap` touches) lies within the visible part.
+    auto shown = [&table](long row) {
+        const ui::Label& text = table.cellForRowAtIndexPath(ui::IndexPath{0, row})->textLabel();
+        const Rect rect = text.convertRectToView(text.bounds(), &table);
+        return rect.minY() >= table.contentOffset().y - 1e-9 &&
+               rect.maxY() <= table.contentOffset().y + table.bounds().height() + 1e-9;
+    };
+    ASSERT_FALSE(shown(10));
+    struct Case {
+        const char* command;
+        long row;
+    };
+    const Case cases[] = {{"tap 地点10", 10}, {"row 0 1", 1}, {"row 11", 11}, {"tap 地点3", 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(run(c.command).ok);
+        EXPECT_TRUE(shown(c.row)) << "offset " << table.contentOffset().y;
+    }
+    EXPECT_EQ(screen->taps, (std::vector<std::string>{"row 地点10", "row 地点1", "row 地点11", "row 地点3"}));
+}
+
 TEST_F(AppCommandsTest, TheBarOverTheKeyboardTakesTapsInFrontOfTheScreen) {
     auto bar = ui::View::create(Rect(0, 0, 320, 30));
     auto done = ui::Button::create(ui::Button::ButtonType::Custom, Rect(250, 3, 70, 26));
