@@ -50,6 +50,11 @@ if(TARGET test_tools_backend AND TARGET platform_services)
   target_link_libraries(test_tools_backend PRIVATE platform_services)
 endif()
 vomo_test_folder(${S}/tests/tools/vomo vomo_driver_lib)
+# The window's test speaks to the X server itself, as a display sends a window its events.
+if(TARGET test_tools_vomo)
+  pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
+  target_link_libraries(test_tools_vomo PRIVATE PkgConfig::X11)
+endif()
 
 # The shopper's journeys through the app in the terminal driver, against the sample back end: one CTest
 # test per script in tests/tools/vomo ("end-to-end.vomo" is vomo_end_to_end, "shopping.vomo" vomo_shopping).

@@ -179,6 +179,9 @@ struct WindowSession::Sdl {
 
 std::unique_ptr<WindowSession> WindowSession::open(std::string& error, double scale) {
     [[maybe_unused]] LeakCheckPause pause;
+    // Under an X server without a window manager the first click on the window is also the one that gives
+    // it the focus; SDL would drop it, and the shopper's first tap would do nothing.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display for the window: ") + SDL_GetError();
         return nullptr;

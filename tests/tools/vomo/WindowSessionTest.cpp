@@ -20,6 +20,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 #include "tests/support/LoopTest.h"
+#include "tests/tools/vomo/XWindowEvents.h"
 #include "tests/tools/vomo/XvfbDisplay.h"
 
 namespace vomo::tools {
@@ -278,6 +279,20 @@ TEST_F(WindowSessionTest, AWalkThroughRowsTabsTheBackButtonEscapeAndAnAlert) {
     click(layout.buttons[1].midX(), layout.buttons[1].midY());
     EXPECT_FALSE(ui::AlertView::frontAlert()) << "the alert's right button closed it";
     clickOn(*screen->add);
+    EXPECT_EQ(screen->taps, (std::vector<std::string>{"加入购物车"}));
+}
+
+TEST_F(WindowSessionTest, TheFirstClickActsThoughItBringsTheFocusToTheWindow) {
+    // Under a plain X server the window gets the focus with the first click: focus and press come
+    // together, as the display sends them here.
+    session->pump();
+    const Rect r = screen->add->convertRectToView(screen->add->bounds(), nullptr);
+    ASSERT_TRUE(test::XWindowEvents::focusAndClick("vomo", static_cast<int>(r.midX() * session->scale()),
+                                                   static_cast<int>(r.midY() * session->scale())));
+    for (int i = 0; i < 50 && screen->taps.empty(); ++i) {
+        session->pump();
+        loop().runUntilIdle();
+    }
     EXPECT_EQ(screen->taps, (std::vector<std::string>{"加入购物车"}));
 }
 
