@@ -127,7 +127,7 @@ fill password 123456
 tap 登录
 tap 知道了
 tab 首页
-tap 切换地址
+tap 国贸中心
 row 1 0
 tab 购物车
 tap 去结算 青禾便利店(国贸店)
