@@ -24,6 +24,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "tools/vomo/BenchPage.h"
 
 namespace vomo::tools {
 
@@ -170,6 +171,9 @@ std::string AppCommands::help() {
            "                          service finds no fix\n"
            "  sms MOBILE              print the last text the back end sent to MOBILE; {sms} in a later\n"
            "                          fill or type stands for its code\n"
+           "  bench NAME [ARGS]       a page of the driver's own with one mall control and what it tells\n"
+           "                          its owner: QKB2CCustomStepper, QKB2CRatingBar WIDTHxHEIGHT|nib,\n"
+           "                          QKB2CCustomToolbar TYPE [AMOUNT]; back closes it\n"
            "  show                    print the screen\n"
            "  shot FILE.png           save a picture of the screen\n"
            "  relaunch                end the app and start it again, keeping its data\n"
@@ -219,6 +223,10 @@ Outcome AppCommands::execute(const Command& command) {
         return args.size() != 1 ? usage("location allow|deny|off|fail") : location(args[0]);
     if (name == "sms")
         return args.size() != 1 ? usage("sms MOBILE") : sms(args[0]);
+    if (name == "bench") {
+        auto error = BenchPage::present(args);
+        return done(!error, error.value_or(""));
+    }
     Outcome outcome;
     if (name == "show") {
         settler_.settle();
