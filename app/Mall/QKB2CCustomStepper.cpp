@@ -36,7 +36,7 @@ std::shared_ptr<Button> stepButton(const char* imageName, long tag) {
     return button;
 }
 
-std::shared_ptr<Button> barButton(const Rect& frame, const char* title) {
+std::shared_ptr<Button> keyboardBarButton(const Rect& frame, const char* title) {
     auto button = Button::create(Button::ButtonType::Custom, frame);
     button->setTitle(title, Control::Normal);
     button->setTitleColor(Color::darkGrayColor(), Control::Normal);
@@ -90,9 +90,9 @@ void QKB2CCustomStepper::configStepperView() {
     const double screenWidth = platform::ui::Screen::mainScreen().bounds().width();
     accessoryBar_ = platform::ui::Toolbar::create(Rect(0, 0, screenWidth, 40));
     accessoryBar_->barStyle = platform::ui::Toolbar::BarStyle::Default;
-    cancelBtn_ = barButton(Rect(0, 8, 70, 26), "取消");
+    cancelBtn_ = keyboardBarButton(Rect(0, 8, 70, 26), "取消");
     cancelBtn_->addTarget(this, "cancelBtn:", Control::TouchUpInside, [this](Control&) { cancelBtn(); });
-    doneBtn_ = barButton(Rect(screenWidth - 65, 8, 70, 26), "完成");
+    doneBtn_ = keyboardBarButton(Rect(screenWidth - 65, 8, 70, 26), "完成");
     doneBtn_->addTarget(this, "doneBtn:", Control::TouchUpInside, [this](Control&) { doneBtn(); });
     accessoryBar_->addSubview(cancelBtn_);
     accessoryBar_->addSubview(doneBtn_);

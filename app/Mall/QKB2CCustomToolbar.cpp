@@ -26,7 +26,7 @@ using platform::ui::Rect;
 
 namespace {
 
-std::string describeRect(const Rect& r) {
+std::string rectText(const Rect& r) {
     std::ostringstream out;
     out << "{{" << r.x() << ", " << r.y() << "}, {" << r.width() << ", " << r.height() << "}}";
     return out.str();
@@ -36,8 +36,8 @@ double mainScreenWidth() {
     return platform::ui::Screen::mainScreen().bounds().width();
 }
 
-std::shared_ptr<Button> actionButton(long tag, const Rect& frame, const Color& background,
-                                     const char* title) {
+std::shared_ptr<Button> toolbarButton(long tag, const Rect& frame, const Color& background,
+                                      const char* title) {
     auto button = Button::create(Button::ButtonType::Custom, frame);
     button->tag = tag;
     button->titleLabel().font = Font::systemFontOfSize(15);
@@ -64,8 +64,8 @@ QKB2CCustomToolbar::QKB2CCustomToolbar(const Rect& frame) : View(frame) {
     cntrView->addSubview(topRule);
 
     stepper = QKB2CCustomStepper::create(Rect(0, 0, 150, 30));
-    btn1 = actionButton(kBtn1Tag, Rect(150, 0, kButtonWidth, 44), Color::orangeColor(), "加入购物车");
-    btn2 = actionButton(kBtn2Tag, Rect(235, 0, kButtonWidth, 44), Color::redColor(), "立即购买");
+    btn1 = toolbarButton(kBtn1Tag, Rect(150, 0, kButtonWidth, 44), Color::orangeColor(), "加入购物车");
+    btn2 = toolbarButton(kBtn2Tag, Rect(235, 0, kButtonWidth, 44), Color::redColor(), "立即购买");
     auto onTap = [this](Control& sender) { btnClick(static_cast<Button&>(sender)); };
     btn1->addTarget(this, "btnClick:", Control::TouchUpInside, Control::SimpleAction(onTap));
     btn2->addTarget(this, "btnClick:", Control::TouchUpInside, Control::SimpleAction(onTap));
@@ -149,8 +149,8 @@ void QKB2CCustomToolbar::configMyToolbarView() {
     }
     const double x = w - places * kButtonWidth;
     platform::foundation::logLine("configMyToolbarView->[UIScreen mainScreen] :" +
-                                  describeRect(platform::ui::Screen::mainScreen().bounds()));
-    platform::foundation::logLine("configMyToolbarView->self.frame :" + describeRect(frame()));
+                                  rectText(platform::ui::Screen::mainScreen().bounds()));
+    platform::foundation::logLine("configMyToolbarView->self.frame :" + rectText(frame()));
     char xCoor[64];
     std::snprintf(xCoor, sizeof xCoor, "%f", x);
     platform::foundation::logLine(std::string("configMyToolbarView->xCoor :") + xCoor);

@@ -17,10 +17,10 @@ using platform::ui::Rect;
 
 namespace {
 
-constexpr int kStars = 5;
+constexpr int kStarCount = 5;
 constexpr std::int64_t kMaxStars = 5;
 
-std::string describeRect(const Rect& r) {
+std::string boundsText(const Rect& r) {
     std::ostringstream out;
     out << "{{" << r.x() << ", " << r.y() << "}, {" << r.width() << ", " << r.height() << "}}";
     return out.str();
@@ -46,7 +46,7 @@ void QKB2CRatingBar::initWithFrame() {
 
 void QKB2CRatingBar::awakeFromNib() {
     View::awakeFromNib();
-    platform::foundation::logLine("RatingBar->awakeFromNib bounds :" + describeRect(bounds()));
+    platform::foundation::logLine("RatingBar->awakeFromNib bounds :" + boundsText(bounds()));
     starWidth = 18;
     build(Rect(0, 0, 90, 14), Rect(0, 0, 90, 14), static_cast<double>(11.4f), "qkb2c_星级1", 9, 7);
 }
@@ -75,7 +75,7 @@ void QKB2CRatingBar::build(const Rect& bottomFrame, const Rect& topFrame, double
     });
     addGestureRecognizer(panRecognizer);
 
-    for (int i = 0; i < kStars; ++i) {
+    for (int i = 0; i < kStarCount; ++i) {
         const platform::ui::Point centre{firstCentreX + starWidth * i, centreY};
         auto empty = platform::ui::ImageView::create(Rect(0, 0, side, side));
         empty->setCenter(centre);

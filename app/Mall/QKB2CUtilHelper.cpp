@@ -34,7 +34,7 @@ bool isLineTerminator(std::string_view text, std::size_t at) {
 }
 
 /// The value of two hexadecimal characters read from the start while digits follow; 0 without any.
-int hexPair(std::string_view pair) {
+int colourPairValue(std::string_view pair) {
     int value = 0;
     for (char c : pair) {
         int digit = 0;
@@ -146,7 +146,7 @@ platform::ui::Color QKB2CUtilHelper::colorWithHexString(std::string_view text) {
     // A pair past the end of a short text is empty and reads as 0, like a pair with no digit.
     auto component = [&](std::size_t index) {
         const std::size_t from = 2 * index;
-        return from < digits.size() ? hexPair(digits.substr(from, 2)) / 255.0 : 0.0;
+        return from < digits.size() ? colourPairValue(digits.substr(from, 2)) / 255.0 : 0.0;
     };
     return platform::ui::Color::colorWithRed(component(0), component(1), component(2), 1);
 }
