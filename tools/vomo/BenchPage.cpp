@@ -115,6 +115,8 @@ void BenchPage::viewDidLoad() {
     view()->setBackgroundColor(ui::Color::whiteColor());
     navigationItem().setLeftBarButtonItem(
         ui::BarButtonItem::initWithTitle("返回", ui::BarButtonItem::Style::Plain, [this](ui::BarButtonItem&) {
+            // The page holds this action; it must outlive its own dismissal.
+            const auto keep = shared_from_this();
             view()->endEditing(true);
             dismissViewControllerAnimated(false);
         }));
