@@ -186,7 +186,8 @@ void GoodsListCell::fillPlace(long i, const GoodsModel& goods) {
     const auto& amount = goods.salePrice ? goods.salePrice : goods.price;
     if (amount) {
         char text[64];
-        std::snprintf(text, sizeof text, "¥%.2f元", static_cast<double>(static_cast<float>(*amount)));
+        // From the double itself: through a float, amounts of a million and more lose their cents.
+        std::snprintf(text, sizeof text, "¥%.2f元", *amount);
         price->setText(text);
     } else {
         price->setText("");

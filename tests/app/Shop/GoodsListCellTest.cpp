@@ -115,6 +115,30 @@ TEST_F(GoodsListCellTest, PlacesShowTypeNamePricePictureAndStockOfTheirGoods) {
     }
 }
 
+TEST_F(GoodsListCellTest, ThePriceKeepsItsCentsAndFallsBackToTheListPrice) {
+    struct Case {
+        const char* goods;
+        const char* price;
+    };
+    const Case cases[] = {
+        {R"({"salePrice":12.5,"price":15})", "¥12.50元"},
+        // Through a float this read ¥1234567.88元.
+        {R"({"salePrice":1234567.89,"price":1300000})", "¥1234567.89元"},
+        {R"({"price":99999999.99})", "¥99999999.99元"},
+        {R"({"price":15})", "¥15.00元"},
+        {R"({"salePrice":0,"price":15})", "¥0.00元"},
+        // Neither: an empty label, never "(null)".
+        {R"({"commoName":"椰子"})", ""},
+    };
+    GoodsListCell cell;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.goods);
+        cell.setDataArray({goods(c.goods), goods(c.goods)});
+        EXPECT_EQ(text(cell, 6000), c.price);
+        EXPECT_EQ(text(cell, 6001), c.price);
+    }
+}
+
 TEST_F(GoodsListCellTest, TapsInsideTheRowsGoodsReachTheDelegate) {
     platform::foundation::LogCapture log;
     GoodsListCell cell;
