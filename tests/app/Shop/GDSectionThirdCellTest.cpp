@@ -8,11 +8,10 @@
 namespace {
 
 namespace ui = platform::ui;
-using platform::foundation::Screen;
 
 class GDSectionThirdCellTest : public ::testing::Test {
   protected:
-    void TearDown() override { Screen::reset(); }
+    void TearDown() override { platform::foundation::Screen::reset(); }
 };
 
 TEST_F(GDSectionThirdCellTest, ButtonWidthsFitThe320And414PointScreensOnly) {
@@ -23,7 +22,7 @@ TEST_F(GDSectionThirdCellTest, ButtonWidthsFitThe320And414PointScreensOnly) {
     const Case cases[] = {{320, 147}, {375, 160}, {414, 175}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.screenWidth);
-        Screen::setMain({c.screenWidth, 667, 2});
+        platform::foundation::Screen::setMain({c.screenWidth, 667, 2});
         vomo::GDSectionThirdCell cell;
         EXPECT_EQ(cell.btnWigth, c.buttonWidth);
         EXPECT_EQ(cell.btn2Width, c.buttonWidth);
