@@ -7,8 +7,6 @@
 
 namespace {
 
-namespace ui = platform::ui;
-
 class GDSectionThirdCellTest : public ::testing::Test {
   protected:
     void TearDown() override { platform::foundation::Screen::reset(); }
