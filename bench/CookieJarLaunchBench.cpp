@@ -42,7 +42,8 @@ const std::string& home() {
     return path;
 }
 
-/// `count` session cookies, 150 to a site. Up to the jar's count each is as large as the byte limit lets
+/// `count` session cookies, 40 to a site (all of a site's cookies must fit one Cookie header, or the jar
+/// drops the rest). Up to the jar's count each is as large as the byte limit lets
 /// the whole jar be; an archive from before the limits has cookies of a common size.
 std::vector<Cookie> jarOf(std::size_t count) {
     const std::size_t bytes = count <= kLargest ? CookieStore::kMaxJarBytes / kLargest : 120;
@@ -50,7 +51,7 @@ std::vector<Cookie> jarOf(std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         Cookie c;
         c.name = "c" + std::to_string(i);
-        c.domain = ".site" + std::to_string(i / 150) + ".com";
+        c.domain = ".site" + std::to_string(i / 40) + ".com";
         c.expiresDate = 4'000'000'000.0;
         c.value.assign(bytes - CookieStore::sizeOf(c), 'v');
         cookies.push_back(std::move(c));
