@@ -1,12 +1,9 @@
 #include "tools/backend/SamplePictures.h"
 #include "platform/foundation/Files.h"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -112,12 +109,9 @@ std::string SamplePictures::cached(int width, int height, std::uint32_t rgb,
     char name[32];
     std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(fnv(key.str())));
     const std::filesystem::path file = std::filesystem::path(folder_) / name;
-    {
-        std::ifstream in(file, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (bytes.size() > 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
-            return bytes;
-    }
+    if (auto bytes = platform::foundation::Files::read(file);
+        bytes && bytes->size() > 8 && bytes->compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
+        return *bytes;
     std::string png = painter_.draw(width, height, rgb, lines);
     // Written aside and renamed, so a reader on another thread never sees half a file; owner-only, as
     // everything in the back end's data folder.
