@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "app/Account/MyMelaVC.h"
-#include "app/Cart/ShoppingCart.h"
+#include "app/Common/AddToCartAlert.h"
+#include "app/Common/CartTabJump.h"
+#include "app/Common/GoodsCartToolbar.h"
 #include "app/Common/GoodsPicture.h"
 #include "app/Common/IndexTableViewCellMore.h"
 #include "app/Common/LPLabel.h"
@@ -18,9 +20,7 @@
 #include "app/Models/Utils.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
-#include "app/Shop/AddToCartAlert.h"
 #include "app/Shop/GDSectionThirdCell.h"
-#include "app/Shop/GoodsCartToolbar.h"
 #include "app/Shop/GoodsDetailCommonCell.h"
 #include "app/Shop/GoodsDetailHeaderCell.h"
 #include "app/Shop/GoodsDetailSource.h"
@@ -491,40 +491,25 @@ void GoodsDetail::cartToolbarBtnClick(ui::Button& sender) {
     }
     const auto& stack = navigation->viewControllers();
     auto* root = stack.empty() ? nullptr : stack.front().get();
-    const bool rootIsCart = dynamic_cast<ShoppingCart*>(root) != nullptr;
     switch (pushFromWhere) {
         case GoodsDetailFromSellerHome:
         case GoodsDetailFromSellerGoodsList:
         case GoodsDetailFromHome:
-            if (rootIsCart) {
-                navigation->popToRootViewControllerAnimated(true);
-            } else {
-                trimToTab(1);
-            }
+            CartTabJump::openCart(*this);
             break;
         case GoodsDetailFromShoppingCart:
             navigation->popViewControllerAnimated(true);
             break;
         case GoodsDetailFromOrder:
-            if (rootIsCart) {
+            // From an order the goods sits over the order list or the account page: only the latter leads on.
+            if (CartTabJump::stackStartsWithCart(*this)) {
                 navigation->popToRootViewControllerAnimated(true);
             } else if (dynamic_cast<MyMelaVC*>(root) != nullptr) {
-                trimToTab(1);
+                CartTabJump::showTab(*this, CartTabJump::kCartTab);
             }
             break;
         default:
             break;
-    }
-}
-
-void GoodsDetail::trimToTab(long tab) {
-    auto keep = shared_from_this();
-    auto* navigation = navigationController();
-    if (auto* tabs = tabBarController()) {
-        tabs->setSelectedIndex(tab);
-    }
-    if (navigation != nullptr) {
-        navigation->popToRootViewControllerAnimated(false);
     }
 }
 
@@ -646,7 +631,7 @@ void GoodsDetail::rightBtnClick() {
             return;
         }
         if (index == 0 || index == 1) {
-            self->trimToTab(index);
+            CartTabJump::showTab(*self, index);
         } else if (index == 2) {
             auto file = ui::Storyboard::storyboardWithName("Fourth");
             auto messages = file ? file->instantiateViewControllerWithIdentifier("XnKeFuMessageVC") : nullptr;

@@ -144,7 +144,6 @@ class GoodsDetail : public BaseViewController,
     platform::ui::Button* addButton() const;
     platform::ui::Label* toolbarLabel(long tag) const;
     /// Selects tab `tab` and cuts this screen's stack back to its root without animation.
-    void trimToTab(long tab);
     void openSellerHome();
     void showLoading();
     void hideLoading();

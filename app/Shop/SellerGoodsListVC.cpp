@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Cart/ShoppingCart.h"
+#include "app/Common/AddToCartAlert.h"
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
+#include "app/Common/CartTabJump.h"
+#include "app/Common/GoodsCartToolbar.h"
 #include "app/Common/IndexActivityCell.h"
 #include "app/Common/ScreenWidth.h"
 #include "app/Common/VomoLoadingView.h"
@@ -11,8 +13,6 @@
 #include "app/Models/Utils.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
-#include "app/Shop/AddToCartAlert.h"
-#include "app/Shop/GoodsCartToolbar.h"
 #include "app/Shop/GoodsDetail.h"
 #include "app/Shop/GoodsDetailSource.h"
 #include "app/Shop/GoodsListCell.h"
@@ -630,20 +630,7 @@ void SellerGoodsListVC::cartToolbarBtnClick(ui::Button& sender) {
     if (sender.tag != GoodsCartToolbar::kCartTag) {
         return;
     }
-    auto* navigation = navigationController();
-    if (navigation == nullptr) {
-        return;
-    }
-    const auto& stack = navigation->viewControllers();
-    if (!stack.empty() && dynamic_cast<ShoppingCart*>(stack.front().get()) != nullptr) {
-        navigation->popToRootViewControllerAnimated(true);
-        return;
-    }
-    auto keep = shared_from_this();
-    if (auto* tabs = tabBarController()) {
-        tabs->setSelectedIndex(1);
-    }
-    navigation->popToRootViewControllerAnimated(false);
+    CartTabJump::openCart(*this);
 }
 
 void SellerGoodsListVC::segmentClick(long index) {

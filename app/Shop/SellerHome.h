@@ -324,7 +324,6 @@ class SellerHome : public BaseViewController,
     void addToCart(const GoodsModel& goods, const std::string& picUrl, bool promotion);
     void openGoodsDetail(const std::string& commoSkuNo);
     /// Selects tab `index` and cuts the present stack back to its first screen.
-    void showTab(long index);
     void setRightItemsToMore();
     void endSearchMode();
     /// The history table's parts.

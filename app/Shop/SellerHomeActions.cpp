@@ -4,12 +4,13 @@
 #include <utility>
 
 #include "app/Checkout/OrderConfirm.h"
+#include "app/Common/AddToCartAlert.h"
+#include "app/Common/CartTabJump.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Common/ZeroSelectListItem.h"
 #include "app/Common/ZeroSelectListViewController.h"
 #include "app/Models/Utils.h"
 #include "app/Network/RequestManager.h"
-#include "app/Shop/AddToCartAlert.h"
 #include "app/Shop/GoodsDetail.h"
 #include "app/Shop/GoodsRowCell.h"
 #include "app/Shop/GoodsTuwenDetailVC.h"
@@ -148,26 +149,7 @@ void SellerHome::cartToolbarBtnClick(ui::Button& sender) {
     if (sender.tag != kCartButtonTag) {
         return;
     }
-    auto* navigation = navigationController();
-    if (navigation != nullptr && !navigation->viewControllers().empty() &&
-        navigation->viewControllers().front()->className() == "ShoppingCart") {
-        navigation->popToRootViewControllerAnimated(true);
-        return;
-    }
-    showTab(1);
-}
-
-void SellerHome::showTab(long index) {
-    auto keep = shared_from_this();
-    auto* navigation = navigationController();
-    auto stack = navigation != nullptr ? navigation->viewControllers()
-                                       : std::vector<std::shared_ptr<ui::ViewController>>{};
-    if (auto* tabs = tabBarController()) {
-        tabs->setSelectedIndex(index);
-    }
-    if (navigation != nullptr && !stack.empty()) {
-        navigation->setViewControllers({stack.front()}, false);
-    }
+    CartTabJump::openCart(*this);
 }
 
 void SellerHome::loadListItems() {
@@ -187,7 +169,7 @@ void SellerHome::rightBtnClick() {
             return;
         }
         if (index == 0 || index == 1) {
-            self->showTab(index);
+            CartTabJump::showTab(*self, index);
         } else if (index == 2) {
             auto messages = instantiate("Fourth", "XnKeFuMessageVC");
             if (messages && self->navigationController() != nullptr) {

@@ -14,7 +14,7 @@
 #include "app/Common/ZeroSelectListItem.h"
 #include "app/Common/ZeroSelectListViewController.h"
 #include "app/Shop/GDSectionThirdCell.h"
-#include "app/Shop/GoodsCartToolbar.h"
+#include "app/Common/GoodsCartToolbar.h"
 #include "app/Shop/GoodsDetailCommonCell.h"
 #include "app/Shop/GoodsDetailHeaderCell.h"
 #include "app/Shop/GoodsTuwenDetailVC.h"

@@ -1,4 +1,4 @@
-#include "app/Shop/AddToCartAlert.h"
+#include "app/Common/AddToCartAlert.h"
 
 #include <nlohmann/json.hpp>
 

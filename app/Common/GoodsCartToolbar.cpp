@@ -1,4 +1,4 @@
-#include "app/Shop/GoodsCartToolbar.h"
+#include "app/Common/GoodsCartToolbar.h"
 
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
