@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/Common/SeckillCountdown.h"
 #include "app/Home/FloorItemBuilder.h"
 #include "app/Home/IndexFloorModel.h"
-#include "app/Home/SeckillCountdown.h"
 #include "app/Models/FloorCellData.h"
 #include "platform/foundation/KeyValueMapping.h"
 #include "platform/foundation/Values.h"

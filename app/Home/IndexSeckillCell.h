@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Home/SeckillCountdown.h"
+#include "app/Common/SeckillCountdown.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace platform::ui {

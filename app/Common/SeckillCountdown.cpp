@@ -1,4 +1,4 @@
-#include "app/Home/SeckillCountdown.h"
+#include "app/Common/SeckillCountdown.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +76,12 @@ void SeckillCountdown::start(const FloorCellData& item) {
 void SeckillCountdown::startFromMilliseconds(const std::optional<std::string>& timeRemain) {
     deadline_.reset();
     begin(std::max(0LL, wholeSeconds(timeRemain)), false);
+}
+
+void SeckillCountdown::startUntil(double deadline, long long replySeconds) {
+    deadline_ = deadline;
+    const long long count = secondsToDeadline();
+    begin(count, count == 0 && replySeconds != 0);
 }
 
 void SeckillCountdown::begin(long long count, bool overdue) {

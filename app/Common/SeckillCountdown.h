@@ -20,8 +20,9 @@ class FloorCellData;
 ///
 /// The count comes from the item's deadline when it has one (the seconds really left, so a cell made
 /// later never shows more than an earlier one did), else from its "timeRemain" milliseconds. A negative
-/// time counts as 0. A count of 0 starts nothing, except for a sale whose deadline passed although its
-/// time lay ahead when the reply came: that one still reports its end at the first tick.
+/// time counts as 0 (`startUntil` differs there). A count of 0 starts nothing, except for a sale whose
+/// deadline passed although its time lay ahead when the reply came: that one still reports its end at the
+/// first tick.
 ///
 /// Owned by its cell; destroying it (or `stop`) ends the timer, so a discarded cell reports nothing.
 class SeckillCountdown {
@@ -44,6 +45,10 @@ class SeckillCountdown {
     void start(const FloorCellData& item);
     /// As `start`, from a count in milliseconds as text (no deadline).
     void startFromMilliseconds(const std::optional<std::string>& timeRemain);
+    /// Counts down to `deadline` (main-loop clock seconds), fixed when a reply that gave `replySeconds`
+    /// whole seconds came. Unlike `start`, a reply already past (below 0) is a sale that has ended: it
+    /// shows 0 and reports its end at the first tick, as does one whose deadline has passed since.
+    void startUntil(double deadline, long long replySeconds);
     void stop();
     /// The tick.
     void updateUI();
