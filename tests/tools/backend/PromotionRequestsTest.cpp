@@ -100,15 +100,29 @@ TEST_F(PromotionRequestsTest, FlashSaleListShowsTheRunningSaleItsNextTwoAndMoves
     for (const auto& goods : obj["data"])
         states.push_back(goods["productName"].get<std::string>() + " " +
                          goods["showBuyState"].get<std::string>());
-    EXPECT_EQ(states, (std::vector<std::string>{"椰子水 330ml*6 2", "纯牛奶 250ml*12 2", "蛋挞 6个装 2",
-                                                "芒果 500g 2", "荔枝 500g 6"}));
-    EXPECT_EQ(obj["data"][3]["price"], "9.90");
-    EXPECT_EQ(obj["data"][3]["marketPrice"], "15.80");
+    EXPECT_EQ(states,
+              (std::vector<std::string>{
+                  "椰子水 330ml*6 2", "纯牛奶 250ml*12 2", "水饺 1kg 2", "牙膏 180g*2 2", "可乐 330ml*24 2",
+                  "坚果礼盒 750g 2", "巧克力 252g 2", "黄灯笼辣椒酱 250g 2", "蛋挞 6个装 2", "芒果 500g 2"}));
+    EXPECT_EQ(obj["hasNext"], 1);
+    EXPECT_EQ(obj["data"][9]["price"], "9.90");
+    EXPECT_EQ(obj["data"][9]["marketPrice"], "15.80");
+    auto second = getJsonp(page("dezi/app/index_page/secKill", {{"latitude", "20.030000"},
+                                                                {"longitude", "110.340000"},
+                                                                {"pageNo", "2"},
+                                                                {"pageSize", "10"},
+                                                                {"timeId", ""}}))["obj"];
+    ASSERT_EQ(second["data"].size(), 1u);
+    EXPECT_EQ(second["data"][0]["productName"], "荔枝 500g");
+    EXPECT_EQ(second["data"][0]["showBuyState"], "6");
 
     auto later = load("S14-20260520")["obj"]["data"];
     ASSERT_FALSE(later.empty());
     EXPECT_EQ(later[0]["showBuyState"], "4");
     EXPECT_EQ(load("S10-20260101")["code"], "-1");
+    auto evening = load("S20-20260520");
+    EXPECT_EQ(evening["code"], "0");
+    EXPECT_TRUE(evening["obj"]["data"].empty()) << "the evening sale sells only in 三亚";
 
     pass(4 * 3600);  // 14:30
     auto afternoon = load("")["obj"];

@@ -46,7 +46,8 @@ INSERT INTO limit_offers (commoSkuNo, price, perMember, startsAt, endsAt) VALUES
     ('SKU100120', 10.00, 2, clock_now() - 10 * 86400, clock_now() - 86400),
     ('SKU100117', 12.80, 1, clock_now() + 2 * 86400, clock_now() + 9 * 86400);
 
--- Flash sales, every day: 10:00 to 14:00, 14:00 to 20:00 and 20:00 to 10:00 the next morning.
+-- Flash sales, every day: 10:00 to 14:00, 14:00 to 20:00 and 20:00 to 10:00 the next morning. The morning
+-- sale has more than a page of goods near 国贸中心; the evening sale's goods are all in 三亚.
 INSERT INTO flash_slots (slotNo, startTime, title) VALUES
     ('S10', '10:00', '上午场'),
     ('S14', '14:00', '下午场'),
@@ -58,14 +59,19 @@ INSERT INTO flash_goods (slotNo, commoSkuNo, price, perMember) VALUES
     ('S10', 'SKU100417', 39.90, 1),
     ('S10', 'SKU100510', 15.00, 2),
     ('S10', 'SKU100205', 12.90, 1),
+    ('S10', 'SKU100414', 22.90, 2),
+    ('S10', 'SKU100425', 18.80, 2),
+    ('S10', 'SKU100432', 42.00, 1),
+    ('S10', 'SKU100437', 79.00, 1),
+    ('S10', 'SKU100439', 35.00, 1),
+    ('S10', 'SKU100408', 8.80, 2),
     ('S14', 'SKU100203', 5.00, 2),
     ('S14', 'SKU100412', 24.90, 1),
     ('S14', 'SKU100507', 19.90, 1),
     ('S14', 'SKU100115', 14.90, 2),
-    ('S20', 'SKU100701', 99.00, 1),
-    ('S20', 'SKU100430', 55.00, 1),
-    ('S20', 'SKU100209', 45.00, 1),
-    ('S20', 'SKU100512', 25.00, 1);
+    ('S20', 'SKU200105', 15.90, 1),
+    ('S20', 'SKU200107', 59.00, 1),
+    ('S20', 'SKU200104', 6.90, 2);
 
 INSERT INTO promotions (promotionId, title) VALUES
     ('PR01', '夏日鲜果节'),
