@@ -88,8 +88,9 @@ SeckillListCell::SeckillListCell()
     contentView().setFrame(bounds());
 
     headImgV = ui::ImageView::create(Rect{0, 0, width, bannerHeight});
-    adwordsLab = Label::create(Rect{10, bannerHeight + 9, width - 200, 20});
+    adwordsLab = Label::create(Rect{10, bannerHeight + 2, width - 200, kInfoRowHeight - 4});
     adwordsLab->font = ui::Font::systemFontOfSize(12);
+    adwordsLab->numberOfLines = 2;
     adwordsLab->textColor = Color::darkGrayColor();
     timeRemainNameLab = Label::create(Rect{width - 186, bannerHeight + 9, 76, 20});
     timeRemainNameLab->font = ui::Font::systemFontOfSize(12);
