@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/Common/GoodsCartToolbar.h"
 #include "app/Common/IndexActivityCell.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Models/LocationModel.h"
-#include "app/Common/GoodsCartToolbar.h"
 #include "app/Shop/GoodsDetail.h"
 #include "app/Shop/GoodsListCell.h"
 #include "app/Shop/GoodsSearchHistory.h"
