@@ -21,6 +21,7 @@
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
 #include "app/Shop/GDSectionThirdCell.h"
+#include "app/Shop/GoodsCartReply.h"
 #include "app/Shop/GoodsDetailCommonCell.h"
 #include "app/Shop/GoodsDetailHeaderCell.h"
 #include "app/Shop/GoodsDetailSource.h"
@@ -30,12 +31,12 @@
 #include "app/Shop/NearbyShopGoodsVC.h"
 #include "app/Shop/SellerGoodsListVC.h"
 #include "app/Shop/SellerHome.h"
+#include "app/Shop/WebDetailSource.h"
 #include "platform/foundation/KeyValueMapping.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
-#include "platform/net/CookieArchive.h"
 #include "platform/services/ChatService.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
@@ -63,16 +64,6 @@ using ui::IndexPath;
 using ui::Rect;
 
 namespace {
-
-// Adding to the cart counts the shopper as logged in when the archived login cookies hold at least one.
-bool hasSessionCookies() {
-    const auto data = foundation::UserDefaults::standard().dataForKey("UserSessionCookies");
-    if (!data) {
-        return false;
-    }
-    const auto cookies = platform::net::CookieArchive::unarchive(*data);
-    return cookies && !cookies->empty();
-}
 
 // "¥" and the price, the "¥" in the 17-point system font; empty for a goods without the price.
 ui::AttributedString priceText(const std::optional<double>& price) {
@@ -317,28 +308,7 @@ void GoodsDetail::showBanner() {
 }
 
 void GoodsDetail::styleAddButton() {
-    auto* add = addButton();
-    if (add == nullptr) {
-        return;
-    }
-    if (foundation::integerValue(goodsModel.stock.value_or("")) < 1) {
-        add->setBackgroundColor(Color::lightGrayColor());
-        add->layer().borderColor = Color::lightGrayColor();
-        add->setEnabled(false);
-    } else {
-        const Color red = Color::colorWithRed(1.0, 0.35, 0.3);
-        add->setBackgroundColor(red);
-        add->layer().borderColor = red;
-        add->setEnabled(true);
-        add->setTitle("加入购物车", Control::Normal);
-    }
-    const auto buyState = foundation::integerValue(goodsModel.showBuyState.value_or(""));
-    if (buyState == 1 || buyState == 3 || buyState == 6) {
-        add->setBackgroundColor(Color::lightGrayColor());
-        add->layer().borderColor = Color::lightGrayColor();
-        add->setTitle(goodsModel.showBuyStateName.value_or(""), Control::Normal);
-        add->setEnabled(false);
-    }
+    GoodsCartReply::styleAddButton(toolbarCntrView.get(), goodsModel);
 }
 
 void GoodsDetail::buildServiceText() {
@@ -373,16 +343,6 @@ double GoodsDetail::calculateGoodsDetailRecommendCellHeight() {
     return screenWidth() / 3 + 55 + 54;
 }
 
-ui::Button* GoodsDetail::addButton() const {
-    return toolbarCntrView
-               ? dynamic_cast<ui::Button*>(toolbarCntrView->viewWithTag(GoodsCartToolbar::kAddToCartTag))
-               : nullptr;
-}
-
-ui::Label* GoodsDetail::toolbarLabel(long tag) const {
-    return toolbarCntrView ? dynamic_cast<ui::Label*>(toolbarCntrView->viewWithTag(tag)) : nullptr;
-}
-
 void GoodsDetail::showErrorView(long status, const std::string& buttonTitle, const std::string& message) {
     showError(status, buttonTitle, message);
     // The error view covers the goods; the cart bar stays in front of it.
@@ -390,54 +350,14 @@ void GoodsDetail::showErrorView(long status, const std::string& buttonTitle, con
     if (toolbarCntrView) {
         view()->bringSubviewToFront(toolbarCntrView.get());
     }
-    if (auto* add = addButton()) {
-        add->setHidden(true);
-    }
 }
 
 void GoodsDetail::errorTipsHandle(const nlohmann::json& reply,
                                   const std::optional<foundation::Error>& error) {
-    errorTipView->setHidden(true);
-    if (auto* add = addButton()) {
-        add->setHidden(false);
-    }
-    const auto& code = foundation::valueForKey(reply, "code");
-    if (reply.is_object() && foundation::integerValue(code) == 1) {
-        for (long tag : {GoodsCartToolbar::kBadgeTag, GoodsCartToolbar::kPriceTag}) {
-            if (auto* label = toolbarLabel(tag)) {
-                label->setHidden(true);
-            }
-        }
-        showErrorView(kErrorLoginNeeded, "登录", foundation::textForKey(reply, "msg"));
-        modalToLogin(this);
-        return;
-    }
-    if (reply.is_object() && foundation::textEquals(code, "-1")) {
-        showErrorView(kErrorNothingHere, "重新加载", foundation::textForKey(reply, "msg"));
-        return;
-    }
-    if (reply.is_object() && foundation::integerValue(code) == 0 && foundation::hasKey(reply, "obj")) {
-        const auto& obj = foundation::valueForKey(reply, "obj");
-        const bool empty = (obj.is_object() || obj.is_array()) && obj.empty();
-        if (empty) {
-            showErrorView(kErrorNothingHere, "重新加载", "没有数据");
-            return;
-        }
-        if (foundation::hasKey(obj, "priceTotalApp")) {
-            if (auto* price = toolbarLabel(GoodsCartToolbar::kPriceTag)) {
-                price->setHidden(false);
-                price->setText("¥" + foundation::textForKey(obj, "priceTotalApp"));
-            }
-            if (auto* badge = toolbarLabel(GoodsCartToolbar::kBadgeTag)) {
-                badge->setHidden(false);
-                badge->setText(foundation::textForKey(obj, "prodQuantityApp"));
-            }
-        }
-        return;
-    }
-    if (!reply.is_object()) {
-        showErrorView(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string());
-    }
+    GoodsCartReply::handle(*this, toolbarCntrView.get(), reply, error,
+                           [this](long status, const std::string& button, const std::string& message) {
+                               showErrorView(status, button, message);
+                           });
 }
 
 void GoodsDetail::errorBtnClick(ui::Responder* sender) {
@@ -449,7 +369,7 @@ void GoodsDetail::errorBtnClick(ui::Responder* sender) {
 }
 
 void GoodsDetail::requestAddToCart() {
-    if (!hasSessionCookies()) {
+    if (!GoodsCartReply::hasSessionCookies()) {
         modalToLogin(this);
         return;
     }
@@ -675,8 +595,12 @@ void GoodsDetail::prepareForSegue(ui::StoryboardSegue& segue, ui::Responder*) {
         foundation::dictionaryForKey(foundation::dictionaryForKey(dic, "obj"), "outletInfo");
     if (segue.identifier() == "pushtotuwendetail") {
         if (auto* page = dynamic_cast<GoodsTuwenDetailVC*>(segue.destinationViewController().get())) {
-            page->pushFromWhere = 1;
+            page->pushFromWhere = WebDetailGoodsHtml;
             page->htmlString = tuwenHtmlStr.value_or("");
+            page->goodsModel = goodsModel;
+            page->goodsDetailType =
+                static_cast<long>(foundation::integerValue(foundation::valueForKey(goodsModel.tag, "type")));
+            page->dic = tuWenDic;
         }
     } else if (segue.identifier() == "poptosellerhomefromgoodsdetail") {
         if (auto* home = dynamic_cast<SellerHome*>(segue.destinationViewController().get())) {

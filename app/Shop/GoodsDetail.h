@@ -141,8 +141,6 @@ class GoodsDetail : public BaseViewController,
     void styleAddButton();
     void buildServiceText();
     void showErrorView(long status, const std::string& buttonTitle, const std::string& message);
-    platform::ui::Button* addButton() const;
-    platform::ui::Label* toolbarLabel(long tag) const;
     /// Selects tab `tab` and cuts this screen's stack back to its root without animation.
     void openSellerHome();
     void showLoading();

@@ -9,12 +9,12 @@
 
 #include "app/Account/MyMelaVC.h"
 #include "app/Cart/ShoppingCart.h"
+#include "app/Common/GoodsCartToolbar.h"
 #include "app/Common/LPLabel.h"
 #include "app/Common/LPPLabel.h"
 #include "app/Common/ZeroSelectListItem.h"
 #include "app/Common/ZeroSelectListViewController.h"
 #include "app/Shop/GDSectionThirdCell.h"
-#include "app/Common/GoodsCartToolbar.h"
 #include "app/Shop/GoodsDetailCommonCell.h"
 #include "app/Shop/GoodsDetailHeaderCell.h"
 #include "app/Shop/GoodsTuwenDetailVC.h"
@@ -167,16 +167,42 @@ TEST_F(GoodsDetailTest, AGoodsWithoutPicturesOrPricesShowsItsDefaultPictureAndNo
     }
 }
 
-TEST_F(GoodsDetailTest, TheImageTextRowOpensTheImageTextPage) {
+TEST_F(GoodsDetailTest, TheImageTextRowOpensTheImageTextPageWithTheGoodsAndTheLastReply) {
     showTabs({});
-    auto detail = openWith(goodsReply());
-    detail->mTableView->tapRowAtIndexPath(IndexPath{2, 0});
-    loop().runUntilIdle();
-    auto page = std::dynamic_pointer_cast<vomo::GoodsTuwenDetailVC>(stack(0).topViewController());
+    logIn();
+    // A limited-purchase goods: the page gets the tag's type (2), not the detail's own look (4).
+    const auto reply = goodsReply({{"tag", {{"type", "2"}, {"typeName", "限购"}}}});
+    auto detail = openWith(reply);
+    const auto openPage = [&] {
+        detail->mTableView->tapRowAtIndexPath(IndexPath{2, 0});
+        loop().runUntilIdle();
+        return std::dynamic_pointer_cast<vomo::GoodsTuwenDetailVC>(stack(0).topViewController());
+    };
+    auto page = openPage();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->htmlString, "<p>图文</p>");
     EXPECT_EQ(page->pushFromWhere, 1);
+    EXPECT_EQ(page->goodsModel.commoSkuNo, "S1");
+    EXPECT_EQ(page->goodsModel.stock, "8");
+    EXPECT_EQ(detail->goodsDetailType, 4);
+    EXPECT_EQ(page->goodsDetailType, 2);
+    EXPECT_EQ(page->dic, reply);
     EXPECT_FALSE(detail->mTableView->indexPathForSelectedRow().has_value());
+
+    // After an add to cart the page gets that reply, and shows its figures at once.
+    stack(0).popViewControllerAnimated(false);
+    const nlohmann::json added = {{"code", "0"},
+                                  {"obj", {{"priceTotalApp", "25.00"}, {"prodQuantityApp", 2}}}};
+    server.replyOnce(kCartPath, jsonp(added));
+    toolbarButton(*detail, GoodsCartToolbar::kAddToCartTag).tap();
+    ASSERT_TRUE(waitForRequests(kCartPath, 1));
+    loop().runUntilIdle();
+    page = openPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->dic, added);
+    auto& total = dynamic_cast<ui::Label&>(*page->toolbarCntrView->viewWithTag(GoodsCartToolbar::kPriceTag));
+    EXPECT_EQ(total.text(), "¥25.00");
+    EXPECT_FALSE(total.isHidden());
 }
 
 TEST_F(GoodsDetailTest, RepliesDecideTheErrorViewTheAddButtonAndTheCartFigures) {
