@@ -19,7 +19,9 @@
 #include "platform/ui/WebView.h"
 #include "tests/app/Shop/ShopFixture.h"
 
-namespace {
+// Named, not anonymous: a unity build puts this file beside the goods detail's tests, whose helpers share
+// names.
+namespace goods_web_page_test {
 
 namespace ui = platform::ui;
 using vomo::GoodsCartToolbar;
@@ -388,4 +390,4 @@ TEST_F(GoodsTuwenDetailVCTest, AnAddToCartThatOutlivesThePageReportsToNobody) {
     EXPECT_TRUE(settle());
 }
 
-}  // namespace
+}  // namespace goods_web_page_test
