@@ -5,6 +5,7 @@
 #include "app/Order/ApplyforRefundVC.h"
 #include "app/Order/BottomBarView.h"
 #include "app/Order/MyOrdersVC.h"
+#include "app/Order/MyPickerView1.h"
 #include "app/Order/OrderDetail.h"
 #include "platform/ui/Storyboard.h"
 
@@ -24,6 +25,7 @@ void OrderScreens::registerInterfaceFiles() {
     fourth->registerSegue("pushtoapplyrefund", Storyboard::SegueKind::Push,
                           [](Storyboard&) { return std::make_shared<ApplyforRefundVC>(); });
     BottomBarView::registerNib();
+    MyPickerView1::registerNib();
 }
 
 }  // namespace vomo

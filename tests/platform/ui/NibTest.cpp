@@ -54,9 +54,9 @@ TEST_F(NibTest, LoadingMakesNewAwakeViewsEachTime) {
 
 TEST_F(NibTest, AnUnknownFileIsLoggedAndGivesNothing) {
     foundation::LogCapture log;
-    EXPECT_TRUE(Nib::loadNibNamed("MyPickerView").empty());
-    EXPECT_EQ(Nib::firstObjectOfNib<View>("MyPickerView"), nullptr);
-    EXPECT_TRUE(log.contains("MyPickerView"));
+    EXPECT_TRUE(Nib::loadNibNamed("NoSuchViewFile").empty());
+    EXPECT_EQ(Nib::firstObjectOfNib<View>("NoSuchViewFile"), nullptr);
+    EXPECT_TRUE(log.contains("NoSuchViewFile"));
 }
 
 }  // namespace
