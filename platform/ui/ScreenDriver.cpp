@@ -9,6 +9,7 @@
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/TabBarController.h"
@@ -32,6 +33,23 @@ void collect(View& view, const ScreenDriver::Predicate& predicate, std::vector<V
         out.push_back(&view);
     for (auto& sub : view.subviews())
         collect(*sub, predicate, out);
+}
+
+/// Whether some of `view` lies within each view around it, up to the window, as if every one of them
+/// clipped what it holds.
+bool withinEveryAncestor(const View& view) {
+    Rect shown = view.convertRectToView(view.bounds(), nullptr);
+    for (const View* around = view.superview(); around != nullptr; around = around->superview()) {
+        const Rect bounds = around->convertRectToView(around->bounds(), nullptr);
+        const double left = std::max(shown.minX(), bounds.minX());
+        const double top = std::max(shown.minY(), bounds.minY());
+        const double right = std::min(shown.maxX(), bounds.maxX());
+        const double bottom = std::min(shown.maxY(), bounds.maxY());
+        if (right <= left || bottom <= top)
+            return false;
+        shown = Rect(left, top, right - left, bottom - top);
+    }
+    return true;
 }
 
 bool onScreen(const View* view) {
@@ -261,6 +279,27 @@ bool ScreenDriver::showFooter(ScrollView* list, double overscroll) {
 
 bool ScreenDriver::tapText(const std::string& text) {
     return tap(findViewByText(text));
+}
+
+bool ScreenDriver::spinPickerToRow(const std::string& title) {
+    if (alertUp())
+        return false;
+    auto pickers = findViews([](const View& v) { return dynamic_cast<const PickerView*>(&v) != nullptr; });
+    for (auto it = pickers.rbegin(); it != pickers.rend(); ++it) {
+        auto* picker = static_cast<PickerView*>(*it);
+        if (!picker->userInteractionEnabled || !withinEveryAncestor(*picker))
+            continue;
+        for (long component = 0; component < picker->numberOfComponents(); ++component) {
+            for (long row = 0; row < picker->numberOfRowsInComponent(component); ++row) {
+                auto rowView = picker->viewOfRow(row, component);
+                const bool named = rowView ? rowView->displayText() == title
+                                           : picker->titleOfRow(row, component) == std::optional(title);
+                if (named)
+                    return picker->spinToRow(row, component);
+            }
+        }
+    }
+    return false;
 }
 
 NavigationController* ScreenDriver::shownNavigationController() {

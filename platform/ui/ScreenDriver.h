@@ -62,6 +62,11 @@ class ScreenDriver {
     static bool showFooter(ScrollView* list, double overscroll = 60);
     /// Taps the front-most view showing `text`.
     static bool tapText(const std::string& text);
+    /// Spins the front-most picker that shows a row titled `title` (its title, or its row view's text) to
+    /// that row, as a finger turns the wheel: the delegate hears the selection. Only a picker that lies at
+    /// least partly within every view around it counts (one slid below the screen does not). Returns
+    /// whether a picker turned.
+    static bool spinPickerToRow(const std::string& title);
     /// Taps the plain item titled `title` on the navigation bar on screen.
     static bool tapBarButtonItem(const std::string& title);
     /// Types `text` into a text field, text view or search bar, beginning editing first (the delegate

@@ -99,7 +99,9 @@ nlohmann::json OrderRecords::detail(Database& db, const nlohmann::json& order) {
     obj["finishTime"] = timeText(order["finishedAt"]);
     obj["afterSaleReason"] = {{{"reasonCode", "1"}, {"reasonText", "商品质量问题"}},
                               {{"reasonCode", "2"}, {"reasonText", "商品与描述不符"}},
-                              {{"reasonCode", "3"}, {"reasonText", "不想要了"}}};
+                              {{"reasonCode", "3"}, {"reasonText", "不想要了"}},
+                              // No code: the application names no problem type and is recorded as "其他".
+                              {{"reasonCode", ""}, {"reasonText", "其他"}}};
     return obj;
 }
 

@@ -149,7 +149,8 @@ std::string AppCommands::help() {
            "  tap TEXT | tap #TAG     tap what shows TEXT (a button, cell, bar item, tab, alert button, or\n"
            "                          a link or button of the web page), or has it as accessibility name\n"
            "                          or placeholder, or a picture loaded from TEXT (its address or file\n"
-           "                          name), or a button of the bar over the keyboard; #TAG: by tag\n"
+           "                          name), or a button of the bar over the keyboard, or a row of a\n"
+           "                          picker on screen (the wheel turns to it); #TAG: by tag\n"
            "  row [SECTION] ROW       pick a row of the list on screen (from 0)\n"
            "  type [FIELD] TEXT       type into FIELD (placeholder, name, text or #TAG); without FIELD into\n"
            "                          the field being edited\n"
@@ -315,6 +316,9 @@ Outcome AppCommands::tap(const std::string& target) {
                 return Try::Done;
         }
         if (ScreenDriver::tapBarButtonItem(target))
+            return Try::Done;
+        // A row of a picker on screen: the finger turns the wheel to it.
+        if (ScreenDriver::spinPickerToRow(target))
             return Try::Done;
         if (auto* tabs = tabBar()) {
             const auto& controllers = tabs->viewControllers();

@@ -415,5 +415,55 @@ TEST_F(OrderRequestsTest, PaymentDataForAnUnpaidOrderOnly) {
     EXPECT_EQ(getJsonp(page("mall/mobpay/mobileSubmitPay", {{"orderNo", "VO-none"}}))["code"], "1");
 }
 
+TEST_F(OrderRequestsTest, AnApplicationIsRecordedWithItsReasonOrRefusedByTheOrdersState) {
+    login(kSampleMember);
+    const auto reasons = getJsonp(
+        page("dezi/order/trade/toDetailOrderV2", {{"orderNo", "SO00000004"}}))["obj"]["afterSaleReason"];
+    ASSERT_EQ(reasons.size(), 4u);
+    EXPECT_EQ(reasons[3], (nlohmann::json{{"reasonCode", ""}, {"reasonText", "其他"}}));
+
+    struct Case {
+        const char* orderNo;
+        const char* problemType;  // nullptr: the key is left out
+        const char* code;
+        const char* msg;
+        const char* problemName;  // the recorded reason, for an accepted application
+    };
+    const std::vector<Case> cases = {
+        {"SO00000004", nullptr, "0", "申请已提交，商家将尽快审核", "其他"},
+        {"SO00000005", "2", "0", "申请已提交，商家将尽快审核", "商品与描述不符"},
+        {"SO00000004", "1", "1", "售后申请正在处理中", nullptr},
+        {"SO00000001", "1", "1", "订单未支付，可直接取消订单", nullptr},
+        {"SO00000002", "1", "1", "订单未支付，可直接取消订单", nullptr},
+    };
+    for (const auto& c : cases) {
+        nlohmann::json application = {{"orderNo", c.orderNo},
+                                      {"refundType", "2"},
+                                      {"problemDescribe", "坏了"},
+                                      {"aftersaleCommodities", nlohmann::json::array()}};
+        if (c.problemType != nullptr)
+            application["problemType"] = c.problemType;
+        const auto reply = postJsonp("dezi/order/refundprod/applyForRejected.ihtml",
+                                     {{"data", application.dump()}, {"callback", "0"}});
+        EXPECT_EQ(reply["code"], c.code) << c.orderNo;
+        EXPECT_EQ(reply["msg"], c.msg) << c.orderNo;
+        if (c.problemName == nullptr)
+            continue;
+        const auto latest =
+            getJsonp(page("dezi/order/refundprod/queryRejectedRecord",
+                          {{"operateType", "2"}, {"page", "1"}, {"size", "10"}}))["obj"]["dataList"][0];
+        EXPECT_EQ(latest["orderNo"], c.orderNo);
+        EXPECT_EQ(latest["problemName"], c.problemName);
+        EXPECT_EQ(latest["problemDescribe"], "坏了");
+    }
+    const auto listed =
+        getJsonp(page("dezi/order/trade/queryOrder", {{"orderState", "0"}, {"page", "1"}, {"size", "20"}}));
+    for (const auto& row : listed["obj"]["rows"]) {
+        if (row["orderNo"] == "SO00000004") {
+            EXPECT_EQ(row["basicState"], "3") << "in after-sales";
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vomo::test
