@@ -66,7 +66,9 @@ ApplyforRefundVC::~ApplyforRefundVC() {
 void ApplyforRefundVC::loadView() {
     BaseViewController::loadView();
     view()->setBackgroundColor(Color::colorWithWhite(0.95));
-    mTableView = ui::TableView::create(view()->bounds(), ui::TableView::Style::Grouped);
+    // Below the bars, so the order number shows above the fold.
+    mTableView = ui::TableView::create(tableFrameBelowBars(), ui::TableView::Style::Grouped);
+    tableTop_ = mTableView->frame().origin.y;
     mTableView->autoresizingMask = ui::View::FlexibleWidth | ui::View::FlexibleHeight;
     RefundOrderNoTableViewCell::registerPrototype(*mTableView);
     OrderConfirmGoodsItemHeaderCell::registerPrototype(*mTableView);
@@ -229,7 +231,7 @@ bool ApplyforRefundVC::shouldReceiveTouch(ui::GestureRecognizer&, ui::View&) {
 void ApplyforRefundVC::changeViewOriginY(long y) {
     ui::View::animateWithDuration(kMoveSeconds, [this, y] {
         ui::Rect frame = mTableView->frame();
-        frame.origin = ui::Point{0, static_cast<double>(y)};
+        frame.origin = ui::Point{0, tableTop_ + static_cast<double>(y)};
         mTableView->setFrame(frame);
     });
 }

@@ -95,6 +95,7 @@ class ApplyforRefundVC : public BaseViewController,
     void tapAction(platform::ui::GestureRecognizer& recognizer);
     bool shouldReceiveTouch(platform::ui::GestureRecognizer& recognizer,
                             platform::ui::View& touched) override;
+    /// Moves the table to `y` from where it rests, over 0.3 seconds.
     void changeViewOriginY(long y);
 
     // Submitting.
@@ -135,6 +136,8 @@ class ApplyforRefundVC : public BaseViewController,
     void endRemarkEditing();
 
     platform::foundation::NotificationCenter::Token keyboardObserver_;
+    /// Where the table rests; the remark's editing moves it up from there.
+    double tableTop_ = 0;
 };
 
 }  // namespace vomo

@@ -706,6 +706,9 @@ void drawPicker(const Paint& paint, ui::PickerView& picker) {
         for (long offset = -2; offset <= 2; ++offset) {
             const long row = selected + offset;
             auto title = row >= 0 ? picker.titleOfRow(row, c) : std::nullopt;
+            // A row the delegate gave a view of its own shows that view's text.
+            if (auto rowView = row >= 0 ? picker.viewOfRow(row, c) : nullptr)
+                title = rowView->displayText();
             if (!title)
                 continue;
             const Rect cell(b.x() + width * static_cast<double>(c),
