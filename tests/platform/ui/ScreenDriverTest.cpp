@@ -9,6 +9,7 @@
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/RefreshAutoFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
@@ -364,6 +365,75 @@ TEST_F(ScreenDriverTest, TapsCollectionItemsDirectlyOrThroughTheirViews) {
     EXPECT_EQ(grid.selected, (std::vector<IndexPath>{IndexPath{0, 2}, IndexPath{0, 3}}));
     collection->setDataSource(nullptr);
     collection->setDelegate(nullptr);
+}
+
+TEST_F(ScreenDriverTest, TurnsAPickerOnScreenToTheRowOfAGivenTitle) {
+    // One column of titles, or of row views when the picker is asked for views.
+    struct Rows : PickerViewDataSource, PickerViewDelegate {
+        std::vector<std::string> names;
+        bool asViews = false;
+        std::vector<long> heard;
+        long numberOfComponentsInPickerView(PickerView&) override { return 1; }
+        long numberOfRowsInComponent(PickerView&, long) override { return static_cast<long>(names.size()); }
+        std::optional<std::string> titleForRow(PickerView&, long row, long) override {
+            return names[static_cast<std::size_t>(row)];
+        }
+        std::shared_ptr<View> viewForRow(PickerView&, long row, long, std::shared_ptr<View>) override {
+            if (!asViews)
+                return nullptr;
+            auto label = Label::create();
+            label->setText(names[static_cast<std::size_t>(row)]);
+            return label;
+        }
+        void didSelectRow(PickerView&, long row, long) override { heard.push_back(row); }
+    };
+    struct Case {
+        const char* name;
+        bool asViews;
+        Rect frame;  // in a 375 x 667 screen
+        bool hidden;
+        bool turns;
+    };
+    const std::vector<Case> cases = {
+        {"titles", false, Rect(0, 451, 375, 216), false, true},
+        {"row views", true, Rect(0, 451, 375, 216), false, true},
+        {"partly below the screen", false, Rect(0, 600, 375, 216), false, true},
+        {"slid below the screen", false, Rect(0, 697, 375, 216), false, false},
+        {"hidden", false, Rect(0, 451, 375, 216), true, false},
+    };
+    for (const auto& c : cases) {
+        auto holder = View::create(Rect(0, 0, 375, 667));
+        auto picker = PickerView::create(c.frame);
+        Rows rows;
+        rows.names = {"质量问题", "描述不符", "卖家缺货"};
+        rows.asViews = c.asViews;
+        picker->dataSource = &rows;
+        picker->delegate = &rows;
+        picker->reloadAllComponents();
+        picker->setHidden(c.hidden);
+        holder->addSubview(picker);
+        screen->view()->addSubview(holder);
+        EXPECT_EQ(ScreenDriver::spinPickerToRow("卖家缺货"), c.turns) << c.name;
+        EXPECT_EQ(picker->selectedRowInComponent(0), c.turns ? 2 : 0) << c.name;
+        EXPECT_EQ(rows.heard, c.turns ? std::vector<long>{2} : std::vector<long>{}) << c.name;
+        EXPECT_FALSE(ScreenDriver::spinPickerToRow("尺码不符")) << c.name;
+        picker->dataSource = nullptr;
+        picker->delegate = nullptr;
+        holder->removeFromSuperview();
+    }
+
+    auto picker = PickerView::create(Rect(0, 451, 375, 216));
+    Rows rows;
+    rows.names = {"质量问题", "卖家缺货"};
+    picker->dataSource = &rows;
+    picker->delegate = &rows;
+    picker->reloadAllComponents();
+    screen->view()->addSubview(picker);
+    AlertView::create("温馨提示", "请选择", {}, "确定")->show();
+    EXPECT_FALSE(ScreenDriver::spinPickerToRow("卖家缺货")) << "an alert takes every touch";
+    EXPECT_TRUE(rows.heard.empty());
+    picker->dataSource = nullptr;
+    picker->delegate = nullptr;
 }
 
 }  // namespace
