@@ -52,6 +52,11 @@ const std::vector<std::string>& ApplyforRefundVC::builtInReasons() {
 
 ApplyforRefundVC::~ApplyforRefundVC() {
     if (mTableView) {
+        // A row kept elsewhere (the pool, a first responder) must not call back into a gone form.
+        if (auto cell = std::dynamic_pointer_cast<RefundReasonTableViewCell2>(
+                mTableView->cellForRowAtIndexPath(IndexPath{kReasonSection, 0}))) {
+            cell->mTextView->delegate = nullptr;
+        }
         mTableView->setDataSource(nullptr);
         mTableView->setDelegate(nullptr);
     }
