@@ -29,8 +29,10 @@ using platform::ui::Rect;
 namespace {
 
 std::string withNumber(const char* format, double value) {
-    char text[96];
-    std::snprintf(text, sizeof text, format, value);
+    const int length = std::snprintf(nullptr, 0, format, value);
+    std::string text(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
+    std::snprintf(text.data(), text.size(), format, value);
+    text.resize(text.size() - 1);
     return text;
 }
 
