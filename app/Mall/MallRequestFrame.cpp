@@ -91,6 +91,8 @@ HttpRequest MallRequestFrame::request(const MallRequestRow& row, const std::vect
         std::string value = valueText(key, argument);
         if (row.formPost) {
             request.form.emplace_back(key.name, std::move(value));
+        } else if (key.endsPath) {
+            request.url += value;
         } else {
             request.url += "&" + key.name + "=" + value;
         }

@@ -18,6 +18,8 @@ struct MallQueryKey {
     std::string name = {};
     MallValue kind = MallValue::Text;
     std::string fixed = {};
+    /// The row's path already ends with "&name=": the value alone follows it.
+    bool endsPath = false;
 };
 
 /// What a reply must hold to pass.

@@ -53,6 +53,18 @@ std::vector<MallRequestRow> makeMallRows() {
         row.logLines = kMallLogDefault | kMallLogResultAfterTest;
         rows.push_back(row);
     }
+
+    // Goods detail.
+    {
+        MallRequestRow row;
+        row.method = "requestGoodsDetailWithProductNo:completion:";
+        row.path = "/mall/commodity/mobileGetCommodityDetail.ihtml?jsonpCallback=0&prodNo=";
+        row.query = {{.name = "prodNo", .endsPath = true}};
+        row.test = MallTest::Result;
+        row.shape = MallShape::RecordsErrorReply;
+        row.logLines = kMallLogUrl | kMallLogResponse | kMallLogResult;
+        rows.push_back(row);
+    }
     return rows;
 }
 

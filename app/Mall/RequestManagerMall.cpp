@@ -7,9 +7,11 @@
 #include "app/Mall/MallRequestTable.h"
 #include "app/Mall/MallSessionCookie.h"
 #include "app/Mall/MallShapes.h"
+#include "app/Mall/QKB2CGoodsDetailModel.h"
 #include "app/Mall/QKB2CRemoteServerSettingModel.h"
 #include "app/Network/RequestManager.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/HttpClient.h"
 
 namespace vomo {
@@ -38,6 +40,34 @@ void RequestManager::requestImagePathCompletion(
     MallRequestFrame::send(
         httpClient(), row, {},
         MallShapes::recordsError<QKB2CRemoteServerSettingModel>(row, std::move(completion)));
+}
+
+void RequestManager::requestGoodsDetailWithProductNo(
+    const Text& prodNo, MallRecordsErrorReplyCompletion<std::shared_ptr<QKB2CGoodsDetailModel>> completion) {
+    using Outcome = MallReply::Outcome;
+    using Details = MallRecords<std::shared_ptr<QKB2CGoodsDetailModel>>;
+    // No records come of this reply: a passed test hands the reply on alone, and a failed one an empty
+    // list without the reply.
+    MallRequestFrame::send(httpClient(), MallRequestTable::row("requestGoodsDetailWithProductNo:completion:"),
+                           {prodNo}, [completion = std::move(completion)](const MallReply& r) {
+                               if (!completion) {
+                                   return;
+                               }
+                               const nlohmann::json& nil = platform::foundation::absentValue();
+                               switch (r.outcome) {
+                                   case Outcome::Passed:
+                                       completion(std::nullopt, MallError{}, *r.reply);
+                                       return;
+                                   case Outcome::Failed:
+                                   case Outcome::Transport:
+                                       completion(Details(std::in_place), r.error, nil);
+                                       return;
+                                   case Outcome::NoText:
+                                   case Outcome::ParseFailure:
+                                       completion(std::nullopt, r.error, nil);
+                                       return;
+                               }
+                           });
 }
 
 }  // namespace vomo

@@ -86,7 +86,7 @@ std::string AppConfig::imageUrl(std::string_view path) {
 }
 
 std::string AppConfig::mallImageUrl(std::string_view path) {
-    if (path.find("http://") != std::string_view::npos) {
+    if (path.find("http://") != std::string_view::npos || path.find("https://") != std::string_view::npos) {
         return std::string(path);
     }
     return mallImageBaseUrl() + std::string(path);

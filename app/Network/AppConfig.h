@@ -40,8 +40,8 @@ class AppConfig {
     /// unchanged, any other is appended to the image CDN base.
     static std::string imageUrl(std::string_view path);
 
-    /// The address of a picture a mall reply names: a path holding "http://" is used unchanged, any other
-    /// (an https address too, as the mall records have it) is appended to the mall image base.
+    /// The address of a picture a mall reply names, by the rule of `imageUrl` on the mall image base: a path
+    /// holding "http://" or "https://" is used unchanged, any other is appended to the base.
     static std::string mallImageUrl(std::string_view path);
 
     /// The domain the back end hosts share, with its leading dot: the session cookies the mall takes over

@@ -20,6 +20,7 @@ struct HttpRequest;
 
 namespace vomo {
 
+class QKB2CGoodsDetailModel;
 class QKB2CRemoteServerSettingModel;
 
 /// A text argument of a request; nil (absent) is sent as "(null)" unless the request says otherwise.
@@ -216,6 +217,12 @@ class RequestManager {
     void requestO2OWebLoginToB2cCompletion(MallReplyErrorCompletion completion);
     /// The mall's picture base and app version, as one record; a failed `result` shows its `message`.
     void requestImagePathCompletion(MallRecordsErrorCompletion<QKB2CRemoteServerSettingModel> completion);
+    /// The goods detail of the commodity of product `prodNo` (sent as it is). A passed `result` gives no
+    /// records and the reply, from which a screen builds `QKB2CGoodsDetailModel`; a failed one an empty
+    /// list and no reply.
+    void requestGoodsDetailWithProductNo(
+        const Text& prodNo,
+        MallRecordsErrorReplyCompletion<std::shared_ptr<QKB2CGoodsDetailModel>> completion);
 
   private:
     /// Forms the request of `row` from `arguments` (the address with its tail and the device code where

@@ -124,7 +124,7 @@ TEST(AppConfigTest, ImagePathsAreAppendedToTheCdnUnlessAlreadyAbsolute) {
     }
 }
 
-TEST(AppConfigTest, MallPicturesGoUnderTheirOwnFolderUnlessTheyHoldPlainHttp) {
+TEST(AppConfigTest, MallPicturesGoUnderTheirOwnFolderUnlessTheyAreWholeAddresses) {
     {
         ScopedEnv env("VOMO_MALL_IMAGE_BASE_URL", nullptr);
         const std::string base = AppConfig::mallImageBaseUrl();
@@ -135,8 +135,8 @@ TEST(AppConfigTest, MallPicturesGoUnderTheirOwnFolderUnlessTheyHoldPlainHttp) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"goods/1.jpg", "http://img.test/ecos_img/goods/1.jpg"},
         {"http://cdn.other/x.png", "http://cdn.other/x.png"},
-        // Only plain http counts as a whole address for the mall's pictures.
-        {"https://cdn.other/x.png", "http://img.test/ecos_img/https://cdn.other/x.png"},
+        // A secure address is a whole address too: a base in front of it would name no picture.
+        {"https://cdn.other/x.png", "https://cdn.other/x.png"},
     };
     for (const auto& [path, url] : cases) {
         EXPECT_EQ(AppConfig::mallImageUrl(path), url) << path;

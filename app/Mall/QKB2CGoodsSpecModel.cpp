@@ -1,0 +1,20 @@
+#include "app/Mall/QKB2CGoodsSpecModel.h"
+
+#include <nlohmann/json.hpp>
+
+#include "app/Mall/QKB2CGoodsSpecDetailModel.h"
+#include "platform/foundation/Values.h"
+
+namespace vomo {
+
+std::shared_ptr<QKB2CGoodsSpecModel> QKB2CGoodsSpecModel::initWithAttributes(
+    const nlohmann::json& attributes) {
+    auto product = std::make_shared<QKB2CGoodsSpecModel>();
+    product->prodNo = MallField::forKey(attributes, "prodNo");
+    for (const nlohmann::json& value : platform::foundation::arrayForKey(attributes, "spec")) {
+        product->specs.push_back(QKB2CGoodsSpecDetailModel::initWithAttributes(value));
+    }
+    return product;
+}
+
+}  // namespace vomo
