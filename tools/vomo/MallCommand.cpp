@@ -8,6 +8,7 @@
 
 #include "app/Mall/MallRequestFrame.h"
 #include "app/Mall/MallRequestTable.h"
+#include "app/Mall/QKB2CGoodsDetailModel.h"
 #include "app/Mall/QKB2CRemoteServerSettingModel.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
@@ -33,14 +34,15 @@ struct MallPrintout {
         lines.push_back(error ? "error " + std::to_string(error->code) + " " + error->description
                               : "error nil");
     }
+    /// The count, then one line per record that describes itself.
     template <typename Record>
-    void records(const char* name, const MallRecords<Record>& list, bool each) {
+    void records(const char* name, const MallRecords<Record>& list) {
         if (!list) {
             lines.push_back(std::string(name) + " nil");
             return;
         }
         lines.push_back(std::string(name) + " " + std::to_string(list->size()));
-        if (each) {
+        if constexpr (requires(const Record& record) { record.description(); }) {
             for (const Record& record : *list)
                 lines.push_back(record.description());
         }
@@ -73,8 +75,31 @@ const std::map<std::string, MallSend>& mallRequests() {
         t["requestImagePathCompletion"] = [](RequestManager& m, const auto&, auto out) {
             m.requestImagePathCompletion(
                 [out](const MallRecords<QKB2CRemoteServerSettingModel>& records, const MallError& error) {
-                    out->records("records", records, true);
+                    out->records("records", records);
                     out->error(error);
+                    out->done = true;
+                });
+        };
+        t["requestGoodsDetailWithProductNo"] = [](RequestManager& m,
+                                                  const std::vector<MallArgument>& arguments, auto out) {
+            const auto& prodNo = std::get<std::optional<std::string>>(arguments.at(0));
+            m.requestGoodsDetailWithProductNo(
+                prodNo, [out](const MallRecords<std::shared_ptr<QKB2CGoodsDetailModel>>& records,
+                              const MallError& error, const nlohmann::json& reply) {
+                    out->records("records", records);
+                    out->error(error);
+                    out->reply("reply", reply);
+                    // What a goods detail screen would offer: one line per specification with its values.
+                    if (!reply.is_null()) {
+                        auto detail = QKB2CGoodsDetailModel::initWithAttributes(reply);
+                        detail->makeSpecChoices();
+                        for (const std::string& name : detail->specNameArray) {
+                            std::string line = "spec " + name + ":";
+                            for (const auto& value : detail->nameSpecArrayDic[name])
+                                line += " " + value->specValue.text().value_or("");
+                            out->lines.push_back(line);
+                        }
+                    }
                     out->done = true;
                 });
         };

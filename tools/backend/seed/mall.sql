@@ -1,4 +1,4 @@
--- The mall half of the sample back end: its settings and version information.
+-- The mall half of the sample back end: its settings, version information and catalogue.
 
 INSERT INTO settings (key, value) VALUES
     ('mall.appVersion', '3.2'),
@@ -6,3 +6,92 @@ INSERT INTO settings (key, value) VALUES
     ('mall.version.updateInfo', '商城上线了：更多品牌好货，同一账号登录'),
     ('mall.version.forceUpdate', '0'),
     ('mall.version.downloadUrl', '');
+
+-- The mall's catalogue: shops, commodities, and the products of each commodity, one per combination of
+-- specification values. A picture path is relative to the mall's picture folder, or a whole address where
+-- "{host}" stands for this server as the app reached it.
+
+CREATE TABLE mall_shops (
+    shopId TEXT PRIMARY KEY,
+    shopName TEXT NOT NULL,
+    shopWebUrl TEXT,
+    xnSettingId TEXT            -- customer-service chat setting; empty: none
+);
+
+CREATE TABLE mall_commodities (
+    commoNo TEXT PRIMARY KEY,
+    shopId TEXT NOT NULL REFERENCES mall_shops(shopId),
+    commoName TEXT NOT NULL,
+    commoTitle TEXT,
+    marketPrice REAL NOT NULL,
+    description TEXT,           -- the picture-and-text page, HTML
+    salesVolume INTEGER NOT NULL DEFAULT 0,
+    isFresh TEXT NOT NULL DEFAULT '0',
+    commodityState TEXT NOT NULL DEFAULT '1'    -- 1 on sale, 0 off the shelf
+);
+
+CREATE TABLE mall_commodity_pics (
+    commoNo TEXT NOT NULL REFERENCES mall_commodities(commoNo),
+    sort INTEGER NOT NULL,
+    path TEXT NOT NULL
+);
+
+CREATE TABLE mall_products (
+    prodNo TEXT PRIMARY KEY,
+    commoNo TEXT NOT NULL REFERENCES mall_commodities(commoNo),
+    sort INTEGER NOT NULL,
+    sellPrice REAL NOT NULL,
+    marketPrice REAL NOT NULL,
+    stock INTEGER NOT NULL
+);
+
+CREATE TABLE mall_product_specs (
+    prodNo TEXT NOT NULL REFERENCES mall_products(prodNo),
+    sort INTEGER NOT NULL,
+    specName TEXT NOT NULL,
+    specValue TEXT NOT NULL
+);
+
+INSERT INTO mall_shops (shopId, shopName, shopWebUrl, xnSettingId) VALUES
+    ('MS01', '椰风海韵旗舰店', 'http://mall.vomo.example/shop/MS01.html', 'vm_2001_1'),
+    ('MS02', '青禾生活馆', 'http://mall.vomo.example/shop/MS02.html', '');
+
+INSERT INTO mall_commodities
+    (commoNo, shopId, commoName, commoTitle, marketPrice, description, salesVolume, isFresh, commodityState)
+VALUES
+    ('C1001', 'MS01', '椰子印花文化衫', '纯棉透气 海岛风', 89, '<p>纯棉面料，椰子印花。</p>', 326, '0', '1'),
+    ('C1002', 'MS01', '椰子壳收纳碗', '天然椰壳 手工打磨', 39, '<p>整只椰壳打磨，每只纹理不同。</p>', 158, '0', '1'),
+    ('C1003', 'MS01', '椰子沙滩拖鞋', '防滑软底', 59, '<p>橡胶软底，沙滩泳池都合适。</p>', 97, '0', '1'),
+    ('C1004', 'MS02', '棉麻休闲衬衫', '宽松版型', 129, '<p>棉麻混纺，越洗越软。</p>', 41, '0', '1');
+
+INSERT INTO mall_commodity_pics (commoNo, sort, path) VALUES
+    ('C1001', 1, 'goods/C1001-1.png'),
+    ('C1001', 2, 'http://{host}/ecos_img/goods/C1001-2.png'),
+    ('C1002', 1, 'goods/C1002-1.png'),
+    ('C1003', 1, 'goods/C1003-1.png'),
+    ('C1003', 2, 'goods/C1003-2.png'),
+    ('C1004', 1, 'http://{host}/ecos_img/goods/C1004-1.png');
+
+INSERT INTO mall_products (prodNo, commoNo, sort, sellPrice, marketPrice, stock) VALUES
+    ('P100101', 'C1001', 1, 59, 89, 20),
+    ('P100102', 'C1001', 2, 59, 89, 12),
+    ('P100103', 'C1001', 3, 65, 89, 0),
+    ('P100201', 'C1002', 1, 29, 39, 50),
+    ('P100202', 'C1002', 2, 35, 45, 30),
+    ('P100301', 'C1003', 1, 39, 59, 18),
+    ('P100302', 'C1003', 2, 39, 59, 25),
+    ('P100303', 'C1003', 3, 42, 59, 7),
+    ('P100401', 'C1004', 1, 99, 129, 15),
+    ('P100402', 'C1004', 2, 99, 129, 9);
+
+INSERT INTO mall_product_specs (prodNo, sort, specName, specValue) VALUES
+    ('P100101', 1, '颜色', '白色'), ('P100101', 2, '尺码', 'M'),
+    ('P100102', 1, '颜色', '白色'), ('P100102', 2, '尺码', 'L'),
+    ('P100103', 1, '颜色', '蓝色'), ('P100103', 2, '尺码', 'L'),
+    ('P100201', 1, '颜色', '原木色'), ('P100201', 2, '尺码', '小号'),
+    ('P100202', 1, '颜色', '原木色'), ('P100202', 2, '尺码', '大号'),
+    ('P100301', 1, '颜色', '棕色'), ('P100301', 2, '尺码', '40'),
+    ('P100302', 1, '颜色', '棕色'), ('P100302', 2, '尺码', '42'),
+    ('P100303', 1, '颜色', '黑色'), ('P100303', 2, '尺码', '42'),
+    ('P100401', 1, '颜色', '白色'), ('P100401', 2, '尺码', 'M'),
+    ('P100402', 1, '颜色', '米色'), ('P100402', 2, '尺码', 'L');
