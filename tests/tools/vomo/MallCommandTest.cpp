@@ -94,6 +94,26 @@ TEST_F(MallCommandTest, PrintsWhatWasSentAndEachArgumentInTheShapesOrder) {
     EXPECT_EQ(platform::ui::AlertView::shownAlerts()[0]->message(), "维护中");
 }
 
+TEST_F(MallCommandTest, AGoodsDetailAddsOneLinePerSpecificationWithItsValuesInFirstSeenOrder) {
+    const std::string path = "//mall/commodity/mobileGetCommodityDetail.ihtml";
+    const std::string sent = "GET MALL" + path + "?jsonpCallback=0&prodNo=P2\n";
+    const std::string products =
+        R"([{"prodNo":"P1","spec":[{"specName":"颜色","specValue":"红"},{"specName":"尺码","specValue":"S"}]},)"
+        R"({"prodNo":"P2","spec":[{"specName":"尺码","specValue":"M"},{"specName":"颜色","specValue":"红"}]},)"
+        R"({"prodNo":"P3","spec":[{"specName":"颜色","specValue":"蓝"}]}])";
+    server.replyOnce(path, mall(R"({"result":true,"prodSpecInfo":)" + products + "}"));
+    MallCommand command;
+    auto outcome = run(command, "mall requestGoodsDetailWithProductNo prodNo=P2");
+    EXPECT_TRUE(outcome.ok) << outcome.message;
+    EXPECT_EQ(outcome.message, sent + "records nil\nerror nil\nreply {\"prodSpecInfo\":" + products +
+                                   ",\"result\":true}\nspec 颜色: 红 蓝\nspec 尺码: S M\n");
+
+    // No reply, no specifications.
+    server.replyOnce(path, mall(R"({"result":false,"message":"商品不存在或已下架"})"));
+    outcome = run(command, "mall requestGoodsDetailWithProductNo prodNo=P2");
+    EXPECT_EQ(outcome.message, sent + "records 0\nerror nil\nreply nil\n");
+}
+
 TEST_F(MallCommandTest, RefusesAMethodOrKeyItDoesNotKnowAndSendsNothing) {
     MallCommand command;
     for (const char* line : {"mall", "mall requestNothing", "mall requestImagePathCompletion pageNo=1",
