@@ -11,12 +11,12 @@ namespace vomo {
 
 namespace {
 
-struct ArchivedField {
+struct SearchArchivedField {
     const char* key;
     MallField QKB2CGoodsBaseModel::*field;
 };
 
-constexpr ArchivedField kArchivedFields[] = {
+constexpr SearchArchivedField kSearchArchivedFields[] = {
     {"GoodsName", &QKB2CGoodsBaseModel::goodsName},
     {"Summary", &QKB2CGoodsBaseModel::summary},
     {"GoodsNo", &QKB2CGoodsBaseModel::goodsNo},
@@ -56,20 +56,20 @@ std::shared_ptr<QKB2CGoodsBaseModel> QKB2CSearchGoodsModel::makePlain() const {
 
 std::shared_ptr<QKB2CGoodsBaseModel> QKB2CSearchGoodsModel::copy() const {
     auto copied = makePlain();
-    for (const ArchivedField& archived : kArchivedFields) {
+    for (const SearchArchivedField& archived : kSearchArchivedFields) {
         (*copied).*archived.field = this->*archived.field;
     }
     return copied;
 }
 
 void QKB2CSearchGoodsModel::encodeWithCoder(platform::foundation::KeyedArchiver& coder) const {
-    for (const ArchivedField& archived : kArchivedFields) {
+    for (const SearchArchivedField& archived : kSearchArchivedFields) {
         coder.encodeObject((this->*archived.field).value(), archived.key);
     }
 }
 
 void QKB2CSearchGoodsModel::initWithCoder(const platform::foundation::KeyedUnarchiver& coder) {
-    for (const ArchivedField& archived : kArchivedFields) {
+    for (const SearchArchivedField& archived : kSearchArchivedFields) {
         this->*archived.field = MallField(coder.decodeObject(archived.key));
     }
 }

@@ -50,7 +50,7 @@ Value value(const std::string& name, const std::string& text, std::set<std::stri
     return v;
 }
 
-TEST(GoodsDetailTest, ReadsTheDetailReply) {
+TEST(MallGoodsDetailTest, ReadsTheDetailReply) {
     const json reply = {
         {"result", true},
         {"salesVolume", 326},
@@ -110,7 +110,7 @@ TEST(GoodsDetailTest, ReadsTheDetailReply) {
     EXPECT_FALSE(detail->selectedSpecString.has_value());
 }
 
-TEST(GoodsDetailTest, ADetailBuiltFromACartLineHasEveryDetailFieldEmpty) {
+TEST(MallGoodsDetailTest, ADetailBuiltFromACartLineHasEveryDetailFieldEmpty) {
     const json line = {{"prodName", "椰子壳收纳碗"},
                        {"prodNo", "P100201"},
                        {"quantity", 3},
@@ -147,7 +147,7 @@ TEST(GoodsDetailTest, ADetailBuiltFromACartLineHasEveryDetailFieldEmpty) {
     EXPECT_TRUE(goods->goodsDetailModel->prodSpecInfo[0]->specs.empty());
 }
 
-TEST(GoodsDetailTest, OffersOneRecordPerNameAndValueWithTheProductsThatCarryIt) {
+TEST(MallGoodsDetailTest, OffersOneRecordPerNameAndValueWithTheProductsThatCarryIt) {
     auto detail = QKB2CGoodsDetailModel::initWithAttributes(
         {{"prodSpecInfo",
           {product("P1", "红", "S"),
