@@ -79,7 +79,7 @@ void QKB2CGoodsDetailModel::makeSpecChoices() {
     }
 }
 
-void QKB2CGoodsDetailModel::addSelected(const std::shared_ptr<QKB2CGoodsSpecDetailModel>& value) {
+void QKB2CGoodsDetailModel::addSelected(std::shared_ptr<QKB2CGoodsSpecDetailModel> value) {
     if (!value) {
         return;
     }

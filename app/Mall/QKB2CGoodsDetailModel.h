@@ -55,7 +55,7 @@ class QKB2CGoodsDetailModel : public QKB2CGoodsBaseModel {
     /// Picks `value`: it replaces the value selected under its name. When the selection then leaves no
     /// product common to all its values, `value` stays as the only one. A record without a name has no place
     /// in the selection and changes nothing.
-    void addSelected(const std::shared_ptr<QKB2CGoodsSpecDetailModel>& value);
+    void addSelected(std::shared_ptr<QKB2CGoodsSpecDetailModel> value);
 
     std::string archiveClassName() const override { return "QKB2CGoodsDetailModel"; }
 

@@ -246,6 +246,10 @@ TEST(GoodsSpecSelectionTest, WithEmptySetsEachPickStandsAlone) {
         ASSERT_EQ(detail.selectedSpecDic.size(), 1u);
         EXPECT_EQ(detail.selectedSpecDic.begin()->second, v);
     }
+    // Picking again the record the selection holds, straight from the selection, keeps it.
+    detail.addSelected(detail.selectedSpecDic.begin()->second);
+    ASSERT_EQ(detail.selectedSpecDic.size(), 1u);
+    EXPECT_EQ(detail.selectedSpecDic.begin()->second, small);
     // Only small is selected: values of another name are unsupported, those of its own name are not.
     EXPECT_FALSE(red->isSupport(detail.selectedSpecDic));
     EXPECT_FALSE(blue->isSupport(detail.selectedSpecDic));
