@@ -50,7 +50,6 @@ void MyCentreScreens::registerInterfaceFiles() {
 
     const std::string centre = "MyMelaVC";
     fourth->registerSegue("modaltologin", Kind::Modal, loginPage(), centre);
-    fourth->registerSegue("pushtorefundlist", Kind::Push, plainScreen("退货退款"), centre);
     fourth->registerSegue("pushtomycoupons", Kind::Push, plainScreen("我的优惠券"), centre);
     fourth->registerSegue("pushtoMyMelaVC", Kind::Push, plainScreen("推荐给好友"), centre);
     fourth->registerSegue(

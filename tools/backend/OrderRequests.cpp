@@ -357,7 +357,8 @@ void OrderRequests::install(Router& router, Database& db) {
     router.json(
         "GET", "dezi/order/refundprod/queryRejectedRecord.ihtml", Access::Member, Source::QueryData,
         [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
-            data.text("operateType", "");
+            // "1" lists the cases in progress, "2" the finished ones; any other value lists them all.
+            const auto operateType = data.text("operateType", "");
             const auto page = std::max<std::int64_t>(1, data.integer("page", 1));
             const auto size = data.pageSize("size");
             if (data.problem())
@@ -368,7 +369,10 @@ void OrderRequests::install(Router& router, Database& db) {
                           "FROM refunds r JOIN orders o ON o.orderNo = r.orderNo WHERE r.memberId = ? "
                           "ORDER BY r.id DESC",
                           {*request.memberId})) {
-                const bool finished = row["auditState"] == 2 || row["refundedAt"].is_number();
+                const bool refunded = row["refundedAt"].is_number();
+                const bool finished = row["auditState"] == 2 || refunded;
+                if ((operateType == "1" && finished) || (operateType == "2" && !finished))
+                    continue;
                 const auto shop = CatalogueRecords::shop(db, text(row["outletId"]));
                 records.push_back({{"aftersaleNo", "AS" + std::to_string(row["id"].get<std::int64_t>())},
                                    {"orderNo", row["orderNo"]},
@@ -378,7 +382,7 @@ void OrderRequests::install(Router& router, Database& db) {
                                    {"aftersaleType", row["operateType"]},
                                    {"auditState", std::to_string(row["auditState"].get<std::int64_t>())},
                                    {"auditText", text(row["auditText"])},
-                                   {"appliDescribe", "0"},
+                                   {"appliDescribe", refunded ? "3" : ""},
                                    {"problemType", row["problemType"]},
                                    {"problemName", row["problemName"]},
                                    {"problemDescribe", row["problemDescribe"]},
