@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -451,7 +452,7 @@ TEST_F(OrderRequestsTest, AnApplicationIsRecordedWithItsReasonOrRefusedByTheOrde
             continue;
         const auto latest =
             getJsonp(page("dezi/order/refundprod/queryRejectedRecord",
-                          {{"operateType", "2"}, {"page", "1"}, {"size", "10"}}))["obj"]["dataList"][0];
+                          {{"operateType", "1"}, {"page", "1"}, {"size", "10"}}))["obj"]["dataList"][0];
         EXPECT_EQ(latest["orderNo"], c.orderNo);
         EXPECT_EQ(latest["problemName"], c.problemName);
         EXPECT_EQ(latest["problemDescribe"], "坏了");
@@ -463,6 +464,54 @@ TEST_F(OrderRequestsTest, AnApplicationIsRecordedWithItsReasonOrRefusedByTheOrde
             EXPECT_EQ(row["basicState"], "3") << "in after-sales";
         }
     }
+}
+
+TEST_F(OrderRequestsTest, AfterSalesCasesByTabWithTheirStateAndAmounts) {
+    login(kSampleMember);
+    struct Row {
+        const char* orderNo;
+        const char* aftersaleState;
+        const char* appliDescribe;
+        const char* auditState;
+    };
+    const std::vector<std::pair<std::string, std::vector<Row>>> tabs = {
+        {"1", {{"SO00000008", "1", "", "0"}, {"SO00000012", "1", "", "1"}}},
+        {"2", {{"SO00000014", "2", "", "2"}, {"SO00000016", "2", "3", "1"}}},
+    };
+    for (const auto& [type, expected] : tabs) {
+        SCOPED_TRACE(type);
+        const auto obj = getJsonp(page("dezi/order/refundprod/queryRejectedRecord",
+                                       {{"operateType", type}, {"page", "1"}, {"size", "10"}}))["obj"];
+        EXPECT_EQ(obj["totalCount"], expected.size());
+        EXPECT_EQ(obj["currentPage"], 1);
+        std::vector<std::string> listed;
+        for (const auto& row : obj["dataList"]) {
+            listed.push_back(row["orderNo"].get<std::string>());
+        }
+        std::vector<std::string> wanted;
+        for (const auto& row : expected) {
+            wanted.push_back(row.orderNo);
+        }
+        std::sort(listed.begin(), listed.end());
+        ASSERT_EQ(listed, wanted);
+        for (const auto& row : obj["dataList"]) {
+            const auto orderNo = row["orderNo"].get<std::string>();
+            const auto it = std::find_if(expected.begin(), expected.end(),
+                                         [&](const Row& r) { return orderNo == r.orderNo; });
+            SCOPED_TRACE(orderNo);
+            EXPECT_EQ(row["aftersaleState"], it->aftersaleState);
+            EXPECT_EQ(row["appliDescribe"], it->appliDescribe);
+            EXPECT_EQ(row["auditState"], it->auditState);
+            // A case gives back what its order cost.
+            const auto order =
+                getJsonp(page("dezi/order/trade/toDetailOrderV2", {{"orderNo", orderNo}}))["obj"];
+            EXPECT_GT(row["refundAmount"].get<double>(), 0);
+            EXPECT_DOUBLE_EQ(row["refundAmount"].get<double>(), order["feeTotal"].get<double>());
+        }
+    }
+    const auto all = getJsonp(page("dezi/order/refundprod/queryRejectedRecord",
+                                   {{"operateType", ""}, {"page", "1"}, {"size", "10"}}))["obj"];
+    EXPECT_EQ(all["totalCount"], 4) << "without a tab every case is listed";
 }
 
 }  // namespace
