@@ -34,7 +34,7 @@ using ui::Rect;
 namespace {
 
 constexpr const char* kNotConfigured = "该门店未配置首页";
-/// The height of a header or footer that should take no room: the table treats 0 as "use the default".
+/// The height of a header or footer that takes no room: a grouped table would read 0 as its default height.
 constexpr double kNoHeight = std::numeric_limits<double>::min();
 
 }  // namespace
