@@ -1,6 +1,5 @@
 #include "app/Shop/QKO2OSellerHomeInfoVC.h"
 
-#include <limits>
 #include <utility>
 
 #include "app/Common/GoodsPicture.h"
@@ -33,9 +32,7 @@ using ui::Rect;
 
 namespace {
 
-constexpr const char* kNotConfigured = "该门店未配置首页";
-/// The height of a header or footer that takes no room: a grouped table would read 0 as its default height.
-constexpr double kNoHeight = std::numeric_limits<double>::min();
+constexpr const char* kShopNotSetUp = "该门店未配置首页";
 
 }  // namespace
 
@@ -100,7 +97,7 @@ void QKO2OSellerHomeInfoVC::loadData() {
                 return;
             }
             if (!reply.is_object()) {
-                self->showError(kErrorNothingHere, "全部商品", kNotConfigured);
+                self->showError(kErrorNothingHere, "全部商品", kShopNotSetUp);
                 return;
             }
             self->readReply(reply);
@@ -228,11 +225,11 @@ double QKO2OSellerHomeInfoVC::heightForRowAtIndexPath(ui::TableView&, IndexPath 
 }
 
 double QKO2OSellerHomeInfoVC::heightForHeaderInSection(ui::TableView&, long section) {
-    return section == 0 ? kNoHeight : kSectionHeaderHeight;
+    return section == 0 ? ui::TableView::kNoHeight : kSectionHeaderHeight;
 }
 
 double QKO2OSellerHomeInfoVC::heightForFooterInSection(ui::TableView&, long) {
-    return kNoHeight;
+    return ui::TableView::kNoHeight;
 }
 
 std::shared_ptr<ui::View> QKO2OSellerHomeInfoVC::viewForHeaderInSection(ui::TableView&, long section) {

@@ -20,11 +20,11 @@ using ui::Rect;
 
 namespace {
 
-ui::Color lineColor() {
+ui::Color infoLineColor() {
     return ui::Color::colorWithWhite(0.92);
 }
 
-std::shared_ptr<ui::Button> textButton(long tag, const std::string& title) {
+std::shared_ptr<ui::Button> infoTextButton(long tag, const std::string& title) {
     auto button = ui::Button::create(ui::Button::ButtonType::Custom);
     button->tag = tag;
     button->setTitle(title, Control::Normal);
@@ -33,7 +33,7 @@ std::shared_ptr<ui::Button> textButton(long tag, const std::string& title) {
     return button;
 }
 
-std::shared_ptr<ui::Label> rowLabel(long tag) {
+std::shared_ptr<ui::Label> infoRowLabel(long tag) {
     auto label = ui::Label::create();
     label->tag = tag;
     label->font = ui::Font::systemFontOfSize(13);
@@ -42,7 +42,7 @@ std::shared_ptr<ui::Label> rowLabel(long tag) {
     return label;
 }
 
-std::string period(const MerchantDetailModel& times) {
+std::string periodRange(const MerchantDetailModel& times) {
     return times.timeStart.value_or("") + "-" + times.timeOver.value_or("");
 }
 
@@ -54,22 +54,22 @@ QKO2OSellerHomeInfoVCCell2::QKO2OSellerHomeInfoVCCell2(std::string reuseIdentifi
     setFrame(Rect{0, 0, width, 4 * kRowHeight});
     auto& content = contentView();
 
-    auto online = textButton(kOnlineConsultTag, "在线咨询");
+    auto online = infoTextButton(kOnlineConsultTag, "在线咨询");
     online->setImage(ui::Image::imageNamed("在线咨询"), Control::Normal);
     content.addSubview(online);
-    auto phone = textButton(kPhoneConsultTag, "电话咨询");
+    auto phone = infoTextButton(kPhoneConsultTag, "电话咨询");
     phone->setImage(ui::Image::imageNamed("联系电话"), Control::Normal);
     content.addSubview(phone);
     auto divider = ui::View::create(Rect{width / 2, 5, 0.5, 30});
     divider->tag = kDividerTag;
-    divider->setBackgroundColor(lineColor());
+    divider->setBackgroundColor(infoLineColor());
     content.addSubview(divider);
 
-    auto address = rowLabel(kAddressTag);
+    auto address = infoRowLabel(kAddressTag);
     content.addSubview(address);
-    auto serviceTime = rowLabel(kServiceTimeTag);
+    auto serviceTime = infoRowLabel(kServiceTimeTag);
     content.addSubview(serviceTime);
-    auto licence = textButton(kLicenceTag, "门店营业执照");
+    auto licence = infoTextButton(kLicenceTag, "门店营业执照");
     licence->contentHorizontalAlignment = Control::HorizontalAlignment::Left;
     content.addSubview(licence);
     auto arrow = ui::ImageView::create(Rect{0, 0, 7, 15});
@@ -79,7 +79,7 @@ QKO2OSellerHomeInfoVCCell2::QKO2OSellerHomeInfoVCCell2(std::string reuseIdentifi
 
     for (int i = 1; i <= 3; ++i) {
         auto line = ui::View::create(Rect{0, kRowHeight * i, width, 0.5});
-        line->setBackgroundColor(lineColor());
+        line->setBackgroundColor(infoLineColor());
         content.addSubview(line);
     }
     for (long tag : {kOnlineConsultTag, kPhoneConsultTag, kLicenceTag}) {
@@ -113,11 +113,11 @@ std::string QKO2OSellerHomeInfoVCCell2::serviceTimeText(const MerchantModel& mod
     }
     const auto& periods = model.businessTimesArr;
     if (!periods.is_array() || periods.size() < 2) {
-        return prefix + period(*first);
+        return prefix + periodRange(*first);
     }
     std::string text = prefix;
     for (const auto& entry : periods) {
-        text += period(platform::foundation::objectWithKeyValues<MerchantDetailModel>(entry)) + " ";
+        text += periodRange(platform::foundation::objectWithKeyValues<MerchantDetailModel>(entry)) + " ";
     }
     return text;
 }

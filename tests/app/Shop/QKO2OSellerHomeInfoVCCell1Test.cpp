@@ -18,9 +18,9 @@ namespace {
 
 namespace ui = platform::ui;
 using nlohmann::json;
-using Cell = vomo::QKO2OSellerHomeInfoVCCell1;
+using TagCell = vomo::QKO2OSellerHomeInfoVCCell1;
 
-struct Recorder : vomo::QKO2OSellerHomeInfoVCCell1Delegate {
+struct TagTapRecorder : vomo::QKO2OSellerHomeInfoVCCell1Delegate {
     std::vector<std::pair<long, json>> taps;
     void sellerHomeInfoVCCell1BtnClick(ui::Button& sender, const json& dic) override {
         taps.emplace_back(sender.tag, dic);
@@ -39,7 +39,7 @@ class QKO2OSellerHomeInfoVCCell1Test : public ::testing::Test {
         return tags;
     }
     /// The arrows of the cell, by their top.
-    static std::vector<double> arrowTops(Cell& cell) {
+    static std::vector<double> arrowTops(TagCell& cell) {
         std::vector<double> tops;
         for (const auto& view : cell.contentView().subviews()) {
             auto* image = dynamic_cast<ui::ImageView*>(view.get());
@@ -55,7 +55,7 @@ class QKO2OSellerHomeInfoVCCell1Test : public ::testing::Test {
 };
 
 TEST_F(QKO2OSellerHomeInfoVCCell1Test, ThreeTagsMakeThreeLinesOfWhichTheTappableCarryAButtonAndAnArrow) {
-    Cell cell;
+    TagCell cell;
     cell.setDataArray(threeTags());
     const std::vector<double> tops = {12, 45, 65};
     const std::vector<std::string> badges = {"包邮", "", "限购"};
@@ -81,8 +81,8 @@ TEST_F(QKO2OSellerHomeInfoVCCell1Test, ThreeTagsMakeThreeLinesOfWhichTheTappable
 }
 
 TEST_F(QKO2OSellerHomeInfoVCCell1Test, AButtonReportsItsOwnTag) {
-    Cell cell;
-    auto recorder = std::make_shared<Recorder>();
+    TagCell cell;
+    auto recorder = std::make_shared<TagTapRecorder>();
     cell.delegate = recorder;
     cell.setDataArray(threeTags());
     for (long tag : {13002L, 13001L}) {
@@ -95,7 +95,7 @@ TEST_F(QKO2OSellerHomeInfoVCCell1Test, AButtonReportsItsOwnTag) {
 }
 
 TEST_F(QKO2OSellerHomeInfoVCCell1Test, AFilledCellShowsOnlyItsLatestTags) {
-    Cell cell;
+    TagCell cell;
     cell.setDataArray(threeTags());
     // Filled again without reuse, and after reuse: the lines of the first list are gone.
     cell.setDataArray(json::array({{{"type", 3}, {"words", "满100.00元减10.00元"}}}));

@@ -22,16 +22,16 @@ namespace {
 namespace ui = platform::ui;
 using nlohmann::json;
 using vomo::MerchantModel;
-using Cell = vomo::QKO2OSellerHomeInfoVCCell2;
+using InfoCell = vomo::QKO2OSellerHomeInfoVCCell2;
 
-std::string frameText(const ui::View& view) {
+std::string infoFrameText(const ui::View& view) {
     const auto& f = view.frame();
     return std::to_string(static_cast<int>(f.x())) + "," + std::to_string(static_cast<int>(f.y())) + "," +
            std::to_string(static_cast<int>(f.width())) + "," + std::to_string(static_cast<int>(f.height()));
 }
 
 /// A shop as the information page builds it from "outletInfo": `businessTimes` from element 0 of the list.
-std::shared_ptr<MerchantModel> shop(const json& outletInfo) {
+std::shared_ptr<MerchantModel> infoShop(const json& outletInfo) {
     auto model = platform::foundation::sharedObjectWithKeyValues<MerchantModel>(outletInfo);
     const json periods = outletInfo.contains("businessTimes") ? outletInfo["businessTimes"] : json::array();
     model->businessTimesArr = periods;
@@ -48,15 +48,17 @@ class QKO2OSellerHomeInfoVCCell2Test : public ::testing::Test {
     void SetUp() override { platform::foundation::Screen::setMain({375, 667, 2}); }
     void TearDown() override { platform::foundation::Screen::reset(); }
 
-    static ui::View& part(Cell& cell, long tag) { return *cell.contentView().viewWithTag(tag); }
-    static std::string text(Cell& cell, long tag) { return static_cast<ui::Label&>(part(cell, tag)).text(); }
+    static ui::View& part(InfoCell& cell, long tag) { return *cell.contentView().viewWithTag(tag); }
+    static std::string text(InfoCell& cell, long tag) {
+        return static_cast<ui::Label&>(part(cell, tag)).text();
+    }
 };
 
 TEST_F(QKO2OSellerHomeInfoVCCell2Test, TheConsultRowFollowsTheChannelsTheShopHas) {
     // A channel is present with a non-empty text; an empty text and an absent key are alike.
     const std::vector<std::pair<std::string, json>> values = {
         {"present", "x"}, {"empty", ""}, {"absent", nullptr}};
-    Cell cell;  // one cell for every case: each record lays it out anew
+    InfoCell cell;  // one cell for every case: each record lays it out anew
     for (const auto& [onlineName, online] : values) {
         for (const auto& [phoneName, phone] : values) {
             SCOPED_TRACE("online " + onlineName + ", phone " + phoneName);
@@ -67,45 +69,49 @@ TEST_F(QKO2OSellerHomeInfoVCCell2Test, TheConsultRowFollowsTheChannelsTheShopHas
             if (!phone.is_null()) {
                 info["telephone"] = phone;
             }
-            cell.setMModel(shop(info));
+            cell.setMModel(infoShop(info));
             const bool hasOnline = onlineName == "present";
             const bool hasPhone = phoneName == "present";
-            EXPECT_EQ(part(cell, Cell::kOnlineConsultTag).isHidden(), !hasOnline);
-            EXPECT_EQ(part(cell, Cell::kPhoneConsultTag).isHidden(), !hasPhone);
-            EXPECT_EQ(part(cell, Cell::kDividerTag).isHidden(), !(hasOnline && hasPhone));
+            EXPECT_EQ(part(cell, InfoCell::kOnlineConsultTag).isHidden(), !hasOnline);
+            EXPECT_EQ(part(cell, InfoCell::kPhoneConsultTag).isHidden(), !hasPhone);
+            EXPECT_EQ(part(cell, InfoCell::kDividerTag).isHidden(), !(hasOnline && hasPhone));
             if (hasOnline) {
-                EXPECT_EQ(frameText(part(cell, Cell::kOnlineConsultTag)),
+                EXPECT_EQ(infoFrameText(part(cell, InfoCell::kOnlineConsultTag)),
                           hasPhone ? "0,0,187,40" : "0,0,375,40");
             }
             if (hasPhone) {
-                EXPECT_EQ(frameText(part(cell, Cell::kPhoneConsultTag)),
+                EXPECT_EQ(infoFrameText(part(cell, InfoCell::kPhoneConsultTag)),
                           hasOnline ? "187,0,187,40" : "0,0,375,40");
             }
             const int top = hasOnline || hasPhone ? 40 : 0;
-            EXPECT_EQ(frameText(part(cell, Cell::kAddressTag)), "15," + std::to_string(top) + ",345,40");
-            EXPECT_EQ(frameText(part(cell, Cell::kServiceTimeTag)),
+            EXPECT_EQ(infoFrameText(part(cell, InfoCell::kAddressTag)),
+                      "15," + std::to_string(top) + ",345,40");
+            EXPECT_EQ(infoFrameText(part(cell, InfoCell::kServiceTimeTag)),
                       "15," + std::to_string(top + 40) + ",345,40");
-            EXPECT_EQ(frameText(part(cell, Cell::kLicenceTag)), "15," + std::to_string(top + 80) + ",360,40");
-            EXPECT_EQ(frameText(part(cell, Cell::kArrowTag)), "355," + std::to_string(top + 92) + ",7,15");
-            EXPECT_EQ(Cell::hasConsultChannel(cell.mModel().get()), hasOnline || hasPhone);
+            EXPECT_EQ(infoFrameText(part(cell, InfoCell::kLicenceTag)),
+                      "15," + std::to_string(top + 80) + ",360,40");
+            EXPECT_EQ(infoFrameText(part(cell, InfoCell::kArrowTag)),
+                      "355," + std::to_string(top + 92) + ",7,15");
+            EXPECT_EQ(InfoCell::hasConsultChannel(cell.mModel().get()), hasOnline || hasPhone);
         }
     }
-    EXPECT_FALSE(Cell::hasConsultChannel(nullptr));
+    EXPECT_FALSE(InfoCell::hasConsultChannel(nullptr));
 }
 
 TEST_F(QKO2OSellerHomeInfoVCCell2Test, FixedPartsOfTheBlock) {
-    Cell cell;
-    cell.setMModel(shop({{"xnSettingId", "kf"}, {"telephone", "0898-1"}}));
-    EXPECT_EQ(frameText(part(cell, Cell::kDividerTag)), "187,5,0,30");
-    EXPECT_DOUBLE_EQ(part(cell, Cell::kDividerTag).frame().width(), 0.5);
-    EXPECT_EQ(static_cast<ui::Button&>(part(cell, Cell::kOnlineConsultTag)).currentTitle(), "在线咨询");
-    EXPECT_EQ(static_cast<ui::Button&>(part(cell, Cell::kOnlineConsultTag)).currentImage()->name(),
+    InfoCell cell;
+    cell.setMModel(infoShop({{"xnSettingId", "kf"}, {"telephone", "0898-1"}}));
+    EXPECT_EQ(infoFrameText(part(cell, InfoCell::kDividerTag)), "187,5,0,30");
+    EXPECT_DOUBLE_EQ(part(cell, InfoCell::kDividerTag).frame().width(), 0.5);
+    EXPECT_EQ(static_cast<ui::Button&>(part(cell, InfoCell::kOnlineConsultTag)).currentTitle(), "在线咨询");
+    EXPECT_EQ(static_cast<ui::Button&>(part(cell, InfoCell::kOnlineConsultTag)).currentImage()->name(),
               "在线咨询");
-    EXPECT_EQ(static_cast<ui::Button&>(part(cell, Cell::kPhoneConsultTag)).currentTitle(), "电话咨询");
-    EXPECT_EQ(static_cast<ui::Button&>(part(cell, Cell::kPhoneConsultTag)).currentImage()->name(),
+    EXPECT_EQ(static_cast<ui::Button&>(part(cell, InfoCell::kPhoneConsultTag)).currentTitle(), "电话咨询");
+    EXPECT_EQ(static_cast<ui::Button&>(part(cell, InfoCell::kPhoneConsultTag)).currentImage()->name(),
               "联系电话");
-    EXPECT_EQ(static_cast<ui::Button&>(part(cell, Cell::kLicenceTag)).currentTitle(), "门店营业执照");
-    EXPECT_EQ(static_cast<ui::ImageView&>(part(cell, Cell::kArrowTag)).image()->name(), "qko2o_arrow_right");
+    EXPECT_EQ(static_cast<ui::Button&>(part(cell, InfoCell::kLicenceTag)).currentTitle(), "门店营业执照");
+    EXPECT_EQ(static_cast<ui::ImageView&>(part(cell, InfoCell::kArrowTag)).image()->name(),
+              "qko2o_arrow_right");
     // The three grey lines stay where they are whatever moves.
     std::vector<double> lines;
     for (const auto& view : cell.contentView().subviews()) {
@@ -135,18 +141,18 @@ TEST_F(QKO2OSellerHomeInfoVCCell2Test, AddressAndServiceTimes) {
         {"second without timeOver", json::array({morning, {{"timeStart", "14:00"}}}),
          "服务时间: 08:30-12:00 14:00- "},
     };
-    Cell cell;
+    InfoCell cell;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         cell.setMModel(
-            shop({{"fullAddress", "海南省海口市龙华区国贸大道1号"}, {"businessTimes", c.periods}}));
-        EXPECT_EQ(text(cell, Cell::kServiceTimeTag), c.expected);
-        EXPECT_EQ(text(cell, Cell::kAddressTag), "地址: 海南省海口市龙华区国贸大道1号");
+            infoShop({{"fullAddress", "海南省海口市龙华区国贸大道1号"}, {"businessTimes", c.periods}}));
+        EXPECT_EQ(text(cell, InfoCell::kServiceTimeTag), c.expected);
+        EXPECT_EQ(text(cell, InfoCell::kAddressTag), "地址: 海南省海口市龙华区国贸大道1号");
     }
     // A reused cell keeps nothing of the shop before.
-    cell.setMModel(shop(json::object()));
-    EXPECT_EQ(text(cell, Cell::kAddressTag), "");
-    EXPECT_EQ(text(cell, Cell::kServiceTimeTag), "服务时间: ");
+    cell.setMModel(infoShop(json::object()));
+    EXPECT_EQ(text(cell, InfoCell::kAddressTag), "");
+    EXPECT_EQ(text(cell, InfoCell::kServiceTimeTag), "服务时间: ");
 }
 
 TEST_F(QKO2OSellerHomeInfoVCCell2Test, ButtonsReportToTheDelegateWithTheShop) {
@@ -157,16 +163,16 @@ TEST_F(QKO2OSellerHomeInfoVCCell2Test, ButtonsReportToTheDelegateWithTheShop) {
             taps.emplace_back(sender.tag, model.get());
         }
     };
-    Cell cell;
-    auto model = shop({{"xnSettingId", "kf"}, {"telephone", "0898-1"}});
+    InfoCell cell;
+    auto model = infoShop({{"xnSettingId", "kf"}, {"telephone", "0898-1"}});
     cell.setMModel(model);
-    for (long tag : {Cell::kOnlineConsultTag, Cell::kPhoneConsultTag, Cell::kLicenceTag}) {
+    for (long tag : {InfoCell::kOnlineConsultTag, InfoCell::kPhoneConsultTag, InfoCell::kLicenceTag}) {
         // Without a delegate a tap goes nowhere.
         static_cast<ui::Button&>(part(cell, tag)).sendActionsForControlEvents(ui::Control::TouchUpInside);
     }
     auto recorder = std::make_shared<Recorder>();
     cell.delegate = recorder;
-    for (long tag : {Cell::kOnlineConsultTag, Cell::kPhoneConsultTag, Cell::kLicenceTag}) {
+    for (long tag : {InfoCell::kOnlineConsultTag, InfoCell::kPhoneConsultTag, InfoCell::kLicenceTag}) {
         static_cast<ui::Button&>(part(cell, tag)).sendActionsForControlEvents(ui::Control::TouchUpInside);
     }
     EXPECT_EQ(recorder->taps, (std::vector<std::pair<long, MerchantModel*>>{
