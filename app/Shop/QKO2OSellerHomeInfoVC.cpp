@@ -106,7 +106,7 @@ void QKO2OSellerHomeInfoVC::loadData() {
 }
 
 void QKO2OSellerHomeInfoVC::readReply(const nlohmann::json& reply) {
-    // The shop is read whatever the reply's "code": a reply without one simply leaves the table empty.
+    // The shop is read whatever the reply's "code"; a reply without a shop leaves the table empty.
     const auto& outletInfo =
         foundation::dictionaryForKey(foundation::valueForKey(reply, "obj"), "outletInfo");
     if (!outletInfo.is_object()) {
@@ -177,10 +177,8 @@ std::shared_ptr<ui::TableViewCell> QKO2OSellerHomeInfoVC::cellForRowAtIndexPath(
             cell->sellerName->setText(merchantModel->outletName.value_or(""));
             cell->salesVolumeOfMonthLab->setText("月售" + std::to_string(salesVolumeOfMonth) + "单");
             // The header's consult buttons have no use here: the information block below carries them.
-            for (const auto& part : {std::static_pointer_cast<ui::View>(cell->onlineAdviceBtn),
-                                     std::static_pointer_cast<ui::View>(cell->telephoneAdviceBtn)}) {
-                part->setHidden(true);
-            }
+            cell->onlineAdviceBtn->setHidden(true);
+            cell->telephoneAdviceBtn->setHidden(true);
             GoodsPicture::load(
                 *cell->imgView, AppConfig::imageUrl(merchantModel->url.value_or("")),
                 [](const foundation::Error& error) {
