@@ -17,6 +17,7 @@
 #include "app/Shop/QKO2OSellerHomeGoodsCell1Delegate.h"
 #include "app/Shop/QKO2OSellerHomeGoodsCell2Delegate.h"
 #include "app/Shop/SellerHeaderCellDelegate.h"
+#include "app/Shop/ShopConsult.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/DropDownMenu.h"
@@ -80,7 +81,7 @@ class SellerHome : public BaseViewController,
     static constexpr long kCartAmountTag = 10003;
     static constexpr double kSectionHeaderHeight = 44;
     /// The telephone consult's alert.
-    static constexpr long kPhoneAlertTag = 1001;
+    static constexpr long kPhoneAlertTag = ShopConsult::kPhoneAlertTag;
     /// At most this many words stay in the search history.
     static constexpr std::size_t kMaxSearchWords = 10;
 
@@ -203,8 +204,6 @@ class SellerHome : public BaseViewController,
     void rightBtnClick();
     void loadListItems();
     void onlineAdviceClick();
-    void openSDKByShowGoods();
-    void addRecordXnMess();
     void clickedButtonAtIndex(platform::ui::AlertView& alertView, long buttonIndex) override;
     void sellerHomeGoodsCell1BtnClick(platform::ui::Button& sender,
                                       const platform::ui::TouchEvent& event) override;
@@ -335,9 +334,7 @@ class SellerHome : public BaseViewController,
     void openGoodsList();
 
     platform::foundation::NotificationCenter::Token loginObserver_;
-    /// The chat record's own client: the chat covers the screen at once, and leaving cancels the screen's
-    /// requests.
-    std::shared_ptr<RequestManager> chatRecordManager_;
+    ShopConsult consult_{"SellerHome addRecordXnMess"};
 };
 
 }  // namespace vomo

@@ -6,7 +6,6 @@
 #include "app/Checkout/OrderConfirm.h"
 #include "app/Common/AddToCartAlert.h"
 #include "app/Common/CartTabJump.h"
-#include "app/Common/VomoLoadingView.h"
 #include "app/Common/ZeroSelectListItem.h"
 #include "app/Common/ZeroSelectListViewController.h"
 #include "app/Models/Utils.h"
@@ -20,11 +19,8 @@
 #include "app/Shop/SellerHeaderCell.h"
 #include "app/Shop/SellerHome.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
-#include "platform/services/ChatService.h"
 #include "platform/ui/AlertView.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
@@ -185,68 +181,17 @@ void SellerHome::sellerHeaderCellConsultBtnClick(ui::Button& sender) {
     if (sender.tag == SellerHeaderCell::kOnlineConsultTag) {
         onlineAdviceClick();
     } else if (sender.tag == SellerHeaderCell::kTelephoneConsultTag) {
-        auto alert =
-            ui::AlertView::create(phoneStr.value_or(""), std::nullopt,
-                                  std::static_pointer_cast<SellerHome>(shared_from_this()), "呼叫", {"取消"});
-        alert->setTag(kPhoneAlertTag);
-        alert->show();
+        ShopConsult::showPhoneAlert(phoneStr.value_or(""),
+                                    std::static_pointer_cast<SellerHome>(shared_from_this()));
     }
 }
 
 void SellerHome::clickedButtonAtIndex(ui::AlertView& alertView, long buttonIndex) {
-    if (alertView.tag() == kPhoneAlertTag && buttonIndex == 0) {
-        ui::Application::sharedApplication().openURL("tel://" + phoneStr.value_or(""));
-    }
+    ShopConsult::phoneAlertClicked(alertView, buttonIndex, phoneStr.value_or(""));
 }
 
 void SellerHome::onlineAdviceClick() {
-    if (xnSettingIdStr.value_or("").empty()) {
-        return;
-    }
-    auto& defaults = foundation::UserDefaults::standard();
-    if (!defaults.boolForKey("UserHasLogin")) {
-        modalToLogin(this);
-        return;
-    }
-    platform::services::ChatService::shared().loginWithUserId(
-        defaults.stringForKey("UserId").value_or(""), defaults.stringForKey("UserName").value_or(""), "0");
-    openSDKByShowGoods();
-    addRecordXnMess();
-}
-
-void SellerHome::openSDKByShowGoods() {
-    platform::services::ChatGoodsInfo goodsInfo;
-    goodsInfo.appGoodsInfoType = "0";
-    goodsInfo.clientGoodsInfoType = "0";
-    auto chat = platform::services::ChatService::shared().chatViewController(
-        xnSettingIdStr.value_or(""), "门店首页", goodsInfo, "", false);
-    presentViewController(std::make_shared<ui::NavigationController>(chat), true);
-}
-
-void SellerHome::addRecordXnMess() {
-    if (!chatRecordManager_) {
-        chatRecordManager_ = RequestManager::manager();
-    }
-    chatRecordManager_->addRecordXnKeFuMessageByShopId(
-        outletIdStr, xnSettingIdStr,
-        [weak = weakSelf()](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
-            auto self = weak.lock();
-            if (!self) {
-                return;
-            }
-            if (auto* navigation = self->navigationController()) {
-                VomoLoadingView::sharedInstance().hideLoadingHudForView(*navigation->view());
-            }
-            if (error) {
-                self->showToast(error->localizedDescription());
-                return;
-            }
-            const auto message = foundation::textForKey(reply, "msg");
-            self->showToast(message);
-            if (reply.is_object() && foundation::integerForKey(reply, "code") == 0) {
-                foundation::logLine("SellerHome addRecordXnMess " + message);
-            }
-        });
+    consult_.onlineAdvice(*this, outletIdStr, xnSettingIdStr, "门店首页");
 }
 
 void SellerHome::didSelectRowAtIndexPath(ui::TableView& tableView, IndexPath indexPath) {

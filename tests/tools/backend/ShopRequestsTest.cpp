@@ -56,6 +56,16 @@ TEST_F(ShopRequestsTest, ShopHomeIsAFormPostWithHoursTagsBannersAndTabs) {
     EXPECT_EQ(types, (std::vector<int>{0, 2, 3}));
     EXPECT_EQ(market["outletInfo"]["businessTimes"].size(), 1u);
     EXPECT_EQ(market["banners"].size(), 3u);
+    // What the shop's information page shows besides: the address, the channels and the licence picture.
+    EXPECT_EQ(market["outletInfo"]["fullAddress"], "海南省海口市龙华区金贸西路12号");
+    EXPECT_EQ(market["outletInfo"]["telephone"], "0898-66001004");
+    EXPECT_EQ(market["outletInfo"]["xnSettingId"], "kf_1004_1");
+    EXPECT_EQ(market["outletInfo"]["businessLicenseUrl"], "licence/1004.png");
+    std::vector<int> storeTypes;
+    const auto store = home("1001");
+    for (const auto& tag : store["obj"]["outletInfo"]["promotionTags"])
+        storeTypes.push_back(tag["type"]);
+    EXPECT_EQ(storeTypes, (std::vector<int>{0, 2}));
     EXPECT_EQ(home("1006")["obj"]["outletInfo"]["xnSettingId"], "") << "the pharmacy takes calls only";
 
     auto unset = home("1009");
