@@ -264,8 +264,7 @@ void NearbyShopGoodsVC::errorTipsHandle(const nlohmann::json& reply,
         }
         if (foundation::integerValue(code) == 0 && foundation::hasKey(reply, "obj")) {
             const auto& obj = foundation::valueForKey(reply, "obj");
-            const bool empty =
-                obj.is_null() || ((obj.is_object() || obj.is_array() || obj.is_string()) && obj.empty());
+            const bool empty = (obj.is_object() || obj.is_array() || obj.is_string()) && obj.empty();
             if (empty) {
                 showErrorView(kErrorLoadFailed, "重新加载", "没有数据");
                 return;
