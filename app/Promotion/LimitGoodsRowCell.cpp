@@ -24,22 +24,22 @@ using ui::Rect;
 
 namespace {
 
-constexpr double kTop = 3;
-constexpr double kSpacing = 1.5;
-constexpr double kFontSize = 13;
-constexpr double kPriceFontSize = 18;
-constexpr double kSmallPriceFontSize = 12;
+constexpr double kRowTop = 3;
+constexpr double kSlotSpacing = 1.5;
+constexpr double kSlotFontSize = 13;
+constexpr double kSlotPriceFontSize = 18;
+constexpr double kSlotSmallPriceFontSize = 12;
 constexpr double kLimitFrameExtra = 10;
 
-Color limitColor() {
+Color limitWordsColor() {
     return Color::colorWithRed(1, 0.3422, 0.5689);
 }
 
-Color priceColor() {
+Color limitPriceColor() {
     return Color::colorWithRed(1, 0.28, 0.1067);
 }
 
-std::shared_ptr<ui::Label> oneLineLabel(const Rect& frame, double fontSize, const Color& color) {
+std::shared_ptr<ui::Label> slotLabel(const Rect& frame, double fontSize, const Color& color) {
     auto label = ui::Label::create(frame);
     label->font = ui::Font::systemFontOfSize(fontSize);
     label->textColor = color;
@@ -52,13 +52,14 @@ std::shared_ptr<ui::Label> oneLineLabel(const Rect& frame, double fontSize, cons
 }  // namespace
 
 Rect LimitGoodsRowCell::Geometry::goodsFrame(long slot) const {
-    return Rect{left + static_cast<double>(slot) * (slotWidth + kSpacing), kTop, slotWidth, buttonHeight};
+    return Rect{left + static_cast<double>(slot) * (slotWidth + kSlotSpacing), kRowTop, slotWidth,
+                buttonHeight};
 }
 
 LimitGoodsRowCell::LimitGoodsRowCell(std::string reuseIdentifier, const Geometry& geometry)
     : TableViewCell(Style::Default, std::move(reuseIdentifier)), geometry_(geometry) {
     const double width = foundation::Screen::main().width;
-    setFrame(Rect{0, 0, width, kTop + std::max(geometry_.backgroundHeight, geometry_.buttonHeight)});
+    setFrame(Rect{0, 0, width, kRowTop + std::max(geometry_.backgroundHeight, geometry_.buttonHeight)});
     contentView().setFrame(bounds());
     setBackgroundColor(Color::clearColor());
     for (long slot = 0; slot < kSlots; ++slot) {
@@ -100,13 +101,13 @@ void LimitGoodsRowCell::buildSlot(long index) {
     s.goods->addSubview(s.picture);
 
     // The strip lies under the name: its own text is clear, it only darkens the picture's edge.
-    s.strip = oneLineLabel(Rect{0, w - 13, w, 20}, kFontSize, Color::clearColor());
+    s.strip = slotLabel(Rect{0, w - 13, w, 20}, kSlotFontSize, Color::clearColor());
     s.strip->tag = kStripTag + index;
     s.strip->setBackgroundColor(Color::darkGrayColor().colorWithAlphaComponent(0.85));
     s.strip->setHidden(true);
     s.goods->addSubview(s.strip);
 
-    s.name = oneLineLabel(Rect{0, w - 10, w, 14}, kFontSize, Color::whiteColor());
+    s.name = slotLabel(Rect{0, w - 10, w, 14}, kSlotFontSize, Color::whiteColor());
     s.name->tag = kNameTag + index;
     s.name->setBackgroundColor(Color::clearColor());
     s.goods->addSubview(s.name);
@@ -117,20 +118,20 @@ void LimitGoodsRowCell::buildSlot(long index) {
     s.limitFrame->setHidden(true);
     s.goods->addSubview(s.limitFrame);
 
-    s.limit = oneLineLabel(Rect{8, w + 12, w - 15, 20}, kFontSize, limitColor());
+    s.limit = slotLabel(Rect{8, w + 12, w - 15, 20}, kSlotFontSize, limitWordsColor());
     s.limit->tag = kLimitTag + index;
     s.limit->setBackgroundColor(Color::clearColor());
     s.goods->addSubview(s.limit);
 
     s.marketPrice = LPLabel::create(Rect{6, w + 32, w - 12, 20});
     s.marketPrice->tag = kMarketPriceTag + index;
-    s.marketPrice->font = ui::Font::systemFontOfSize(kFontSize);
+    s.marketPrice->font = ui::Font::systemFontOfSize(kSlotFontSize);
     s.marketPrice->textColor = Color::lightGrayColor();
     s.marketPrice->lineBreakMode = ui::LineBreakMode::TruncatingTail;
     s.marketPrice->setStrikeThroughColor(Color::lightGrayColor());
     s.goods->addSubview(s.marketPrice);
 
-    s.price = oneLineLabel(Rect{6, w + 52, w - 12, 20}, kPriceFontSize, priceColor());
+    s.price = slotLabel(Rect{6, w + 52, w - 12, 20}, kSlotPriceFontSize, limitPriceColor());
     s.price->tag = kPriceTag + index;
     s.goods->addSubview(s.price);
 
@@ -202,7 +203,7 @@ void LimitGoodsRowCell::fillSlot(Slot& s, const GoodsModel& goods) {
     s.marketPrice->setText(differs ? "¥" + Utils::convertNumberToString(goods.marketPrice) : std::string());
 
     ui::AttributedString price("¥" + Utils::convertNumberToString(goods.price));
-    const auto small = ui::Font::systemFontOfSize(kSmallPriceFontSize);
+    const auto small = ui::Font::systemFontOfSize(kSlotSmallPriceFontSize);
     price.addFont(small, ui::TextRange{0, 1});
     if (price.length() >= 3) {
         price.addFont(small, ui::TextRange{price.length() - 2, 2});

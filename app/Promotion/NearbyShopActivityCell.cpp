@@ -16,7 +16,7 @@ using ui::Rect;
 
 namespace {
 
-constexpr double kBarHeight = 47;
+constexpr double kMoreBarHeight = 47;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ NearbyShopActivityCell::NearbyShopActivityCell(std::string reuseIdentifier)
     const double width = platform::foundation::Screen::main().width;
     const Rect third = geometry().goodsFrame(kSlots - 1);
     bottomBar_ = ui::Button::create(ui::Button::ButtonType::Custom,
-                                    Rect{8, third.maxY() + 1.5, width - 16, kBarHeight});
+                                    Rect{8, third.maxY() + 1.5, width - 16, kMoreBarHeight});
     bottomBar_->tag = kBottomTag;
     bottomBar_->setBackgroundColor(Color::whiteColor());
     bottomBar_->setHidden(true);

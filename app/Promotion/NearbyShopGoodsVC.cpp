@@ -43,8 +43,8 @@ using ui::Rect;
 
 namespace {
 
-constexpr const char* kTitle = "限购活动";
-constexpr const char* kNotOnSale = "没有上架";
+constexpr const char* kShopLimitTitle = "限购活动";
+constexpr const char* kShopLimitNotOnSale = "没有上架";
 
 }  // namespace
 
@@ -104,7 +104,7 @@ void NearbyShopGoodsVC::viewDidLoad() {
 void NearbyShopGoodsVC::viewWillAppear(bool animated) {
     BaseViewController::viewWillAppear(animated);
     // The page counter stays: the rows shown are still those of the pages read so far.
-    setTitle(kTitle);
+    setTitle(kShopLimitTitle);
 }
 
 void NearbyShopGoodsVC::createToolbar() {
@@ -256,7 +256,7 @@ void NearbyShopGoodsVC::errorTipsHandle(const nlohmann::json& reply,
             // A failure: the button asks again (not the shop's home, which the empty state offers).
             const auto message = foundation::textForKey(reply, "msg");
             showErrorView(kErrorLoadFailed, "重新加载", message);
-            if (message == kNotOnSale) {
+            if (message == kShopLimitNotOnSale) {
                 errorTipView->setHidden(true);
                 ui::AlertView::create("温馨提示", message, {}, "知道了")->show();
             }
