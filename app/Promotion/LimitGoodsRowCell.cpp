@@ -39,7 +39,7 @@ Color limitPriceColor() {
     return Color::colorWithRed(1, 0.28, 0.1067);
 }
 
-std::shared_ptr<ui::Label> slotLabel(const Rect& frame, double fontSize, const Color& color) {
+std::shared_ptr<ui::Label> limitSlotLabel(const Rect& frame, double fontSize, const Color& color) {
     auto label = ui::Label::create(frame);
     label->font = ui::Font::systemFontOfSize(fontSize);
     label->textColor = color;
@@ -101,13 +101,13 @@ void LimitGoodsRowCell::buildSlot(long index) {
     s.goods->addSubview(s.picture);
 
     // The strip lies under the name: its own text is clear, it only darkens the picture's edge.
-    s.strip = slotLabel(Rect{0, w - 13, w, 20}, kSlotFontSize, Color::clearColor());
+    s.strip = limitSlotLabel(Rect{0, w - 13, w, 20}, kSlotFontSize, Color::clearColor());
     s.strip->tag = kStripTag + index;
     s.strip->setBackgroundColor(Color::darkGrayColor().colorWithAlphaComponent(0.85));
     s.strip->setHidden(true);
     s.goods->addSubview(s.strip);
 
-    s.name = slotLabel(Rect{0, w - 10, w, 14}, kSlotFontSize, Color::whiteColor());
+    s.name = limitSlotLabel(Rect{0, w - 10, w, 14}, kSlotFontSize, Color::whiteColor());
     s.name->tag = kNameTag + index;
     s.name->setBackgroundColor(Color::clearColor());
     s.goods->addSubview(s.name);
@@ -118,7 +118,7 @@ void LimitGoodsRowCell::buildSlot(long index) {
     s.limitFrame->setHidden(true);
     s.goods->addSubview(s.limitFrame);
 
-    s.limit = slotLabel(Rect{8, w + 12, w - 15, 20}, kSlotFontSize, limitWordsColor());
+    s.limit = limitSlotLabel(Rect{8, w + 12, w - 15, 20}, kSlotFontSize, limitWordsColor());
     s.limit->tag = kLimitTag + index;
     s.limit->setBackgroundColor(Color::clearColor());
     s.goods->addSubview(s.limit);
@@ -131,7 +131,7 @@ void LimitGoodsRowCell::buildSlot(long index) {
     s.marketPrice->setStrikeThroughColor(Color::lightGrayColor());
     s.goods->addSubview(s.marketPrice);
 
-    s.price = slotLabel(Rect{6, w + 52, w - 12, 20}, kSlotPriceFontSize, limitPriceColor());
+    s.price = limitSlotLabel(Rect{6, w + 52, w - 12, 20}, kSlotPriceFontSize, limitPriceColor());
     s.price->tag = kPriceTag + index;
     s.goods->addSubview(s.price);
 
