@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "app/Promotion/NearbyShopGoodsVC.h"
 #include "app/Shop/GoodsDetail.h"
 #include "app/Shop/GoodsTuwenDetailVC.h"
-#include "app/Shop/NearbyShopGoodsVC.h"
 #include "app/Shop/QKO2OSellerHomeInfoVC.h"
 #include "app/Shop/QKO2OShopCollectionMasterVC.h"
 #include "app/Shop/SellerGoodsListVC.h"

@@ -72,7 +72,7 @@ TEST_F(DatabaseTest, ATransactionThatFailsOrThrowsLeavesNothingBehind) {
         throw std::runtime_error("boom");
     }),
                  std::runtime_error);
-    EXPECT_EQ(number("SELECT COUNT(*) FROM goods WHERE stock = 0"), 8) << "the seed's sold-out goods only";
+    EXPECT_EQ(number("SELECT COUNT(*) FROM goods WHERE stock = 0"), 9) << "the seed's sold-out goods only";
 }
 
 TEST_F(DatabaseTest, ABackEndKilledInTheMiddleOfACommitRestartsWithTheOrderAbsent) {

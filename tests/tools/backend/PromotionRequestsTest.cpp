@@ -57,14 +57,25 @@ TEST_F(PromotionRequestsTest, LimitedPurchaseGoodsAreListedAndTheLimitHolds) {
                                 near({{"pageNo", "1"}, {"pageSize", "10"}})));
     ASSERT_EQ(nearby["code"], "0");
     EXPECT_EQ(nearby["obj"]["shopNum"], 3);
-    EXPECT_EQ(nearby["obj"]["productNum"], 6) << "windows that ended or have not begun leave goods out";
+    EXPECT_EQ(nearby["obj"]["productNum"], 15) << "windows that ended or have not begun leave goods out";
     EXPECT_EQ(nearby["obj"]["rows"][0]["productList"][0]["limitBuyNum"], "2");
     EXPECT_EQ(nearby["obj"]["rows"][0]["productList"][0]["price"], "15.00");
 
-    auto shop = getJsonp(page("dezi/app/index_page/toPurchaseLimitOutletPage",
-                              {{"shopId", "1001"}, {"pageNo", "1"}, {"pageSize", "10"}}));
-    ASSERT_EQ(shop["obj"]["rows"].size(), 1u);
-    EXPECT_EQ(shop["obj"]["rows"][0]["commoSkuNo"], "SKU100102");
+    auto shopPage = [&](const char* pageNo) {
+        return getJsonp(page("dezi/app/index_page/toPurchaseLimitOutletPage",
+                             {{"shopId", "1001"}, {"pageNo", pageNo}, {"pageSize", "9"}}))["obj"];
+    };
+    auto shop = shopPage("1");
+    ASSERT_EQ(shop["rows"].size(), 9u);
+    EXPECT_EQ(shop["hasNext"], 1);
+    EXPECT_EQ(shop["rows"][0]["commoSkuNo"], "SKU100102");
+    EXPECT_EQ(shop["rows"][0]["adword"], "每人限购2件");
+    EXPECT_EQ(shop["rows"][1]["stock"], "0") << "the sold-out one lies in the first row";
+    EXPECT_EQ(shop["rows"][2]["price"], shop["rows"][2]["marketPrice"]);
+    auto later = shopPage("2");
+    ASSERT_EQ(later["rows"].size(), 1u);
+    EXPECT_EQ(later["hasNext"], 0);
+    EXPECT_EQ(later["rows"][0]["productName"], "猫粮 1.5kg");
 
     login(kNewMember);
     auto add = [&](const std::string& num) {

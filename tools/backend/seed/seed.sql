@@ -35,9 +35,20 @@ INSERT INTO regions (treeNo, parentNo, name, level, sort, served) VALUES
     ('460205', '460200', '崖州区', 3, 4, 0);
 
 -- Limited purchase: a price and a most-per-member count within a window. 100120's window has ended and
--- 100117's has not begun.
+-- 100117's has not begun. 1001 runs more than a page of them (its list pages by nine), none of them in the
+-- member's cart or on the home floors: 100111 is sold out, 100116's price stays its own (no reference
+-- price to strike through).
 INSERT INTO limit_offers (commoSkuNo, price, perMember, startsAt, endsAt) VALUES
     ('SKU100102', 15.00, 2, clock_now() - 86400, clock_now() + 30 * 86400),
+    ('SKU100111', 4.90, 3, clock_now() - 86400, clock_now() + 30 * 86400),
+    ('SKU100116', 9.90, 2, clock_now() - 86400, clock_now() + 30 * 86400),
+    ('SKU100121', 13.80, 1, clock_now() - 86400, clock_now() + 30 * 86400),
+    ('SKU100122', 19.90, 2, clock_now() - 86400, clock_now() + 30 * 86400),
+    ('SKU100123', 6.90, 2, clock_now() - 86400, clock_now() + 30 * 86400),
+    ('SKU100124', 8.80, 1, clock_now() - 86400, clock_now() + 30 * 86400),
+    ('SKU100125', 3.90, 3, clock_now() - 86400, clock_now() + 30 * 86400),
+    ('SKU100126', 6.80, 2, clock_now() - 86400, clock_now() + 30 * 86400),
+    ('SKU100127', 32.00, 1, clock_now() - 86400, clock_now() + 30 * 86400),
     ('SKU100401', 35.90, 2, clock_now() - 86400, clock_now() + 30 * 86400),
     ('SKU100404', 79.00, 1, clock_now() - 86400, clock_now() + 30 * 86400),
     ('SKU100422', 49.00, 1, clock_now() - 86400, clock_now() + 30 * 86400),
