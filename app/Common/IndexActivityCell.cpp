@@ -182,6 +182,8 @@ void IndexActivityCell::fillTile(long i, const ProductListModel& goods) {
 
     const bool soldOut = foundation::integerValue(goods.stock.value_or("")) <= 0;
     add->setBackgroundImage(ui::Image::imageNamed(soldOut ? "加入购物车_灰" : "加入购物车"), Control::Normal);
+    // Named for its goods, so that a reader of the screen can tell the buttons of a list apart.
+    add->accessibilityLabel = productName + "加入购物车";
     add->setHidden(false);
 }
 

@@ -150,7 +150,11 @@ TEST_F(IndexActivityCellTest, ARefillWithFewerGoodsResetsEveryTile) {
     cell.setDataArray({goods(R"({"productId":"p1","productName":"一","price":"1","stock":"1",
                                  "tag":{"type":"1","typeName":"秒杀"}})"),
                        goods(R"({"productId":"p2","productName":"二","price":"2","stock":"0"})")});
+    // Each add button is named for its goods, so a reader of the screen tells them apart.
+    EXPECT_EQ(button(cell, 7000).accessibilityLabel, "一加入购物车");
+    EXPECT_EQ(button(cell, 7001).accessibilityLabel, "二加入购物车");
     cell.setDataArray({goods(R"({"productId":"p3","productName":"三","stock":"0"})")});
+    EXPECT_EQ(button(cell, 7000).accessibilityLabel, "三加入购物车");
 
     EXPECT_TRUE(button(cell, 3001).isHidden());
     EXPECT_TRUE(label(cell, 1200).isHidden());

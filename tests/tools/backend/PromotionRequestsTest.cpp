@@ -24,7 +24,12 @@ TEST_F(PromotionRequestsTest, PromotionPageListsItsGoodsByShop) {
     EXPECT_EQ(shops[0]["shopId"], "1001");
     EXPECT_EQ(shops[0]["productList"][0]["price"], "12.50");
     EXPECT_EQ(shops[0]["productList"][0]["productId"], "SKU100101");
-    EXPECT_EQ(reply["obj"]["productNum"], 10);
+    EXPECT_EQ(reply["obj"]["productNum"], 11);
+    EXPECT_EQ(reply["obj"]["total"], 5);
+    const auto& first = shops[0]["productList"];
+    ASSERT_EQ(first.size(), 4u) << "the sold-out goods is listed with the rest";
+    EXPECT_EQ(first[3]["productName"], "海苔脆片 60g");
+    EXPECT_EQ(first[3]["stock"], "0");
 
     auto unknown = getJsonp(page("dezi/app/index_page/toPreferentialPromotionPage",
                                  near({{"promotionId", "PR99"}, {"pageNo", "1"}, {"pageSize", "10"}})));

@@ -94,7 +94,7 @@ INSERT INTO promotion_goods (promotionId, commoSkuNo)
 INSERT INTO promotion_goods (promotionId, commoSkuNo) VALUES
     ('PR02', 'SKU100101'), ('PR02', 'SKU100103'), ('PR02', 'SKU100112'), ('PR02', 'SKU100401'),
     ('PR02', 'SKU100404'), ('PR02', 'SKU100417'), ('PR02', 'SKU100420'), ('PR02', 'SKU100502'),
-    ('PR02', 'SKU100606'), ('PR02', 'SKU100701');
+    ('PR02', 'SKU100606'), ('PR02', 'SKU100701'), ('PR02', 'SKU100104');
 INSERT INTO promotion_goods (promotionId, commoSkuNo)
     SELECT 'PR03', commoSkuNo FROM goods WHERE outletId = '1005' AND onShelf = 1 ORDER BY sort;
 
