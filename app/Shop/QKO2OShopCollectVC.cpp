@@ -190,6 +190,14 @@ void QKO2OShopCollectVC::errorBtnClick(ui::Responder* sender) {
     }
 }
 
+void QKO2OShopCollectVC::modalToLogin(ui::Responder* sender) {
+    if (auto* master = collection()) {
+        master->modalToLogin(sender);
+        return;
+    }
+    BaseViewController::modalToLogin(sender);
+}
+
 std::shared_ptr<GoodsModel> QKO2OShopCollectVC::goodsAt(const ui::TouchEvent& event, long tag,
                                                         long tagBase) const {
     const auto path = Utils::findIndexPathWithView(*mTableView, event);
@@ -259,11 +267,7 @@ void QKO2OShopCollectVC::addToCart(const GoodsModel& goods) {
             }
             const auto code = fd::integerValue(fd::valueForKey(reply, "code"));
             if (code == 1) {
-                if (auto* master = collection()) {
-                    master->modalToLogin(master);
-                } else {
-                    self->modalToLogin(self.get());
-                }
+                self->modalToLogin(self.get());
             }
             if (code == -6 || code == -7) {
                 AddToCartAlert::alertTipWithResultDic(reply);

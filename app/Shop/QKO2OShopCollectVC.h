@@ -53,6 +53,8 @@ class QKO2OShopCollectVC : public BaseViewController,
     void pageReplyHandle(const nlohmann::json& reply,
                          const std::optional<platform::foundation::Error>& error);
     void errorBtnClick(platform::ui::Responder* sender) override;
+    /// From the top-most screen: the page itself is presented by nothing.
+    void modalToLogin(platform::ui::Responder* sender) override;
 
     /// A goods row's height on a screen `screenWidth` wide.
     static double goodsRowHeight(double screenWidth);
