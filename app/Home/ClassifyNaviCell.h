@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Home/ClassifyNaviModel.h"
+#include "app/Models/ClassifyNaviModel.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/TableViewCell.h"
 

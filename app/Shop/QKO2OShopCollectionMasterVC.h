@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/Common/BaseViewController.h"
-#include "app/Home/ClassifyNaviModel.h"
+#include "app/Models/ClassifyNaviModel.h"
 #include "app/Models/LocationModel.h"
 #include "platform/ui/Geometry.h"
 

@@ -1,4 +1,4 @@
-#include "app/Home/ClassifyNaviModel.h"
+#include "app/Models/ClassifyNaviModel.h"
 
 namespace vomo {
 
