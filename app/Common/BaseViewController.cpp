@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Common/SignInPage.h"
+#include "app/Models/TopestScreen.h"
 #include "app/Network/RequestManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
-#include "platform/ui/Window.h"
 
 namespace vomo {
 
@@ -137,9 +137,8 @@ void BaseViewController::modalToLogin(platform::ui::Responder* /*sender*/) {
     auto* parent = parentViewController();
     if (parent != nullptr && dynamic_cast<platform::ui::NavigationController*>(parent) == nullptr &&
         dynamic_cast<platform::ui::TabBarController*>(parent) == nullptr) {
-        if (auto window = platform::ui::Application::sharedApplication().keyWindow();
-            window && window->rootViewController()) {
-            presenter = window->rootViewController()->topestViewController();
+        if (auto* top = TopestScreen::topestViewController()) {
+            presenter = top;
         }
     }
     presenter->presentViewController(login, true);

@@ -6,9 +6,11 @@
 #include "app/Shop/GoodsDetail.h"
 #include "app/Shop/GoodsTuwenDetailVC.h"
 #include "app/Shop/QKO2OSellerHomeInfoVC.h"
+#include "app/Shop/QKO2OShopCollectVC.h"
 #include "app/Shop/QKO2OShopCollectionMasterVC.h"
 #include "app/Shop/SellerGoodsListVC.h"
 #include "app/Shop/SellerHome.h"
+#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Storyboard.h"
 
 namespace vomo {
@@ -55,6 +57,12 @@ void ShopScreens::registerInterfaceFiles() {
     second->registerViewController("QKO2OShopCollectionMasterVC", [](Storyboard&) {
         return std::make_shared<QKO2OShopCollectionMasterVC>();
     });
+    // The collection's page view makes its category pages by class name.
+    platform::ui::ClassRegistry::registerClass<QKO2OShopCollectVC>(
+        QKO2OShopCollectionMasterVC::kPageClassName,
+        [](platform::ui::ViewController& page, const std::string& value) {
+            static_cast<QKO2OShopCollectVC&>(page).parameter = value;
+        });
 }
 
 }  // namespace vomo

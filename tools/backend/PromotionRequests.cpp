@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "tools/backend/BackendClock.h"
 #include "tools/backend/CatalogueRecords.h"
@@ -301,7 +304,9 @@ void PromotionRequests::install(Router& router, Database& db) {
                     return Envelope::ok(page);
                 });
 
-    // A collection gathers the categories of the shops serving the point; each page shows one category.
+    // A collection names its own categories, each gathering first-level categories of several shops; a
+    // page shows the shops serving the point that sell goods of the page's category (the first named one
+    // when the request names none).
     router.json(
         "GET", "dezi/app/index_page/toCommodityCateSetPage.ihtml", Access::Public, Source::QueryData,
         [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
@@ -314,27 +319,38 @@ void PromotionRequests::install(Router& router, Database& db) {
             const auto title = db.setting("collection." + collectNo + ".title");
             if (title.empty())
                 return Envelope::fail("分类集合不存在");
-            const auto shops = CatalogueRecords::shopsServing(db, lat, lng);
             auto categories = nlohmann::json::array();
-            for (const auto& shop : shops) {
-                for (const auto& cat :
-                     db.query("SELECT catNo AS categoryNo, catName AS categoryName FROM "
-                              "categories WHERE outletId = ? AND parentNo = '' ORDER BY sort",
-                              {text(shop["outletId"])}))
-                    categories.push_back(cat);
+            std::string gathers;
+            for (auto& row : db.query("SELECT categoryNo, categoryName, gathers FROM collection_categories "
+                                      "WHERE collectNo = ? ORDER BY sort",
+                                      {collectNo})) {
+                const bool named = row["categoryName"].is_string();
+                if (current.empty() && named)
+                    current = text(row["categoryNo"]);
+                if (text(row["categoryNo"]) == current)
+                    gathers = text(row["gathers"]);
+                if (!named)
+                    row.erase("categoryName");
+                row.erase("gathers");
+                categories.push_back(std::move(row));
             }
-            if (current.empty() && !categories.empty())
-                current = text(categories[0]["categoryNo"]);
+            std::vector<std::string> shopCategories;
+            std::istringstream words(gathers);
+            for (std::string catNo; words >> catNo;)
+                shopCategories.push_back(catNo);
             auto shopProducts = nlohmann::json::array();
-            for (const auto& shop : shops) {
+            for (const auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
                 auto list = nlohmann::json::array();
-                for (const auto& row : db.query(std::string(CatalogueRecords::kGoodsColumns) +
-                                                    "WHERE g.outletId = ? AND " + CatalogueRecords::kListed +
-                                                    " AND (g.catNo = ?2 OR g.catNo IN (SELECT catNo FROM "
-                                                    "categories WHERE parentNo = ?2)) "
-                                                    "ORDER BY g.sort",
-                                                {text(shop["outletId"]), current}))
-                    list.push_back(CatalogueRecords::goods(db, row));
+                for (const auto& catNo : shopCategories) {
+                    for (const auto& row :
+                         db.query(std::string(CatalogueRecords::kGoodsColumns) + "WHERE g.outletId = ? AND " +
+                                      CatalogueRecords::kListed +
+                                      " AND (g.catNo = ?2 OR g.catNo IN (SELECT catNo FROM "
+                                      "categories WHERE parentNo = ?2)) "
+                                      "ORDER BY g.sort",
+                                  {text(shop["outletId"]), catNo}))
+                        list.push_back(CatalogueRecords::goods(db, row));
+                }
                 if (!list.empty())
                     shopProducts.push_back({{"shopId", shop["outletId"]},
                                             {"shopName", shop["outletName"]},

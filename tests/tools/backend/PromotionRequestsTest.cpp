@@ -149,7 +149,7 @@ TEST_F(PromotionRequestsTest, FlashSaleListShowsTheRunningSaleItsNextTwoAndMoves
     EXPECT_EQ(load("", "0.5")["code"], "1") << "no shop near, no flash sale";
 }
 
-TEST_F(PromotionRequestsTest, CategoryCollectionShowsOneCategoryAtATime) {
+TEST_F(PromotionRequestsTest, CategoryCollectionGathersShopCategoriesUnderItsOwn) {
     auto collection = [&](const std::string& current) {
         return getJsonp(
             page("/dezi/app/index_page/toCommodityCateSetPage", {{"productCategoryCollectNo", "PC01"},
@@ -157,16 +157,43 @@ TEST_F(PromotionRequestsTest, CategoryCollectionShowsOneCategoryAtATime) {
                                                                  {"latitude", "20.030000"},
                                                                  {"longitude", "110.340000"}}));
     };
+    auto shopIds = [](const nlohmann::json& reply) {
+        std::vector<std::string> ids;
+        for (const auto& shop : reply["obj"]["shopProductList"])
+            ids.push_back(shop["shopId"].get<std::string>());
+        return ids;
+    };
     auto first = collection("");
     ASSERT_EQ(first["code"], "0");
     EXPECT_EQ(first["obj"]["productCategoryCollectTitle"], "精选分类");
-    EXPECT_GT(first["obj"]["categoryList"].size(), 20u);
-    ASSERT_EQ(first["obj"]["shopProductList"].size(), 1u);
+    const auto& list = first["obj"]["categoryList"];
+    ASSERT_EQ(list.size(), 5u);
+    EXPECT_EQ(list[0], (nlohmann::json{{"categoryNo", "PC0101"}, {"categoryName", "饮料"}}));
+    EXPECT_EQ(list[4], (nlohmann::json{{"categoryNo", "PC0105"}}));
+    // No category asked: the first one, over two shops' drinks; the far shop's drinks stay out.
+    EXPECT_EQ(first["obj"]["currentCategoryNo"], "PC0101");
+    EXPECT_EQ(shopIds(first), (std::vector<std::string>{"1001", "1004"}));
 
-    auto fruit = collection("C100201");
-    ASSERT_EQ(fruit["obj"]["shopProductList"].size(), 1u);
-    EXPECT_EQ(fruit["obj"]["shopProductList"][0]["shopId"], "1002");
-    EXPECT_EQ(fruit["obj"]["shopProductList"][0]["productList"][0]["productName"], "芒果 500g");
+    struct Case {
+        std::string category;
+        std::vector<std::string> shops;
+        std::string firstGoods;
+    };
+    for (const Case& c : std::vector<Case>{{"PC0103", {"1001", "1004", "1005"}, "纯牛奶 250ml*6"},
+                                           {"PC0105", {"1002"}, "芒果 500g"},
+                                           {"PC9999", {}, ""}}) {
+        auto reply = collection(c.category);
+        EXPECT_EQ(shopIds(reply), c.shops) << c.category;
+        if (!c.shops.empty()) {
+            EXPECT_EQ(reply["obj"]["shopProductList"][0]["productList"][0]["productName"], c.firstGoods);
+        }
+    }
+    // The snacks keep the sold-out 海苔脆片.
+    bool soldOut = false;
+    const auto snacks = collection("PC0102");
+    for (const auto& goods : snacks["obj"]["shopProductList"][0]["productList"])
+        soldOut = soldOut || (goods["productName"] == "海苔脆片 60g" && goods["stock"] == "0");
+    EXPECT_TRUE(soldOut);
 }
 
 }  // namespace

@@ -88,6 +88,18 @@ CREATE TABLE categories (
     sort INTEGER NOT NULL DEFAULT 0
 );
 
+-- The categories of a product-category collection (the key "collection.<collectNo>.title" of settings
+-- names it). Each gathers first-level categories of several shops (their catNo, space-separated) under
+-- one name; an entry without a name is one the app leaves out.
+CREATE TABLE collection_categories (
+    collectNo TEXT NOT NULL,
+    categoryNo TEXT NOT NULL,
+    categoryName TEXT,
+    sort INTEGER NOT NULL DEFAULT 0,
+    gathers TEXT NOT NULL DEFAULT '',
+    PRIMARY KEY (collectNo, categoryNo)
+);
+
 CREATE TABLE goods (
     commoSkuNo TEXT PRIMARY KEY,
     commoNo TEXT NOT NULL,

@@ -21,6 +21,15 @@ INSERT INTO settings (key, value) VALUES
     ('collection.PC01.title', '精选分类'),
     ('coupon.newMember', 'CP0001');
 
+-- The home menu's 精选分类: drinks, snacks (with 1001's sold-out 海苔脆片), dairy and bakery, and grain and
+-- seasoning, each over the matching categories of the shops near 国贸中心; the fruit entry has no name.
+INSERT INTO collection_categories (collectNo, categoryNo, categoryName, sort, gathers) VALUES
+    ('PC01', 'PC0101', '饮料', 1, 'C100101 C100406 C200101'),
+    ('PC01', 'PC0102', '休闲零食', 2, 'C100102 C100407'),
+    ('PC01', 'PC0103', '乳品烘焙', 3, 'C100105 C100403 C100501'),
+    ('PC01', 'PC0104', '粮油调味', 4, 'C100106 C100401 C100901'),
+    ('PC01', 'PC0105', NULL, 5, 'C100201');
+
 INSERT INTO regions (treeNo, parentNo, name, level, sort, served) VALUES
     ('460000', 'root', '海南省', 1, 1, 0),
     ('460100', '460000', '海口市', 2, 1, 1),
