@@ -296,6 +296,7 @@ CREATE TABLE kefu_records (
     xnSettingId TEXT,
     createdAt INTEGER
 );
+CREATE INDEX kefu_records_of_member ON kefu_records (memberId, id);
 
 -- The texts the back end "sends" to phones, kept as sent; a verification code is good for one use, within
 -- its time, for a few tries.
