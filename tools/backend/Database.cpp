@@ -173,7 +173,12 @@ Database::Lease::~Lease() {
     db_.poolFreed_.notify_one();
 }
 
-Database::Database(const BackendClock& clock) : clock_(clock) {}
+Database::Database(const BackendClock& clock) : clock_(clock) {
+    // SQLite counts every allocation under one lock of the whole process unless told not to, before it
+    // starts; the back end reads no such count.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
 
 Database::~Database() {
     close();

@@ -252,6 +252,7 @@ CREATE TABLE order_items (
     price REAL NOT NULL,
     offer TEXT NOT NULL DEFAULT ''             -- "flash:<sale>" or "limit" when bought at an offer price
 );
+CREATE INDEX order_items_of_order ON order_items (orderNo);
 
 CREATE TABLE refunds (
     id INTEGER PRIMARY KEY,
