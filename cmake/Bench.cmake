@@ -34,3 +34,12 @@ if(VOMO_BENCH AND benchmark_FOUND AND TARGET vomo_app AND TARGET test_support)
     endif()
   endforeach()
 endif()
+
+# The sample back end under load (bench/load): a program of its own, not a Google Benchmark, as each of its
+# runs takes tens of seconds; docs/performance.md says how to run it. CTest runs it for a second as a smoke
+# test: it fails when a request fails, and judges no figure.
+if(VOMO_BENCH AND TARGET vomo_backend_lib AND EXISTS ${PROJECT_SOURCE_DIR}/bench/load/BackendLoad.cpp)
+  add_executable(backend_load ${PROJECT_SOURCE_DIR}/bench/load/BackendLoad.cpp)
+  target_link_libraries(backend_load PRIVATE vomo_backend_lib)
+  add_test(NAME backend_load_smoke COMMAND backend_load --clients 4 --seconds 1)
+endif()

@@ -1,6 +1,7 @@
 #include "tools/backend/BackendServer.h"
 
 #include <httplib.h>
+#include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -83,6 +84,14 @@ bool BackendServer::compressionPays(const std::string& remoteAddress, std::size_
     const bool loopback = remoteAddress.rfind("127.", 0) == 0 || remoteAddress == "::1" ||
                           remoteAddress.rfind("::ffff:127.", 0) == 0 || remoteAddress == "localhost";
     return !loopback && bodyBytes >= kSmallestCompressed;
+}
+
+std::size_t BackendServer::coresAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 BackendServer::BackendServer() : impl_(std::make_unique<Impl>()) {}
@@ -197,10 +206,15 @@ std::optional<Error> BackendServer::start(const Options& options) {
     impl_->server.Post(".*", handler);
     impl_->server.set_payload_max_length(1024 * 1024);
     // Every client of the app keeps its connections open between requests, and a kept connection holds a
-    // server thread until it closes: a screen full of pictures opens many at once, so the pool is large
-    // enough that they never wait for another client's idle connection, and an idle connection is let go
-    // after a second (a stop waits for the threads that hold one).
-    impl_->server.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    // server thread until it closes: a screen full of pictures opens many at once, so there are many more
+    // threads than workers, that they seldom wait for another client's idle connection, and an idle
+    // connection is let go after a second (a stop waits for the threads that hold one). The requests on
+    // those threads take turns on the workers: the database's connections.
+    const auto workers = options.workers == 0 ? coresAvailable() : options.workers;
+    impl_->db.setPoolSize(workers);
+    impl_->server.new_task_queue = [workers] {
+        return new httplib::ThreadPool(workers * kConnectionThreadsPerWorker);
+    };
     impl_->server.set_keep_alive_timeout(1);
     // A reply's head and body go out in separate writes: without this the body would wait for the
     // client's delayed acknowledgement of the head, 40 ms a request on Linux.

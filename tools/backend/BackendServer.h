@@ -13,7 +13,8 @@ namespace vomo::tools {
 /// The sample back end: an HTTP server on 127.0.0.1 that answers the app's requests (JSONP replies,
 /// form posts, sign-on and information pages, pictures, the version service) from a SQLite database in
 /// a data folder. The terminal driver and tests start it in-process; `vomo-backend` runs it alone.
-/// Requests are served on the server's own threads; `stop` (or destruction) waits for them to end.
+/// Requests are served on the server's own threads, several at once (`Options::workers`); `stop` (or
+/// destruction) waits for them to end.
 class Database;
 
 class BackendServer {
@@ -29,7 +30,16 @@ class BackendServer {
         /// where this data folder's manual clock stopped last time, else at `manualStart`.
         bool manualClock = false;
         std::int64_t manualStart = BackendClock::kManualStart;
+        /// How many requests work on the database at once, each on a connection of its own; 0: one per
+        /// core this process may run on.
+        std::size_t workers = 0;
     };
+
+    /// The cores this process may run on (its CPU affinity), at least one.
+    static std::size_t coresAvailable();
+    /// Threads that hold the clients' connections, per worker: a kept connection holds a thread until it
+    /// closes, and most of a connection's life is spent waiting for the client.
+    static constexpr std::size_t kConnectionThreadsPerWorker = 16;
 
     static constexpr const char* kDatabaseFileName = "vomo-backend.sqlite";
 

@@ -93,17 +93,21 @@ void CouponRequests::install(Router& router, Database& db) {
             const auto size = data.pageSize("size");
             if (data.problem())
                 return {};
+            const std::string filter =
+                "JOIN member_coupons m ON m.couponNo = c.couponNo WHERE m.memberId = ? AND " +
+                std::string(CouponRequests::kMemberCouponState) + " = ?";
+            const auto total =
+                db.queryOne("SELECT COUNT(*) AS n FROM coupons c " + filter, {*request.memberId, state})["n"];
             auto rows = nlohmann::json::array();
-            for (const auto& row : db.query(std::string(CouponRequests::kColumns) +
-                                                "JOIN member_coupons m ON m.couponNo = c.couponNo "
-                                                "WHERE m.memberId = ? AND " +
-                                                CouponRequests::kMemberCouponState + " = ? ORDER BY m.id",
-                                            {*request.memberId, state})) {
+            for (const auto& row :
+                 db.query(std::string(CouponRequests::kColumns) + filter + " ORDER BY m.id LIMIT ? OFFSET ?",
+                          {*request.memberId, state, size, Envelope::pageStart(page, size)})) {
                 auto coupon = CouponRequests::record(row);
                 coupon["couponsState"] = state;
                 rows.push_back(std::move(coupon));
             }
-            return Envelope::ok(Envelope::page(rows, page, size));
+            return Envelope::ok(
+                Envelope::page(rows, total.is_number_integer() ? total.get<std::int64_t>() : 0, page, size));
         });
 
     // Activation by a code the shopper typed: the code is the coupon's number.

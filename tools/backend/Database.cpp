@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "platform/foundation/Log.h"
 #include "tools/backend/BackendClock.h"
@@ -13,19 +14,82 @@ namespace vomo::tools {
 
 using platform::foundation::Error;
 
+/// One SQLite connection and what belongs to it alone: its prepared statements, the failures and lock
+/// conflicts its statements met, and how deep its savepoints go.
+struct Database::Connection {
+    sqlite3* handle = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> statements;
+    std::optional<Error> failedWrite;
+    bool contended = false;
+    int savepoints = 0;
+
+    ~Connection() {
+        for (auto& [sql, stmt] : statements)
+            sqlite3_finalize(stmt);
+        sqlite3_close(handle);
+    }
+};
+
 namespace {
 
 constexpr const char* kDomain = "VomoBackendDatabase";
+/// Long enough for every writer of a burst to get its turn; a writer holds the lock for one request.
+constexpr int kBusyTimeoutMs = 5000;
+/// Statements built from a varying number of parts would otherwise pile up.
+constexpr std::size_t kMostCachedStatements = 512;
+
+/// The connection this thread leased, and of which database.
+thread_local const Database* leasedFrom = nullptr;
+thread_local Database::Connection* leased = nullptr;
 
 Error sqlError(sqlite3* db, const std::string& what) {
     return Error{kDomain, db ? sqlite3_errcode(db) : SQLITE_ERROR,
                  what + ": " + (db ? sqlite3_errmsg(db) : "no database")};
 }
 
-/// Finalises a statement however the caller leaves.
-struct Statement {
-    sqlite3_stmt* stmt = nullptr;
-    ~Statement() { sqlite3_finalize(stmt); }
+bool isContention(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+/// A prepared statement for one use: the connection's kept one (reset for the next use when done), or
+/// one of its own (finalised when done) while the kept one is in use or the cache is full.
+class Statement {
+  public:
+    Statement(Database::Connection& c, const std::string& sql) {
+        auto found = c.statements.find(sql);
+        if (found != c.statements.end() && !sqlite3_stmt_busy(found->second)) {
+            stmt_ = found->second;
+            kept_ = true;
+            return;
+        }
+        if (sqlite3_prepare_v2(c.handle, sql.c_str(), -1, &stmt_, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt_);
+            stmt_ = nullptr;
+            return;
+        }
+        if (stmt_ && found == c.statements.end() && c.statements.size() < kMostCachedStatements) {
+            c.statements.emplace(sql, stmt_);
+            kept_ = true;
+        }
+    }
+    ~Statement() {
+        if (kept_) {
+            // A kept statement left unreset would hold its read transaction open.
+            sqlite3_reset(stmt_);
+            sqlite3_clear_bindings(stmt_);
+        } else {
+            sqlite3_finalize(stmt_);
+        }
+    }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    sqlite3_stmt* get() const { return stmt_; }
+
+  private:
+    sqlite3_stmt* stmt_ = nullptr;
+    bool kept_ = false;
 };
 
 bool bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& args) {
@@ -65,14 +129,81 @@ void shopTime(sqlite3_context* context, int, sqlite3_value** args) {
 
 }  // namespace
 
+Database::Lease::Lease(Database& db) : db_(db) {
+    if (leasedFrom == &db)
+        return;
+    std::unique_lock lock(db.poolMutex_);
+    db.poolFreed_.wait(lock, [&db] {
+        return db.file_.empty() || !db.idle_.empty() || db.pool_.size() + db.opening_ < db.poolSize_;
+    });
+    if (db.file_.empty())
+        return;
+    if (!db.idle_.empty()) {
+        connection_ = db.idle_.back();
+        db.idle_.pop_back();
+    } else {
+        ++db.opening_;
+        lock.unlock();
+        std::optional<Error> error;
+        auto made = db.connect(SQLITE_OPEN_NOMUTEX, error);
+        lock.lock();
+        --db.opening_;
+        if (!made) {
+            // The thread works on the database's own connection instead; the request is not lost.
+            platform::foundation::logLine("vomo-backend: " + error->description);
+            db.poolFreed_.notify_one();
+            return;
+        }
+        connection_ = made.get();
+        db.pool_.push_back(std::move(made));
+    }
+    leasedFrom = &db;
+    leased = connection_;
+}
+
+Database::Lease::~Lease() {
+    if (!connection_)
+        return;
+    leasedFrom = nullptr;
+    leased = nullptr;
+    {
+        std::lock_guard lock(db_.poolMutex_);
+        db_.idle_.push_back(connection_);
+    }
+    db_.poolFreed_.notify_one();
+}
+
+Database::Database(const BackendClock& clock) : clock_(clock) {
+    // SQLite counts every allocation under one lock of the whole process unless told not to, before it
+    // starts; the back end reads no such count.
+    static std::once_flag configured;
+    std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
 Database::~Database() {
     close();
 }
 
+void Database::setPoolSize(std::size_t connections) {
+    std::lock_guard lock(poolMutex_);
+    poolSize_ = connections == 0 ? 1 : connections;
+}
+
+Database::Connection* Database::connection() const {
+    if (leasedFrom == this && leased)
+        return leased;
+    return own_.get();
+}
+
 void Database::close() {
-    if (db_)
-        sqlite3_close(db_);
-    db_ = nullptr;
+    {
+        std::lock_guard lock(poolMutex_);
+        idle_.clear();
+        pool_.clear();
+        file_.clear();
+    }
+    poolFreed_.notify_all();
+    own_.reset();
 }
 
 void Database::removeFiles(const std::string& file) {
@@ -81,29 +212,45 @@ void Database::removeFiles(const std::string& file) {
         std::filesystem::remove(file + suffix, ignored);
 }
 
-std::optional<Error> Database::openFile(const std::string& file) {
-    if (sqlite3_open_v2(file.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+std::unique_ptr<Database::Connection> Database::connect(int threading, std::optional<Error>& error) {
+    auto c = std::make_unique<Connection>();
+    if (sqlite3_open_v2(file_.c_str(), &c->handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | threading,
                         nullptr) != SQLITE_OK) {
-        auto error = sqlError(db_, "cannot open " + file);
-        close();
-        return error;
+        error = sqlError(c->handle, "cannot open " + file_);
+        return nullptr;
     }
-    sqlite3_busy_timeout(db_, 5000);
-    sqlite3_create_function_v2(db_, "clock_now", 0, SQLITE_UTF8, const_cast<BackendClock*>(&clock_), clockNow,
-                               nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db_, "shop_time", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, shopTime,
-                               nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(c->handle, kBusyTimeoutMs);
+    sqlite3_create_function_v2(c->handle, "clock_now", 0, SQLITE_UTF8, const_cast<BackendClock*>(&clock_),
+                               clockNow, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(c->handle, "shop_time", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               shopTime, nullptr, nullptr, nullptr);
     // A commit is on disk once it returns, and a process killed in the middle of one leaves the last
     // whole state behind: the log holds the transaction until it is complete.
-    for (const char* pragma :
-         {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL", "PRAGMA foreign_keys = ON"}) {
-        if (auto error = run(pragma)) {
-            close();
-            return error;
+    for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL",
+                               "PRAGMA foreign_keys = ON", queryOnly_ ? "PRAGMA query_only = ON" : nullptr}) {
+        if (!pragma)
+            continue;
+        char* message = nullptr;
+        if (sqlite3_exec(c->handle, pragma, nullptr, nullptr, &message) != SQLITE_OK) {
+            error = Error{kDomain, sqlite3_errcode(c->handle),
+                          std::string(pragma) + ": " + (message ? message : "?")};
+            sqlite3_free(message);
+            return nullptr;
         }
     }
-    return std::nullopt;
+    return c;
+}
+
+std::optional<Error> Database::openFile(const std::string& file) {
+    {
+        std::lock_guard lock(poolMutex_);
+        file_ = file;
+    }
+    std::optional<Error> error;
+    own_ = connect(SQLITE_OPEN_FULLMUTEX, error);
+    if (!own_)
+        close();
+    return error;
 }
 
 std::optional<Error> Database::open(const std::string& file, const std::string& seedVersion,
@@ -141,10 +288,17 @@ std::optional<Error> Database::open(const std::string& file, const std::string& 
 }
 
 std::optional<Error> Database::transaction(const std::function<std::optional<Error>()>& work) {
-    const bool nested = db_ && sqlite3_get_autocommit(db_) == 0;
-    const auto name = "part" + std::to_string(++savepoints_);
+    auto* c = connection();
+    const bool nested = c && sqlite3_get_autocommit(c->handle) == 0;
+    const auto name = "part" + std::to_string(c ? c->savepoints + 1 : 1);
     if (auto error = run(nested ? "SAVEPOINT " + name : "BEGIN IMMEDIATE"))
         return error;
+    // Savepoints are named by their depth, so that their statements are prepared once.
+    struct Depth {
+        Connection* c;
+        explicit Depth(Connection* connection) : c(connection) { ++c->savepoints; }
+        ~Depth() { --c->savepoints; }
+    } depth(c);
     const auto undo = [&] {
         if (nested) {
             run("ROLLBACK TO " + name);
@@ -168,9 +322,10 @@ std::optional<Error> Database::transaction(const std::function<std::optional<Err
 }
 
 std::optional<Error> Database::writeProblem() {
-    if (!db_)
+    auto* c = connection();
+    if (!c)
         return Error{kDomain, 1, "database not open"};
-    if (sqlite3_db_readonly(db_, "main") == 1)
+    if (sqlite3_db_readonly(c->handle, "main") == 1)
         return Error{kDomain, SQLITE_READONLY, "the database is read-only"};
     if (auto error = run("BEGIN IMMEDIATE"))
         return error;
@@ -181,11 +336,12 @@ std::optional<Error> Database::writeProblem() {
 }
 
 std::optional<Error> Database::runScript(const std::string& sql) {
-    if (!db_)
+    auto* c = connection();
+    if (!c)
         return Error{kDomain, 1, "database not open"};
     char* message = nullptr;
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        Error error{kDomain, sqlite3_errcode(db_), std::string(message ? message : "?")};
+    if (sqlite3_exec(c->handle, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        Error error{kDomain, sqlite3_errcode(c->handle), std::string(message ? message : "?")};
         sqlite3_free(message);
         return error;
     }
@@ -193,65 +349,76 @@ std::optional<Error> Database::runScript(const std::string& sql) {
 }
 
 std::optional<Error> Database::run(const std::string& sql, const std::vector<SqlValue>& args, int* changes) {
-    if (!db_)
+    auto* c = connection();
+    if (!c)
         return Error{kDomain, 1, "database not open"};
     if (trace_)
         trace_(sql);
     const auto failed = [&] {
-        auto error = sqlError(db_, sql);
-        if (!failedWrite_)
-            failedWrite_ = error;
+        auto error = sqlError(c->handle, sql);
+        if (isContention(error.code))
+            c->contended = true;
+        if (!c->failedWrite)
+            c->failedWrite = error;
         return error;
     };
-    Statement st;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.stmt, nullptr) != SQLITE_OK || !bindAll(st.stmt, args))
+    Statement st(*c, sql);
+    if (!st.get() || !bindAll(st.get(), args))
         return failed();
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         return failed();
     if (changes)
-        *changes = sqlite3_changes(db_);
+        *changes = sqlite3_changes(c->handle);
     return std::nullopt;
 }
 
 nlohmann::json Database::query(const std::string& sql, const std::vector<SqlValue>& args) {
     auto rows = nlohmann::json::array();
-    if (!db_)
+    auto* c = connection();
+    if (!c)
         return rows;
-    Statement st;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st.stmt, nullptr) != SQLITE_OK || !bindAll(st.stmt, args)) {
-        platform::foundation::logLine("vomo-backend: " + sqlError(db_, sql).description);
+    const auto failed = [&] {
+        auto error = sqlError(c->handle, sql);
+        if (isContention(error.code))
+            c->contended = true;
+        platform::foundation::logLine("vomo-backend: " + error.description);
+    };
+    Statement st(*c, sql);
+    if (!st.get() || !bindAll(st.get(), args)) {
+        failed();
         return rows;
     }
-    const int columns = sqlite3_column_count(st.stmt);
+    auto* stmt = st.get();
+    const int columns = sqlite3_column_count(stmt);
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         auto row = nlohmann::json::object();
-        for (int c = 0; c < columns; ++c) {
-            const char* name = sqlite3_column_name(st.stmt, c);
-            switch (sqlite3_column_type(st.stmt, c)) {
+        for (int i = 0; i < columns; ++i) {
+            const char* name = sqlite3_column_name(stmt, i);
+            switch (sqlite3_column_type(stmt, i)) {
                 case SQLITE_INTEGER:
-                    row[name] = static_cast<std::int64_t>(sqlite3_column_int64(st.stmt, c));
+                    row[name] = static_cast<std::int64_t>(sqlite3_column_int64(stmt, i));
                     break;
                 case SQLITE_FLOAT:
-                    row[name] = sqlite3_column_double(st.stmt, c);
+                    row[name] = sqlite3_column_double(stmt, i);
                     break;
                 case SQLITE_NULL:
                     row[name] = nullptr;
                     break;
                 default: {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st.stmt, c));
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
                     row[name] = std::string(text ? text : "",
-                                            static_cast<std::size_t>(sqlite3_column_bytes(st.stmt, c)));
+                                            static_cast<std::size_t>(sqlite3_column_bytes(stmt, i)));
                 }
             }
         }
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
-        platform::foundation::logLine("vomo-backend: " + sqlError(db_, sql).description);
+        failed();
     return rows;
 }
 
@@ -267,7 +434,36 @@ std::string Database::setting(const std::string& key) {
 }
 
 std::int64_t Database::lastInsertId() const {
-    return db_ ? sqlite3_last_insert_rowid(db_) : 0;
+    auto* c = connection();
+    return c ? sqlite3_last_insert_rowid(c->handle) : 0;
+}
+
+const std::optional<Error>& Database::failedWrite() const {
+    static const std::optional<Error> none;
+    auto* c = connection();
+    return c ? c->failedWrite : none;
+}
+
+bool Database::contended() const {
+    auto* c = connection();
+    return c && c->contended;
+}
+
+void Database::forgetFailedWrite() {
+    if (auto* c = connection()) {
+        c->failedWrite.reset();
+        c->contended = false;
+    }
+}
+
+void Database::setQueryOnly(bool on) {
+    const std::string pragma = on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF";
+    std::lock_guard lock(poolMutex_);
+    queryOnly_ = on;
+    for (auto* c : idle_)
+        sqlite3_exec(c->handle, pragma.c_str(), nullptr, nullptr, nullptr);
+    if (own_)
+        sqlite3_exec(own_->handle, pragma.c_str(), nullptr, nullptr, nullptr);
 }
 
 std::string text(const nlohmann::json& column) {

@@ -2,8 +2,13 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <variant>
@@ -21,8 +26,13 @@ class BackendClock;
 using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
 
 /// The sample back end's SQLite database: one file in the data folder, filled from the seed the first time
-/// it is opened, in write-ahead-log mode with foreign keys enforced. Not thread-safe on its own; the router
-/// serialises every request.
+/// it is opened, in write-ahead-log mode with foreign keys enforced.
+///
+/// Several threads use it at once through connections of their own: a thread that holds a `Lease` works on
+/// one of a small pool of connections (a request's worker), any other thread on the database's own
+/// connection (start-up, the driver's look into the outbox, tests). Readers never wait for each other; a
+/// writer takes SQLite's write lock, and waits for it (up to a busy timeout) while another holds it. Each
+/// connection prepares a statement once and reuses it.
 ///
 /// Statements can use two functions of the back end's clock: `clock_now()` (seconds since 1970) and
 /// `shop_time(t)` (the reading as "2026-05-20 10:30:00" in the shops' time zone).
@@ -31,8 +41,30 @@ class Database {
     using Fill = std::function<std::optional<platform::foundation::Error>(Database&)>;
 
     /// The clock must outlive the database.
-    explicit Database(const BackendClock& clock) : clock_(clock) {}
+    explicit Database(const BackendClock& clock);
     ~Database();
+
+    struct Connection;
+
+    /// One of the pooled connections, held by the calling thread for the lease's life: every statement the
+    /// thread runs on this database goes through it. A lease waits while every pooled connection is held,
+    /// so the pool's size is how many requests work on the database at once. Within a lease the thread
+    /// already holds, a second one changes nothing.
+    class Lease {
+      public:
+        explicit Lease(Database& db);
+        ~Lease();
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+
+      private:
+        Database& db_;
+        Connection* connection_ = nullptr;
+    };
+
+    /// How many pooled connections there are at most (at least one); set before the first lease.
+    void setPoolSize(std::size_t connections);
+    std::size_t poolSize() const { return poolSize_; }
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
@@ -63,12 +95,21 @@ class Database {
     std::string setting(const std::string& key);
     std::int64_t lastInsertId() const;
 
-    /// The first statement of `run` that failed since `forgetFailedWrite`: a write that did not happen
-    /// (a full disk, a read-only file) even where its caller did not look at the result.
-    const std::optional<platform::foundation::Error>& failedWrite() const { return failedWrite_; }
-    void forgetFailedWrite() { failedWrite_.reset(); }
+    /// The first statement of `run` that failed since `forgetFailedWrite`, on the calling thread's
+    /// connection: a write that did not happen (a full disk, a read-only file) even where its caller did
+    /// not look at the result.
+    const std::optional<platform::foundation::Error>& failedWrite() const;
+    /// Whether a statement since `forgetFailedWrite` was turned away by another connection's lock (a
+    /// reading transaction that could not become a writing one): what it answered is not to be trusted,
+    /// and the work is to be done again holding the write lock from its start.
+    bool contended() const;
+    void forgetFailedWrite();
     /// Whether the file cannot be written (opened read-only, or refusing a write lock); the reason.
     std::optional<platform::foundation::Error> writeProblem();
+
+    /// Makes every connection refuse writes ("PRAGMA query_only"), or write again: for tests that take the
+    /// disk away from under a running back end.
+    void setQueryOnly(bool on);
 
     const BackendClock& clock() const { return clock_; }
     /// Sees every statement `run` is about to run: for logging, and for tests that stop the process in the
@@ -77,13 +118,23 @@ class Database {
 
   private:
     std::optional<platform::foundation::Error> openFile(const std::string& file);
+    std::unique_ptr<Connection> connect(int threading, std::optional<platform::foundation::Error>& error);
+    /// The calling thread's leased connection, else the database's own.
+    Connection* connection() const;
     static void removeFiles(const std::string& file);
 
     const BackendClock& clock_;
-    sqlite3* db_ = nullptr;
+    std::string file_;
+    std::unique_ptr<Connection> own_;
     std::function<void(const std::string&)> trace_;
-    std::optional<platform::foundation::Error> failedWrite_;
-    int savepoints_ = 0;
+    std::atomic<bool> queryOnly_{false};
+
+    std::mutex poolMutex_;
+    std::condition_variable poolFreed_;
+    std::vector<std::unique_ptr<Connection>> pool_;
+    std::vector<Connection*> idle_;
+    std::size_t poolSize_ = 1;
+    std::size_t opening_ = 0;
 };
 
 /// A text column of a row that `Database::query` returned (or a text member of a record built from one):

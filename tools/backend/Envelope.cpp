@@ -1,6 +1,7 @@
 #include "tools/backend/Envelope.h"
 
 #include <algorithm>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 namespace vomo::tools {
@@ -21,20 +22,36 @@ nlohmann::json Envelope::notLoggedIn() {
     return {{"code", "onlogin"}, {"msg", "未登录，请先登录"}};
 }
 
-nlohmann::json Envelope::page(const nlohmann::json& allRows, std::int64_t pageNo, std::int64_t pageSize) {
-    const auto total = static_cast<std::int64_t>(allRows.size());
+std::int64_t Envelope::pageStart(std::int64_t pageNo, std::int64_t pageSize) {
     pageNo = std::max<std::int64_t>(pageNo, 1);
     pageSize = std::max<std::int64_t>(pageSize, 1);
-    auto rows = nlohmann::json::array();
-    const std::int64_t first = (pageNo - 1) * pageSize;
-    for (std::int64_t i = first; i < total && i < first + pageSize; ++i)
-        rows.push_back(allRows[i]);
-    const bool hasNext = first + pageSize < total;
-    return {{"rows", rows},
+    // A page number from the request may be anything up to the largest integer.
+    if (pageNo - 1 > std::numeric_limits<std::int64_t>::max() / pageSize)
+        return std::numeric_limits<std::int64_t>::max();
+    return (pageNo - 1) * pageSize;
+}
+
+nlohmann::json Envelope::page(const nlohmann::json& pageRows, std::int64_t total, std::int64_t pageNo,
+                              std::int64_t pageSize) {
+    const auto first = pageStart(pageNo, pageSize);
+    pageNo = std::max<std::int64_t>(pageNo, 1);
+    pageSize = std::max<std::int64_t>(pageSize, 1);
+    const bool hasNext = first < total && total - first > pageSize;
+    return {{"rows", pageRows},
             {"total", total},
             {"pageNo", pageNo},
             {"pageSize", pageSize},
             {"hasNext", hasNext ? 1 : 0}};
+}
+
+nlohmann::json Envelope::page(const nlohmann::json& allRows, std::int64_t pageNo, std::int64_t pageSize) {
+    const auto total = static_cast<std::int64_t>(allRows.size());
+    const auto first = pageStart(pageNo, pageSize);
+    const auto size = std::max<std::int64_t>(pageSize, 1);
+    auto rows = nlohmann::json::array();
+    for (std::int64_t i = first; i < total && i - first < size; ++i)
+        rows.push_back(allRows[static_cast<std::size_t>(i)]);
+    return page(rows, total, pageNo, pageSize);
 }
 
 }  // namespace vomo::tools

@@ -17,6 +17,13 @@ class Envelope {
     static nlohmann::json notLoggedIn();
     /// A paged list: "rows", "total", "pageNo", "pageSize" and "hasNext" (1 while a further page exists).
     static nlohmann::json page(const nlohmann::json& allRows, std::int64_t pageNo, std::int64_t pageSize);
+    /// The same for a list the database paged (`LIMIT pageSize OFFSET pageStart(...)`): only the page's
+    /// rows, and the whole list's count.
+    static nlohmann::json page(const nlohmann::json& pageRows, std::int64_t total, std::int64_t pageNo,
+                               std::int64_t pageSize);
+    /// How many rows come before page `pageNo` (pages and sizes below 1 read as 1); a page number too
+    /// large to count to gives a start past any list.
+    static std::int64_t pageStart(std::int64_t pageNo, std::int64_t pageSize);
 };
 
 }  // namespace vomo::tools

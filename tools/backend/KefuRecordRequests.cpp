@@ -19,15 +19,20 @@ void KefuRecordRequests::install(Router& router, Database& db) {
                     const auto pageSize = data.pageSize("pageSize");
                     if (data.problem())
                         return {};
+                    const auto total = db.queryOne(
+                        "SELECT COUNT(*) AS n FROM kefu_records r JOIN shops s ON s.outletId = r.shopId "
+                        "WHERE r.memberId = ?",
+                        {*request.memberId})["n"];
                     auto rows = db.query(
                         "SELECT CAST(r.id AS TEXT) AS id, s.outletName AS title, s.url AS imgUrl, "
                         "'1' AS type, r.xnSettingId, shop_time(r.createdAt) AS createDate, r.shopId "
                         "FROM kefu_records r JOIN shops s ON s.outletId = r.shopId "
-                        "WHERE r.memberId = ? ORDER BY r.id DESC",
-                        {*request.memberId});
+                        "WHERE r.memberId = ? ORDER BY r.id DESC LIMIT ? OFFSET ?",
+                        {*request.memberId, pageSize, Envelope::pageStart(pageNo, pageSize)});
                     for (auto& row : rows)
                         row["clearable"] = true;
-                    return Envelope::ok(Envelope::page(rows, pageNo, pageSize));
+                    return Envelope::ok(Envelope::page(
+                        rows, total.is_number_integer() ? total.get<std::int64_t>() : 0, pageNo, pageSize));
                 });
 
     router.json("GET", "xn/record/addRecord.ihtml", Access::Member, Source::QueryData,

@@ -24,7 +24,8 @@ constexpr const char* kStateColumns =
     "SELECT o.orderNo, o.memberId, o.basicState, o.paymentState, o.deliveryState, o.serviceState, "
     "o.auditState, "
     "o.paymentType, o.deliveryType, o.basicStateBeforeAfterSales, o.couponNo, o.feeTotal, o.committedAt, "
-    "o.paidAt, o.shippedAt, s.isLifeService FROM orders o JOIN shops s ON s.outletId = o.outletId ";
+    "o.paidAt, o.shippedAt, o.committed, s.isLifeService FROM orders o JOIN shops s ON s.outletId = "
+    "o.outletId ";
 
 State stateOfRow(const nlohmann::json& row) {
     State s;
@@ -55,8 +56,8 @@ std::optional<Error> giveBack(Database& db, const std::string& orderNo) {
 }
 
 /// Writes the new state and what the event brings along.
-std::optional<Error> write(Database& db, const std::string& orderNo, const State& before, const State& after,
-                           Event event, std::int64_t at, const std::string& detail) {
+std::optional<Error> writeEvent(Database& db, const std::string& orderNo, const State& before,
+                                const State& after, Event event, std::int64_t at, const std::string& detail) {
     if (auto error = db.run("UPDATE orders SET basicState = ?, paymentState = ?, deliveryState = ?, "
                             "serviceState = ?, auditState = ?, "
                             "basicStateBeforeAfterSales = ? WHERE orderNo = ?",
@@ -108,56 +109,68 @@ std::optional<Error> write(Database& db, const std::string& orderNo, const State
     return std::nullopt;
 }
 
-/// One event that has fallen due: its order, when it fell due, and what it brings along.
+std::optional<Error> schedule(Database& db, const std::string& orderNo);
+
+/// Writes the new state and what the event brings along, and when the order's next step falls due.
+std::optional<Error> write(Database& db, const std::string& orderNo, const State& before, const State& after,
+                           Event event, std::int64_t at, const std::string& detail) {
+    if (auto error = writeEvent(db, orderNo, before, after, event, at, detail))
+        return error;
+    return schedule(db, orderNo);
+}
+
+/// An order's next step on the clock: which, and when it falls due.
 struct Due {
-    std::string orderNo;
     Event event;
     std::int64_t at;
     std::string detail;
 };
 
-std::vector<Due> dueEvents(Database& db, std::int64_t now) {
-    std::vector<Due> due;
-    for (const auto& row :
-         db.query(std::string(kStateColumns) + "WHERE o.committed = 1 AND o.basicState IN (0, 4)")) {
-        const auto s = stateOfRow(row);
-        const auto orderNo = text(row["orderNo"]);
-        const auto committedAt = integer(row["committedAt"]);
-        // The shop's work starts when an online order is paid, and at once for cash on delivery.
-        const auto start = s.paymentType == 2 ? committedAt : integer(row["paidAt"]);
-        if (s.basic == 0 && s.payment == 0 && s.paymentType == 4 &&
-            committedAt + OrderLife::kUnpaidExpiresAfter <= now)
-            due.push_back({orderNo, Event::Expire, committedAt + OrderLife::kUnpaidExpiresAfter,
-                           "超时未支付，系统自动取消"});
-        const bool ready = s.payment == 1 || (s.paymentType == 2 && s.payment == 0);
-        if (s.basic == 0 && ready && start + OrderLife::kTakeAfter <= now)
-            due.push_back({orderNo, Event::Take, start + OrderLife::kTakeAfter, ""});
-        if (s.basic == 4 && s.delivery == 1 && s.deliveryType == 0 && !s.lifeService &&
-            start + OrderLife::kShipAfter <= now)
-            due.push_back({orderNo, Event::Ship, start + OrderLife::kShipAfter, ""});
-        const auto shippedAt = integer(row["shippedAt"]);
-        if (s.basic == 4 && s.paymentType == 2 && s.delivery == 2 && s.payment == 0 && shippedAt > 0 &&
-            shippedAt + OrderLife::kCashCollectedAfter <= now)
-            due.push_back({orderNo, Event::CollectCash, shippedAt + OrderLife::kCashCollectedAfter, ""});
+/// The step the clock brings the order of `row` (read with kStateColumns) to next, whenever that is.
+std::optional<Due> nextDue(Database& db, const nlohmann::json& row) {
+    if (row["committed"] != 1)
+        return std::nullopt;
+    const auto s = stateOfRow(row);
+    const auto committedAt = integer(row["committedAt"]);
+    // The shop's work starts when an online order is paid, and at once for cash on delivery.
+    const auto start = s.paymentType == 2 ? committedAt : integer(row["paidAt"]);
+    if (s.basic == 0 && s.payment == 0 && s.paymentType == 4)
+        return Due{Event::Expire, committedAt + OrderLife::kUnpaidExpiresAfter, "超时未支付，系统自动取消"};
+    const bool ready = s.payment == 1 || (s.paymentType == 2 && s.payment == 0);
+    if (s.basic == 0 && ready)
+        return Due{Event::Take, start + OrderLife::kTakeAfter, ""};
+    if (s.basic == 4 && s.delivery == 1 && s.deliveryType == 0 && !s.lifeService)
+        return Due{Event::Ship, start + OrderLife::kShipAfter, ""};
+    const auto shippedAt = integer(row["shippedAt"]);
+    if (s.basic == 4 && s.paymentType == 2 && s.delivery == 2 && s.payment == 0 && shippedAt > 0)
+        return Due{Event::CollectCash, shippedAt + OrderLife::kCashCollectedAfter, ""};
+    if (s.basic != 3)
+        return std::nullopt;
+    const auto refund = db.queryOne(
+        "SELECT r.auditState, r.appliedAt, (SELECT MIN(g.refundable) FROM order_items i JOIN goods g ON "
+        "g.productId = i.productId WHERE i.orderNo = r.orderNo) AS refundable FROM refunds r WHERE r.orderNo "
+        "= ? AND (r.auditState = 0 OR (r.auditState = 1 AND r.refundedAt IS NULL)) ORDER BY r.id DESC LIMIT "
+        "1",
+        {text(row["orderNo"])});
+    if (!refund.is_object())
+        return std::nullopt;
+    const auto appliedAt = integer(refund["appliedAt"]);
+    if (refund["auditState"] == 0) {
+        const bool refundable = !refund["refundable"].is_number() || refund["refundable"] == 1;
+        return Due{refundable ? Event::Approve : Event::Refuse, appliedAt + OrderLife::kAuditAfter,
+                   refundable ? "同意退款" : "该商品不支持退货退款"};
     }
-    for (const auto& row : db.query(
-             "SELECT r.orderNo, r.auditState, r.appliedAt, (SELECT MIN(g.refundable) FROM order_items i JOIN "
-             "goods g "
-             "ON g.productId = i.productId WHERE i.orderNo = r.orderNo) AS refundable FROM refunds r JOIN "
-             "orders o ON "
-             "o.orderNo = r.orderNo WHERE o.basicState = 3 AND (r.auditState = 0 OR (r.auditState = 1 AND "
-             "r.refundedAt IS NULL))")) {
-        const auto appliedAt = integer(row["appliedAt"]);
-        if (row["auditState"] == 0 && appliedAt + OrderLife::kAuditAfter <= now) {
-            const bool refundable = !row["refundable"].is_number() || row["refundable"] == 1;
-            due.push_back({text(row["orderNo"]), refundable ? Event::Approve : Event::Refuse,
-                           appliedAt + OrderLife::kAuditAfter,
-                           refundable ? "同意退款" : "该商品不支持退货退款"});
-        } else if (row["auditState"] == 1 && appliedAt + OrderLife::kRefundAfter <= now) {
-            due.push_back({text(row["orderNo"]), Event::Refund, appliedAt + OrderLife::kRefundAfter, ""});
-        }
-    }
-    return due;
+    return Due{Event::Refund, appliedAt + OrderLife::kRefundAfter, ""};
+}
+
+/// Keeps the time of the order's next step (NULL when none) where the next `advance` finds it.
+std::optional<Error> schedule(Database& db, const std::string& orderNo) {
+    const auto row = db.queryOne(std::string(kStateColumns) + "WHERE o.orderNo = ?", {orderNo});
+    if (!row.is_object())
+        return std::nullopt;
+    const auto due = nextDue(db, row);
+    return db.run("UPDATE orders SET dueAt = ? WHERE orderNo = ?",
+                  {due ? SqlValue{due->at} : SqlValue{nullptr}, orderNo});
 }
 
 }  // namespace
@@ -288,28 +301,51 @@ std::optional<State> OrderLife::stateOf(Database& db, std::int64_t memberId, con
 }
 
 void OrderLife::advance(Database& db, std::int64_t now) {
-    // Each round lets the events fall due that the last round's made possible (taken, then shipped).
-    for (int round = 0; round < 8; ++round) {
-        auto due = dueEvents(db, now);
-        if (due.empty())
-            return;
-        for (const auto& d : due) {
-            auto row = db.queryOne(std::string(kStateColumns) + "WHERE o.orderNo = ?", {d.orderNo});
+    // Nothing due is the common case, and costs one look into the index, however many orders are open.
+    if (db.queryOne("SELECT 1 AS due FROM orders WHERE dueAt <= ? LIMIT 1", {now}).is_null())
+        return;
+    // Under the write lock the orders are read again: another request may have moved them meanwhile.
+    auto error = db.transaction([&]() -> std::optional<Error> {
+        // Orders changed elsewhere (a commit, a refund application) have their next step worked out first.
+        for (const auto& row : db.query("SELECT orderNo FROM orders WHERE dueAt = 0")) {
+            if (auto failed = schedule(db, text(row["orderNo"])))
+                return failed;
+        }
+        // Then the steps that have come, earliest first; each step schedules the order's next one, which
+        // may have come too (taken, then shipped).
+        for (;;) {
+            const auto row = db.queryOne(
+                std::string(kStateColumns) + "WHERE o.dueAt <= ? ORDER BY o.dueAt, o.orderNo LIMIT 1", {now});
             if (!row.is_object())
-                continue;
-            const auto before = stateOfRow(row);
-            auto after = apply(before, d.event);
-            if (const auto* refusal = std::get_if<std::string>(&after)) {
-                platform::foundation::logLine("vomo-backend: order " + d.orderNo + ": " + *refusal);
+                return std::nullopt;
+            const auto orderNo = text(row["orderNo"]);
+            const auto due = nextDue(db, row);
+            if (!due || due->at > now) {
+                if (auto failed = schedule(db, orderNo))
+                    return failed;
                 continue;
             }
-            auto error = db.transaction([&] {
-                return write(db, d.orderNo, before, std::get<State>(after), d.event, d.at, d.detail);
+            const auto before = stateOfRow(row);
+            auto after = apply(before, due->event);
+            if (const auto* refusal = std::get_if<std::string>(&after)) {
+                platform::foundation::logLine("vomo-backend: order " + orderNo + ": " + *refusal);
+                if (auto failed = db.run("UPDATE orders SET dueAt = NULL WHERE orderNo = ?", {orderNo}))
+                    return failed;
+                continue;
+            }
+            const auto step = db.transaction([&] {
+                return write(db, orderNo, before, std::get<State>(after), due->event, due->at, due->detail);
             });
-            if (error)
-                platform::foundation::logLine("vomo-backend: order " + d.orderNo + ": " + error->description);
+            if (step) {
+                // The order is set aside until something changes it; the others go on.
+                platform::foundation::logLine("vomo-backend: order " + orderNo + ": " + step->description);
+                if (auto failed = db.run("UPDATE orders SET dueAt = NULL WHERE orderNo = ?", {orderNo}))
+                    return failed;
+            }
         }
-    }
+    });
+    if (error)
+        platform::foundation::logLine("vomo-backend: the orders' steps on the clock: " + error->description);
 }
 
 std::optional<std::string> OrderLife::perform(Database& db, std::int64_t memberId, const std::string& orderNo,

@@ -62,7 +62,9 @@ class OrderLife {
     /// The state after the event, or why the event is not allowed in this state.
     static std::variant<State, std::string> apply(const State& state, Event event);
 
-    /// Lets every event fall due that the clock has reached, for every order, in time order.
+    /// Lets every event fall due that the clock has reached, for every order, in time order. Each committed
+    /// order keeps when its next step falls due (an indexed column, worked out again whenever the order
+    /// changes), so a call with nothing due reads no order.
     static void advance(Database& db, std::int64_t now);
 
     /// A shopper's or the payment provider's event on the member's committed order, at the back end's

@@ -252,25 +252,29 @@ void OrderRequests::install(Router& router, Database& db) {
                 });
 
     // The list's two tabs: "0" orders in progress, "1" finished ones (done, cancelled, refunded).
-    router.json("GET", "dezi/order/trade/queryOrder.ihtml", Access::Member, Source::QueryData,
-                [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
-                    const auto state = data.text("orderState", "");
-                    const auto page = data.integer("page", 1);
-                    const auto size = data.pageSize("size");
-                    if (data.problem())
-                        return {};
-                    std::string where = "WHERE memberId = ? AND committed = 1";
-                    if (state == "0")
-                        where += " AND basicState IN (0, 3, 4)";
-                    else if (state == "1")
-                        where += " AND basicState IN (1, 2, 5)";
-                    auto rows = nlohmann::json::array();
-                    for (const auto& order :
-                         db.query("SELECT * FROM orders " + where + " ORDER BY committedAt DESC, rowid DESC",
-                                  {*request.memberId}))
-                        rows.push_back(OrderRecords::listed(db, order));
-                    return Envelope::ok(Envelope::page(rows, page, size));
-                });
+    router.json(
+        "GET", "dezi/order/trade/queryOrder.ihtml", Access::Member, Source::QueryData,
+        [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
+            const auto state = data.text("orderState", "");
+            const auto page = data.integer("page", 1);
+            const auto size = data.pageSize("size");
+            if (data.problem())
+                return {};
+            std::string where = "WHERE memberId = ? AND committed = 1";
+            if (state == "0")
+                where += " AND basicState IN (0, 3, 4)";
+            else if (state == "1")
+                where += " AND basicState IN (1, 2, 5)";
+            const auto total =
+                db.queryOne("SELECT COUNT(*) AS n FROM orders " + where, {*request.memberId})["n"];
+            auto rows = nlohmann::json::array();
+            for (const auto& order : db.query("SELECT * FROM orders " + where +
+                                                  " ORDER BY committedAt DESC, rowid DESC LIMIT ? OFFSET ?",
+                                              {*request.memberId, size, Envelope::pageStart(page, size)}))
+                rows.push_back(OrderRecords::listed(db, order));
+            return Envelope::ok(
+                Envelope::page(rows, total.is_number_integer() ? total.get<std::int64_t>() : 0, page, size));
+        });
 
     router.json("GET", "dezi/order/trade/toDetailOrderV2.ihtml", Access::Member, Source::QueryData,
                 [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
@@ -363,16 +367,21 @@ void OrderRequests::install(Router& router, Database& db) {
             const auto size = data.pageSize("size");
             if (data.problem())
                 return {};
+            std::string filter = "r.memberId = ?";
+            if (operateType == "1")
+                filter += " AND NOT (r.auditState = 2 OR r.refundedAt IS NOT NULL)";
+            else if (operateType == "2")
+                filter += " AND (r.auditState = 2 OR r.refundedAt IS NOT NULL)";
+            const auto total =
+                db.queryOne("SELECT COUNT(*) AS n FROM refunds r WHERE " + filter, {*request.memberId})["n"];
             auto records = nlohmann::json::array();
             for (const auto& row :
                  db.query("SELECT r.*, o.outletId, o.couponValue, o.deliveryFeeTotal, o.deliveryFeeDiscount "
-                          "FROM refunds r JOIN orders o ON o.orderNo = r.orderNo WHERE r.memberId = ? "
-                          "ORDER BY r.id DESC",
-                          {*request.memberId})) {
+                          "FROM refunds r JOIN orders o ON o.orderNo = r.orderNo WHERE " +
+                              filter + " ORDER BY r.id DESC LIMIT ? OFFSET ?",
+                          {*request.memberId, size, Envelope::pageStart(page, size)})) {
                 const bool refunded = row["refundedAt"].is_number();
                 const bool finished = row["auditState"] == 2 || refunded;
-                if ((operateType == "1" && finished) || (operateType == "2" && !finished))
-                    continue;
                 const auto shop = CatalogueRecords::shop(db, text(row["outletId"]));
                 records.push_back({{"aftersaleNo", "AS" + std::to_string(row["id"].get<std::int64_t>())},
                                    {"orderNo", row["orderNo"]},
@@ -392,7 +401,8 @@ void OrderRequests::install(Router& router, Database& db) {
                                    {"discountDeliveryFeeTotal", row["deliveryFeeDiscount"]},
                                    {"aftersaleCommodities", OrderRecords::items(db, text(row["orderNo"]))}});
             }
-            auto paged = Envelope::page(records, page, size);
+            auto paged = Envelope::page(records, total.is_number_integer() ? total.get<std::int64_t>() : 0,
+                                        page, size);
             return Envelope::ok({{"dataList", paged["rows"]},
                                  {"totalCount", paged["total"]},
                                  {"currentPage", page},

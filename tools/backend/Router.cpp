@@ -133,7 +133,7 @@ BackendReply Router::badInput(const BackendRequest& request, const std::string& 
 }
 
 BackendReply Router::dispatch(BackendRequest& request) {
-    std::lock_guard lock(mutex_);
+    const Database::Lease worker(db_);
     try {
         if (beforeEach_)
             beforeEach_();
@@ -177,33 +177,45 @@ BackendReply Router::dispatch(BackendRequest& request) {
 }
 
 BackendReply Router::runRoute(const Route& route, BackendRequest& request) {
-    // What fell due before the request was written on its own; only the request's own writes count here.
-    db_.forgetFailedWrite();
-    if (auto error = db_.run("BEGIN")) {
-        logLine("vomo-backend: write failed in " + request.method + " /" + request.path + ": " +
-                error->description);
-        return writeFailed(BackendReply::jsonp(nullptr), route.mall);
-    }
-    BackendReply reply;
-    try {
-        reply = route.raw    ? route.raw(request)
-                : route.mall ? runMall(route, request)
-                             : runJson(route, request);
-    } catch (...) {
+    // A request reads beside the others. One whose write meets another request's write lock (or whose
+    // reads went stale under another's commit) is undone and run again from its start, this time holding
+    // the write lock from the beginning, so that it waits its turn instead of failing.
+    for (const bool writer : {false, true}) {
+        // What fell due before the request was written on its own; only the request's own writes count.
+        db_.forgetFailedWrite();
+        if (auto error = db_.run(writer ? "BEGIN IMMEDIATE" : "BEGIN")) {
+            db_.forgetFailedWrite();
+            logLine("vomo-backend: write failed in " + request.method + " /" + request.path + ": " +
+                    error->description);
+            return writeFailed(BackendReply::jsonp(nullptr), route.mall);
+        }
+        BackendReply reply;
+        try {
+            reply = runHandler(route, request);
+        } catch (...) {
+            db_.run("ROLLBACK");
+            db_.forgetFailedWrite();
+            throw;
+        }
+        auto failure = db_.failedWrite();
+        if (!failure && !db_.contended())
+            failure = db_.run("COMMIT");
+        if (!failure && !db_.contended())
+            return reply;
+        const bool again = !writer && db_.contended();
         db_.run("ROLLBACK");
         db_.forgetFailedWrite();
-        throw;
+        if (again)
+            continue;
+        logLine("vomo-backend: write failed in " + request.method + " /" + request.path + ": " +
+                (failure ? failure->description : std::string("the database stayed locked")));
+        return writeFailed(reply, route.mall);
     }
-    auto failure = db_.failedWrite();
-    if (!failure)
-        failure = db_.run("COMMIT");
-    if (!failure)
-        return reply;
-    db_.run("ROLLBACK");
-    db_.forgetFailedWrite();
-    logLine("vomo-backend: write failed in " + request.method + " /" + request.path + ": " +
-            failure->description);
-    return writeFailed(reply, route.mall);
+    return writeFailed(BackendReply::jsonp(nullptr), route.mall);
+}
+
+BackendReply Router::runHandler(const Route& route, BackendRequest& request) {
+    return route.raw ? route.raw(request) : route.mall ? runMall(route, request) : runJson(route, request);
 }
 
 BackendReply Router::writeFailed(const BackendReply& meant, bool mall) {

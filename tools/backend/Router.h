@@ -4,7 +4,6 @@
 
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,8 +19,9 @@ class SessionStore;
 
 /// Finds the handler of a request and turns whatever happens into a reply: an unknown path, a malformed
 /// data tail, a missing or mistyped field, a session that is not logged in, even a handler that fails
-/// unexpectedly all end in an error reply and a log line, never in a crash. Requests are handled one at a
-/// time (the handlers share one database).
+/// unexpectedly all end in an error reply and a log line, never in a crash. Requests run at once on the
+/// server's threads, each on a connection of the database's pool (a worker); there are as many workers as
+/// the pool has connections, and a request waits for a free one.
 class Router {
   public:
     enum class Access { Public, Member };
@@ -52,7 +52,8 @@ class Router {
     /// A raw handler for every path that starts with `prefix`.
     void rawPrefix(const std::string& method, const std::string& prefix, RawHandler handler);
 
-    /// Runs before every request, inside the router's lock: what has fallen due on the back end's clock.
+    /// Runs before every request, on the request's worker, outside its transaction: what has fallen due on
+    /// the back end's clock.
     void beforeEach(std::function<void()> work) { beforeEach_ = std::move(work); }
 
     BackendReply dispatch(BackendRequest& request);
@@ -74,6 +75,7 @@ class Router {
 
     BackendReply runJson(const Route& route, BackendRequest& request);
     BackendReply runRoute(const Route& route, BackendRequest& request);
+    BackendReply runHandler(const Route& route, BackendRequest& request);
     static BackendReply writeFailed(const BackendReply& meant, bool mall);
     BackendReply runMall(const Route& route, BackendRequest& request);
     static BackendReply badInput(const BackendRequest& request, const std::string& problem);
@@ -83,7 +85,6 @@ class Router {
     std::map<std::string, std::vector<Route>> routes_;
     std::vector<std::pair<std::string, Route>> prefixes_;
     std::function<void()> beforeEach_;
-    std::mutex mutex_;
 };
 
 }  // namespace vomo::tools

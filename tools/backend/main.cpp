@@ -20,9 +20,10 @@ void onSignal(int) {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: vomo-backend --port N --data DIR [--clock real|manual]\n"
+                 "usage: vomo-backend --port N --data DIR [--clock real|manual] [--workers N]\n"
                  "  --port 0 picks a free port\n"
-                 "  --clock manual: time moves only by POST /vomo/clock/advance?seconds=N (tests)\n");
+                 "  --clock manual: time moves only by POST /vomo/clock/advance?seconds=N (tests)\n"
+                 "  --workers N: requests at work at once (default: one per core)\n");
     return 2;
 }
 
@@ -49,6 +50,12 @@ int main(int argc, char** argv) {
             if (value != "real" && value != "manual")
                 return usage();
             options.manualClock = value == "manual";
+        } else if (arg == "--workers") {
+            char* end = nullptr;
+            const long workers = std::strtol(value.c_str(), &end, 10);
+            if (value.empty() || *end != '\0' || workers < 1 || workers > 1024)
+                return usage();
+            options.workers = static_cast<std::size_t>(workers);
         } else {
             return usage();
         }

@@ -49,9 +49,7 @@ class FailedWritesTest : public BackendTest {
         return all;
     }
 
-    void readOnly(bool on) {
-        ASSERT_FALSE(server_->database().run(std::string("PRAGMA query_only = ") + (on ? "ON" : "OFF")));
-    }
+    void readOnly(bool on) { server_->database().setQueryOnly(on); }
 
     std::vector<std::string> addresses_;
     std::string orderNo_;

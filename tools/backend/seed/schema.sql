@@ -239,8 +239,23 @@ CREATE TABLE orders (
     takenAt INTEGER,
     shippedAt INTEGER,
     finishedAt INTEGER,
-    cancelledAt INTEGER
+    cancelledAt INTEGER,
+    dueAt INTEGER                              -- its next step on the clock; NULL none; 0 to be worked out
 );
+
+-- A member's orders, newest first; and the orders whose next step has come, without reading the others.
+CREATE INDEX orders_of_member ON orders (memberId, committed, committedAt);
+CREATE INDEX orders_due ON orders (dueAt);
+
+-- Whatever changes a committed order's states or times asks for its next step to be worked out again.
+CREATE TRIGGER orders_due_on_insert AFTER INSERT ON orders WHEN NEW.committed = 1 BEGIN
+    UPDATE orders SET dueAt = 0 WHERE orderNo = NEW.orderNo;
+END;
+CREATE TRIGGER orders_due_on_update AFTER UPDATE OF committed, basicState, paymentState, deliveryState,
+    auditState, serviceState, paymentType, deliveryType, committedAt, paidAt, shippedAt ON orders
+    WHEN NEW.committed = 1 BEGIN
+    UPDATE orders SET dueAt = 0 WHERE orderNo = NEW.orderNo;
+END;
 
 CREATE TABLE order_items (
     orderNo TEXT NOT NULL REFERENCES orders(orderNo) ON DELETE CASCADE,
@@ -249,6 +264,7 @@ CREATE TABLE order_items (
     price REAL NOT NULL,
     offer TEXT NOT NULL DEFAULT ''             -- "flash:<sale>" or "limit" when bought at an offer price
 );
+CREATE INDEX order_items_of_order ON order_items (orderNo);
 
 CREATE TABLE refunds (
     id INTEGER PRIMARY KEY,
@@ -265,6 +281,15 @@ CREATE TABLE refunds (
     auditedAt INTEGER,
     refundedAt INTEGER
 );
+
+CREATE INDEX refunds_of_member ON refunds (memberId, id);
+CREATE INDEX refunds_of_order ON refunds (orderNo);
+CREATE TRIGGER refunds_due_on_insert AFTER INSERT ON refunds BEGIN
+    UPDATE orders SET dueAt = 0 WHERE orderNo = NEW.orderNo AND committed = 1;
+END;
+CREATE TRIGGER refunds_due_on_update AFTER UPDATE OF auditState, appliedAt, refundedAt ON refunds BEGIN
+    UPDATE orders SET dueAt = 0 WHERE orderNo = NEW.orderNo AND committed = 1;
+END;
 
 -- Every payment notice that reached the back end, accepted or not.
 CREATE TABLE payment_notices (
@@ -284,6 +309,7 @@ CREATE TABLE kefu_records (
     xnSettingId TEXT,
     createdAt INTEGER
 );
+CREATE INDEX kefu_records_of_member ON kefu_records (memberId, id);
 
 -- The texts the back end "sends" to phones, kept as sent; a verification code is good for one use, within
 -- its time, for a few tries.

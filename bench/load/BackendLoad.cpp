@@ -1,0 +1,321 @@
+// backend_load: many clients against the sample back end over loopback, for a bounded time, in one
+// process. It measures what docs/performance.md reports for the back end under load: requests a second
+// and latencies with the workers the machine gives against one worker, with 10,000 open orders against 10,
+// and the first page of a long order list against a short one. It asserts nothing; a request that fails
+// makes it exit 1, so a smoke run checks that it works.
+
+#include <httplib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/backend/BackendServer.h"
+#include "tools/backend/Database.h"
+#include "tools/backend/SessionStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using vomo::tools::BackendServer;
+using vomo::tools::Database;
+
+struct Settings {
+    int clients = 50;
+    int seconds = 30;
+    std::size_t workers = 4;
+    int pageRepetitions = 200;
+};
+
+std::string escape(const std::string& text) {
+    static const char* const hex = "0123456789ABCDEF";
+    std::string out;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((std::isalnum(u) && u < 128) ||
+            std::string_view("-._~!$&'()*+,/:;=?@").find(c) != std::string_view::npos) {
+            out.push_back(c);
+        } else {
+            out.push_back('%');
+            out.push_back(hex[u >> 4]);
+            out.push_back(hex[u & 15]);
+        }
+    }
+    return out;
+}
+
+std::string page(const std::string& path, const nlohmann::json& data) {
+    return "/" + path + ".ihtml?callback=0" + escape("&data=" + data.dump());
+}
+
+/// The JSON of a JSONP reply that says "code" "0"; null otherwise, and the first such reply is shown.
+nlohmann::json okReply(const httplib::Result& result) {
+    static std::atomic<bool> shown{false};
+    const auto failed = [&](const std::string& what) {
+        if (!shown.exchange(true))
+            std::fprintf(stderr, "backend_load: a request failed: %s\n", what.c_str());
+        return nullptr;
+    };
+    if (!result)
+        return failed("no reply: " + httplib::to_string(result.error()));
+    if (result->status != 200 || result->body.size() < 3)
+        return failed("status " + std::to_string(result->status) + ": " + result->body);
+    auto value = nlohmann::json::parse(result->body.substr(2, result->body.size() - 3), nullptr, false);
+    if (value.is_discarded() || value["code"] != "0")
+        return failed(result->body);
+    return value;
+}
+
+/// A sample back end of its own in a fresh data folder, with goods that never run out.
+class Shop {
+  public:
+    Shop(std::size_t workers, const std::string& folder) {
+        std::filesystem::remove_all(folder);
+        BackendServer::Options options;
+        options.dataDir = folder;
+        options.workers = workers;
+        if (auto error = server.start(options)) {
+            std::fprintf(stderr, "backend_load: %s\n", error->description.c_str());
+            std::exit(1);
+        }
+        server.database().run("UPDATE goods SET stock = 100000000");
+    }
+
+    /// A new member with a session: its cookie.
+    std::string member(const std::string& mobile) {
+        auto& db = server.database();
+        db.run("INSERT INTO members (mobile, salt, passwordHash, cnName) VALUES (?, 's', 'h', 'load')",
+               {mobile});
+        const auto id = db.lastInsertId();
+        memberIds[mobile] = id;
+        return std::string(vomo::tools::SessionStore::kCookieName) + "=" +
+               vomo::tools::SessionStore(db).create(id);
+    }
+
+    /// `count` open orders of the member (unpaid online ones, not due for half an hour).
+    void openOrders(const std::string& mobile, int count, const std::string& prefix) {
+        server.database().run(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO orders (orderNo, memberId, outletId, committed, paymentType, feeTotal, createdAt, "
+            "committedAt) SELECT ? || printf('%06d', i), ?, '1001', 1, 4, 10, clock_now(), clock_now() - i "
+            "FROM n",
+            {std::int64_t{count}, prefix, memberIds[mobile]});
+        server.database().run(
+            "INSERT INTO order_items (orderNo, productId, quantity, price) SELECT orderNo, 'P100101', 1, 10 "
+            "FROM "
+            "orders WHERE orderNo LIKE ? || '%'",
+            {prefix});
+    }
+
+    BackendServer server;
+    std::map<std::string, std::int64_t> memberIds;
+};
+
+enum Kind { Home, GoodsList, OrderList, Commit, kKinds };
+const char* const kKindNames[] = {"home", "goods list", "order list", "commit (3 requests)"};
+
+struct Result {
+    double seconds = 0;
+    std::vector<double> latencies[kKinds];  // milliseconds
+    std::int64_t requests = 0;
+    std::int64_t failures = 0;
+};
+
+double percentile(std::vector<double> values, double p) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(p * static_cast<double>(values.size() - 1));
+    return values[index];
+}
+
+/// Every client goes round the home page, a goods list, its order list and a commit, for the time given.
+Result run(const Settings& settings, std::size_t workers, int extraOpenOrders, const std::string& folder) {
+    Shop shop(workers, folder);
+    std::vector<std::string> cookies;
+    for (int i = 0; i < settings.clients; ++i)
+        cookies.push_back(shop.member("1660000" + std::to_string(1000 + i)));
+    shop.openOrders("16600001000", 10, "SEED");
+    if (extraOpenOrders > 0) {
+        shop.member("16500000000");
+        shop.openOrders("16500000000", extraOpenOrders, "OPEN");
+    }
+    // The orders' next steps are worked out by the first request, before the clock starts.
+    httplib::Client warm("127.0.0.1", shop.server.port());
+    warm.set_read_timeout(600, 0);
+    warm.Get("/dezi/app/index_page/getPageDataV2.ihtml?callback=0");
+
+    const nlohmann::json here = {{"latitude", "20.030000"}, {"longitude", "110.340000"}};
+    const nlohmann::json goods = {{"outletId", "1001"},         {"pageNo", "1"},
+                                  {"recsPerPage", "10"},        {"queryWord", ""},
+                                  {"sortFieldName", "default"}, {"sortType", "desc"}};
+    const nlohmann::json orders = {{"orderState", "0"}, {"page", "1"}, {"size", "10"}};
+    const nlohmann::json commit = {
+        {"couponNo", ""},        {"outletId", "1001"},  {"organId", "ORG01"}, {"addressNo", ""},
+        {"deliveryType", "0"},   {"deliveryTime", ""},  {"contactName", "L"}, {"cellphone", "13800138000"},
+        {"paymentType", "2"},    {"buyerMessage", ""},  {"address", "A"},     {"isDefault", "1"},
+        {"province", ""},        {"provinceName", ""},  {"city", ""},         {"cityName", ""},
+        {"district", ""},        {"districtName", ""},  {"lat", "20.030000"}, {"lng", "110.340000"},
+        {"serviceTimeText", ""}, {"isLifeService", "0"}};
+
+    std::atomic<bool> stop{false};
+    std::vector<Result> perClient(static_cast<std::size_t>(settings.clients));
+    std::vector<std::thread> threads;
+    const auto started = Clock::now();
+    for (int c = 0; c < settings.clients; ++c) {
+        threads.emplace_back([&, c] {
+            auto& mine = perClient[static_cast<std::size_t>(c)];
+            httplib::Client client("127.0.0.1", shop.server.port());
+            client.set_keep_alive(true);
+            client.set_read_timeout(60, 0);
+            const httplib::Headers headers{{"User-Agent", "vomo/1.0, BrowserMatch"},
+                                           {"Cookie", cookies[static_cast<std::size_t>(c)]}};
+            const auto timed = [&](Kind kind, const std::function<bool()>& work) {
+                const auto t0 = Clock::now();
+                const bool ok = work();
+                mine.latencies[kind].push_back(
+                    std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+                if (!ok)
+                    ++mine.failures;
+            };
+            const auto get = [&](const std::string& target) {
+                ++mine.requests;
+                return okReply(client.Get(target.c_str(), headers));
+            };
+            for (int round = 0; !stop.load(); ++round) {
+                timed(Home, [&] { return !get(page("dezi/app/index_page/getPageDataV2", here)).is_null(); });
+                timed(GoodsList,
+                      [&] { return !get(page("mall/panocommodity/searchShopProduct", goods)).is_null(); });
+                timed(OrderList, [&] { return !get(page("dezi/order/trade/queryOrder", orders)).is_null(); });
+                timed(Commit, [&] {
+                    if (get(page("dezi/cart2/addprotocart",
+                                 {{"proNo", "P100101"}, {"picUrl", ""}, {"num", "1"}, {"sellType", "1"}}))
+                            .is_null() ||
+                        get(page("dezi/order/trade/toAddOrder2V2", {{"outlet", "1001"}})).is_null())
+                        return false;
+                    ++mine.requests;
+                    return !okReply(client.Post("/dezi/order/trade/submitOrderInfoV3.ihtml?callback=0",
+                                                headers, httplib::Params{{"data", commit.dump()}}))
+                                .is_null();
+                });
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(settings.seconds));
+    stop = true;
+    for (auto& t : threads)
+        t.join();
+    Result all;
+    all.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    for (auto& r : perClient) {
+        all.requests += r.requests;
+        all.failures += r.failures;
+        for (int k = 0; k < kKinds; ++k)
+            all.latencies[k].insert(all.latencies[k].end(), r.latencies[k].begin(), r.latencies[k].end());
+    }
+    shop.server.stop();
+    std::filesystem::remove_all(folder);
+    return all;
+}
+
+void report(const char* what, const Result& r) {
+    std::printf("%s: %.0f requests/s (%lld requests in %.1f s, %lld failed), %.1f commits/s\n", what,
+                static_cast<double>(r.requests) / r.seconds, static_cast<long long>(r.requests), r.seconds,
+                static_cast<long long>(r.failures),
+                static_cast<double>(r.latencies[Commit].size()) / r.seconds);
+    for (int k = 0; k < kKinds; ++k) {
+        std::printf("  %-20s p50 %7.2f ms  p99 %7.2f ms  (%zu)\n", kKindNames[k],
+                    percentile(r.latencies[k], 0.5), percentile(r.latencies[k], 0.99), r.latencies[k].size());
+    }
+}
+
+double throughput(const Result& r) {
+    return static_cast<double>(r.requests) / r.seconds;
+}
+
+/// The first page of the order list of a member with 1,000 orders and of one with 10, turn about.
+void firstPages(const Settings& settings, const std::string& folder) {
+    Shop shop(settings.workers, folder);
+    const auto many = shop.member("16400000000");
+    const auto few = shop.member("16400000001");
+    shop.openOrders("16400000000", 1000, "MANY");
+    shop.openOrders("16400000001", 10, "FEW");
+    httplib::Client client("127.0.0.1", shop.server.port());
+    client.set_keep_alive(true);
+    const auto target =
+        page("dezi/order/trade/queryOrder", {{"orderState", ""}, {"page", "1"}, {"size", "10"}});
+    std::vector<double> times[2];
+    for (int i = 0; i < settings.pageRepetitions; ++i) {
+        for (int which = 0; which < 2; ++which) {
+            const auto t0 = Clock::now();
+            const auto reply = okReply(client.Get(target.c_str(), {{"Cookie", which == 0 ? many : few}}));
+            times[which].push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            if (reply.is_null() || reply["obj"]["rows"].size() != 10) {
+                std::fprintf(stderr, "backend_load: the order list did not answer a page of 10\n");
+                std::exit(1);
+            }
+        }
+    }
+    const double manyMedian = percentile(times[0], 0.5);
+    const double fewMedian = percentile(times[1], 0.5);
+    std::printf("first order-list page: 1,000 orders %.0f us, 10 orders %.0f us (median of %d): ratio %.2f\n",
+                manyMedian, fewMedian, settings.pageRepetitions, manyMedian / fewMedian);
+    shop.server.stop();
+    std::filesystem::remove_all(folder);
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: backend_load [--clients N] [--seconds S] [--workers N]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Settings settings;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc)
+            return usage();
+        const long value = std::strtol(argv[++i], nullptr, 10);
+        if (value < 1)
+            return usage();
+        if (arg == "--clients")
+            settings.clients = static_cast<int>(value);
+        else if (arg == "--seconds")
+            settings.seconds = static_cast<int>(value);
+        else if (arg == "--workers")
+            settings.workers = static_cast<std::size_t>(value);
+        else
+            return usage();
+    }
+    settings.pageRepetitions = settings.seconds < 5 ? 20 : 200;
+    const auto folder =
+        (std::filesystem::temp_directory_path() / ("backend-load-" + std::to_string(::getpid()))).string();
+    std::printf("%d clients, %d s each, loopback\n", settings.clients, settings.seconds);
+    const auto many = run(settings, settings.workers, 0, folder);
+    report(("workers " + std::to_string(settings.workers)).c_str(), many);
+    const auto one = run(settings, 1, 0, folder);
+    report("workers 1", one);
+    const auto open = run(settings, settings.workers, 10000, folder);
+    report(("workers " + std::to_string(settings.workers) + ", 10,000 more open orders").c_str(), open);
+    std::printf("throughput, %zu workers / 1 worker: %.2f\n", settings.workers,
+                throughput(many) / throughput(one));
+    std::printf("throughput, 10,000 open orders / 10: %.2f\n", throughput(open) / throughput(many));
+    firstPages(settings, folder);
+    const bool failed = many.failures + one.failures + open.failures > 0;
+    if (failed)
+        std::fprintf(stderr, "backend_load: some requests failed\n");
+    return failed ? 1 : 0;
+}

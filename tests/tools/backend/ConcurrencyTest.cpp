@@ -1,0 +1,242 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <latch>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/tools/backend/BackendTest.h"
+#include "tools/backend/Database.h"
+#include "tools/backend/SessionStore.h"
+
+namespace vomo::test {
+namespace {
+
+/// Shoppers of their own, each with a confirmed draft of one piece of the same goods, who then commit at
+/// the same moment from threads and connections of their own.
+class ConcurrencyTest : public BackendTest {
+  protected:
+    static constexpr const char* kGoods = "P100101";
+
+    /// A new member with one piece of the goods checked in the cart at 1001, confirmed: the session cookie.
+    std::string shopperWithDraft(int n) {
+        auto& db = server_->database();
+        const auto mobile = "1770000" + std::to_string(1000 + n);
+        EXPECT_FALSE(
+            db.run("INSERT INTO members (mobile, salt, passwordHash, cnName) VALUES (?, 's', 'h', ?)",
+                   {mobile, "买家" + std::to_string(n)}));
+        const auto memberId = db.lastInsertId();
+        EXPECT_FALSE(
+            db.run("INSERT INTO cart_items (memberId, prodNo, num) VALUES (?, ?, 1)", {memberId, kGoods}));
+        cookie_ =
+            std::string(tools::SessionStore::kCookieName) + "=" + tools::SessionStore(db).create(memberId);
+        const auto draft = getJsonp(page("dezi/order/trade/toAddOrder2V2", {{"outlet", "1001"}}));
+        EXPECT_EQ(draft["code"], "0") << draft;
+        return cookie_;
+    }
+
+    static nlohmann::json commitData(const std::string& paymentType = "2") {
+        return {{"couponNo", ""},
+                {"outletId", "1001"},
+                {"organId", "ORG01"},
+                {"addressNo", ""},
+                {"deliveryType", "0"},
+                {"deliveryTime", ""},
+                {"contactName", "Z"},
+                {"cellphone", "13800138000"},
+                {"paymentType", paymentType},
+                {"buyerMessage", ""},
+                {"address", "A"},
+                {"isDefault", "1"},
+                {"province", ""},
+                {"provinceName", ""},
+                {"city", ""},
+                {"cityName", ""},
+                {"district", ""},
+                {"districtName", ""},
+                {"lat", "20.030000"},
+                {"lng", "110.340000"},
+                {"serviceTimeText", ""},
+                {"isLifeService", "0"}};
+    }
+
+    /// One commit over a connection of its own; null when no whole reply came.
+    static nlohmann::json commit(int port, const std::string& cookie, const std::string& paymentType = "2") {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(30, 0);
+        const httplib::Headers headers{{"User-Agent", kAppUserAgent}, {"Cookie", cookie}};
+        auto result = client.Post("/dezi/order/trade/submitOrderInfoV3.ihtml?callback=0", headers,
+                                  httplib::Params{{"data", commitData(paymentType).dump()}});
+        if (!result || result->status != 200 || result->body.size() < 3)
+            return nullptr;
+        auto value = nlohmann::json::parse(result->body.substr(2, result->body.size() - 3), nullptr, false);
+        return value.is_discarded() ? nullptr : value;
+    }
+
+    /// `work(i)` for every i below `count`, on threads of their own, all released at once.
+    template <typename Work>
+    static std::vector<nlohmann::json> atOnce(std::size_t count, const Work& work) {
+        std::vector<nlohmann::json> replies(count);
+        std::latch ready(static_cast<std::ptrdiff_t>(count));
+        std::vector<std::thread> threads;
+        for (std::size_t i = 0; i < count; ++i) {
+            threads.emplace_back([&, i] {
+                ready.arrive_and_wait();
+                replies[i] = work(i);
+            });
+        }
+        for (auto& t : threads)
+            t.join();
+        return replies;
+    }
+
+    /// Every cookie's commit, all released at once.
+    std::vector<nlohmann::json> commitAtOnce(const std::vector<std::string>& cookies) {
+        return atOnce(cookies.size(), [&](std::size_t i) { return commit(server_->port(), cookies[i]); });
+    }
+
+    std::int64_t number(const std::string& sql) {
+        auto row = server_->database().queryOne(sql);
+        return row.is_object() ? row.begin()->get<std::int64_t>() : -1;
+    }
+};
+
+TEST_F(ConcurrencyTest, TwentyCommitsForTheLastThreePiecesMakeThreeOrders) {
+    ASSERT_FALSE(server_->database().run("UPDATE goods SET stock = 3 WHERE productId = ?", {kGoods}));
+    std::vector<std::string> cookies;
+    for (int n = 0; n < 20; ++n)
+        cookies.push_back(shopperWithDraft(n));
+
+    const auto replies = commitAtOnce(cookies);
+    int won = 0;
+    for (const auto& reply : replies) {
+        ASSERT_TRUE(reply.is_object()) << "every commit is answered";
+        if (reply["code"] == "0")
+            ++won;
+        else
+            EXPECT_NE(reply["msg"], "操作失败，请稍后重试")
+                << "refused for the stock, not for the lock: " << reply;
+    }
+    EXPECT_EQ(won, 3);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM orders o JOIN order_items i ON i.orderNo = o.orderNo WHERE "
+                     "o.committed = 1 AND i.productId = 'P100101' AND o.memberId > 2"),
+              3);
+    EXPECT_EQ(number("SELECT stock FROM goods WHERE productId = 'P100101'"), 0);
+}
+
+TEST_F(ConcurrencyTest, TenIdenticalCommitsAtOnceMakeOneOrder) {
+    const auto stock = number("SELECT stock FROM goods WHERE productId = 'P100101'");
+    const std::vector<std::string> cookies(10, shopperWithDraft(0));
+
+    const auto replies = commitAtOnce(cookies);
+    std::set<std::string> orderNos;
+    for (const auto& reply : replies) {
+        ASSERT_TRUE(reply.is_object());
+        EXPECT_EQ(reply["code"], "0") << reply;
+        orderNos.insert(reply["obj"].value("orderNo", ""));
+    }
+    EXPECT_EQ(orderNos.size(), 1u) << "every commit answers the one order";
+    EXPECT_EQ(number("SELECT COUNT(*) FROM orders WHERE committed = 1 AND memberId > 2"), 1);
+    EXPECT_EQ(number("SELECT stock FROM goods WHERE productId = 'P100101'"), stock - 1);
+}
+
+TEST_F(ConcurrencyTest, AStepThatFellDueIsTakenOnceHoweverManyRequestsArriveAtOnce) {
+    const auto stock = number("SELECT stock FROM goods WHERE productId = 'P100101'");
+    const auto cookie = shopperWithDraft(0);
+    const auto committed = commit(server_->port(), cookie, "4");
+    ASSERT_EQ(committed["code"], "0") << committed;
+    const auto orderNo = committed["obj"]["orderNo"].get<std::string>();
+    ASSERT_EQ(number("SELECT stock FROM goods WHERE productId = 'P100101'"), stock - 1);
+
+    // Unpaid for longer than allowed: the first requests to arrive all find the cancellation due.
+    pass(31 * 60);
+    const auto replies = atOnce(16, [&](std::size_t) -> nlohmann::json {
+        httplib::Client client("127.0.0.1", server_->port());
+        auto result = client.Get("/dezi/member/getmemberdetailinfo.ihtml?callback=0",
+                                 {{"User-Agent", kAppUserAgent}, {"Cookie", cookie}});
+        return result ? nlohmann::json(result->status) : nlohmann::json(nullptr);
+    });
+    for (const auto& status : replies)
+        EXPECT_EQ(status, 200);
+    EXPECT_EQ(number("SELECT basicState FROM orders WHERE orderNo = '" + orderNo + "'"), 2);
+    EXPECT_EQ(number("SELECT stock FROM goods WHERE productId = 'P100101'"), stock) << "given back once";
+}
+
+TEST_F(ConcurrencyTest, NothingAcknowledgedIsLostWhenTheBackEndIsKilledAmidCommits) {
+    constexpr int kShoppers = 16;
+    const auto stock = number("SELECT stock FROM goods WHERE productId = 'P100101'");
+    ASSERT_GE(stock, kShoppers);
+    std::vector<std::string> cookies;
+    for (int n = 0; n < kShoppers; ++n)
+        cookies.push_back(shopperWithDraft(n));
+    // The back end goes on in a process of its own, which the test kills.
+    client_.reset();
+    server_->stop();
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        close(pipeFds[0]);
+        tools::BackendServer server;
+        if (server.start(options()))
+            _exit(2);
+        const int port = server.port();
+        if (write(pipeFds[1], &port, sizeof port) != sizeof port)
+            _exit(3);
+        for (;;)
+            pause();
+    }
+    close(pipeFds[1]);
+    struct Reaper {
+        pid_t pid;
+        ~Reaper() {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    } reaper{child};
+    int port = 0;
+    ASSERT_EQ(read(pipeFds[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+    close(pipeFds[0]);
+
+    // Killed once half the commits are answered, with the others in flight.
+    std::mutex mutex;
+    std::condition_variable answered;
+    std::vector<std::string> acknowledged;
+    std::vector<std::thread> threads;
+    for (const auto& cookie : cookies) {
+        threads.emplace_back([&, cookie] {
+            const auto reply = commit(port, cookie);
+            std::lock_guard lock(mutex);
+            if (reply.is_object() && reply["code"] == "0")
+                acknowledged.push_back(reply["obj"]["orderNo"].get<std::string>());
+            answered.notify_all();
+        });
+    }
+    {
+        std::unique_lock lock(mutex);
+        answered.wait(lock, [&] { return acknowledged.size() >= kShoppers / 2; });
+    }
+    kill(child, SIGKILL);
+    for (auto& t : threads)
+        t.join();
+
+    server_ = std::make_unique<tools::BackendServer>();
+    ASSERT_FALSE(server_->start(options()));
+    for (const auto& orderNo : acknowledged)
+        EXPECT_EQ(number("SELECT committed FROM orders WHERE orderNo = '" + orderNo + "'"), 1) << orderNo;
+    // Each commit is whole or absent: its order, its stock and its cart line go together.
+    const auto committed = number("SELECT COUNT(*) FROM orders WHERE committed = 1 AND memberId > 2");
+    EXPECT_GE(committed, static_cast<std::int64_t>(acknowledged.size()));
+    EXPECT_EQ(number("SELECT stock FROM goods WHERE productId = 'P100101'"), stock - committed);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM cart_items WHERE memberId > 2"), kShoppers - committed);
+}
+
+}  // namespace
+}  // namespace vomo::test
