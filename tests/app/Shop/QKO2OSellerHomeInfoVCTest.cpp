@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Promotion/NearbyShopGoodsVC.h"
 #include "app/Shop/GoodsTuwenDetailVC.h"
-#include "app/Shop/NearbyShopGoodsVC.h"
 #include "app/Shop/QKO2OSellerHomeInfoVCCell1.h"
 #include "app/Shop/QKO2OSellerHomeInfoVCCell2.h"
 #include "app/Shop/SellerGoodsListVC.h"
