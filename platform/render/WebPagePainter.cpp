@@ -243,6 +243,15 @@ void paintWebPage(const Paint& paint, ui::WebView& web, const Rect& bounds) {
     double y = bounds.y() + web.contentInset().top + margin;
     const Color text = Color::colorWithRGB255(51, 51, 51);
     const Color link = Color::colorWithRGB255(0, 102, 204);
+    if (const auto& picture = web.pagePicture()) {
+        // A picture page: the picture alone, whole and as wide as the page allows.
+        const double height = bounds.maxY() - y - margin;
+        if (height > 0)
+            drawImage(paint, picture, Rect(bounds.x() + margin, y, width, height),
+                      ui::View::ContentMode::ScaleAspectFit, text);
+        cairo_restore(cr);
+        return;
+    }
     for (const Block& block : blocksOf(web.pageText())) {
         if (y > bounds.maxY())
             break;

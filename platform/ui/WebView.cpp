@@ -1,6 +1,7 @@
 #include "platform/ui/WebView.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/SteadyClock.h"
@@ -337,13 +338,19 @@ void WebView::received(std::uint64_t generation, const net::HttpResponse& respon
         endWithFailure(*error);
         return;
     }
+    const std::string url = response.url.empty() ? loading_->url : response.url;
+    std::string type = response.header("Content-Type");
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (type.rfind("image/", 0) == 0) {
+        showPage(url, std::string(), false, std::nullopt, Image::imageWithData(response.body));
+        return;
+    }
     // An HTTP error page is still a page: it is shown and finishes like any other.
-    showPage(response.url.empty() ? loading_->url : response.url, response.text.value_or(response.body),
-             false);
+    showPage(url, response.text.value_or(response.body), false);
 }
 
 void WebView::showPage(const std::string& url, std::string text, bool isHtml,
-                       std::optional<std::string> title) {
+                       std::optional<std::string> title, std::shared_ptr<const Image> picture) {
     auto keep = sharedView();
     Entry entry;
     entry.request = loading_.value_or(net::HttpRequest{});
@@ -362,6 +369,7 @@ void WebView::showPage(const std::string& url, std::string text, bool isHtml,
         page_.title = std::move(*title);
     }
     pageText_ = std::move(text);
+    pagePicture_ = std::move(picture);
     if (delegate_ != nullptr) {
         delegate_->webViewDidFinishLoad(*this);
     }

@@ -10,6 +10,7 @@
 #include "platform/foundation/Error.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/HtmlPage.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebViewDelegate.h"
 
@@ -74,6 +75,9 @@ class WebView : public View {
     /// starts loading.
     std::string requestUrl() const { return loading_ ? loading_->url : currentUrl(); }
     const std::string& pageText() const { return pageText_; }
+    /// A page that is a picture (a reply of type "image/…") is shown as that picture, as a browser does,
+    /// not as its bytes read as text; null for any other page.
+    const std::shared_ptr<const Image>& pagePicture() const { return pagePicture_; }
     /// The page's shown text, block by block.
     const std::vector<std::string>& textLines() const { return page_.lines; }
     const std::vector<HtmlPage::Link>& links() const { return page_.links; }
@@ -126,7 +130,8 @@ class WebView : public View {
     void received(std::uint64_t generation, const net::HttpResponse& response,
                   const std::optional<foundation::Error>& error);
     void showPage(const std::string& url, std::string text, bool isHtml,
-                  std::optional<std::string> title = std::nullopt);
+                  std::optional<std::string> title = std::nullopt,
+                  std::shared_ptr<const Image> picture = nullptr);
     void endWithFailure(const foundation::Error& error);
     void interruptCurrent();
 
@@ -141,6 +146,7 @@ class WebView : public View {
     std::uint64_t generation_ = 0;
     std::vector<Entry> history_;
     std::string pageText_;
+    std::shared_ptr<const Image> pagePicture_;
     HtmlPage page_;
     std::vector<Load> loads_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -139,6 +139,25 @@ TEST_F(WebViewTest, HttpErrorPagesFinishAndTransportFailuresFail) {
     EXPECT_NE(recorder.calls[2], "fail NSURLErrorDomain -999");
 }
 
+TEST_F(WebViewTest, APicturePageShowsItsPictureAndTheNextTextPageDropsIt) {
+    const std::string png("\x89PNG\r\n\x1a\n fake picture bytes", 28);
+    server.reply("/licence.png", TestServer::Reply::bytes(png, "Image/PNG"));
+    server.reply("/text", TestServer::Reply::bytes(png, "text/plain"));
+    web->navigate(server.url("/licence.png"));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(recorder.calls.back(), "finish");
+    ASSERT_NE(web->pagePicture(), nullptr);
+    EXPECT_EQ(web->pagePicture()->data(), png);
+    EXPECT_TRUE(web->pageText().empty());
+    EXPECT_TRUE(web->textLines().empty());
+    // The same bytes sent as text are a text page.
+    recorder.calls.clear();
+    web->navigate(server.url("/text"));
+    ASSERT_TRUE(waitForEnd());
+    EXPECT_EQ(web->pagePicture(), nullptr);
+    EXPECT_EQ(web->pageText(), png);
+}
+
 TEST_F(WebViewTest, GoingBackReloadsThePreviousPageThroughTheDelegate) {
     server.reply("/a", TestServer::Reply::html("<title>A</title><a href=\"b\">next</a>"));
     server.reply("/b", TestServer::Reply::html("<title>B</title>"));
