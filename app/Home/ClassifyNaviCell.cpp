@@ -15,9 +15,9 @@ namespace ui = platform::ui;
 
 namespace {
 
-constexpr double kButtonWidth = 50;
-constexpr double kButtonHeight = 65;
-constexpr double kLineHeight = 82;
+constexpr double kNaviButtonWidth = 50;
+constexpr double kNaviButtonHeight = 65;
+constexpr double kNaviLineHeight = 82;
 
 }  // namespace
 
@@ -36,8 +36,8 @@ ui::Rect ClassifyNaviCell::buttonFrame(std::size_t index, std::size_t count, dou
     const auto column = static_cast<double>(static_cast<long>(index) % columns);
     const auto line = static_cast<double>(1 + static_cast<long>(index) / columns);
     const auto a = static_cast<double>(columns);
-    return ui::Rect{(screenWidth - kButtonWidth * a) / (2 * a) + column * screenWidth / a,
-                    kLineHeight * line - 65, kButtonWidth, kButtonHeight};
+    return ui::Rect{(screenWidth - kNaviButtonWidth * a) / (2 * a) + column * screenWidth / a,
+                    kNaviLineHeight * line - 65, kNaviButtonWidth, kNaviButtonHeight};
 }
 
 void ClassifyNaviCell::setDataArray(std::vector<ClassifyNaviModel> entries) {
@@ -49,12 +49,12 @@ void ClassifyNaviCell::setDataArray(std::vector<ClassifyNaviModel> entries) {
             ui::Button::create(ui::Button::ButtonType::Custom, buttonFrame(i, dataArray.size(), width));
         button->tag = kFirstButtonTag + static_cast<long>(i);
         button->accessibilityLabel = entry.mTitle.value_or("");
-        auto icon = ui::ImageView::create(ui::Rect{0, 0, kButtonWidth, kButtonWidth});
+        auto icon = ui::ImageView::create(ui::Rect{0, 0, kNaviButtonWidth, kNaviButtonWidth});
         icon->setImageWithURL(entry.picUrl.value_or(""));
         icon->layer().cornerRadius = 20;
         icon->setClipsToBounds(true);
         button->addSubview(icon);
-        auto title = ui::Label::create(ui::Rect{0, 54, kButtonWidth, 15});
+        auto title = ui::Label::create(ui::Rect{0, 54, kNaviButtonWidth, 15});
         title->setText(entry.mTitle.value_or(""));
         title->font = ui::Font::systemFontOfSize(12);
         title->textColor = ui::Color::blackColor();

@@ -35,7 +35,7 @@ using ui::IndexPath;
 namespace {
 
 constexpr long kOrderNoSection = 0;
-constexpr long kGoodsSection = 1;
+constexpr long kApplyGoodsSection = 1;
 constexpr long kReasonSection = 2;
 constexpr double kSectionHeaderHeight = 15;
 constexpr double kPickerShowSeconds = 0.3;
@@ -342,7 +342,7 @@ long ApplyforRefundVC::numberOfSectionsInTableView(ui::TableView&) {
 }
 
 long ApplyforRefundVC::numberOfRowsInSection(ui::TableView&, long section) {
-    return section == kGoodsSection ? 3 : 1;
+    return section == kApplyGoodsSection ? 3 : 1;
 }
 
 std::shared_ptr<ui::TableViewCell> ApplyforRefundVC::cellForRowAtIndexPath(ui::TableView& tableView,
@@ -356,7 +356,7 @@ std::shared_ptr<ui::TableViewCell> ApplyforRefundVC::cellForRowAtIndexPath(ui::T
         cell->orderNoLbl->setText("订单编号: " + foundation::textValue(objValue("orderNo")));
         return cell;
     }
-    if (indexPath.section == kGoodsSection) {
+    if (indexPath.section == kApplyGoodsSection) {
         if (indexPath.row == 0) {
             auto cell = std::static_pointer_cast<OrderConfirmGoodsItemHeaderCell>(
                 dequeue(OrderConfirmGoodsItemHeaderCell::kReuseIdentifier));
@@ -389,7 +389,7 @@ double ApplyforRefundVC::heightForRowAtIndexPath(ui::TableView&, IndexPath index
     if (indexPath.section == kOrderNoSection) {
         return RefundOrderNoTableViewCell::kHeight;
     }
-    if (indexPath.section == kGoodsSection) {
+    if (indexPath.section == kApplyGoodsSection) {
         switch (indexPath.row) {
             case 0:
                 return 40;

@@ -31,7 +31,7 @@ using ui::IndexPath;
 namespace {
 constexpr double kNumberRowHeight = 44;
 constexpr double kShopRowHeight = 40;
-constexpr double kGoodsRowHeight = 130;
+constexpr double kRefundGoodsRowHeight = 130;
 constexpr double kFeeRowHeight = 80;
 constexpr double kReasonRowHeight = 74;
 
@@ -271,7 +271,7 @@ double RefundDetailVC::heightForRowAtIndexPath(ui::TableView&, IndexPath indexPa
             case 0:
                 return kShopRowHeight;
             case 1:
-                return kGoodsRowHeight;
+                return kRefundGoodsRowHeight;
             default:
                 return kFeeRowHeight;
         }

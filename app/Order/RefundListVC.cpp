@@ -26,8 +26,8 @@ namespace ui = platform::ui;
 using ui::IndexPath;
 
 namespace {
-constexpr double kTabTop = 64;
-constexpr double kTabHeight = 44;
+constexpr double kRefundTabTop = 64;
+constexpr double kRefundTabHeight = 44;
 }  // namespace
 
 RefundListVC::~RefundListVC() {
@@ -55,13 +55,13 @@ void RefundListVC::viewDidLoad() {
     ordersArray.clear();
     tabDataArray = {"处理中", "已完成"};
 
-    simpleTab = SimpleTab::create(ui::Rect{0, kTabTop, view()->bounds().size.width, kTabHeight});
+    simpleTab = SimpleTab::create(ui::Rect{0, kRefundTabTop, view()->bounds().size.width, kRefundTabHeight});
     simpleTab->autoresizingMask = ui::View::FlexibleWidth;
     simpleTab->setDataSource(this);
     simpleTab->setDelegate(this);
     view()->addSubview(simpleTab);
-    mTableView->contentInset.top = kTabHeight;
-    mTableView->scrollIndicatorInsets.top = kTabHeight;
+    mTableView->contentInset.top = kRefundTabHeight;
+    mTableView->scrollIndicatorInsets.top = kRefundTabHeight;
     // The error view covers the list but not the tab strip, so an empty tab still leads to the other one.
     view()->bringSubviewToFront(errorTipView.get());
     view()->bringSubviewToFront(simpleTab.get());

@@ -5,6 +5,7 @@
 
 #include "app/Common/AddToCartAlert.h"
 #include "app/Common/ButtonBadge.h"
+#include "app/Common/ScreenWidth.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Models/TopestScreen.h"
@@ -37,11 +38,7 @@ namespace {
 
 constexpr long kGoodsPerRow = 3;
 
-double screenWidth() {
-    return ui::Screen::mainScreen().bounds().size.width;
-}
-
-std::shared_ptr<ui::ViewController> instantiate(const char* file, const char* identifier) {
+std::shared_ptr<ui::ViewController> instantiateForCollect(const char* file, const char* identifier) {
     auto storyboard = ui::Storyboard::storyboardWithName(file);
     return storyboard ? storyboard->instantiateViewControllerWithIdentifier(identifier) : nullptr;
 }
@@ -220,7 +217,7 @@ void QKO2OShopCollectVC::shopCollectVCCellMoreBtnClick(ui::Button&, const ui::To
         return;
     }
     auto* top = TopestScreen::topestViewController();
-    auto made = instantiate("First", "SellerHome");
+    auto made = instantiateForCollect("First", "SellerHome");
     auto* home = dynamic_cast<SellerHome*>(made.get());
     if (top == nullptr || home == nullptr || top->navigationController() == nullptr) {
         return;
@@ -232,7 +229,7 @@ void QKO2OShopCollectVC::shopCollectVCCellMoreBtnClick(ui::Button&, const ui::To
 void QKO2OShopCollectVC::shopCollectVCCellBtnClick(ui::Button& sender, const ui::TouchEvent& event) {
     auto goods = goodsAt(event, sender.tag, GoodsRowCell::kTileTag);
     auto* top = TopestScreen::topestViewController();
-    auto made = instantiate("First", "GoodsDetail");
+    auto made = instantiateForCollect("First", "GoodsDetail");
     auto* detail = dynamic_cast<GoodsDetail*>(made.get());
     if (!goods || top == nullptr || detail == nullptr || top->navigationController() == nullptr) {
         return;

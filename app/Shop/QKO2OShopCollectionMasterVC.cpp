@@ -8,6 +8,7 @@
 #include "app/Common/ButtonBadge.h"
 #include "app/Common/CartTabJump.h"
 #include "app/Common/HYPageView.h"
+#include "app/Common/ScreenWidth.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Network/RequestManager.h"
@@ -32,15 +33,11 @@ namespace {
 constexpr double kPageTop = 64;
 constexpr double kGridTop = 108;
 constexpr double kGridButtonHeight = 35;
-constexpr double kCatSide = 120;
+constexpr double kCollectCatSide = 120;
 constexpr const char* kNoGoodsText = "您附近没有活动商品哦~";
 
 ui::Color selectedRed() {
     return ui::Color::colorWithRed(0.893, 0.089, 0.191);
-}
-
-double screenWidth() {
-    return ui::Screen::mainScreen().bounds().size.width;
 }
 
 }  // namespace
@@ -277,8 +274,8 @@ void QKO2OShopCollectionMasterVC::collectionReplyHandle(const nlohmann::json& re
             catImage_->setImage(ui::Image::imageNamed("cat"));
             errorTipView->addSubview(catImage_);
         }
-        catImage_->setFrame(
-            Rect{screenWidth() / 2 - kCatSide / 2, errorLbl->frame().origin.y - 130, kCatSide, kCatSide});
+        catImage_->setFrame(Rect{screenWidth() / 2 - kCollectCatSide / 2, errorLbl->frame().origin.y - 130,
+                                 kCollectCatSide, kCollectCatSide});
         errorTipView->setHidden(false);
         errorLbl->setHidden(false);
         errorLbl->setText(kNoGoodsText);

@@ -34,7 +34,8 @@ using Reply = vomo::test::TestServer::Reply;
 constexpr const char* kListPath = "/dezi/app/index_page/toPreferentialPromotionPage.ihtml";
 constexpr const char* kAddToCartPath = "/dezi/cart2/addprotocart.ihtml";
 
-nlohmann::json goods(const std::string& id, const std::string& stock = "9", const std::string& imgUrl = "") {
+nlohmann::json activityGoods(const std::string& id, const std::string& stock = "9",
+                             const std::string& imgUrl = "") {
     return {{"productId", id},
             {"productName", "商品" + id},
             {"imgUrl", imgUrl.empty() ? "goods/" + id + ".png" : imgUrl},
@@ -59,9 +60,10 @@ nlohmann::json listPage(nlohmann::json shopList, int hasNext = 0) {
 
 /// Two shops: the first with three goods (one picture already an address), the second with one.
 nlohmann::json twoShops() {
-    return listPage(
-        {shop("S1", "青禾便利店", {goods("a1"), goods("a2", "9", "http://cdn.example/a2.png"), goods("a3")}),
-         shop("S2", "椰林超市", {goods("b1")})});
+    return listPage({shop("S1", "青禾便利店",
+                          {activityGoods("a1"), activityGoods("a2", "9", "http://cdn.example/a2.png"),
+                           activityGoods("a3")}),
+                     shop("S2", "椰林超市", {activityGoods("b1")})});
 }
 
 class IndexActivityVCTest : public vomo::test::ShopFixture {
@@ -198,7 +200,7 @@ TEST_F(IndexActivityVCTest, WithoutAChosenLocationOrShopsOnlyTheSummaryShowsAndN
     EXPECT_EQ(summary->moreTitleLbl->text(), "附近个门店，共个商品");
     EXPECT_EQ(page->title(), "");
 
-    nlohmann::json unpriced = goods("c1");
+    nlohmann::json unpriced = activityGoods("c1");
     unpriced.erase("price");
     nlohmann::json far = {{"shopId", "S9"}, {"shopName", "远处小店"}, {"productList", {unpriced}}};
     nlohmann::json empty = {{"shopId", "S8"}, {"shopName", "空店"}};
@@ -214,7 +216,7 @@ TEST_F(IndexActivityVCTest, WithoutAChosenLocationOrShopsOnlyTheSummaryShowsAndN
 }
 
 TEST_F(IndexActivityVCTest, PagesAppendByThePageAskedForAlsoAfterComingBackAndAPullDownStartsOver) {
-    auto page = open(jsonp(listPage({shop("S1", "一号店", {goods("a1")})}, 1)));
+    auto page = open(jsonp(listPage({shop("S1", "一号店", {activityGoods("a1")})}, 1)));
     EXPECT_TRUE(footerShown(*page));
     EXPECT_EQ(page->page, 2);
 
@@ -224,7 +226,7 @@ TEST_F(IndexActivityVCTest, PagesAppendByThePageAskedForAlsoAfterComingBackAndAP
     stack(0).popViewControllerAnimated(false);
     settle();
     EXPECT_EQ(page->title(), "本周特惠");
-    loadMore(*page, jsonp(listPage({shop("S2", "二号店", {goods("b1"), goods("b2")})}, 0)));
+    loadMore(*page, jsonp(listPage({shop("S2", "二号店", {activityGoods("b1"), activityGoods("b2")})}, 0)));
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(shown(*page), (std::vector<std::string>{"一号店: a1", "二号店: b1 b2"}));
     EXPECT_FALSE(footerShown(*page));
@@ -236,7 +238,7 @@ TEST_F(IndexActivityVCTest, PagesAppendByThePageAskedForAlsoAfterComingBackAndAP
         EXPECT_FALSE(page->errorTipView->isVisible());
     }
 
-    server.replyOnce(kListPath, jsonp(listPage({shop("S1", "一号店", {goods("a1")})}, 1)));
+    server.replyOnce(kListPath, jsonp(listPage({shop("S1", "一号店", {activityGoods("a1")})}, 1)));
     page->refreshData();
     ASSERT_TRUE(waitForRequests(kListPath, 5));
     settle();
@@ -247,9 +249,11 @@ TEST_F(IndexActivityVCTest, PagesAppendByThePageAskedForAlsoAfterComingBackAndAP
 }
 
 TEST_F(IndexActivityVCTest, EachShopEntryKeepsItsOwnGoodsWhateverItsId) {
-    nlohmann::json noId = {{"shopName", "无号店"}, {"distance", "80"}, {"productList", {goods("n1")}}};
-    auto page = open(jsonp(listPage({shop("S1", "早班", {goods("a1"), goods("a2"), goods("a3")}),
-                                     shop("S1", "晚班", {goods("z1")}), noId})));
+    nlohmann::json noId = {
+        {"shopName", "无号店"}, {"distance", "80"}, {"productList", {activityGoods("n1")}}};
+    auto page = open(
+        jsonp(listPage({shop("S1", "早班", {activityGoods("a1"), activityGoods("a2"), activityGoods("a3")}),
+                        shop("S1", "晚班", {activityGoods("z1")}), noId})));
     EXPECT_EQ(rows(*page), (std::vector<long>{1, 3, 2, 2}));
     EXPECT_EQ(shown(*page), (std::vector<std::string>{"早班: a1 a2 a3", "晚班: z1", "无号店: n1"}));
 }
@@ -319,7 +323,7 @@ TEST_F(IndexActivityVCTest, AddToCartRepliesDecideTheTextsAlertsBarAndErrorView)
         EXPECT_EQ(presentedLogin(), nullptr);
         if (c.errorStatus == 300) {
             // The error view's button loads the list again from its first page.
-            server.replyOnce(kListPath, jsonp(listPage({shop("S3", "三号店", {goods("c1")})})));
+            server.replyOnce(kListPath, jsonp(listPage({shop("S3", "三号店", {activityGoods("c1")})})));
             const auto asked = dataSentTo(kListPath).size();
             page->errorBtn->tap();
             ASSERT_TRUE(waitForRequests(kListPath, asked + 1));
@@ -334,7 +338,8 @@ TEST_F(IndexActivityVCTest, AddToCartRepliesDecideTheTextsAlertsBarAndErrorView)
 }
 
 TEST_F(IndexActivityVCTest, GoodsWithoutStockAreNeverSent) {
-    auto page = open(jsonp(listPage({shop("S1", "一号店", {goods("a1", "0"), goods("a2", "-2")})})));
+    auto page =
+        open(jsonp(listPage({shop("S1", "一号店", {activityGoods("a1", "0"), activityGoods("a2", "-2")})})));
     for (const long tag : {7000L, 7001L}) {
         dynamic_cast<ui::Button&>(*goodsRow(*page, 1, 1)->viewWithTag(tag)).tap();
         settle();
@@ -345,14 +350,14 @@ TEST_F(IndexActivityVCTest, GoodsWithoutStockAreNeverSent) {
 
 TEST_F(IndexActivityVCTest, ANotLoggedInReplyAsksForTheLoginAndALoginReloadsFromTheFirstPage) {
     logIn();
-    auto page = open(jsonp(listPage({shop("S1", "一号店", {goods("a1")})}, 1)));
+    auto page = open(jsonp(listPage({shop("S1", "一号店", {activityGoods("a1")})}, 1)));
     server.replyOnce(kAddToCartPath,
                      jsonp({{"code", "0"}, {"obj", {{"priceTotalApp", "12.50"}, {"prodQuantityApp", 1}}}}));
     dynamic_cast<ui::Button&>(*goodsRow(*page, 1, 1)->viewWithTag(7000)).tap();
     ASSERT_TRUE(waitForRequests(kAddToCartPath, 1));
     settle();
     ASSERT_FALSE(barLabel(*page, vomo::GoodsCartToolbar::kPriceTag).isHidden());
-    loadMore(*page, jsonp(listPage({shop("S2", "二号店", {goods("b1")})}, 1)));
+    loadMore(*page, jsonp(listPage({shop("S2", "二号店", {activityGoods("b1")})}, 1)));
     ASSERT_EQ(page->page, 3);
 
     server.replyOnce(kAddToCartPath, jsonp({{"code", 1}, {"msg", "请先登录"}}));
@@ -373,7 +378,7 @@ TEST_F(IndexActivityVCTest, ANotLoggedInReplyAsksForTheLoginAndALoginReloadsFrom
     center.post("UserLoginOrLogoutSuccess", nullptr, {{"LoginOrLogout", "logoutsuccess"}});
     settle();
     EXPECT_EQ(dataSentTo(kListPath).size(), 2u) << "a logout changes nothing";
-    server.replyOnce(kListPath, jsonp(listPage({shop("S1", "一号店", {goods("a1")})}, 0)));
+    server.replyOnce(kListPath, jsonp(listPage({shop("S1", "一号店", {activityGoods("a1")})}, 0)));
     center.post("UserLoginOrLogoutSuccess", nullptr, {{"LoginOrLogout", "loginsuccess"}});
     ASSERT_TRUE(waitForRequests(kListPath, 3));
     settle();

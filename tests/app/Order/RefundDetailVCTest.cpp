@@ -34,7 +34,7 @@ using vomo::RefundDetailVC;
 using vomo::RefundOrderModel;
 using Reply = vomo::test::TestServer::Reply;
 
-constexpr const char* kDetailPath = "/dezi/order/trade/toDetailOrderV2.ihtml";
+constexpr const char* kRefundOrderDetailPath = "/dezi/order/trade/toDetailOrderV2.ihtml";
 
 /// A refused case of order A1, its fields overridden by `more`.
 RefundOrderModel record(const json& more = json::object()) {
@@ -61,7 +61,7 @@ RefundOrderModel record(const json& more = json::object()) {
     return platform::foundation::objectWithKeyValues<RefundOrderModel>(dict);
 }
 
-Reply reply(const json& body) {
+Reply refundDetailReply(const json& body) {
     return Reply::text("0(" + body.dump() + ")");
 }
 
@@ -111,7 +111,7 @@ class RefundDetailVCTest : public vomo::test::MyCentreFixture {
     std::size_t detailRequests() const {
         std::size_t count = 0;
         for (const auto& request : server.requests()) {
-            count += request.path == kDetailPath ? 1 : 0;
+            count += request.path == kRefundOrderDetailPath ? 1 : 0;
         }
         return count;
     }
@@ -238,7 +238,7 @@ TEST_F(RefundDetailVCTest, TheRefusalHintOnlyForAuditStateTwo) {
 }
 
 TEST_F(RefundDetailVCTest, ABarTapIsIgnoredUnlessTheShopRefused) {
-    server.reply(kDetailPath, reply({{"code", "0"}, {"obj", {{"orderNo", "A1"}}}}));
+    server.reply(kRefundOrderDetailPath, refundDetailReply({{"code", "0"}, {"obj", {{"orderNo", "A1"}}}}));
     for (const json& audit : {json("0"), json(1), json(nullptr)}) {
         SCOPED_TRACE(audit.dump());
         open(record({{"auditState", audit}, {"appliDescribe", "2"}}));
@@ -257,7 +257,7 @@ TEST_F(RefundDetailVCTest, ARefusedCaseFetchesTheOrderAgainThenOpensTheForm) {
          {{"orderNo", "A1"},
           {"feeTotal", 12},
           {"afterSaleReason", json::array({{{"reasonCode", "1"}, {"reasonText", "商品质量问题"}}})}}}};
-    server.reply(kDetailPath, reply(order));
+    server.reply(kRefundOrderDetailPath, refundDetailReply(order));
     // Whatever the description says, the refusal decides.
     open(record({{"appliDescribe", "3"}}));
     tapBar();
@@ -281,15 +281,16 @@ TEST_F(RefundDetailVCTest, AFailedFetchOpensNoFormAndItsButtonFetchesAgain) {
         const char* label;  // nullptr: the transport error's description
     };
     const std::vector<Case> table = {
-        {"failure code", reply({{"code", "-1"}, {"msg", "系统繁忙"}}), 300, "系统繁忙"},
-        {"no obj", reply({{"code", "0"}, {"msg", ""}}), 300, "数据加载失败"},
-        {"obj without the order", reply({{"code", "0"}, {"obj", {{"feeTotal", 1}}}}), 300, "数据加载失败"},
-        {"login needed", reply({{"code", "onlogin"}, {"msg", "请先登录"}}), 201, "请先登录"},
+        {"failure code", refundDetailReply({{"code", "-1"}, {"msg", "系统繁忙"}}), 300, "系统繁忙"},
+        {"no obj", refundDetailReply({{"code", "0"}, {"msg", ""}}), 300, "数据加载失败"},
+        {"obj without the order", refundDetailReply({{"code", "0"}, {"obj", {{"feeTotal", 1}}}}), 300,
+         "数据加载失败"},
+        {"login needed", refundDetailReply({{"code", "onlogin"}, {"msg", "请先登录"}}), 201, "请先登录"},
         {"no reply", Reply::text("", 500), 300, nullptr},
     };
     for (const Case& c : table) {
         SCOPED_TRACE(c.what);
-        server.reply(kDetailPath, c.answer);
+        server.reply(kRefundOrderDetailPath, c.answer);
         open(record());
         tapBar();
         ASSERT_TRUE(runUntil([&] { return detailRequests() == 1 && screen->errorTipView->isVisible(); }));
@@ -300,7 +301,8 @@ TEST_F(RefundDetailVCTest, AFailedFetchOpensNoFormAndItsButtonFetchesAgain) {
             EXPECT_EQ(screen->errorLbl->text(), c.label);
         }
         if (c.status == 300) {
-            server.reply(kDetailPath, reply({{"code", "0"}, {"obj", {{"orderNo", "A1"}}}}));
+            server.reply(kRefundOrderDetailPath,
+                         refundDetailReply({{"code", "0"}, {"obj", {{"orderNo", "A1"}}}}));
             ASSERT_TRUE(screen->errorBtn->tap());
             ASSERT_TRUE(runUntil([&] { return navigation->topViewController() != screen; }));
             EXPECT_EQ(detailRequests(), 2u);

@@ -44,7 +44,7 @@ std::vector<json> cases(const std::string& prefix, int from, int count) {
     return out;
 }
 
-Reply reply(const json& body) {
+Reply refundListReply(const json& body) {
     return Reply::text("0(" + body.dump() + ")");
 }
 
@@ -54,7 +54,7 @@ Reply page(const std::vector<json>& list, double total, long currentPage) {
     for (const auto& c : list) {
         data.push_back(c);
     }
-    return reply(
+    return refundListReply(
         {{"code", "0"},
          {"obj",
           {{"dataList", data}, {"totalCount", total}, {"currentPage", currentPage}, {"pageSize", 10}}}});
@@ -217,13 +217,15 @@ TEST_F(RefundListVCTest, TheListsOwnReaderOfTheReply) {
     const std::vector<Case> table = {
         {"no cases", page({}, 0, 1), true, 202, "重新加载", "没有数据", false},
         {"cases", page(cases("A", 0, 1), 1, 1), false, 0, "", "", false},
-        {"obj without a list", reply({{"code", "0"}, {"obj", {{"totalCount", 0}}}}), false, 0, "", "", false},
-        {"login needed", reply({{"code", "onlogin"}, {"msg", "请先登录"}}), true, 201, "登录", "请先登录",
-         true},
-        {"failure with a message", reply({{"code", "-1"}, {"msg", "系统繁忙"}}), true, 300, "重新加载",
-         "系统繁忙", false},
-        {"failure without one", reply({{"code", -1}}), true, 300, "重新加载", "数据加载失败", false},
-        {"another code", reply({{"code", "1"}, {"msg", "x"}}), false, 0, "", "", false},
+        {"obj without a list", refundListReply({{"code", "0"}, {"obj", {{"totalCount", 0}}}}), false, 0, "",
+         "", false},
+        {"login needed", refundListReply({{"code", "onlogin"}, {"msg", "请先登录"}}), true, 201, "登录",
+         "请先登录", true},
+        {"failure with a message", refundListReply({{"code", "-1"}, {"msg", "系统繁忙"}}), true, 300,
+         "重新加载", "系统繁忙", false},
+        {"failure without one", refundListReply({{"code", -1}}), true, 300, "重新加载", "数据加载失败",
+         false},
+        {"another code", refundListReply({{"code", "1"}, {"msg", "x"}}), false, 0, "", "", false},
         {"no reply at all", Reply::closed(), true, 300, "重新加载", nullptr, false},
     };
     for (const Case& c : table) {
@@ -250,7 +252,7 @@ TEST_F(RefundListVCTest, TheListsOwnReaderOfTheReply) {
 
 TEST_F(RefundListVCTest, AFailedLoadMoreKeepsTheListAndItsButtonAsksForThatPageAgain) {
     server.replyOnce(kListPath, page(cases("C", 0, 10), 25, 1));
-    server.replyOnce(kListPath, reply({{"code", "-1"}, {"msg", "系统繁忙"}}));
+    server.replyOnce(kListPath, refundListReply({{"code", "-1"}, {"msg", "系统繁忙"}}));
     server.replyOnce(kListPath, page(cases("C", 10, 10), 25, 2));
     open();
     ASSERT_TRUE(waitForRequests(1));
@@ -270,7 +272,7 @@ TEST_F(RefundListVCTest, AFailedLoadMoreKeepsTheListAndItsButtonAsksForThatPageA
 TEST_F(RefundListVCTest, AFailedReloadKeepsTheListAndTheNextPageFollowsTheLastShown) {
     server.replyOnce(kListPath, page(cases("C", 0, 10), 25, 1));
     server.replyOnce(kListPath, page(cases("C", 10, 10), 25, 2));
-    server.replyOnce(kListPath, reply({{"code", "-1"}, {"msg", "系统繁忙"}}));
+    server.replyOnce(kListPath, refundListReply({{"code", "-1"}, {"msg", "系统繁忙"}}));
     server.replyOnce(kListPath, page(cases("C", 20, 5), 25, 3));
     open();
     ASSERT_TRUE(waitForRequests(1));

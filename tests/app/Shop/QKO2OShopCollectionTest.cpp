@@ -41,7 +41,7 @@ using Reply = vomo::test::TestServer::Reply;
 namespace ui = platform::ui;
 
 constexpr const char* kPath = "//dezi/app/index_page/toCommodityCateSetPage.ihtml";
-constexpr const char* kCartPath = "/dezi/cart2/addprotocart.ihtml";
+constexpr const char* kCollectCartPath = "/dezi/cart2/addprotocart.ihtml";
 
 json goods(const std::string& id, const std::string& picture, const std::string& stock = "9") {
     return {{"productId", id}, {"productName", "商品" + id}, {"imgUrl", picture},
@@ -322,10 +322,10 @@ TEST_F(QKO2OShopCollectionTest, AddingToTheCartSetsTheCollectionsBadge) {
         SCOPED_TRACE(c.name);
         open(jsonp(collection()));
         ui::AlertView::resetRecord();
-        server.replyOnce(kCartPath, jsonp(c.reply));
+        server.replyOnce(kCollectCartPath, jsonp(c.reply));
         ASSERT_TRUE(pageButton(IndexPath{0, 1}, 34000).tap());
         ASSERT_TRUE(settle());
-        const auto data = json::parse(requestsTo(kCartPath).back().form()["data"]);
+        const auto data = json::parse(requestsTo(kCollectCartPath).back().form()["data"]);
         EXPECT_EQ(data["proNo"], "P1");
         EXPECT_EQ(data["picUrl"], std::string(kImageBase) + "goods/1.png");
         EXPECT_EQ(master->rightBtn1Badge->badgeValue(), c.badge);
@@ -348,7 +348,7 @@ TEST_F(QKO2OShopCollectionTest, GoodsOutOfStockSendNothing) {
     open(jsonp(collection()));
     ASSERT_TRUE(pageButton(IndexPath{0, 1}, 34001).tap());
     ASSERT_TRUE(settle());
-    EXPECT_TRUE(requestsTo(kCartPath).empty());
+    EXPECT_TRUE(requestsTo(kCollectCartPath).empty());
     EXPECT_TRUE(shows("没库存了"));
 }
 
