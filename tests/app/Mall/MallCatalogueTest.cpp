@@ -160,7 +160,7 @@ TEST_F(MallCatalogueTest, EachRequestsOutcomesAndAlerts) {
                 continue;
             AlertView::resetRecord();
             std::vector<std::string> calls;
-            server.replyOnce("/" + r.path, c.reply);
+            server.replyOnce(r.path, c.reply);
             r.send(*manager, calls);
             ASSERT_TRUE(settleRequests());
             EXPECT_EQ(calls, std::vector<std::string>{c.call}) << c.request << " " << c.outcome;
@@ -175,7 +175,7 @@ TEST_F(MallCatalogueTest, EachRequestsOutcomesAndAlerts) {
 
 TEST_F(MallCatalogueTest, ACancelledRequestCallsNothing) {
     for (const Request& r : requests()) {
-        server.reply("/" + r.path, TestServer::Reply::heldBack(mall(R"({"result":true})")));
+        server.reply(r.path, TestServer::Reply::heldBack(mall(R"({"result":true})")));
         std::vector<std::string> calls;
         const std::size_t before = server.requestCount();
         r.send(*manager, calls);
@@ -188,31 +188,31 @@ TEST_F(MallCatalogueTest, ACancelledRequestCallsNothing) {
 }
 
 TEST_F(MallCatalogueTest, QueryWordsAreEscapedTwiceAndTheOtherValuesGoAsTheyAre) {
-    server.reply("//mall/commodity/mobileSearchCommodity.ihtml", mall(R"({"result":true})"));
-    server.reply("//mall/commodity/mobileSearchCommoByOrder.ihtml", mall(R"({"result":true})"));
-    server.reply("//mall/commodity/mobileSearchCommoByAttr.ihtml", mall(R"({"result":true})"));
+    server.reply("/mall/commodity/mobileSearchCommodity.ihtml", mall(R"({"result":true})"));
+    server.reply("/mall/commodity/mobileSearchCommoByOrder.ihtml", mall(R"({"result":true})"));
+    server.reply("/mall/commodity/mobileSearchCommoByAttr.ihtml", mall(R"({"result":true})"));
     manager->requestSearchGoodsWithKeyword(std::string("牛奶"), 2, nullptr);
     ASSERT_TRUE(settleRequests());
     EXPECT_EQ(server.lastRequest().target,
-              "//mall/commodity/"
+              "/mall/commodity/"
               "mobileSearchCommodity.ihtml?jsonpCallback=0&queryWord=%25E7%2589%259B%25E5%25A5%25B6"
               "&page=2");
     manager->requestSearchCommoByOrderCompletionWithQueryWord(std::string("A&B"), std::string("salesVolume"),
                                                               3, nullptr);
     ASSERT_TRUE(settleRequests());
     EXPECT_EQ(server.lastRequest().target,
-              "//mall/commodity/mobileSearchCommoByOrder.ihtml?jsonpCallback=0&queryWord=A%2526B"
+              "/mall/commodity/mobileSearchCommoByOrder.ihtml?jsonpCallback=0&queryWord=A%2526B"
               "&prodSortField=salesVolume&page=3");
     manager->requestGoodsCategoryWithClassifyNo(std::string("CAT0101"), 1, nullptr);
     ASSERT_TRUE(settleRequests());
     EXPECT_EQ(server.lastRequest().target,
-              "//mall/commodity/"
+              "/mall/commodity/"
               "mobileSearchCommoByAttr.ihtml?jsonpCallback=0&oprtCatNo=CAT0101&sortType=desc&page=1");
 }
 
 TEST_F(MallCatalogueTest, TheCategoriesLogTheirOwnLines) {
     platform::foundation::LogCapture log;
-    server.replyOnce("//mall/main/mobileGetTopCat.ihtml",
+    server.replyOnce("/mall/main/mobileGetTopCat.ihtml",
                      mall(R"({"result":true,"categoryList":[{"catName":"服饰鞋包","catNo":"CAT01"}]})"));
     manager->requestClassifyDataCompletion(nullptr);
     ASSERT_TRUE(settleRequests());

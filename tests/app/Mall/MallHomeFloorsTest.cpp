@@ -222,7 +222,8 @@ TEST_F(MallHomeRequestsTest, AHomePageOrRecommendationPassesOnlyWithCode200) {
     const std::vector<Case> cases = {
         {"passed", R"({"code":"200","obj":{}})", R"({"code":"200","obj":{}} nil)"},
         {"other code", R"({"code":"500","obj":{}})", "nil nil"},
-        {"numeric code", R"({"code":200})", "nil nil"},
+        {"code with a blank", R"({"code":"200 ","obj":{}})", "nil nil"},
+        {"no code", R"({"obj":{}})", "nil nil"},
     };
     for (const Case& c : cases) {
         calls.clear();
