@@ -110,7 +110,7 @@ void MallRequestFrame::send(HttpClient& client, const MallRequestRow& row,
                             const std::vector<MallArgument>& arguments, Handler handler) {
     HttpRequest formed = request(row, arguments);
     if (row.logs(kMallLogUrl)) {
-        logLine(row.label() + "->urlStr :" + formed.url);
+        logLine(row.urlLabel() + "->urlStr :" + formed.url);
     }
     // A value that makes the address invalid (a space in a value sent as it is) fails in the client before
     // anything is sent, as a transport failure.
@@ -201,7 +201,7 @@ MallReply MallRequestFrame::read(const MallRequestRow& row, const std::optional<
     }
     const std::string label = row.label();
     if (row.logs(kMallLogResponse)) {
-        logLine(label + "->responseStr :" + *text);
+        logLine(row.responsePrefix() + *text);
     }
     const std::optional<std::string_view> json = unwrap(*text);
     if (!json) {

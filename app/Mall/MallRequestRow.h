@@ -93,8 +93,16 @@ struct MallRequestRow {
     unsigned logLines = kMallLogDefault;
     /// The label of the log lines; empty: the method name up to its first colon.
     std::string logLabel = {};
+    /// The label of the "urlStr" line where it differs from the others' (empty: the same).
+    std::string urlLogLabel = {};
+    /// What goes before the reply text on the "responseStr" line (empty: "<label>->responseStr :").
+    std::string responseLogPrefix = {};
 
     std::string label() const { return logLabel.empty() ? method.substr(0, method.find(':')) : logLabel; }
+    std::string urlLabel() const { return urlLogLabel.empty() ? label() : urlLogLabel; }
+    std::string responsePrefix() const {
+        return responseLogPrefix.empty() ? label() + "->responseStr :" : responseLogPrefix;
+    }
     bool logs(MallLogLine line) const { return (logLines & line) != 0; }
 };
 

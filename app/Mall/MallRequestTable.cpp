@@ -65,6 +65,92 @@ std::vector<MallRequestRow> makeMallRows() {
         row.logLines = kMallLogUrl | kMallLogResponse | kMallLogResult;
         rows.push_back(row);
     }
+
+    // Home floors and recommendations.
+    {
+        MallRequestRow row;
+        row.method = "requestQKB2CHomePageDataCompletion:";
+        row.path = "/index/home.ihtml?jsonpCallback=0";
+        row.test = MallTest::Code200;
+        row.logLines = kMallLogUrl | kMallLogResponse | kMallLogResult;
+        row.logLabel = "requestHomePageDataCompletion";
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestGuessYouLikeByPageNo:pageSize:completion:";
+        row.path = "/index/recommend.ihtml?jsonpCallback=0";
+        row.query = {{.name = "pageNo", .kind = MallValue::Number},
+                     {.name = "pageSize", .kind = MallValue::Number}};
+        row.test = MallTest::Code200;
+        row.nullIsNothing = true;
+        row.logLines = kMallLogUrl | kMallLogResponse | kMallLogResult;
+        row.urlLogLabel = "requestGuessYouLikeByPageNo";
+        row.logLabel = "requestGuessYouLikeCompletion";
+        rows.push_back(row);
+    }
+
+    // Catalogue and search.
+    {
+        MallRequestRow row;
+        row.method = "requestClassifyDataCompletion:";
+        row.path = "mall/main/mobileGetTopCat.ihtml?jsonpCallback=0";
+        row.test = MallTest::Result;
+        row.recordsFrom = MallRecordsFrom::Array;
+        row.recordsPath = "categoryList";
+        row.listName = "classifyArray";
+        row.shape = MallShape::RecordsError;
+        row.alert = true;
+        row.logLines = kMallLogResponse | kMallLogResult | kMallLogResultAfterTest | kMallLogRecords;
+        row.logLabel = "requestClassifyDatacompletion";
+        row.responseLogPrefix = "requestClassifyDataCompletion->responseStr ";
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestGoodsCategoryWithClassifyNo:pageNo:completion:";
+        row.path = "mall/commodity/mobileSearchCommoByAttr.ihtml?jsonpCallback=0";
+        row.query = {{.name = "oprtCatNo"},
+                     {.name = "sortType", .kind = MallValue::Fixed, .fixed = "desc"},
+                     {.name = "page", .kind = MallValue::Number}};
+        row.test = MallTest::Result;
+        row.recordsFrom = MallRecordsFrom::Array;
+        row.recordsPath = "productSearchResult.docs";
+        row.listName = "classifyArray";
+        row.shape = MallShape::ReplyRecordsError;
+        row.alert = true;
+        row.responseLogPrefix = "requestGoodsCategoryWithClassifyNo->responseStr ";
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestSearchGoodsWithKeyword:pageNo:completion:";
+        row.path = "mall/commodity/mobileSearchCommodity.ihtml?jsonpCallback=0";
+        row.query = {{.name = "queryWord", .kind = MallValue::EscapedTwice},
+                     {.name = "page", .kind = MallValue::Number}};
+        row.test = MallTest::Result;
+        row.recordsFrom = MallRecordsFrom::Array;
+        row.recordsPath = "productSearchResult.docs";
+        row.listName = "classifyArray";
+        row.shape = MallShape::RecordsError;
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestSearchCommoByOrderCompletionWithQueryWord:prodSortField:pageNo:completion:";
+        row.path = "mall/commodity/mobileSearchCommoByOrder.ihtml?jsonpCallback=0";
+        row.query = {{.name = "queryWord", .kind = MallValue::EscapedTwice},
+                     {.name = "prodSortField"},
+                     {.name = "page", .kind = MallValue::Number}};
+        row.test = MallTest::Result;
+        row.recordsFrom = MallRecordsFrom::Array;
+        row.recordsPath = "productSearchResult.docs";
+        row.listName = "classifyArray";
+        row.shape = MallShape::RecordsError;
+        row.alert = true;
+        row.logLines = kMallLogResponse | kMallLogResult | kMallLogRecords;
+        rows.push_back(row);
+    }
     return rows;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -12,11 +13,27 @@
 
 namespace vomo {
 
+/// How a record of a list is made and described: a value record by its own class, a shared record
+/// (`std::shared_ptr<T>`) by T.
+template <typename Record>
+struct MallRecordMaker {
+    static Record make(const nlohmann::json& attributes) { return Record::initWithAttributes(attributes); }
+    static std::string describe(const Record& record) { return record.description(); }
+};
+
+template <typename T>
+struct MallRecordMaker<std::shared_ptr<T>> {
+    static std::shared_ptr<T> make(const nlohmann::json& attributes) {
+        return T::initWithAttributes(attributes);
+    }
+    static std::string describe(const std::shared_ptr<T>& record) { return record->description(); }
+};
+
 /// A mall record: built from one reply dictionary, described on one line for the log.
 template <typename Record>
 concept MallRecord = requires(const nlohmann::json& attributes, const Record& record) {
-    { Record::initWithAttributes(attributes) } -> std::convertible_to<Record>;
-    { record.description() } -> std::convertible_to<std::string>;
+    { MallRecordMaker<Record>::make(attributes) } -> std::convertible_to<Record>;
+    { MallRecordMaker<Record>::describe(record) } -> std::convertible_to<std::string>;
 };
 
 /// Turns a mall request's outcome into the arguments of its completion shape, building the row's records
@@ -32,17 +49,17 @@ class MallShapes {
         std::vector<Record> list;
         const nlohmann::json& payload = MallRequestFrame::valueAtPath(reply, row.recordsPath);
         if (row.recordsFrom == MallRecordsFrom::Dictionary) {
-            list.push_back(Record::initWithAttributes(payload));
+            list.push_back(MallRecordMaker<Record>::make(payload));
         } else if (row.recordsFrom == MallRecordsFrom::Array && payload.is_array()) {
             list.reserve(payload.size());
             for (const nlohmann::json& element : payload) {
-                list.push_back(Record::initWithAttributes(element));
+                list.push_back(MallRecordMaker<Record>::make(element));
             }
         }
         if (row.logs(kMallLogRecords) && platform::foundation::logWanted()) {
             std::string line = row.label() + "->" + row.listName + " :(";
             for (std::size_t i = 0; i < list.size(); ++i) {
-                line += (i == 0 ? "" : ", ") + list[i].description();
+                line += (i == 0 ? "" : ", ") + MallRecordMaker<Record>::describe(list[i]);
             }
             platform::foundation::logLine(line + ")");
         }

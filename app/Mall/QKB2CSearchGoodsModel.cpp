@@ -50,6 +50,11 @@ std::shared_ptr<QKB2CSearchGoodsModel> QKB2CSearchGoodsModel::initWithAttributes
     return item;
 }
 
+std::string QKB2CSearchGoodsModel::description() const {
+    return "<QKB2CSearchGoodsModel goodsName=" + goodsName.description() +
+           " goodsNo=" + goodsNo.description() + " price=" + price.description() + ">";
+}
+
 std::shared_ptr<QKB2CGoodsBaseModel> QKB2CSearchGoodsModel::makePlain() const {
     return std::make_shared<QKB2CSearchGoodsModel>();
 }

@@ -17,6 +17,9 @@ class QKB2CSearchGoodsModel : public QKB2CGoodsModel {
     /// unless it is a whole address. Never fails.
     static std::shared_ptr<QKB2CSearchGoodsModel> initWithAttributes(const nlohmann::json& attributes);
 
+    /// One line: "<QKB2CSearchGoodsModel goodsName=… goodsNo=… price=…>".
+    std::string description() const;
+
     std::shared_ptr<QKB2CGoodsBaseModel> copy() const override;
 
     std::string archiveClassName() const override { return "QKB2CSearchGoodsModel"; }

@@ -7,8 +7,10 @@
 #include "app/Mall/MallRequestTable.h"
 #include "app/Mall/MallSessionCookie.h"
 #include "app/Mall/MallShapes.h"
+#include "app/Mall/QKB2CClassifyModel.h"
 #include "app/Mall/QKB2CGoodsDetailModel.h"
 #include "app/Mall/QKB2CRemoteServerSettingModel.h"
+#include "app/Mall/QKB2CSearchGoodsModel.h"
 #include "app/Network/RequestManager.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
@@ -66,6 +68,67 @@ void RequestManager::requestGoodsDetailWithProductNo(
                                    case Outcome::ParseFailure:
                                        completion(std::nullopt, r.error, nil);
                                        return;
+                               }
+                           });
+}
+
+void RequestManager::requestQKB2CHomePageDataCompletion(MallReplyErrorCompletion completion) {
+    MallRequestFrame::send(httpClient(), MallRequestTable::row("requestQKB2CHomePageDataCompletion:"), {},
+                           MallShapes::replyError(std::move(completion)));
+}
+
+void RequestManager::requestGuessYouLikeByPageNo(long pageNo, long pageSize,
+                                                 MallReplyErrorCompletion completion) {
+    MallRequestFrame::send(httpClient(),
+                           MallRequestTable::row("requestGuessYouLikeByPageNo:pageSize:completion:"),
+                           {pageNo, pageSize}, MallShapes::replyError(std::move(completion)));
+}
+
+void RequestManager::requestClassifyDataCompletion(
+    MallRecordsErrorCompletion<QKB2CClassifyModel> completion) {
+    const MallRequestRow& row = MallRequestTable::row("requestClassifyDataCompletion:");
+    MallRequestFrame::send(httpClient(), row, {},
+                           MallShapes::recordsError<QKB2CClassifyModel>(row, std::move(completion)));
+}
+
+void RequestManager::requestGoodsCategoryWithClassifyNo(
+    const Text& classifyNo, long pageNo,
+    MallReplyRecordsErrorCompletion<std::shared_ptr<QKB2CSearchGoodsModel>> completion) {
+    const MallRequestRow& row =
+        MallRequestTable::row("requestGoodsCategoryWithClassifyNo:pageNo:completion:");
+    MallRequestFrame::send(
+        httpClient(), row, {classifyNo, pageNo},
+        MallShapes::replyRecordsError<std::shared_ptr<QKB2CSearchGoodsModel>>(row, std::move(completion)));
+}
+
+void RequestManager::requestSearchGoodsWithKeyword(
+    const Text& keyword, long pageNo,
+    MallRecordsErrorCompletion<std::shared_ptr<QKB2CSearchGoodsModel>> completion) {
+    const MallRequestRow& row = MallRequestTable::row("requestSearchGoodsWithKeyword:pageNo:completion:");
+    MallRequestFrame::send(
+        httpClient(), row, {keyword, pageNo},
+        MallShapes::recordsError<std::shared_ptr<QKB2CSearchGoodsModel>>(row, std::move(completion)));
+}
+
+void RequestManager::requestSearchCommoByOrderCompletionWithQueryWord(
+    const Text& queryWord, const Text& prodSortField, long pageNo,
+    MallRecordsErrorCompletion<std::shared_ptr<QKB2CSearchGoodsModel>> completion) {
+    using Outcome = MallReply::Outcome;
+    using Items = std::vector<std::shared_ptr<QKB2CSearchGoodsModel>>;
+    const MallRequestRow& row = MallRequestTable::row(
+        "requestSearchCommoByOrderCompletionWithQueryWord:prodSortField:pageNo:completion:");
+    // Unlike the plain keyword search, a transport failure here gives no list at all.
+    MallRequestFrame::send(httpClient(), row, {queryWord, prodSortField, pageNo},
+                           [row, completion = std::move(completion)](const MallReply& r) {
+                               MallRecords<std::shared_ptr<QKB2CSearchGoodsModel>> list;
+                               if (r.outcome == Outcome::Passed) {
+                                   list = MallShapes::records<std::shared_ptr<QKB2CSearchGoodsModel>>(
+                                       row, *r.reply);
+                               } else if (r.outcome == Outcome::Failed) {
+                                   list = Items{};
+                               }
+                               if (completion) {
+                                   completion(list, r.error);
                                }
                            });
 }

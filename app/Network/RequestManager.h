@@ -20,7 +20,9 @@ struct HttpRequest;
 
 namespace vomo {
 
+class QKB2CClassifyModel;
 class QKB2CGoodsDetailModel;
+class QKB2CSearchGoodsModel;
 class QKB2CRemoteServerSettingModel;
 
 /// A text argument of a request; nil (absent) is sent as "(null)" unless the request says otherwise.
@@ -223,6 +225,28 @@ class RequestManager {
     void requestGoodsDetailWithProductNo(
         const Text& prodNo,
         MallRecordsErrorReplyCompletion<std::shared_ptr<QKB2CGoodsDetailModel>> completion);
+    /// The mall home page; a screen builds `QKB2CHomeDataModel` from the reply. A `code` other than "200"
+    /// gives (nil, nil).
+    void requestQKB2CHomePageDataCompletion(MallReplyErrorCompletion completion);
+    /// One page of recommended goods, for `QKB2CHomeRecommendModel`; a page past the end ("null") gives
+    /// (nil, nil).
+    void requestGuessYouLikeByPageNo(long pageNo, long pageSize, MallReplyErrorCompletion completion);
+    /// The top categories with their sub-categories; a failed `result` shows its `message`.
+    void requestClassifyDataCompletion(MallRecordsErrorCompletion<QKB2CClassifyModel> completion);
+    /// One page of the goods of sub-category `classifyNo` (sent as it is), newest first; a failed `result`
+    /// shows its `message`.
+    void requestGoodsCategoryWithClassifyNo(
+        const Text& classifyNo, long pageNo,
+        MallReplyRecordsErrorCompletion<std::shared_ptr<QKB2CSearchGoodsModel>> completion);
+    /// One page of the goods matching `keyword` (escaped twice); a failed `result` shows nothing.
+    void requestSearchGoodsWithKeyword(
+        const Text& keyword, long pageNo,
+        MallRecordsErrorCompletion<std::shared_ptr<QKB2CSearchGoodsModel>> completion);
+    /// As the keyword search, in the order of `prodSortField` (sent as it is); a failed `result` shows its
+    /// `message`, and a transport failure gives (nil, error).
+    void requestSearchCommoByOrderCompletionWithQueryWord(
+        const Text& queryWord, const Text& prodSortField, long pageNo,
+        MallRecordsErrorCompletion<std::shared_ptr<QKB2CSearchGoodsModel>> completion);
 
   private:
     /// Forms the request of `row` from `arguments` (the address with its tail and the device code where

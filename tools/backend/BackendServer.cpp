@@ -21,6 +21,7 @@
 #include "tools/backend/Envelope.h"
 #include "tools/backend/HomeRequests.h"
 #include "tools/backend/KefuRecordRequests.h"
+#include "tools/backend/MallCatalogueRequests.h"
 #include "tools/backend/MallGoodsRequests.h"
 #include "tools/backend/MallSessionRequests.h"
 #include "tools/backend/MemberRequests.h"
@@ -181,6 +182,7 @@ std::optional<Error> BackendServer::start(const Options& options) {
     PaymentRequests::install(router, impl_->db);
     MallSessionRequests::install(router, impl_->db);
     MallGoodsRequests::install(router, impl_->db);
+    MallCatalogueRequests::install(router, impl_->db);
     router.beforeEach([impl = impl_.get()] { OrderLife::advance(impl->db, impl->clock.now()); });
     if (options.manualClock) {
         // A back end in a process of its own has its manual clock moved by its tests over HTTP.

@@ -8,8 +8,13 @@
 
 #include "app/Mall/MallRequestFrame.h"
 #include "app/Mall/MallRequestTable.h"
+#include "app/Mall/QKB2CClassifyModel.h"
 #include "app/Mall/QKB2CGoodsDetailModel.h"
+#include "app/Mall/QKB2CHomeDataModel.h"
+#include "app/Mall/QKB2CHomeFloorModel.h"
+#include "app/Mall/QKB2CHomeRecommendModel.h"
 #include "app/Mall/QKB2CRemoteServerSettingModel.h"
+#include "app/Mall/QKB2CSearchGoodsModel.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
 #include "platform/net/HttpClient.h"
@@ -45,9 +50,24 @@ struct MallPrintout {
         if constexpr (requires(const Record& record) { record.description(); }) {
             for (const Record& record : *list)
                 lines.push_back(record.description());
+        } else if constexpr (requires(const Record& record) { record->description(); }) {
+            for (const Record& record : *list)
+                lines.push_back(record->description());
         }
     }
 };
+
+/// A text argument (nil when left out).
+std::optional<std::string> argText(const MallArgument& argument) {
+    const auto* value = std::get_if<std::optional<std::string>>(&argument);
+    return value != nullptr ? *value : std::nullopt;
+}
+
+/// A whole-number argument; 0 when left out.
+long argNumber(const MallArgument& argument) {
+    const auto* value = std::get_if<long>(&argument);
+    return value != nullptr ? *value : 0;
+}
 
 using MallSend =
     std::function<void(RequestManager&, const std::vector<MallArgument>&, std::shared_ptr<MallPrintout>)>;
@@ -103,6 +123,77 @@ const std::map<std::string, MallSend>& mallRequests() {
                     out->done = true;
                 });
         };
+        // The home page and a recommendation page, with the floors a screen would draw from them.
+        t["requestQKB2CHomePageDataCompletion"] = [](RequestManager& m, const auto&, auto out) {
+            m.requestQKB2CHomePageDataCompletion([out](const nlohmann::json& reply, const MallError& error) {
+                out->reply("reply", reply);
+                out->error(error);
+                if (!reply.is_null()) {
+                    for (const auto& floor : QKB2CHomeDataModel::initWithAttributes(reply).floors)
+                        out->lines.push_back("floor " + floor->description());
+                }
+                out->done = true;
+            });
+        };
+        t["requestGuessYouLikeByPageNo"] = [](RequestManager& m, const std::vector<MallArgument>& arguments,
+                                              auto out) {
+            m.requestGuessYouLikeByPageNo(
+                argNumber(arguments.at(0)), argNumber(arguments.at(1)),
+                [out](const nlohmann::json& reply, const MallError& error) {
+                    out->reply("reply", reply);
+                    out->error(error);
+                    if (!reply.is_null())
+                        out->lines.push_back(
+                            QKB2CHomeRecommendModel::initWithAttributes(reply)->description());
+                    out->done = true;
+                });
+        };
+        t["requestClassifyDataCompletion"] = [](RequestManager& m, const auto&, auto out) {
+            m.requestClassifyDataCompletion(
+                [out](const MallRecords<QKB2CClassifyModel>& records, const MallError& error) {
+                    out->records("records", records);
+                    if (records) {
+                        for (const QKB2CClassifyModel& category : *records) {
+                            for (const auto& dic : category.dicsArray)
+                                out->lines.push_back("  " + dic.value("oprtCatName", std::string()) + " " +
+                                                     dic.value("oprtCatNo", std::string()));
+                        }
+                    }
+                    out->error(error);
+                    out->done = true;
+                });
+        };
+        using Items = MallRecords<std::shared_ptr<QKB2CSearchGoodsModel>>;
+        t["requestGoodsCategoryWithClassifyNo"] = [](RequestManager& m,
+                                                     const std::vector<MallArgument>& arguments, auto out) {
+            m.requestGoodsCategoryWithClassifyNo(
+                argText(arguments.at(0)), argNumber(arguments.at(1)),
+                [out](const nlohmann::json& reply, const Items& records, const MallError& error) {
+                    out->lines.push_back(reply.is_null() ? "reply nil" : "reply present");
+                    out->records("records", records);
+                    out->error(error);
+                    out->done = true;
+                });
+        };
+        t["requestSearchGoodsWithKeyword"] = [](RequestManager& m, const std::vector<MallArgument>& arguments,
+                                                auto out) {
+            m.requestSearchGoodsWithKeyword(argText(arguments.at(0)), argNumber(arguments.at(1)),
+                                            [out](const Items& records, const MallError& error) {
+                                                out->records("records", records);
+                                                out->error(error);
+                                                out->done = true;
+                                            });
+        };
+        t["requestSearchCommoByOrderCompletionWithQueryWord"] =
+            [](RequestManager& m, const std::vector<MallArgument>& arguments, auto out) {
+                m.requestSearchCommoByOrderCompletionWithQueryWord(
+                    argText(arguments.at(0)), argText(arguments.at(1)), argNumber(arguments.at(2)),
+                    [out](const Items& records, const MallError& error) {
+                        out->records("records", records);
+                        out->error(error);
+                        out->done = true;
+                    });
+            };
         return t;
     }();
     return table;

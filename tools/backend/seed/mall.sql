@@ -95,3 +95,55 @@ INSERT INTO mall_product_specs (prodNo, sort, specName, specValue) VALUES
     ('P100303', 1, '颜色', '黑色'), ('P100303', 2, '尺码', '42'),
     ('P100401', 1, '颜色', '白色'), ('P100401', 2, '尺码', 'M'),
     ('P100402', 1, '颜色', '米色'), ('P100402', 2, '尺码', 'L');
+
+-- The mall home page: its floors in order, each the floor's JSON as the app gets it (picture paths relative
+-- to the mall's picture folder). The floor without cells is there to be left out by the app.
+CREATE TABLE mall_home_floors (
+    sort INTEGER NOT NULL,
+    floor TEXT NOT NULL
+);
+
+INSERT INTO mall_home_floors (sort, floor) VALUES
+    (1, '{"floorType":"banner","floorName":"顶部轮播","headType":"0","content":{"floorStyle":"tpl_i_banner_s1","floorCellData":[{"imgUrl":"home/banner-1.png","title":"椰风季","jump":{"to":"goodsDetail","params":{"prodNo":"P100101","commoNo":"C1001"}}},{"imgUrl":"home/banner-2.png","title":"青禾生活","jump":{"to":"shop","params":{"shopId":"MS02"}}}]}}'),
+    (2, '{"floorType":"channel","floorName":"频道入口","headType":"0","content":{"floorStyle":"tpl_it_channel_s2","floorCellData":[{"imgUrl":"home/channel-1.png","title":"服饰","jump":{"to":"category","params":{"productCategoryNo":"CAT0101"}}},{"imgUrl":"home/channel-2.png","title":"家居","jump":{"to":"category","params":{"productCategoryNo":"CAT0201"}}},{"imgUrl":"home/channel-3.png","title":"搜索椰子","jump":{"to":"search","params":{"keyWord":"椰子"}}}]}}'),
+    (3, '{"floorType":"hybrid","floorName":"海岛好物","floorNameColor":"#2a7d4f","headType":"1","moreName":"更多","moreJump":{"to":"category","params":{"productCategoryNo":"CAT0101"}},"content":{"subFloorNum":4,"subFloors":[{"floorStyle":"tpl_i_banner_s5","floorCellData":[{"imgUrl":"home/middle-1.png","title":"中部一"},{"imgUrl":"home/middle-2.png","title":"中部二"},{"imgUrl":"home/middle-3.png","title":"中部三"}]},{"floorStyle":"tpl_i_gz_s3","floorCellData":[{"imgUrl":"goods/C1002-1.png","productName":"椰子壳收纳碗","prodNo":"P100201","commoNo":"C1002","price":29,"marketPrice":39}]},{"floorStyle":"tpl_it_gzhs_s4","floorCellData":[{"imgUrl":"goods/C1003-1.png","productName":"椰子沙滩拖鞋","prodNo":"P100301","commoNo":"C1003"}]},{"floorStyle":"tpl_i_gz_s6","floorCellData":[{"imgUrl":"goods/C1001-1.png","title":"文化衫"}]}]}}'),
+    (4, '{"floorType":"hybrid","floorName":"格子精选","headType":"0","content":{"subFloorNum":4,"subFloors":[{"floorStyle":"tpl_i_gz_s9","floorCellData":[{"imgUrl":"home/grid-9.png"}]},{"floorStyle":"tpl_i_gz_s7","floorCellData":[{"imgUrl":"home/grid-7.png"}]},{"floorStyle":"tpl_i_gz_s8","floorCellData":[{"imgUrl":"home/grid-8.png"}]},{"floorStyle":"tpl_i_gz_s10","floorCellData":[{"imgUrl":"home/grid-10.png"}]}]}}'),
+    (5, '{"floorType":"banner","floorName":"空楼层","headType":"0","content":{"floorStyle":"tpl_i_banner_s1","floorCellData":[]}}'),
+    (6, '{"floorType":"recommend","floorName":"猜你喜欢","headType":"1","content":{}}');
+
+-- The recommended goods, a page at a time in this order.
+CREATE TABLE mall_recommend (
+    sort INTEGER NOT NULL,
+    prodNo TEXT NOT NULL REFERENCES mall_products(prodNo)
+);
+
+INSERT INTO mall_recommend (sort, prodNo) VALUES
+    (1, 'P100101'),
+    (2, 'P100201'),
+    (3, 'P100202');
+
+-- The mall's categories: top categories and their sub-categories; a commodity belongs to a sub-category.
+CREATE TABLE mall_categories (
+    catNo TEXT PRIMARY KEY,
+    parentNo TEXT,              -- empty: a top category
+    sort INTEGER NOT NULL,
+    catName TEXT NOT NULL
+);
+
+INSERT INTO mall_categories (catNo, parentNo, sort, catName) VALUES
+    ('CAT01', '', 1, '服饰鞋包'),
+    ('CAT0101', 'CAT01', 1, '上衣'),
+    ('CAT0102', 'CAT01', 2, '鞋靴'),
+    ('CAT02', '', 2, '家居生活'),
+    ('CAT0201', 'CAT02', 1, '收纳');
+
+CREATE TABLE mall_commodity_categories (
+    commoNo TEXT NOT NULL REFERENCES mall_commodities(commoNo),
+    catNo TEXT NOT NULL REFERENCES mall_categories(catNo)
+);
+
+INSERT INTO mall_commodity_categories (commoNo, catNo) VALUES
+    ('C1001', 'CAT0101'),
+    ('C1004', 'CAT0101'),
+    ('C1003', 'CAT0102'),
+    ('C1002', 'CAT0201');
