@@ -1,9 +1,9 @@
 #include "app/Order/MyOrdersVC.h"
+#include "app/Order/OrderTabList.h"
 
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/MyOrderItemCell.h"
 #include "app/Common/OrderConfirmGoodsItemHeaderCell.h"
 #include "app/Common/SimpleTab.h"
@@ -20,7 +20,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/RefreshAutoFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 
@@ -31,8 +30,6 @@ namespace ui = platform::ui;
 using ui::IndexPath;
 
 namespace {
-constexpr double kTabTop = 64;
-constexpr double kTabHeight = 44;
 constexpr double kSectionFooterHeight = 15;
 
 }  // namespace
@@ -65,23 +62,9 @@ void MyOrdersVC::viewDidLoad() {
     orderGoodsArray.clear();
     tabDataArray = {"处理中", "已完成"};
 
-    simpleTab = SimpleTab::create(ui::Rect{0, kTabTop, view()->bounds().size.width, kTabHeight});
-    simpleTab->autoresizingMask = ui::View::FlexibleWidth;
-    simpleTab->setDataSource(this);
-    simpleTab->setDelegate(this);
-    view()->addSubview(simpleTab);
-    mTableView->contentInset.top = kTabHeight;
-    mTableView->scrollIndicatorInsets.top = kTabHeight;
-    // The error view covers the list but not the tab strip, so an empty tab still leads to the other one.
-    view()->bringSubviewToFront(errorTipView.get());
-    view()->bringSubviewToFront(simpleTab.get());
-
-    ui::RefreshHeader::install(*mTableView, BWCustomPullRefreshGifHeaderNormalY::headerWithRefreshingTarget(
-                                                this, "refreshData", [this] { refreshData(); }));
-    auto footer = ui::RefreshAutoFooter::footerWithRefreshingTarget(this, "loadMore", [this] { loadMore(); });
-    footer->triggerAutomaticallyRefreshPercent = 0.1;
-    footer->automaticallyChangeAlpha = true;
-    ui::RefreshAutoFooter::install(*mTableView, footer);
+    simpleTab = OrderTabList::install(
+        *view(), *mTableView, *errorTipView, *this, *this, this, [this] { refreshData(); },
+        [this] { loadMore(); });
     mTableView->setDataSource(this);
     mTableView->setDelegate(this);
 
@@ -104,12 +87,7 @@ void MyOrdersVC::viewWillAppear(bool animated) {
 }
 
 void MyOrdersVC::endRefreshing() {
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    OrderTabList::endRefreshing(*mTableView);
 }
 
 void MyOrdersVC::load(long requestedPage, bool append) {

@@ -1,9 +1,9 @@
 #include "app/Order/RefundListVC.h"
+#include "app/Order/OrderTabList.h"
 
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/SimpleTab.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Network/RequestManager.h"
@@ -15,7 +15,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshAutoFooter.h"
-#include "platform/ui/RefreshHeader.h"
 #include "platform/ui/StoryboardSegue.h"
 #include "platform/ui/TableView.h"
 
@@ -25,10 +24,7 @@ namespace foundation = platform::foundation;
 namespace ui = platform::ui;
 using ui::IndexPath;
 
-namespace {
-constexpr double kRefundTabTop = 64;
-constexpr double kRefundTabHeight = 44;
-}  // namespace
+namespace {}  // namespace
 
 RefundListVC::~RefundListVC() {
     if (mTableView) {
@@ -55,23 +51,9 @@ void RefundListVC::viewDidLoad() {
     ordersArray.clear();
     tabDataArray = {"处理中", "已完成"};
 
-    simpleTab = SimpleTab::create(ui::Rect{0, kRefundTabTop, view()->bounds().size.width, kRefundTabHeight});
-    simpleTab->autoresizingMask = ui::View::FlexibleWidth;
-    simpleTab->setDataSource(this);
-    simpleTab->setDelegate(this);
-    view()->addSubview(simpleTab);
-    mTableView->contentInset.top = kRefundTabHeight;
-    mTableView->scrollIndicatorInsets.top = kRefundTabHeight;
-    // The error view covers the list but not the tab strip, so an empty tab still leads to the other one.
-    view()->bringSubviewToFront(errorTipView.get());
-    view()->bringSubviewToFront(simpleTab.get());
-
-    ui::RefreshHeader::install(*mTableView, BWCustomPullRefreshGifHeaderNormalY::headerWithRefreshingTarget(
-                                                this, "refreshData", [this] { refreshData(); }));
-    auto footer = ui::RefreshAutoFooter::footerWithRefreshingTarget(this, "loadMore", [this] { loadMore(); });
-    footer->triggerAutomaticallyRefreshPercent = 0.1;
-    footer->automaticallyChangeAlpha = true;
-    ui::RefreshAutoFooter::install(*mTableView, footer);
+    simpleTab = OrderTabList::install(
+        *view(), *mTableView, *errorTipView, *this, *this, this, [this] { refreshData(); },
+        [this] { loadMore(); });
     mTableView->setDataSource(this);
     mTableView->setDelegate(this);
 
@@ -86,12 +68,7 @@ void RefundListVC::viewDidLoad() {
 }
 
 void RefundListVC::endRefreshing() {
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    OrderTabList::endRefreshing(*mTableView);
 }
 
 void RefundListVC::load(long requestedPage) {
