@@ -75,7 +75,7 @@ class QKB2CGoodsBaseModel : public platform::foundation::Archivable {
     MallField shopName;
     MallField shopId;
     MallField shopWebUrl;
-    /// The product a specification choice matched.
+    /// The product a option choice matched.
     MallField matchProdNo;
     MallField specText;
     /// The shop's customer-service chat setting.

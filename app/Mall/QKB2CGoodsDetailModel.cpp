@@ -4,7 +4,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 
-#include "app/Mall/QKB2CGoodsSpecModel.h"
+#include "app/Mall/QKB2CGoodsOptionModel.h"
 #include "platform/foundation/Values.h"
 
 namespace vomo {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/Mall/QKB2CGoodsBaseModel.h"
-#include "app/Mall/QKB2CGoodsSpecDetailModel.h"
+#include "app/Mall/QKB2CGoodsOptionDetailModel.h"
 
 namespace vomo {
 
@@ -17,7 +17,7 @@ class QKB2CGoodsSpecModel;
 /// The goods detail of one mall commodity, built from the goods detail reply (whose payload keys stand at
 /// its top level) or from any goods line, without failing; it keeps the base record's archive and copy.
 ///
-/// Specification choice. `initWithAttributes` reads the products (`prodSpecInfo`) with their values, one
+/// Option choice. `initWithAttributes` reads the products (`prodSpecInfo`) with their values, one
 /// value record per product and name. A screen offers one choice per distinct name and value instead:
 /// `makeSpecChoices` builds those records from `prodSpecInfo` (names in the order they first appear, into
 /// `specNameArray`; each name's values in the order they first appear, into `nameSpecArrayDic`; the same
@@ -30,17 +30,17 @@ class QKB2CGoodsDetailModel : public QKB2CGoodsBaseModel {
   public:
     /// Picture paths of the commodity, as the reply gives them.
     MallField picsArray;
-    /// Height of the detail screen's specification cell; the record leaves it 0.
+    /// Height of the detail screen's option cell; the record leaves it 0.
     std::int32_t specCellHeight = 0;
     /// The commodity's products with their values, in reply order; never null elements.
     std::vector<std::shared_ptr<QKB2CGoodsSpecModel>> prodSpecInfo;
-    /// The specification names a screen offers (filled by `makeSpecChoices`).
+    /// The option names a screen offers (filled by `makeSpecChoices`).
     std::vector<std::string> specNameArray;
     /// Name to value text to the offered record (filled by `makeSpecChoices`).
     std::map<std::string, std::map<std::string, std::shared_ptr<QKB2CGoodsSpecDetailModel>>> nameValueSpecDic;
     /// Name to its offered records, in first-seen order (filled by `makeSpecChoices`).
     std::map<std::string, std::vector<std::shared_ptr<QKB2CGoodsSpecDetailModel>>> nameSpecArrayDic;
-    /// The current selection: one value record per specification name.
+    /// The current selection: one value record per option name.
     MallSpecSelection selectedSpecDic;
     /// Text of the current selection, for a screen; the record sets none.
     std::optional<std::string> selectedSpecString;

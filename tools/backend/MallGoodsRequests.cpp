@@ -21,7 +21,7 @@ std::string picturePath(std::string path, const BackendRequest& request) {
     return path;
 }
 
-/// Every product of the commodity with its specification values, in the commodity's order.
+/// Every product of the commodity with its option values, in the commodity's order.
 nlohmann::json specInfo(Database& db, const std::string& commoNo) {
     nlohmann::json products = nlohmann::json::array();
     for (const auto& row :

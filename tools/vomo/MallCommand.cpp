@@ -109,7 +109,7 @@ const std::map<std::string, MallSend>& mallRequests() {
                     out->records("records", records);
                     out->error(error);
                     out->reply("reply", reply);
-                    // What a goods detail screen would offer: one line per specification with its values.
+                    // What a goods detail screen would offer: one line per option with its values.
                     if (!reply.is_null()) {
                         auto detail = QKB2CGoodsDetailModel::initWithAttributes(reply);
                         detail->makeSpecChoices();

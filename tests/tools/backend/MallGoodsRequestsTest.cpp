@@ -24,7 +24,7 @@ class MallGoodsRequestsTest : public BackendTest {
     }
 };
 
-TEST_F(MallGoodsRequestsTest, ADetailHoldsTheCommodityItsProductAndEveryProductsSpecifications) {
+TEST_F(MallGoodsRequestsTest, ADetailHoldsTheCommodityItsProductAndEveryProductsOptions) {
     const json reply = detail("P100102");
     ASSERT_EQ(reply["result"], true) << reply;
     EXPECT_EQ(reply["salesVolume"], 326);

@@ -94,7 +94,7 @@ TEST_F(MallCommandTest, PrintsWhatWasSentAndEachArgumentInTheShapesOrder) {
     EXPECT_EQ(platform::ui::AlertView::shownAlerts()[0]->message(), "维护中");
 }
 
-TEST_F(MallCommandTest, AGoodsDetailAddsOneLinePerSpecificationWithItsValuesInFirstSeenOrder) {
+TEST_F(MallCommandTest, AGoodsDetailAddsOneLinePerOptionWithItsValuesInFirstSeenOrder) {
     const std::string path = "//mall/commodity/mobileGetCommodityDetail.ihtml";
     const std::string sent = "GET MALL" + path + "?jsonpCallback=0&prodNo=P2\n";
     const std::string products =
@@ -108,7 +108,7 @@ TEST_F(MallCommandTest, AGoodsDetailAddsOneLinePerSpecificationWithItsValuesInFi
     EXPECT_EQ(outcome.message, sent + "records nil\nerror nil\nreply {\"prodSpecInfo\":" + products +
                                    ",\"result\":true}\nspec 颜色: 红 蓝\nspec 尺码: S M\n");
 
-    // No reply, no specifications.
+    // No reply, no options.
     server.replyOnce(path, mall(R"({"result":false,"message":"商品不存在或已下架"})"));
     outcome = run(command, "mall requestGoodsDetailWithProductNo prodNo=P2");
     EXPECT_EQ(outcome.message, sent + "records 0\nerror nil\nreply nil\n");

@@ -8,7 +8,7 @@ INSERT INTO settings (key, value) VALUES
     ('mall.version.downloadUrl', '');
 
 -- The mall's catalogue: shops, commodities, and the products of each commodity, one per combination of
--- specification values. A picture path is relative to the mall's picture folder, or a whole address where
+-- option values. A picture path is relative to the mall's picture folder, or a whole address where
 -- "{host}" stands for this server as the app reached it.
 
 CREATE TABLE mall_shops (

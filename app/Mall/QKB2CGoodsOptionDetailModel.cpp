@@ -1,4 +1,4 @@
-#include "app/Mall/QKB2CGoodsSpecDetailModel.h"
+#include "app/Mall/QKB2CGoodsOptionDetailModel.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
-#include "app/Mall/QKB2CGoodsSpecModel.h"
+#include "app/Mall/QKB2CGoodsOptionModel.h"
 
 #include <nlohmann/json.hpp>
 
-#include "app/Mall/QKB2CGoodsSpecDetailModel.h"
+#include "app/Mall/QKB2CGoodsOptionDetailModel.h"
 #include "platform/foundation/Values.h"
 
 namespace vomo {

@@ -10,7 +10,7 @@ namespace vomo {
 
 class QKB2CGoodsSpecDetailModel;
 
-/// One product of a mall commodity with its specification values, as the goods detail reply lists it.
+/// One product of a mall commodity with its option values, as the goods detail reply lists it.
 class QKB2CGoodsSpecModel {
   public:
     MallField prodNo;

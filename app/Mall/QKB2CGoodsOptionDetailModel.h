@@ -12,10 +12,10 @@ namespace vomo {
 
 class QKB2CGoodsSpecDetailModel;
 
-/// A selection of specification values: the specification's name to the chosen value record.
+/// A selection of option values: the option's name to the chosen value record.
 using MallSpecSelection = std::map<std::string, std::shared_ptr<QKB2CGoodsSpecDetailModel>>;
 
-/// One specification value of a mall commodity ("颜色" "红"). The value records have no equality of their
+/// One option value of a mall commodity ("颜色" "红"). The value records have no equality of their
 /// own: two records are the same value only when they are the same object.
 class QKB2CGoodsSpecDetailModel {
   public:

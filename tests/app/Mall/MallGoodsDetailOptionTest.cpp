@@ -8,8 +8,8 @@
 
 #include "app/Mall/QKB2CGoodsDetailModel.h"
 #include "app/Mall/QKB2CGoodsModel.h"
-#include "app/Mall/QKB2CGoodsSpecDetailModel.h"
-#include "app/Mall/QKB2CGoodsSpecModel.h"
+#include "app/Mall/QKB2CGoodsOptionDetailModel.h"
+#include "app/Mall/QKB2CGoodsOptionModel.h"
 
 namespace vomo {
 namespace {
