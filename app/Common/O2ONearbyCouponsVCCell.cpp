@@ -2,6 +2,7 @@
 
 #include <initializer_list>
 #include <numbers>
+#include <string>
 #include <utility>
 
 #include "app/Common/O2ONearbyCouponsVCCellDelegate.h"
@@ -170,6 +171,17 @@ void O2ONearbyCouponsVCCell::showCommonTexts(const CouponModel& coupon, Column c
     }
 }
 
+void O2ONearbyCouponsVCCell::nameClickButton(const CouponModel& coupon) {
+    auto words = clickBtn->titleForState(Control::Normal).value_or("");
+    if (words.empty()) {
+        words = statusLbl->text();
+        std::erase(words, '\n');
+    }
+    clickBtn->accessibilityLabel = words + " " + coupon.couponsName.value_or("");
+    // The identifier is what the screen's printout shows, so a script can look for the button too.
+    clickBtn->accessibilityIdentifier = clickBtn->accessibilityLabel;
+}
+
 void O2ONearbyCouponsVCCell::showNearbyCoupon(const CouponModel& coupon,
                                               std::weak_ptr<O2ONearbyCouponsVCCellDelegate> screen) {
     showCommonTexts(coupon, Column::Nearby);
@@ -201,6 +213,7 @@ void O2ONearbyCouponsVCCell::showNearbyCoupon(const CouponModel& coupon,
     } else if (fetchState == 0 && coupon.couponsType == "ts") {
         timeLimitDateLbl->setText(coupon.limitDateText.value_or(""));
     }
+    nameClickButton(coupon);
 }
 
 void O2ONearbyCouponsVCCell::showCentreCoupon(const CouponModel& coupon,
@@ -228,6 +241,7 @@ void O2ONearbyCouponsVCCell::showCentreCoupon(const CouponModel& coupon,
     }
     detailImg->setTransform(coupon.expand ? platform::ui::AffineTransform::makeRotation(std::numbers::pi)
                                           : platform::ui::AffineTransform::identity());
+    nameClickButton(coupon);
 }
 
 void O2ONearbyCouponsVCCell::showHistoryCoupon(const CouponModel& coupon) {
@@ -243,6 +257,7 @@ void O2ONearbyCouponsVCCell::showHistoryCoupon(const CouponModel& coupon) {
         default:
             break;
     }
+    nameClickButton(coupon);
 }
 
 void O2ONearbyCouponsVCCell::showOrderCoupon(const CouponModel& coupon, bool applied) {

@@ -97,6 +97,9 @@ class O2ONearbyCouponsVCCell : public platform::ui::TableViewCell {
     enum class Column { Nearby, Centre, History, OrderPicker };
 
     void showCommonTexts(const CouponModel& coupon, Column column);
+    /// Names `clickBtn` for the driver by the words it shows and the coupon's name ("立即领取
+    /// 鲜果园满50减10").
+    void nameClickButton(const CouponModel& coupon);
     void restoreLayoutLook();
 
     std::shared_ptr<platform::ui::View> detailContainer_;

@@ -113,6 +113,8 @@ std::optional<Pricing::Coupon> Checkout::memberCoupon(Database& db, std::int64_t
     coupon.startsAt = row["startsAt"].get<std::int64_t>();
     coupon.endsAt = row["endsAt"].get<std::int64_t>();
     coupon.used = row["state"] == "1";
+    for (const auto& shop : db.query("SELECT outletId FROM coupon_shops WHERE couponNo = ?", {couponNo}))
+        coupon.outletIds.push_back(text(shop["outletId"]));
     return coupon;
 }
 

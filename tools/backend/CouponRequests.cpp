@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "tools/backend/BackendClock.h"
 #include "tools/backend/CatalogueRecords.h"
@@ -22,6 +23,7 @@ using Source = Router::Source;
 
 nlohmann::json CouponRequests::record(const nlohmann::json& row) {
     const bool oneShop = row["outletId"].is_string();
+    const bool severalShops = !oneShop && row["shopCount"].is_number_integer() && row["shopCount"] != 0;
     const auto start = ShopTime::date(row["startsAt"].get<std::int64_t>());
     // Valid until the end of the day before its end.
     const auto end = ShopTime::date(row["endsAt"].get<std::int64_t>() - 1);
@@ -36,35 +38,56 @@ nlohmann::json CouponRequests::record(const nlohmann::json& row) {
         {"faceValue", row["faceValue"]},
         {"lowestConsume", row["useCondition"]},
         {"discountText", "满" + CatalogueRecords::money(row["useCondition"].get<double>()) + "元可用"},
-        {"limitShopText", oneShop ? "限" + row["outletName"].get<std::string>() + "使用" : "全部门店可用"},
+        {"limitShopText", oneShop ? "限" + row["outletName"].get<std::string>() + "使用"
+                          : severalShops
+                              ? "限" + std::to_string(row["shopCount"].get<std::int64_t>()) + "家指定门店使用"
+                              : "全部门店可用"},
         {"limitCategoryText", oneCategory ? "限" + row["catName"].get<std::string>() + "使用" : "全部品类"},
         {"limitSingleShopId", oneShop ? row["outletId"].get<std::string>() : ""},
-        {"difference", oneShop ? 2 : 1},
+        {"difference", oneShop || severalShops ? 2 : 1},
         {"startTime", start},
         {"endTime", end},
         {"startTimeStr", start},
         {"endTimeStr", end},
         {"limitDateText", "有效期至" + end},
-        {"schemeCanUsed", "1"}};
+        {"schemeCanUsed", row["leftCount"] == 0 ? "0" : "1"}};
 }
 
 namespace {
 
-/// Adds the coupon to the member's coupons unless the member holds it already.
-nlohmann::json grant(Database& db, std::int64_t memberId, const nlohmann::json& coupon,
-                     const std::string& done) {
+/// Adds the coupon to the member's coupons unless the member holds it already or none is left; a refusal
+/// answers `refused` as its "code".
+std::optional<nlohmann::json> grant(Database& db, std::int64_t memberId, const nlohmann::json& coupon,
+                                    const std::string& refused) {
+    auto refuse = [&refused](const std::string& msg) {
+        return nlohmann::json{{"code", refused}, {"msg", msg}};
+    };
     if (!coupon.is_object())
-        return Envelope::fail("优惠券不存在");
+        return refuse("优惠券不存在");
     const auto couponNo = coupon["couponNo"].get<std::string>();
     if (coupon["endsAt"].get<std::int64_t>() <= db.clock().now())
-        return Envelope::fail("优惠券已过期");
+        return refuse("优惠券已过期");
     if (db.queryOne("SELECT id FROM member_coupons WHERE memberId = ? AND couponNo = ?", {memberId, couponNo})
             .is_object())
-        return Envelope::fail("您已领取过该优惠券");
+        return refuse("您已领取过该优惠券");
+    if (coupon["leftCount"] == 0)
+        return refuse("优惠券已抢光");
     if (db.run("INSERT INTO member_coupons (memberId, couponNo, state) VALUES (?, ?, '0')",
-               {memberId, couponNo}))
-        return Envelope::fail("领取失败，请重试");
-    return Envelope::ok(CouponRequests::record(coupon), done);
+               {memberId, couponNo}) ||
+        db.run("UPDATE coupons SET leftCount = leftCount - 1 WHERE couponNo = ? AND leftCount > 0",
+               {couponNo}))
+        return refuse("领取失败，请重试");
+    return std::nullopt;
+}
+
+/// Whether a coupon for several shops names this one.
+bool namesShop(Database& db, const std::string& couponNo, const nlohmann::json& outletId) {
+    if (!outletId.is_string())
+        return false;
+    return db
+        .queryOne("SELECT 1 AS yes FROM coupon_shops WHERE couponNo = ? AND outletId = ?",
+                  {couponNo, outletId.get<std::string>()})
+        .is_object();
 }
 
 /// The coupons usable at a point: those of shops serving it, and those of every shop.
@@ -73,9 +96,12 @@ nlohmann::json couponsNear(Database& db, double lat, double lng) {
     auto out = nlohmann::json::array();
     for (const auto& row : db.query(std::string(CouponRequests::kColumns) +
                                     "WHERE c.offered = 1 AND c.endsAt > clock_now() ORDER BY c.couponNo")) {
-        const bool anywhere = !row["outletId"].is_string();
-        const bool near = std::any_of(served.begin(), served.end(),
-                                      [&](const auto& shop) { return shop["outletId"] == row["outletId"]; });
+        const bool named = row["shopCount"] != 0;
+        const bool anywhere = !row["outletId"].is_string() && !named;
+        const auto couponNo = row["couponNo"].get<std::string>();
+        const bool near = std::any_of(served.begin(), served.end(), [&](const auto& shop) {
+            return named ? namesShop(db, couponNo, shop["outletId"]) : shop["outletId"] == row["outletId"];
+        });
         if ((anywhere && !served.empty()) || near)
             out.push_back(row);
     }
@@ -120,7 +146,9 @@ void CouponRequests::install(Router& router, Database& db) {
                         db.queryOne(std::string(CouponRequests::kColumns) + "WHERE c.couponNo = ?", {code});
                     if (!coupon.is_object())
                         return Envelope::fail("优惠码无效");
-                    return grant(db, *request.memberId, coupon, "激活成功");
+                    if (auto refusal = grant(db, *request.memberId, coupon, "-1"))
+                        return *refusal;
+                    return Envelope::ok(CouponRequests::record(coupon), "激活成功");
                 });
 
     router.json("GET", "dezi/outlet/coupons/getCouponsByDistributeNoV3.ihtml", Access::Member, Source::None,
@@ -131,7 +159,12 @@ void CouponRequests::install(Router& router, Database& db) {
                                                   "WHERE c.distributeNo = ? AND "
                                                   "(? = '' OR c.schemeNo = ?)",
                                               {distributeNo, schemeNo, schemeNo});
-                    return grant(db, *request.memberId, coupon, "领取成功");
+                    // A refusal is "1" with its reason, which the list shows as an alert.
+                    if (auto refusal = grant(db, *request.memberId, coupon, "1"))
+                        return *refusal;
+                    auto claimed = db.queryOne(std::string(CouponRequests::kColumns) + "WHERE c.couponNo = ?",
+                                               {coupon["couponNo"].get<std::string>()});
+                    return Envelope::ok({{"data", CouponRequests::record(claimed)}}, "领取成功");
                 });
 
     router.json("POST", "dezi/outlet/coupons/findCouponsByOutlet.ihtml", Access::Public, Source::Form,
@@ -145,41 +178,56 @@ void CouponRequests::install(Router& router, Database& db) {
                     auto rows = nlohmann::json::array();
                     for (const auto& row : couponsNear(db, lat, lng)) {
                         auto coupon = CouponRequests::record(row);
-                        const bool held =
-                            request.memberId && db.queryOne(
-                                                      "SELECT id FROM member_coupons WHERE memberId = ? AND "
-                                                      "couponNo = ?",
-                                                      {*request.memberId, row["couponNo"].get<std::string>()})
-                                                    .is_object();
-                        coupon["fetchState"] = held ? 1 : 0;
+                        const auto heldRow =
+                            request.memberId ? db.queryOne(
+                                                   "SELECT state FROM member_coupons WHERE memberId = ? "
+                                                   "AND couponNo = ?",
+                                                   {*request.memberId, row["couponNo"].get<std::string>()})
+                                             : nlohmann::json();
+                        // A coupon the member has spent is no longer one to claim or to use.
+                        if (heldRow.is_object() && heldRow["state"] == "1")
+                            continue;
+                        coupon["fetchState"] = heldRow.is_object() ? 1 : 0;
                         rows.push_back(std::move(coupon));
                     }
                     return Envelope::ok(Envelope::page(rows, pageNo, pageSize));
                 });
 
-    router.json("POST", "dezi/outlet/coupons/queryOutletByCouponsNo.ihtml", Access::Public, Source::Form,
-                [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
-                    const auto couponNo = data.text("couponsNo");
-                    const double lat = data.number("latitude");
-                    const double lng = data.number("longitude");
-                    const auto pageNo = data.integer("pageNo", 1);
-                    const auto pageSize = data.pageSize("pageSize");
-                    if (data.problem())
-                        return {};
-                    auto coupon = db.queryOne("SELECT outletId FROM coupons WHERE couponNo = ?", {couponNo});
-                    if (!coupon.is_object())
-                        return Envelope::fail("优惠券不存在");
-                    auto rows = nlohmann::json::array();
-                    for (const auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
-                        if (coupon["outletId"].is_string() && coupon["outletId"] != shop["outletId"])
-                            continue;
-                        rows.push_back({{"shopId", shop["outletId"]},
-                                        {"shopName", shop["outletName"]},
-                                        {"distance", shop["distance"]},
-                                        {"imgUrl", shop["url"]}});
-                    }
-                    return Envelope::ok(Envelope::page(rows, pageNo, pageSize));
+    router.json(
+        "POST", "dezi/outlet/coupons/queryOutletByCouponsNo.ihtml", Access::Public, Source::Form,
+        [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
+            const auto couponNo = data.text("couponsNo");
+            const double lat = data.number("latitude");
+            const double lng = data.number("longitude");
+            const auto pageNo = data.integer("pageNo", 1);
+            const auto pageSize = data.pageSize("pageSize");
+            if (data.problem())
+                return {};
+            auto coupon = db.queryOne("SELECT outletId FROM coupons WHERE couponNo = ?", {couponNo});
+            if (!coupon.is_object())
+                return Envelope::fail("优惠券不存在");
+            auto shops = CatalogueRecords::shopsServing(db, lat, lng);
+            const bool named =
+                db.queryOne("SELECT 1 AS yes FROM coupon_shops WHERE couponNo = ?", {couponNo}).is_object();
+            if (named) {
+                // The several shops a coupon names, nearest first.
+                std::stable_sort(shops.begin(), shops.end(), [](const auto& a, const auto& b) {
+                    return a["distance"].template get<double>() < b["distance"].template get<double>();
                 });
+            }
+            auto rows = nlohmann::json::array();
+            for (const auto& shop : shops) {
+                if (coupon["outletId"].is_string() && coupon["outletId"] != shop["outletId"])
+                    continue;
+                if (named && !namesShop(db, couponNo, shop["outletId"]))
+                    continue;
+                rows.push_back({{"shopId", shop["outletId"]},
+                                {"shopName", shop["outletName"]},
+                                {"distance", shop["distance"]},
+                                {"imgUrl", shop["url"]}});
+            }
+            return Envelope::ok(Envelope::page(rows, pageNo, pageSize));
+        });
 
     router.json("POST", "dezi/app/coupons/getShareCouponInfo.ihtml", Access::Member, Source::None,
                 [&db](const BackendRequest& request, DataReader&) -> nlohmann::json {

@@ -13,11 +13,13 @@ class CouponRequests {
   public:
     static void install(Router& router, Database& db);
 
-    /// A coupon as the coupon lists carry it, from a row of `kColumns`.
+    /// A coupon as the coupon lists carry it, from a row of `kColumns`: one shop's ("limitSingleShopId"),
+    /// several named shops' ("difference" 2) or every shop's ("difference" 1).
     static nlohmann::json record(const nlohmann::json& row);
     static constexpr const char* kColumns =
         "SELECT c.couponNo, c.schemeNo, c.distributeNo, c.couponName, c.couponsType, c.faceValue, "
-        "c.useCondition, c.outletId, c.catNo, c.startsAt, c.endsAt, s.outletName, k.catName FROM coupons c "
+        "c.useCondition, c.outletId, c.catNo, c.startsAt, c.endsAt, c.leftCount, s.outletName, k.catName, "
+        "(SELECT COUNT(*) FROM coupon_shops x WHERE x.couponNo = c.couponNo) AS shopCount FROM coupons c "
         "LEFT JOIN shops s ON s.outletId = c.outletId LEFT JOIN categories k ON k.catNo = c.catNo ";
     /// The member's coupons of a state: 0 not used and still valid, 1 used, 2 not used and expired (read
     /// from the back end's clock).

@@ -62,6 +62,9 @@ std::optional<std::string> Pricing::couponProblem(const Coupon& coupon, const Sh
         return "该优惠券已过期";
     if (!coupon.outletId.empty() && coupon.outletId != shop.outletId)
         return "该优惠券不能在本店使用";
+    if (!coupon.outletIds.empty() &&
+        std::find(coupon.outletIds.begin(), coupon.outletIds.end(), shop.outletId) == coupon.outletIds.end())
+        return "该优惠券不能在本店使用";
     const double scope = inScope(coupon, lines);
     if (scope <= 0)
         return "订单中没有该优惠券可用的商品";

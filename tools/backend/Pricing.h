@@ -35,9 +35,10 @@ class Pricing {
     struct Coupon {
         std::string couponNo;
         double faceValue = 0;
-        double useCondition = 0;  // least amount of the goods in its scope
-        std::string outletId;     // empty: every shop
-        std::string catNo;        // empty: every category
+        double useCondition = 0;             // least amount of the goods in its scope
+        std::string outletId;                // empty: every shop, or the shops of `outletIds`
+        std::vector<std::string> outletIds;  // the several shops a coupon names; empty: none named
+        std::string catNo;                   // empty: every category
         std::int64_t startsAt = 0, endsAt = 0;
         bool used = false;
     };

@@ -260,11 +260,15 @@ void ShopRequests::install(Router& router, Database& db) {
                     const auto outletId = data.escapedText("outletId");
                     if (data.problem())
                         return {};
-                    auto row = db.queryOne("SELECT closed FROM shops WHERE outletId = ?", {outletId});
+                    auto row = db.queryOne("SELECT closed, homeConfigured FROM shops WHERE outletId = ?",
+                                           {outletId});
                     if (!row.is_object())
                         return Envelope::fail("店铺不存在");
                     if (row["closed"] != 0)
                         return Envelope::fail("店铺已关闭");
+                    // A shop whose home page is not set up cannot be opened from a coupon either.
+                    if (row["homeConfigured"] != 1)
+                        return Envelope::fail("该店铺暂未开通线上店铺");
                     return Envelope::ok(true);
                 });
 }

@@ -1,4 +1,6 @@
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tests/tools/backend/BackendTest.h"
@@ -56,13 +58,15 @@ TEST_F(CouponRequestsTest, ActivatingByCodeAddsTheCouponOnce) {
 
 TEST_F(CouponRequestsTest, TheSampleMembersCouponsAreInEveryStateAndExpireOnTheClock) {
     login(kSampleMember);
-    EXPECT_EQ(couponNames("0"), (std::vector<std::string>{"便利店3元券", "新人5元券", "便利店满100减15",
-                                                          "饮料酒水满30减4", "烘焙满40减6"}));
+    EXPECT_EQ(couponNames("0"),
+              (std::vector<std::string>{"便利店3元券", "新人5元券", "便利店满100减15", "饮料酒水满30减4",
+                                        "烘焙满40减6", "连锁门店满80减12", "椰城粮油满100减10"}));
     EXPECT_EQ(couponNames("1"), (std::vector<std::string>{"超市满50减8"}));
     EXPECT_EQ(couponNames("2"), (std::vector<std::string>{"端午10元券"}));
 
     pass(26 * 86400);
-    EXPECT_EQ(couponNames("0"), (std::vector<std::string>{"新人5元券"}));
+    EXPECT_EQ(couponNames("0"),
+              (std::vector<std::string>{"新人5元券", "连锁门店满80减12", "椰城粮油满100减10"}));
     EXPECT_EQ(couponNames("2"), (std::vector<std::string>{"便利店3元券", "便利店满100减15", "饮料酒水满30减4",
                                                           "端午10元券", "烘焙满40减6"}));
 }
@@ -76,8 +80,9 @@ TEST_F(CouponRequestsTest, NearbyCouponsSayWhichTheMemberHoldsAndCanBeClaimed) {
     for (const auto& row : rows)
         numbers.push_back(row["couponsNo"]);
     EXPECT_EQ(numbers, (std::vector<std::string>{"CP0002", "CP0003", "CP0004", "CP0005", "CP0007", "CP0008",
-                                                 "CP0009"}))
+                                                 "CP0009", "CP0010", "CP0011", "CP0012"}))
         << "the offered ones of the shops near, expired and new-member coupons left out";
+    EXPECT_EQ(list["obj"]["hasNext"], 1) << "CP0013 is on the second page";
     EXPECT_EQ(rows[0]["fetchState"], 0);
     EXPECT_EQ(rows[0]["limitSingleShopId"], "1002");
     EXPECT_EQ(rows[4]["limitCategoryText"], "限饮料酒水使用");
@@ -108,6 +113,76 @@ TEST_F(CouponRequestsTest, ShopsAcceptingACouponAreThoseItNames) {
     EXPECT_EQ(postJsonp("/dezi/outlet/coupons/queryOutletByCouponsNo.ihtml", params)["obj"]["rows"].size(),
               9u)
         << "every shop near, not the one in 三亚";
+}
+
+TEST_F(CouponRequestsTest, AClaimAnswersTheCouponInDataAndRefusesWithCodeOne) {
+    login(kNewMember);
+    auto claim = [this](const std::string& distributeNo, const std::string& schemeNo) {
+        return getJsonp("dezi/outlet/coupons/getCouponsByDistributeNoV3.ihtml?callback=0&distributeNo=" +
+                        distributeNo + "&schemeNo=" + schemeNo + "&tavikCode=x");
+    };
+    auto claimed = claim("DS0010", "SCH10");
+    ASSERT_EQ(claimed["code"], "0") << claimed;
+    EXPECT_EQ(claimed["obj"]["data"]["couponsNo"], "CP0010");
+    EXPECT_EQ(claimed["obj"]["data"]["difference"], 1);
+
+    const std::vector<std::tuple<std::string, std::string, std::string>> refused = {
+        {"DS0010", "SCH10", "您已领取过该优惠券"},
+        {"DS0011", "SCH11", "优惠券已抢光"},
+        {"DS0006", "SCH06", "优惠券已过期"},
+        {"NOPE", "", "优惠券不存在"}};
+    for (const auto& [distributeNo, schemeNo, msg] : refused) {
+        auto reply = claim(distributeNo, schemeNo);
+        EXPECT_EQ(reply["code"], "1") << distributeNo;
+        EXPECT_EQ(reply["msg"], msg) << distributeNo;
+    }
+
+    // A scheme with a count left hands out that many, then says it is used up.
+    auto rows = postJsonp("/dezi/outlet/coupons/findCouponsByOutlet.ihtml", near())["obj"]["rows"];
+    std::map<std::string, std::string> canUse;
+    for (const auto& row : rows)
+        canUse[row["couponsNo"]] = row["schemeCanUsed"];
+    EXPECT_EQ(canUse["CP0011"], "0");
+    EXPECT_EQ(canUse["CP0002"], "1");
+}
+
+TEST_F(CouponRequestsTest, ACouponForSeveralShopsListsThoseServingThePointNearestFirst) {
+    login(kSampleMember);
+    auto list = postJsonp("/dezi/outlet/coupons/findCouponsByOutlet.ihtml", near());
+    std::map<std::string, nlohmann::json> byNumber;
+    for (const auto& row : list["obj"]["rows"])
+        byNumber[row["couponsNo"]] = row;
+    ASSERT_TRUE(byNumber.count("CP0012"));
+    EXPECT_EQ(byNumber["CP0012"]["limitSingleShopId"], "");
+    EXPECT_EQ(byNumber["CP0012"]["difference"], 2);
+    EXPECT_EQ(byNumber["CP0012"]["fetchState"], 1);
+    EXPECT_EQ(byNumber["CP0010"]["difference"], 1);
+    EXPECT_EQ(byNumber["CP0002"]["difference"], 2);
+    EXPECT_EQ(byNumber["CP0002"]["limitSingleShopId"], "1002");
+    EXPECT_FALSE(byNumber.count("CP0005")) << "a coupon the member used is neither to claim nor to use";
+    EXPECT_EQ(list["obj"]["rows"].size(), 10u);
+    EXPECT_EQ(list["obj"]["hasNext"], 0);
+
+    auto params = near();
+    params.emplace("couponsNo", "CP0012");
+    auto shops = postJsonp("/dezi/outlet/coupons/queryOutletByCouponsNo.ihtml", params)["obj"];
+    std::vector<std::string> ids;
+    for (const auto& shop : shops["rows"])
+        ids.push_back(shop["shopId"]);
+    EXPECT_EQ(ids, (std::vector<std::string>{"1006", "1005", "1007"}))
+        << "not 2001 in 三亚, nor shops not named";
+    EXPECT_EQ(shops["total"], 3);
+}
+
+TEST_F(CouponRequestsTest, TheShopCheckRefusesAShopWithoutAHomePage) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"1001", "0", ""}, {"1009", "-1", "该店铺暂未开通线上店铺"}, {"9999", "-1", "店铺不存在"}};
+    for (const auto& [outletId, code, msg] : cases) {
+        auto reply = postJsonp("/dezi/outlet/coupons/checkOutletClose.ihtml",
+                               {{"outletId", outletId}, {"callback", "0"}});
+        EXPECT_EQ(reply["code"], code) << outletId;
+        EXPECT_EQ(reply["msg"], msg) << outletId;
+    }
 }
 
 TEST_F(CouponRequestsTest, ShareInfoIsAnEmptyPostThatNeedsTheSession) {

@@ -261,10 +261,16 @@ TEST(PricingTest, WhenACouponCanBeUsed) {
     };
     auto used = coupon(3, 15);
     used.used = true;
+    auto namingItsShop = coupon(3, 15);
+    namingItsShop.outletIds = {"S0", "S1"};
+    auto namingOthers = coupon(3, 15);
+    namingOthers.outletIds = {"S0", "S2"};
     const std::vector<Case> cases = {
         {"any shop, its amount reached", coupon(5, 20), {line(20, 1)}, 150, std::nullopt},
         {"its own shop", coupon(3, 15, "S1"), {line(15, 1)}, 150, std::nullopt},
         {"another shop's", coupon(3, 15, "S2"), {line(15, 1)}, 150, "该优惠券不能在本店使用"},
+        {"several shops, this one among them", namingItsShop, {line(15, 1)}, 150, std::nullopt},
+        {"several shops, not this one", namingOthers, {line(15, 1)}, 150, "该优惠券不能在本店使用"},
         {"its amount not reached",
          coupon(15, 100),
          {line(29.7, 1)},

@@ -180,7 +180,15 @@ CREATE TABLE coupons (
     catNo TEXT REFERENCES categories(catNo),    -- NULL: every category
     startsAt INTEGER NOT NULL,
     endsAt INTEGER NOT NULL,
-    offered INTEGER NOT NULL DEFAULT 1           -- shown in the nearby coupons to be taken
+    offered INTEGER NOT NULL DEFAULT 1,          -- shown in the nearby coupons to be taken
+    leftCount INTEGER                            -- how many more can be claimed; NULL: no limit
+);
+
+-- A coupon for several named shops (its outletId is NULL): the shops that take it.
+CREATE TABLE coupon_shops (
+    couponNo TEXT NOT NULL REFERENCES coupons(couponNo),
+    outletId TEXT NOT NULL REFERENCES shops(outletId),
+    PRIMARY KEY (couponNo, outletId)
 );
 
 CREATE TABLE member_coupons (

@@ -178,6 +178,25 @@ INSERT INTO coupons (couponNo, schemeNo, distributeNo, couponName, couponsType, 
     ('CP0009', 'SCH09', 'DS0009', '鲜花满199减30', 'dc', 30, 199, '1007', NULL,
      clock_now() + 86400, clock_now() + 15 * 86400, 1);
 
+-- Nearby coupons of every kind after those: one for every shop to claim, one whose scheme is used up, one for
+-- several named shops and one of 1009, whose home page is not set up (the sample member holds the last two).
+INSERT INTO coupons (couponNo, schemeNo, distributeNo, couponName, couponsType, faceValue, useCondition, outletId,
+                     catNo, startsAt, endsAt, offered, leftCount) VALUES
+    ('CP0010', 'SCH10', 'DS0010', '到家通用6元券', 'ts', 6, 39, NULL, NULL,
+     clock_now() - 2 * 86400, clock_now() + 28 * 86400, 1, 100),
+    ('CP0011', 'SCH11', 'DS0011', '麦香烘焙满30减5', 'dc', 5, 30, '1005', NULL,
+     clock_now() - 3 * 86400, clock_now() + 27 * 86400, 1, 0),
+    ('CP0012', 'SCH12', 'DS0012', '连锁门店满80减12', 'dc', 12, 80, NULL, NULL,
+     clock_now() - 3 * 86400, clock_now() + 27 * 86400, 1, NULL),
+    ('CP0013', 'SCH13', 'DS0013', '椰城粮油满100减10', 'dc', 10, 100, '1009', NULL,
+     clock_now() - 3 * 86400, clock_now() + 27 * 86400, 1, NULL);
+
+INSERT INTO coupon_shops (couponNo, outletId) VALUES
+    ('CP0012', '1005'),
+    ('CP0012', '1006'),
+    ('CP0012', '1007'),
+    ('CP0012', '2001');
+
 -- The sample member: addresses near the shops, a cart at two shops, coupons in every state, orders in every
 -- state, after-sales cases in every stage and two customer-service conversations.
 INSERT INTO addresses (id, memberId, province, provinceName, city, cityName, district, districtName, address, realName,
@@ -209,7 +228,9 @@ INSERT INTO member_coupons (memberId, couponNo, state, orderNo) VALUES
     (1, 'CP0007', '0', NULL),
     (1, 'CP0005', '1', 'SO00000009'),
     (1, 'CP0006', '0', NULL),
-    (1, 'CP0008', '0', NULL);
+    (1, 'CP0008', '0', NULL),
+    (1, 'CP0012', '0', NULL),
+    (1, 'CP0013', '0', NULL);
 
 -- Orders. SO00000001 to SO00000012 are in progress (more than one page of ten), the others finished.
 INSERT INTO orders (orderNo, memberId, outletId, committed, basicState, paymentState, deliveryState, auditState,
