@@ -92,7 +92,7 @@ void O2ONearbyCouponsMerchantsVC::refreshData() {
 
 void O2ONearbyCouponsMerchantsVC::loadMore() {
     // Only while the shops held fall short of the total: past it the back end has nothing more.
-    if (totalItems > _pageSize && static_cast<long long>(dataArray.size()) < totalItems) {
+    if (totalItems > _pageSize && static_cast<long long>(dataArray.size()) < totalItems && !lastPageEmpty_) {
         _page += 1;
         askForPage();
         return;
@@ -147,8 +147,9 @@ void O2ONearbyCouponsMerchantsVC::handleReply(const nlohmann::json& reply,
             dataArray.push_back(foundation::objectWithKeyValues<IndexChannelChildModel>(row));
         }
     }
-    const bool morePages = totalItems > _pageSize && static_cast<long long>(dataArray.size()) < totalItems &&
-                           rows.is_array() && !rows.empty();
+    lastPageEmpty_ = !rows.is_array() || rows.empty();
+    const bool morePages =
+        totalItems > _pageSize && static_cast<long long>(dataArray.size()) < totalItems && !lastPageEmpty_;
     showFooter(morePages);
     mTableView->reloadData();
 }

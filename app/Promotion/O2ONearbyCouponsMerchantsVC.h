@@ -75,6 +75,8 @@ class O2ONearbyCouponsMerchantsVC : public BaseViewController,
     void showFooter(bool shown);
 
     std::optional<IndexChannelChildModel> selectedShop_;
+    /// A further page came back empty: the back end has no more, whatever its total says.
+    bool lastPageEmpty_ = false;
     std::weak_ptr<platform::ui::View> hudView_;
 };
 

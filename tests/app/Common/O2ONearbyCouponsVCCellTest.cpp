@@ -276,6 +276,44 @@ TEST(O2ONearbyCouponsVCCellTest, HistoryAndPickerLooks) {
     EXPECT_EQ(imageName(cell.statusImgv), fresh.statusImage);
 }
 
+TEST(O2ONearbyCouponsVCCellTest, TheMainButtonIsNamedByItsWordsAndTheCouponsName) {
+    struct Case {
+        const char* list;
+        json fields;
+        std::string name;
+    };
+    const std::vector<Case> cases = {
+        {"nearby, claimable",
+         {{"fetchState", 0}, {"couponsName", "鲜果园满50减10"}},
+         "立即领取 鲜果园满50减10"},
+        {"nearby, held", {{"fetchState", 1}, {"couponsName", "鲜果园满50减10"}}, "去使用 鲜果园满50减10"},
+        {"centre: the state text without its line breaks",
+         {{"couponsState", 0}, {"couponsName", "便利店3元券"}},
+         "去使用 便利店3元券"},
+        {"history", {{"couponsState", 2}, {"couponsName", "端午10元券"}}, "已过期 端午10元券"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        O2ONearbyCouponsVCCell cell;
+        const auto record = coupon(c.fields);
+        if (c.fields.contains("fetchState")) {
+            cell.showNearbyCoupon(record, {});
+        } else if (c.fields["couponsState"] == 0) {
+            cell.showCentreCoupon(record, {});
+        } else {
+            cell.showHistoryCoupon(record);
+        }
+        EXPECT_EQ(cell.clickBtn->accessibilityLabel, c.name);
+        EXPECT_EQ(cell.clickBtn->accessibilityIdentifier, c.name);
+    }
+
+    // A reused row takes the name of its new coupon and state.
+    O2ONearbyCouponsVCCell cell;
+    cell.showNearbyCoupon(coupon({{"fetchState", 0}, {"couponsName", "甲"}}), {});
+    cell.showNearbyCoupon(coupon({{"fetchState", 1}, {"couponsName", "乙"}}), {});
+    EXPECT_EQ(cell.clickBtn->accessibilityLabel, "去使用 乙");
+}
+
 TEST(O2ONearbyCouponsVCCellTest, ARowReusedForAnotherCouponShowsNoneOfThePreviousState) {
     struct Case {
         const char* what;
