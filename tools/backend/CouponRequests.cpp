@@ -119,9 +119,11 @@ void CouponRequests::install(Router& router, Database& db) {
             const auto size = data.pageSize("size");
             if (data.problem())
                 return {};
+            // The history asks for state 1 and shows the used and the expired ones together, each with its
+            // own state.
             const std::string filter =
                 "JOIN member_coupons m ON m.couponNo = c.couponNo WHERE m.memberId = ? AND " +
-                std::string(CouponRequests::kMemberCouponState) + " = ?";
+                std::string(CouponRequests::kMemberCouponState) + (state == 1 ? " IN (?, 2)" : " = ?");
             const auto total =
                 db.queryOne("SELECT COUNT(*) AS n FROM coupons c " + filter, {*request.memberId, state})["n"];
             auto rows = nlohmann::json::array();
@@ -129,27 +131,42 @@ void CouponRequests::install(Router& router, Database& db) {
                  db.query(std::string(CouponRequests::kColumns) + filter + " ORDER BY m.id LIMIT ? OFFSET ?",
                           {*request.memberId, state, size, Envelope::pageStart(page, size)})) {
                 auto coupon = CouponRequests::record(row);
-                coupon["couponsState"] = state;
+                coupon["couponsState"] =
+                    state != 1 ? state
+                    : db.queryOne("SELECT state FROM member_coupons WHERE memberId = ? AND couponNo = ?",
+                                  {*request.memberId, row["couponNo"].get<std::string>()})["state"] == "1"
+                        ? 1
+                        : 2;
                 rows.push_back(std::move(coupon));
             }
             return Envelope::ok(
                 Envelope::page(rows, total.is_number_integer() ? total.get<std::int64_t>() : 0, page, size));
         });
 
-    // Activation by a code the shopper typed: the code is the coupon's number.
-    router.json("GET", "dezi/order/trade/bindUserCouponsV3.ihtml", Access::Member, Source::None,
-                [&db](const BackendRequest& request, DataReader&) -> nlohmann::json {
-                    const auto code = request.param("couponsNo").value_or("");
-                    if (code.empty())
-                        return Envelope::fail("请输入优惠码");
-                    auto coupon =
-                        db.queryOne(std::string(CouponRequests::kColumns) + "WHERE c.couponNo = ?", {code});
-                    if (!coupon.is_object())
-                        return Envelope::fail("优惠码无效");
-                    if (auto refusal = grant(db, *request.memberId, coupon, "-1"))
-                        return *refusal;
-                    return Envelope::ok(CouponRequests::record(coupon), "激活成功");
-                });
+    // Activation by a code the shopper typed: an activation code, each granting its coupon once, or the
+    // coupon's own number.
+    router.json(
+        "GET", "dezi/order/trade/bindUserCouponsV3.ihtml", Access::Member, Source::None,
+        [&db](const BackendRequest& request, DataReader&) -> nlohmann::json {
+            const auto code = request.param("couponsNo").value_or("");
+            if (code.empty())
+                return Envelope::fail("请输入优惠码");
+            auto activation =
+                db.queryOne("SELECT couponNo, usedBy FROM activation_codes WHERE code = ?", {code});
+            if (activation.is_object() && !activation["usedBy"].is_null())
+                return Envelope::fail("该优惠码已被使用");
+            const auto couponNo = activation.is_object() ? activation["couponNo"].get<std::string>() : code;
+            auto coupon =
+                db.queryOne(std::string(CouponRequests::kColumns) + "WHERE c.couponNo = ?", {couponNo});
+            if (!coupon.is_object())
+                return Envelope::fail("优惠码无效");
+            if (auto refusal = grant(db, *request.memberId, coupon, "-1"))
+                return *refusal;
+            if (activation.is_object() &&
+                db.run("UPDATE activation_codes SET usedBy = ? WHERE code = ?", {*request.memberId, code}))
+                return Envelope::fail("激活失败，请重试");
+            return Envelope::ok(CouponRequests::record(coupon), "激活成功");
+        });
 
     router.json("GET", "dezi/outlet/coupons/getCouponsByDistributeNoV3.ihtml", Access::Member, Source::None,
                 [&db](const BackendRequest& request, DataReader&) -> nlohmann::json {

@@ -61,6 +61,8 @@ void StartupRequests::install(Router& router, Database& db) {
                [&db](const BackendRequest&) { return infoPage(db, "download", "青禾到家"); });
     router.raw("GET", "wap/aboutus.html",
                [&db](const BackendRequest&) { return infoPage(db, "about", "关于我们"); });
+    router.raw("GET", "wap/couponsIntro.html",
+               [&db](const BackendRequest&) { return infoPage(db, "couponsIntro", "优惠券使用规则"); });
 }
 
 }  // namespace vomo::tools

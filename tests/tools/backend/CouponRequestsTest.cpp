@@ -60,15 +60,58 @@ TEST_F(CouponRequestsTest, TheSampleMembersCouponsAreInEveryStateAndExpireOnTheC
     login(kSampleMember);
     EXPECT_EQ(couponNames("0"),
               (std::vector<std::string>{"便利店3元券", "新人5元券", "便利店满100减15", "饮料酒水满30减4",
-                                        "烘焙满40减6", "连锁门店满80减12", "椰城粮油满100减10"}));
-    EXPECT_EQ(couponNames("1"), (std::vector<std::string>{"超市满50减8"}));
+                                        "烘焙满40减6", "连锁门店满80减12", "椰城粮油满100减10",
+                                        "鲜果园满30减5", "超市满80减10", "花店满99减15"}))
+        << "the first page of twelve";
+    EXPECT_EQ(couponNames("1"), (std::vector<std::string>{"超市满50减8", "端午10元券"}))
+        << "the history's state: used and expired together";
     EXPECT_EQ(couponNames("2"), (std::vector<std::string>{"端午10元券"}));
 
     pass(26 * 86400);
     EXPECT_EQ(couponNames("0"),
               (std::vector<std::string>{"新人5元券", "连锁门店满80减12", "椰城粮油满100减10"}));
-    EXPECT_EQ(couponNames("2"), (std::vector<std::string>{"便利店3元券", "便利店满100减15", "饮料酒水满30减4",
-                                                          "端午10元券", "烘焙满40减6"}));
+    EXPECT_EQ(couponNames("2"),
+              (std::vector<std::string>{"便利店3元券", "便利店满100减15", "饮料酒水满30减4", "端午10元券",
+                                        "烘焙满40减6", "鲜果园满30减5", "超市满80减10", "花店满99减15",
+                                        "药房满40减5", "烘焙满60减8"}));
+}
+
+TEST_F(CouponRequestsTest, StateOneAnswersTheUsedAndTheExpiredEachWithItsOwnState) {
+    login(kSampleMember);
+    auto reply = getJsonp(
+        page("panomall/coupon/searchCouponV2", {{"couponsState", "1"}, {"page", "1"}, {"size", "10"}}));
+    ASSERT_EQ(reply["obj"]["rows"].size(), 2u);
+    EXPECT_EQ(reply["obj"]["total"], 2);
+    EXPECT_EQ(reply["obj"]["rows"][0]["couponsState"], 1);
+    EXPECT_EQ(reply["obj"]["rows"][1]["couponsState"], 2);
+    auto unused = getJsonp(
+        page("panomall/coupon/searchCouponV2", {{"couponsState", "0"}, {"page", "2"}, {"size", "10"}}));
+    EXPECT_EQ(unused["obj"]["rows"].size(), 2u) << "twelve not used: a second page";
+    EXPECT_EQ(unused["obj"]["rows"][0]["couponsState"], 0);
+}
+
+TEST_F(CouponRequestsTest, ActivationCodesGrantTheirCouponOnce) {
+    auto activate = [this](const std::string& code) {
+        return getJsonp("dezi/order/trade/bindUserCouponsV3.ihtml?callback=0&couponsNo=" + code +
+                        "&tavikCode=x");
+    };
+    login(kSampleMember);
+    auto done = activate("QHDJ2026SUMMER000001");
+    ASSERT_EQ(done["code"], "0") << done;
+    EXPECT_EQ(done["msg"], "激活成功");
+    EXPECT_EQ(done["obj"]["couponsName"], "夏日饮品满20减3");
+
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"QHDJ2026SUMMER000001", "该优惠码已被使用"},
+        {"QHDJ2026SPRING000001", "该优惠码已被使用"},
+        {"QHDJ2026UNKNOWN00001", "优惠码无效"}};
+    for (const auto& [code, msg] : refused) {
+        auto reply = activate(code);
+        EXPECT_EQ(reply["code"], "-1") << code;
+        EXPECT_EQ(reply["msg"], msg) << code;
+    }
+    login(kNewMember);
+    EXPECT_EQ(activate("QHDJ2026SUMMER000001")["msg"], "该优惠码已被使用") << "a code grants once, to anyone";
 }
 
 TEST_F(CouponRequestsTest, NearbyCouponsSayWhichTheMemberHoldsAndCanBeClaimed) {
@@ -183,6 +226,14 @@ TEST_F(CouponRequestsTest, TheShopCheckRefusesAShopWithoutAHomePage) {
         EXPECT_EQ(reply["code"], code) << outletId;
         EXPECT_EQ(reply["msg"], msg) << outletId;
     }
+}
+
+TEST_F(CouponRequestsTest, TheRulesPageIsAnInformationPage) {
+    auto result = get("//wap/couponsIntro.html");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200);
+    EXPECT_NE(result->body.find("<title>优惠券使用规则</title>"), std::string::npos) << result->body;
+    EXPECT_NE(result->body.find("每个优惠码只能激活一次"), std::string::npos);
 }
 
 TEST_F(CouponRequestsTest, ShareInfoIsAnEmptyPostThatNeedsTheSession) {

@@ -191,6 +191,13 @@ CREATE TABLE coupon_shops (
     PRIMARY KEY (couponNo, outletId)
 );
 
+-- Codes of 18 characters or more that a shopper types to activate a coupon; each grants its coupon once.
+CREATE TABLE activation_codes (
+    code TEXT PRIMARY KEY,
+    couponNo TEXT NOT NULL REFERENCES coupons(couponNo),
+    usedBy INTEGER REFERENCES members(id) ON DELETE SET NULL   -- NULL: not used yet
+);
+
 CREATE TABLE member_coupons (
     id INTEGER PRIMARY KEY,
     memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,

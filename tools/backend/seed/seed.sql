@@ -191,6 +191,32 @@ INSERT INTO coupons (couponNo, schemeNo, distributeNo, couponName, couponsType, 
     ('CP0013', 'SCH13', 'DS0013', '椰城粮油满100减10', 'dc', 10, 100, '1009', NULL,
      clock_now() - 3 * 86400, clock_now() + 27 * 86400, 1, NULL);
 
+-- Coupons shops do not hand out nearby: more of the sample member's (a second page of them), one an activation
+-- code grants and one another code granted the member before.
+INSERT INTO coupons (couponNo, schemeNo, distributeNo, couponName, couponsType, faceValue, useCondition, outletId,
+                     catNo, startsAt, endsAt, offered) VALUES
+    ('CP0014', 'SCH14', NULL, '鲜果园满30减5', 'dc', 5, 30, '1002', NULL,
+     clock_now() - 4 * 86400, clock_now() + 26 * 86400, 0),
+    ('CP0015', 'SCH15', NULL, '超市满80减10', 'dc', 10, 80, '1004', NULL,
+     clock_now() - 4 * 86400, clock_now() + 26 * 86400, 0),
+    ('CP0016', 'SCH16', NULL, '花店满99减15', 'dc', 15, 99, '1007', NULL,
+     clock_now() - 4 * 86400, clock_now() + 26 * 86400, 0),
+    ('CP0017', 'SCH17', NULL, '药房满40减5', 'dc', 5, 40, '1006', NULL,
+     clock_now() - 4 * 86400, clock_now() + 26 * 86400, 0),
+    ('CP0018', 'SCH18', NULL, '烘焙满60减8', 'dc', 8, 60, '1005', NULL,
+     clock_now() - 4 * 86400, clock_now() + 26 * 86400, 0),
+    ('CP0019', 'SCH19', NULL, '夏日饮品满20减3', 'dc', 3, 20, '1001', NULL,
+     clock_now() - 2 * 86400, clock_now() + 28 * 86400, 0);
+
+INSERT INTO activation_codes (code, couponNo, usedBy) VALUES
+    ('QHDJ2026SUMMER000001', 'CP0019', NULL),
+    ('QHDJ2026SPRING000001', 'CP0018', 1);
+
+INSERT INTO info_pages (page, sort, text) VALUES
+    ('couponsIntro', 1, '优惠券在有效期内下单时使用，每笔订单限用一张。'),
+    ('couponsIntro', 2, '注明门店或品类的优惠券，只能用于该门店或品类的商品，且须达到其使用金额。'),
+    ('couponsIntro', 3, '优惠码在“我的优惠券”中点“激活”输入，每个优惠码只能激活一次。');
+
 INSERT INTO coupon_shops (couponNo, outletId) VALUES
     ('CP0012', '1005'),
     ('CP0012', '1006'),
@@ -230,7 +256,12 @@ INSERT INTO member_coupons (memberId, couponNo, state, orderNo) VALUES
     (1, 'CP0006', '0', NULL),
     (1, 'CP0008', '0', NULL),
     (1, 'CP0012', '0', NULL),
-    (1, 'CP0013', '0', NULL);
+    (1, 'CP0013', '0', NULL),
+    (1, 'CP0014', '0', NULL),
+    (1, 'CP0015', '0', NULL),
+    (1, 'CP0016', '0', NULL),
+    (1, 'CP0017', '0', NULL),
+    (1, 'CP0018', '0', NULL);
 
 -- Orders. SO00000001 to SO00000012 are in progress (more than one page of ten), the others finished.
 INSERT INTO orders (orderNo, memberId, outletId, committed, basicState, paymentState, deliveryState, auditState,
