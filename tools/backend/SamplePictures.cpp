@@ -70,9 +70,11 @@ std::string SamplePictures::forPath(const std::string& path) {
         if (const std::string name = textOf(shop, "shop"); !name.empty())
             return cached(750, 300, colourOf(name), {{name, 72}, {textOf(shop, "title"), 40}});
     }
-    // A picture of the home floors (a banner, a channel's icon): its title, as the floors give it.
-    const auto floor =
-        db_.queryOne("SELECT body FROM floors WHERE instr(body, ?) > 0 LIMIT 1", {"\"" + path + "\""});
+    // A picture of the home or channel floors (a banner, a channel's icon): its title, as the floors give it.
+    const auto floor = db_.queryOne(
+        "SELECT body FROM floors WHERE instr(body, ?1) > 0 UNION ALL "
+        "SELECT body FROM channel_floors WHERE instr(body, ?1) > 0 LIMIT 1",
+        {"\"" + path + "\""});
     const std::string body = textOf(floor, "body");
     const std::string marker = "\"imgUrl\":\"" + path + "\",\"title\":\"";
     if (const auto at = body.find(marker); at != std::string::npos) {
