@@ -21,21 +21,23 @@ struct HandOffRow {
     std::string_view lifeServiceSegue;
 };
 
-using T = FloorItemHandOff::Target;
-using C = HandOffCondition;
-
 // In the order the words are compared; the first match decides.
 constexpr std::array<HandOffRow, 9> kHandOffRows = {{
-    {"promotionPage", T::Promotion, C::None, "pushToIndexActivtyVC", "pushToIndexActivtyVC"},
-    {"channelPage", T::Channel, C::ChannelOpen, "pushToLifeServiceVC", "pushToIndexChannelVC"},
-    {"productDetail", T::GoodsDetail, C::None, "pushtogoodsdetailfromsellerhome",
-     "pushtogoodsdetailfromsellerhome"},
-    {"web", T::Web, C::HasWebAddress, "pushtoWeb", "pushtoWeb"},
-    {"secKillPage", T::FlashSale, C::None, "pushtoSeckillVC", ""},
-    {"nearbySearch", T::NearbySearch, C::None, "pushtosellergoodslist", ""},
-    {"productCategoryCollect", T::CategoryCollection, C::None, "", ""},
-    {"nearbyCouponPage", T::NearbyCoupons, C::None, "pushtonearbycouponsvc", ""},
-    {"nearbyLimitBuy", T::NearbyLimitBuy, C::None, "pushtoNearbyLimitBuy", ""},
+    {"promotionPage", FloorItemHandOff::Target::Promotion, HandOffCondition::None, "pushToIndexActivtyVC",
+     "pushToIndexActivtyVC"},
+    {"channelPage", FloorItemHandOff::Target::Channel, HandOffCondition::ChannelOpen, "pushToLifeServiceVC",
+     "pushToIndexChannelVC"},
+    {"productDetail", FloorItemHandOff::Target::GoodsDetail, HandOffCondition::None,
+     "pushtogoodsdetailfromsellerhome", "pushtogoodsdetailfromsellerhome"},
+    {"web", FloorItemHandOff::Target::Web, HandOffCondition::HasWebAddress, "pushtoWeb", "pushtoWeb"},
+    {"secKillPage", FloorItemHandOff::Target::FlashSale, HandOffCondition::None, "pushtoSeckillVC", ""},
+    {"nearbySearch", FloorItemHandOff::Target::NearbySearch, HandOffCondition::None, "pushtosellergoodslist",
+     ""},
+    {"productCategoryCollect", FloorItemHandOff::Target::CategoryCollection, HandOffCondition::None, "", ""},
+    {"nearbyCouponPage", FloorItemHandOff::Target::NearbyCoupons, HandOffCondition::None,
+     "pushtonearbycouponsvc", ""},
+    {"nearbyLimitBuy", FloorItemHandOff::Target::NearbyLimitBuy, HandOffCondition::None,
+     "pushtoNearbyLimitBuy", ""},
 }};
 
 }  // namespace
@@ -49,8 +51,8 @@ std::optional<FloorItemHandOff::Route> FloorItemHandOff::routeFor(const FloorCel
         if (source == Source::LifeService && row.lifeServiceSegue.empty()) {
             return std::nullopt;
         }
-        if ((row.condition == C::ChannelOpen && item.state == "2") ||
-            (row.condition == C::HasWebAddress && !hasText(item.webUrl))) {
+        if ((row.condition == HandOffCondition::ChannelOpen && item.state == "2") ||
+            (row.condition == HandOffCondition::HasWebAddress && !hasText(item.webUrl))) {
             return std::nullopt;
         }
         return Route{row.target, std::string(source == Source::Home ? row.homeSegue : row.lifeServiceSegue)};

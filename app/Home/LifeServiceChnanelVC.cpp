@@ -62,11 +62,11 @@ std::optional<std::optional<std::string>> lifeServiceParam(const nlohmann::json&
     return fd::stringForKey(params, key);
 }
 
-bool isSuccess(const nlohmann::json& reply) {
+bool lifeServiceReplySucceeded(const nlohmann::json& reply) {
     return fd::textEquals(fd::valueForKey(reply, "code"), "0");
 }
 
-bool isRefusal(const nlohmann::json& reply) {
+bool lifeServiceReplyRefused(const nlohmann::json& reply) {
     return fd::textEquals(fd::valueForKey(reply, "code"), "-1");
 }
 
@@ -189,11 +189,11 @@ void LifeServiceChnanelVC::endRefreshing() {
 void LifeServiceChnanelVC::handleFloorReply(const nlohmann::json& reply) {
     VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
     endRefreshing();
-    if (isRefusal(reply)) {
+    if (lifeServiceReplyRefused(reply)) {
         showLoadFailure(reply);
         return;
     }
-    if (!isSuccess(reply)) {
+    if (!lifeServiceReplySucceeded(reply)) {
         return;
     }
     errorTipView->setHidden(true);
@@ -234,11 +234,11 @@ void LifeServiceChnanelVC::handleFloorReply(const nlohmann::json& reply) {
 
 void LifeServiceChnanelVC::handleSellerReply(const nlohmann::json& reply, long requestedPage) {
     endRefreshing();
-    if (isRefusal(reply)) {
+    if (lifeServiceReplyRefused(reply)) {
         showLoadFailure(reply);
         return;
     }
-    if (!isSuccess(reply)) {
+    if (!lifeServiceReplySucceeded(reply)) {
         return;
     }
     errorTipView->setHidden(true);

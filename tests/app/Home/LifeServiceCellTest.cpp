@@ -29,7 +29,7 @@ struct GridRecorder : vomo::LifeServiceCellDelegate {
     }
 };
 
-std::shared_ptr<FloorCellData> channel(const std::string& title, std::optional<std::string> state = "1") {
+std::shared_ptr<FloorCellData> gridChannel(const std::string& title, std::optional<std::string> state = "1") {
     auto item = std::make_shared<FloorCellData>();
     item->title = title;
     item->word = title + "的说明";
@@ -73,7 +73,7 @@ TEST_F(LifeServiceCellTest, SlotsSitSideBySideOnTheScreenWidth) {
 TEST_F(LifeServiceCellTest, ARefilledRowShowsOnlyItsOwnItemsAndOverlays) {
     LifeServiceCell cell;
     cell.setHasLine(true);
-    cell.setDataArray({channel("青禾外卖"), channel("家电维修", "2")});
+    cell.setDataArray({gridChannel("青禾外卖"), gridChannel("家电维修", "2")});
     EXPECT_TRUE(shown(cell, LifeServiceCell::kButtonTag + 1));
     EXPECT_EQ(text(cell, LifeServiceCell::kTitleTag), "青禾外卖");
     EXPECT_EQ(text(cell, LifeServiceCell::kWordTag + 1), "家电维修的说明");
@@ -81,19 +81,19 @@ TEST_F(LifeServiceCellTest, ARefilledRowShowsOnlyItsOwnItemsAndOverlays) {
     EXPECT_TRUE(shown(cell, LifeServiceCell::kOverlayTag + 1)) << "a channel not open yet";
 
     // The same cell for the last row of an odd grid: one item, not open, on the left.
-    cell.setDataArray({channel("岚川航空", "2")});
+    cell.setDataArray({gridChannel("岚川航空", "2")});
     EXPECT_TRUE(shown(cell, LifeServiceCell::kButtonTag));
     EXPECT_FALSE(shown(cell, LifeServiceCell::kButtonTag + 1));
     EXPECT_TRUE(shown(cell, LifeServiceCell::kOverlayTag));
     EXPECT_EQ(text(cell, LifeServiceCell::kTitleTag), "岚川航空");
 
-    cell.setDataArray({channel("烘焙甜点", std::nullopt), channel("上门推拿")});
+    cell.setDataArray({gridChannel("烘焙甜点", std::nullopt), gridChannel("上门推拿")});
     EXPECT_FALSE(shown(cell, LifeServiceCell::kOverlayTag)) << "the overlay is set afresh";
     EXPECT_FALSE(shown(cell, LifeServiceCell::kOverlayTag + 1));
     EXPECT_TRUE(shown(cell, LifeServiceCell::kButtonTag + 1));
 
     cell.setHasLine(false);
-    cell.setDataArray({channel("家电维修", "2")});
+    cell.setDataArray({gridChannel("家电维修", "2")});
     EXPECT_FALSE(shown(cell, LifeServiceCell::kOverlayTag)) << "no overlay without the line";
 }
 
@@ -101,7 +101,7 @@ TEST_F(LifeServiceCellTest, ATapHandsItsSlotsItemToTheDelegate) {
     auto recorder = std::make_shared<GridRecorder>();
     LifeServiceCell cell;
     cell.setHasLine(true);
-    cell.setDataArray({channel("青禾外卖"), channel("家电维修", "2")});
+    cell.setDataArray({gridChannel("青禾外卖"), gridChannel("家电维修", "2")});
     slot(cell, 1).sendActionsForControlEvents(ui::Control::TouchUpInside);
     EXPECT_TRUE(recorder->titles.empty()) << "no delegate, no message";
 
@@ -111,7 +111,7 @@ TEST_F(LifeServiceCellTest, ATapHandsItsSlotsItemToTheDelegate) {
     EXPECT_EQ(recorder->titles, (std::vector<std::string>{"家电维修", "青禾外卖"}))
         << "the cell leaves a channel not open yet to the page";
 
-    cell.setDataArray({channel("服务指南")});
+    cell.setDataArray({gridChannel("服务指南")});
     slot(cell, 1).sendActionsForControlEvents(ui::Control::TouchUpInside);
     EXPECT_EQ(recorder->titles.size(), 2u) << "the emptied slot hands nothing";
 }

@@ -35,21 +35,22 @@ using ui::IndexPath;
 using vomo::LifeServiceChnanelVC;
 using Reply = vomo::test::TestServer::Reply;
 
-constexpr const char* kFloorPath = "/dezi/app/index_page/getChannelFloorPage.ihtml";
-constexpr const char* kShopPath = "/dezi/app/index_page/toChannelOutletPage.ihtml";
+constexpr const char* kLifeServiceFloorPath = "/dezi/app/index_page/getChannelFloorPage.ihtml";
+constexpr const char* kLifeServiceShopPath = "/dezi/app/index_page/toChannelOutletPage.ihtml";
 
-json gridItem(const std::string& title, const std::string& to, json params, const std::string& state = "1") {
+json lifeServiceGridItem(const std::string& title, const std::string& to, json params,
+                         const std::string& state = "1") {
     return {{"imgUrl", "life/" + title + ".png"}, {"title", title}, {"word", title + "的说明"}, {"to", to},
             {"params", std::move(params)},        {"state", state}};
 }
 
 /// Five child channels led by 青禾外卖, one of every target, and a banner floor whose second item has no
 /// picture.
-json fiveChannels() {
-    return json::array({gridItem("青禾外卖", "channelPage", {{"channelId", "CH03"}}),
-                        gridItem("烘焙甜点", "promotionPage", {{"promotionId", "PR03"}}),
-                        gridItem("上门推拿", "productDetail", json::object()),
-                        gridItem("家电维修", "channelPage", {{"channelId", "CH04"}}, "2"),
+json lifeServiceGrid() {
+    return json::array({lifeServiceGridItem("青禾外卖", "channelPage", {{"channelId", "CH03"}}),
+                        lifeServiceGridItem("烘焙甜点", "promotionPage", {{"promotionId", "PR03"}}),
+                        lifeServiceGridItem("上门推拿", "productDetail", json::object()),
+                        lifeServiceGridItem("家电维修", "channelPage", {{"channelId", "CH04"}}, "2"),
                         {{"imgUrl", "http://cdn.example/guide.png"},
                          {"title", "服务指南"},
                          {"to", "web"},
@@ -57,7 +58,7 @@ json fiveChannels() {
                          {"params", json::object()}}});
 }
 
-json floorReply(json grid = fiveChannels()) {
+json lifeServiceFloors(json grid = lifeServiceGrid()) {
     return {{"code", "0"},
             {"obj",
              {{"config", {{"title", "生活服务"}}},
@@ -72,7 +73,7 @@ json floorReply(json grid = fiveChannels()) {
                 {{"floorStyle", "childChannel"}, {"floorCellData", std::move(grid)}}}}}}};
 }
 
-json shop(const std::string& id, bool lifeService, const std::string& badge = "") {
+json lifeServiceShop(const std::string& id, bool lifeService, const std::string& badge = "") {
     return {{"shopId", id},
             {"shopName", "店" + id},
             {"imgUrl", "shop/" + id + ".png"},
@@ -83,7 +84,7 @@ json shop(const std::string& id, bool lifeService, const std::string& badge = ""
             {"lifeChannelTitle", badge}};
 }
 
-json shopReply(json shops, int hasNext = 0, const std::string& total = "3") {
+json lifeServiceShops(json shops, int hasNext = 0, const std::string& total = "3") {
     return {
         {"code", "0"},
         {"obj",
@@ -106,9 +107,9 @@ class LifeServiceChnanelVCTest : public vomo::test::ShopFixture {
         if (!tabs) {
             showTabs({});
         }
-        server.replyOnce(kFloorPath, floors);
+        server.replyOnce(kLifeServiceFloorPath, floors);
         if (shops != nullptr) {
-            server.replyOnce(kShopPath, *shops);
+            server.replyOnce(kLifeServiceShopPath, *shops);
         }
         auto page = std::dynamic_pointer_cast<LifeServiceChnanelVC>(
             ui::Storyboard::storyboardWithName("First")->instantiateViewControllerWithIdentifier(
@@ -119,8 +120,8 @@ class LifeServiceChnanelVCTest : public vomo::test::ShopFixture {
         return page;
     }
     std::shared_ptr<LifeServiceChnanelVC> openWithShops(json shops, int hasNext = 0) {
-        const auto reply = jsonp(shopReply(std::move(shops), hasNext));
-        return open(jsonp(floorReply()), &reply);
+        const auto reply = jsonp(lifeServiceShops(std::move(shops), hasNext));
+        return open(jsonp(lifeServiceFloors()), &reply);
     }
     static std::vector<long> rows(LifeServiceChnanelVC& page) {
         std::vector<long> out;
@@ -149,26 +150,26 @@ class LifeServiceChnanelVCTest : public vomo::test::ShopFixture {
     }
     std::vector<std::string> pagesAsked() const {
         std::vector<std::string> out;
-        for (const auto& data : dataSentTo(kShopPath)) {
+        for (const auto& data : dataSentTo(kLifeServiceShopPath)) {
             out.push_back(data.value("pageNo", ""));
         }
         return out;
     }
     void loadMore(LifeServiceChnanelVC& page, const Reply& reply) {
-        server.replyOnce(kShopPath, reply);
-        const auto sent = dataSentTo(kShopPath).size();
+        server.replyOnce(kLifeServiceShopPath, reply);
+        const auto sent = dataSentTo(kLifeServiceShopPath).size();
         page.loadMore();
-        ASSERT_TRUE(waitForRequests(kShopPath, sent + 1));
+        ASSERT_TRUE(waitForRequests(kLifeServiceShopPath, sent + 1));
         settle();
     }
     void refresh(LifeServiceChnanelVC& page, const Reply& floors, const Reply* shops) {
-        server.replyOnce(kFloorPath, floors);
+        server.replyOnce(kLifeServiceFloorPath, floors);
         if (shops != nullptr) {
-            server.replyOnce(kShopPath, *shops);
+            server.replyOnce(kLifeServiceShopPath, *shops);
         }
-        const auto sent = dataSentTo(kFloorPath).size();
+        const auto sent = dataSentTo(kLifeServiceFloorPath).size();
         page.refreshData();
-        ASSERT_TRUE(waitForRequests(kFloorPath, sent + 1));
+        ASSERT_TRUE(waitForRequests(kLifeServiceFloorPath, sent + 1));
         settle();
     }
     static bool footerShown(LifeServiceChnanelVC& page) {
@@ -193,16 +194,16 @@ class LifeServiceChnanelVCTest : public vomo::test::ShopFixture {
 };
 
 TEST_F(LifeServiceChnanelVCTest, FloorsThenShopsMakeTheSectionsRowsAndHeights) {
-    auto page =
-        openWithShops({shop("L1", true, "家政保洁"), shop("G1", false), shop("L2", true, "推拿按摩")});
-    ASSERT_EQ(dataSentTo(kFloorPath).size(), 1u);
-    EXPECT_EQ(dataSentTo(kFloorPath)[0],
+    auto page = openWithShops({lifeServiceShop("L1", true, "家政保洁"), lifeServiceShop("G1", false),
+                               lifeServiceShop("L2", true, "推拿按摩")});
+    ASSERT_EQ(dataSentTo(kLifeServiceFloorPath).size(), 1u);
+    EXPECT_EQ(dataSentTo(kLifeServiceFloorPath)[0],
               (json{{"latitude", "20.030001"}, {"longitude", "110.339996"}, {"channelId", "CH01"}}));
-    EXPECT_EQ(dataSentTo(kShopPath)[0], (json{{"latitude", "20.030001"},
-                                              {"longitude", "110.339996"},
-                                              {"channelId", "CH01"},
-                                              {"pageNo", "1"},
-                                              {"pageSize", "10"}}));
+    EXPECT_EQ(dataSentTo(kLifeServiceShopPath)[0], (json{{"latitude", "20.030001"},
+                                                         {"longitude", "110.339996"},
+                                                         {"channelId", "CH01"},
+                                                         {"pageNo", "1"},
+                                                         {"pageSize", "10"}}));
     EXPECT_EQ(page->title(), "生活服务");
     EXPECT_EQ(rows(*page), (std::vector<long>{1, 3, 4})) << "banner, three grid rows, title and three shops";
     EXPECT_EQ(height(*page, 0, 0), 150);
@@ -266,7 +267,7 @@ TEST_F(LifeServiceChnanelVCTest, MissingCountsShowNothingAndFloorsWithoutItemsSt
     json noTotal = {{"code", "0"}, {"obj", {{"data", {bare}}, {"hasNext", 0}}}};
     const auto shops = jsonp(noTotal);
     auto page = open(jsonp(emptyFloors), &shops);
-    EXPECT_EQ(dataSentTo(kShopPath).size(), 1u) << "the shops come without floors too";
+    EXPECT_EQ(dataSentTo(kLifeServiceShopPath).size(), 1u) << "the shops come without floors too";
     EXPECT_EQ(rows(*page), std::vector<long>{2});
     EXPECT_EQ(cell<vomo::IndexTableViewCellMore>(*page, 0, 0)->moreTitleLbl->text(), "附近商家个");
     auto row = cell<vomo::IndexChannelListCell>(*page, 0, 1);
@@ -276,23 +277,24 @@ TEST_F(LifeServiceChnanelVCTest, MissingCountsShowNothingAndFloorsWithoutItemsSt
     EXPECT_FALSE(row->nearByLab->isHidden()) << "no flag: not a life service";
 
     // Floors that come back after a load without them are drawn in front of the shops.
-    const auto one = jsonp(shopReply({shop("G1", false)}));
-    refresh(*page, jsonp(floorReply()), &one);
+    const auto one = jsonp(lifeServiceShops({lifeServiceShop("G1", false)}));
+    refresh(*page, jsonp(lifeServiceFloors()), &one);
     EXPECT_EQ(rows(*page), (std::vector<long>{1, 3, 2}));
     EXPECT_EQ(listed(*page), std::vector<std::string>{"G1"});
 }
 
 TEST_F(LifeServiceChnanelVCTest, ShopPagesAppendByThePageAskedAndAPullDownStartsOver) {
-    auto page = openWithShops({shop("A", false), shop("B", false)}, 1);
+    auto page = openWithShops({lifeServiceShop("A", false), lifeServiceShop("B", false)}, 1);
     EXPECT_TRUE(footerShown(*page));
     EXPECT_EQ(page->page, 2);
-    loadMore(*page, jsonp(shopReply({shop("C", false)}, 1)));
+    loadMore(*page, jsonp(lifeServiceShops({lifeServiceShop("C", false)}, 1)));
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(listed(*page), (std::vector<std::string>{"A", "B", "C"}));
 
     // A pull-down after two pages: the first page alone, even without a total in the channel config.
-    const auto first = jsonp(shopReply({shop("A", false), shop("B", false)}, 1, "12"));
-    refresh(*page, jsonp(floorReply()), &first);
+    const auto first =
+        jsonp(lifeServiceShops({lifeServiceShop("A", false), lifeServiceShop("B", false)}, 1, "12"));
+    refresh(*page, jsonp(lifeServiceFloors()), &first);
     EXPECT_EQ(pagesAsked().back(), "1");
     EXPECT_EQ(listed(*page), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(page->page, 2);
@@ -303,7 +305,7 @@ TEST_F(LifeServiceChnanelVCTest, ShopPagesAppendByThePageAskedAndAPullDownStarts
     stack(0).popViewControllerAnimated(false);
     settle();
     EXPECT_EQ(page->title(), "生活服务");
-    loadMore(*page, jsonp(shopReply({shop("C", false)}, 0, "12")));
+    loadMore(*page, jsonp(lifeServiceShops({lifeServiceShop("C", false)}, 0, "12")));
     EXPECT_EQ(pagesAsked().back(), "2");
     EXPECT_EQ(listed(*page), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_FALSE(footerShown(*page));
@@ -323,12 +325,12 @@ TEST_F(LifeServiceChnanelVCTest, AnEmptyShopListSaysNoShopServesHereUnlessTheAir
     };
     for (const Case c : {Case{false, true}, Case{true, false}}) {
         SCOPED_TRACE(c.airline);
-        auto grid = fiveChannels();
+        auto grid = lifeServiceGrid();
         if (c.airline) {
-            grid.push_back(gridItem("岚川航空", "web", json::object()));
+            grid.push_back(lifeServiceGridItem("岚川航空", "web", json::object()));
         }
-        const auto none = jsonp(shopReply(json::array()));
-        auto page = open(jsonp(floorReply(grid)), &none);
+        const auto none = jsonp(lifeServiceShops(json::array()));
+        auto page = open(jsonp(lifeServiceFloors(grid)), &none);
         EXPECT_EQ(page->errorStatus, LifeServiceChnanelVC::kErrorNothingHere);
         EXPECT_EQ(rows(*page), (std::vector<long>{1, 3})) << "no shop section";
         EXPECT_EQ(page->errorTipView->isHidden(), !c.message);
@@ -352,17 +354,17 @@ TEST_F(LifeServiceChnanelVCTest, AnEmptyShopListSaysNoShopServesHereUnlessTheAir
 
 TEST_F(LifeServiceChnanelVCTest, ARefusalOffersAReloadThatStartsFromTheFirstPage) {
     auto page = open(jsonp({{"code", "-1"}}), nullptr);
-    EXPECT_TRUE(dataSentTo(kShopPath).empty()) << "a refused floor load asks for no shops";
+    EXPECT_TRUE(dataSentTo(kLifeServiceShopPath).empty()) << "a refused floor load asks for no shops";
     EXPECT_FALSE(page->errorTipView->isHidden());
     EXPECT_EQ(page->errorStatus, LifeServiceChnanelVC::kErrorLoadFailed);
     EXPECT_EQ(page->errorLbl->text(), "数据加载失败");
     EXPECT_EQ(page->errorBtn->titleForState(ui::Control::Normal), "重新加载");
 
     page->page = 3;
-    server.replyOnce(kFloorPath, jsonp(floorReply()));
-    server.replyOnce(kShopPath, jsonp({{"code", "-1"}, {"msg", "频道不存在"}}));
+    server.replyOnce(kLifeServiceFloorPath, jsonp(lifeServiceFloors()));
+    server.replyOnce(kLifeServiceShopPath, jsonp({{"code", "-1"}, {"msg", "频道不存在"}}));
     page->errorBtn->sendActionsForControlEvents(ui::Control::TouchUpInside);
-    ASSERT_TRUE(waitForRequests(kShopPath, 1));
+    ASSERT_TRUE(waitForRequests(kLifeServiceShopPath, 1));
     settle();
     EXPECT_EQ(pagesAsked(), std::vector<std::string>{"1"});
     EXPECT_EQ(page->errorLbl->text(), "频道不存在") << "the shop refusal says why";
@@ -373,11 +375,11 @@ TEST_F(LifeServiceChnanelVCTest, ARefusalOffersAReloadThatStartsFromTheFirstPage
     refresh(*page, jsonp({{"code", "10001"}}), nullptr);
     refresh(*page, Reply::text("busy", 503), nullptr);
     EXPECT_EQ(rows(*page), (std::vector<long>{1, 3}));
-    EXPECT_EQ(dataSentTo(kShopPath).size(), 1u);
+    EXPECT_EQ(dataSentTo(kLifeServiceShopPath).size(), 1u);
 }
 
 TEST_F(LifeServiceChnanelVCTest, GridItemsAndShopRowsOpenTheirScreens) {
-    auto page = openWithShops({shop("S7", true, "家政保洁")});
+    auto page = openWithShops({lifeServiceShop("S7", true, "家政保洁")});
     auto tapSlot = [&](long row, long slot) {
         auto grid = cell<vomo::LifeServiceCell>(*page, 1, row);
         dynamic_cast<ui::Button&>(*grid->viewWithTag(vomo::LifeServiceCell::kButtonTag + slot))
@@ -420,31 +422,31 @@ TEST_F(LifeServiceChnanelVCTest, GridItemsAndShopRowsOpenTheirScreens) {
 
 TEST_F(LifeServiceChnanelVCTest, LeavingCancelsTheLoadsAndALoginReloads) {
     showTabs({});
-    server.replyOnce(kFloorPath, Reply::heldBack(jsonp(floorReply())));
+    server.replyOnce(kLifeServiceFloorPath, Reply::heldBack(jsonp(lifeServiceFloors())));
     auto page = std::dynamic_pointer_cast<LifeServiceChnanelVC>(
         ui::Storyboard::storyboardWithName("First")->instantiateViewControllerWithIdentifier(
             "LifeServiceChnanelVC"));
     page->channelId = "CH01";
     stack(0).pushViewController(page, false);
-    ASSERT_TRUE(runUntil([&] { return dataSentTo(kFloorPath).size() == 1; }));
+    ASSERT_TRUE(runUntil([&] { return dataSentTo(kLifeServiceFloorPath).size() == 1; }));
     stack(0).pushViewController(std::make_shared<ui::ViewController>(), false);
     settle();
     server.releaseHeld();
     settle();
     EXPECT_TRUE(page->sectionArray.empty()) << "the cancelled reply is not applied";
-    EXPECT_TRUE(dataSentTo(kShopPath).empty());
+    EXPECT_TRUE(dataSentTo(kLifeServiceShopPath).empty());
     stack(0).popViewControllerAnimated(false);
     settle();
 
-    server.replyOnce(kFloorPath, jsonp(floorReply()));
-    server.replyOnce(kShopPath, jsonp(shopReply({shop("A", false)})));
+    server.replyOnce(kLifeServiceFloorPath, jsonp(lifeServiceFloors()));
+    server.replyOnce(kLifeServiceShopPath, jsonp(lifeServiceShops({lifeServiceShop("A", false)})));
     platform::foundation::NotificationCenter::defaultCenter().post("UserLoginOrLogoutSuccess", nullptr,
                                                                    json{{"LoginOrLogout", "logoutsuccess"}});
     settle();
-    EXPECT_EQ(dataSentTo(kFloorPath).size(), 1u) << "a logout changes nothing";
+    EXPECT_EQ(dataSentTo(kLifeServiceFloorPath).size(), 1u) << "a logout changes nothing";
     platform::foundation::NotificationCenter::defaultCenter().post("UserLoginOrLogoutSuccess", nullptr,
                                                                    json{{"LoginOrLogout", "loginsuccess"}});
-    ASSERT_TRUE(waitForRequests(kShopPath, 1));
+    ASSERT_TRUE(waitForRequests(kLifeServiceShopPath, 1));
     settle();
     EXPECT_EQ(listed(*page), std::vector<std::string>{"A"});
 }
