@@ -5,6 +5,7 @@
 
 #include "app/Home/HomeBannerItemWebVC.h"
 #include "app/Home/IndexActivityVC.h"
+#include "app/Home/IndexChannelVC.h"
 #include "app/Home/LifeServiceChnanelVC.h"
 #include "platform/ui/Storyboard.h"
 
@@ -31,6 +32,8 @@ void HomeScreens::registerInterfaceFiles() {
                                   [](Storyboard&) { return std::make_shared<IndexActivityVC>(); });
     first->registerViewController("LifeServiceChnanelVC",
                                   [](Storyboard&) { return std::make_shared<LifeServiceChnanelVC>(); });
+    first->registerViewController("IndexChannelVC",
+                                  [](Storyboard&) { return std::make_shared<IndexChannelVC>(); });
 
     // Where the home page's items lead.
     const std::pair<const char*, const char*> segues[] = {
@@ -45,6 +48,16 @@ void HomeScreens::registerInterfaceFiles() {
     };
     for (const auto& [segue, destination] : segues) {
         first->registerSegue(segue, Storyboard::SegueKind::Push, screen(destination), "IndexVC");
+    }
+
+    // Where the life-service channel's items lead; its goods and shop rows use the file's own segues.
+    const std::pair<const char*, const char*> lifeServiceSegues[] = {
+        {"pushToIndexActivtyVC", "IndexActivityVC"},
+        {"pushToIndexChannelVC", "IndexChannelVC"},
+        {"pushtoWeb", "GoodsTuwenDetailVC"},
+    };
+    for (const auto& [segue, destination] : lifeServiceSegues) {
+        first->registerSegue(segue, Storyboard::SegueKind::Push, screen(destination), "LifeServiceChnanelVC");
     }
 }
 

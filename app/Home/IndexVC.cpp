@@ -14,6 +14,7 @@
 #include "app/Common/VomoLoadingView.h"
 #include "app/Home/FloorBannerPictures.h"
 #include "app/Home/FloorItemBuilder.h"
+#include "app/Home/FloorItemHandOff.h"
 #include "app/Home/HomeLightGrey.h"
 #include "app/Home/IndexActivityVC.h"
 #include "app/Home/IndexBannerCell.h"
@@ -820,32 +821,24 @@ void IndexVC::indexAllCellGoView(const std::shared_ptr<FloorCellData>& item) {
         return;
     }
     tempFloorCellData = item;
-    const std::string to = item->to.value_or(std::string());
-    if (to == "promotionPage") {
-        pushToVc = "Banner";
-        performSegueWithIdentifier("pushToIndexActivtyVC", this);
-    } else if (to == "channelPage") {
-        if (item->state != "2") {
-            performSegueWithIdentifier("pushToLifeServiceVC", this);
-        }
-    } else if (to == "productDetail") {
-        performSegueWithIdentifier("pushtogoodsdetailfromsellerhome", this);
-    } else if (to == "web") {
-        if (hasText(item->webUrl)) {
-            performSegueWithIdentifier("pushtoWeb", this);
-        }
-    } else if (to == "secKillPage") {
-        performSegueWithIdentifier("pushtoSeckillVC", this);
-    } else if (to == "nearbySearch") {
-        item->keyword = fd::stringForKey(item->params, "keyword");
-        performSegueWithIdentifier("pushtosellergoodslist", this);
-    } else if (to == "productCategoryCollect") {
-        openCategoryCollection(item);
-    } else if (to == "nearbyCouponPage") {
-        performSegueWithIdentifier("pushtonearbycouponsvc", this);
-    } else if (to == "nearbyLimitBuy") {
-        performSegueWithIdentifier("pushtoNearbyLimitBuy", this);
+    const auto route = FloorItemHandOff::routeFor(*item, FloorItemHandOff::Source::Home);
+    if (!route) {
+        return;
     }
+    switch (route->target) {
+        case FloorItemHandOff::Target::Promotion:
+            pushToVc = "Banner";
+            break;
+        case FloorItemHandOff::Target::NearbySearch:
+            item->keyword = fd::stringForKey(item->params, "keyword");
+            break;
+        case FloorItemHandOff::Target::CategoryCollection:
+            openCategoryCollection(item);
+            return;
+        default:
+            break;
+    }
+    performSegueWithIdentifier(route->segue, this);
 }
 
 // Alike but kept apart from `indexAllCellGoView`: a promotion floor's header goes where its floor says, not

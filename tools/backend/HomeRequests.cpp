@@ -96,6 +96,12 @@ nlohmann::json flashItems(Database& db, const std::string& style, std::int64_t n
 
 }  // namespace
 
+void HomeRequests::completeWebUrl(nlohmann::json& item, const std::string& host) {
+    if (item.is_object() && item.contains("webUrl") && text(item["webUrl"]).rfind("http", 0) != 0)
+        item["webUrl"] =
+            "http://" + (host.empty() ? std::string("127.0.0.1") : host) + "/" + text(item["webUrl"]);
+}
+
 void HomeRequests::install(Router& router, Database& db) {
     router.json("GET", "dezi/app/index_page/getPageDataV2.ihtml", Access::Public, Source::QueryData,
                 [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
@@ -123,9 +129,7 @@ void HomeRequests::install(Router& router, Database& db) {
                         }
                         for (auto& item : floor["floorCellData"]) {
                             fillGoodsItem(db, item);
-                            // A web item names a page of this server; the app needs its whole address.
-                            if (item.contains("webUrl") && text(item["webUrl"]).rfind("http", 0) != 0)
-                                item["webUrl"] = "http://" + host + "/" + text(item["webUrl"]);
+                            completeWebUrl(item, host);
                         }
                         floors.push_back(std::move(floor));
                     }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+
 namespace vomo::tools {
 
 class Database;
@@ -10,6 +13,9 @@ class Router;
 class HomeRequests {
   public:
     static void install(Router& router, Database& db);
+    /// A floor item's relative "webUrl" names a page of this server (`host`, else 127.0.0.1): the app needs
+    /// its whole address.
+    static void completeWebUrl(nlohmann::json& item, const std::string& host);
 };
 
 }  // namespace vomo::tools

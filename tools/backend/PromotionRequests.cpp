@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Log.h"
 #include "tools/backend/BackendClock.h"
 #include "tools/backend/CatalogueRecords.h"
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
 #include "tools/backend/FlashSales.h"
+#include "tools/backend/HomeRequests.h"
 #include "tools/backend/Router.h"
 
 namespace vomo::tools {
@@ -58,22 +60,46 @@ std::vector<nlohmann::json> shopGoods(Database& db, const std::string& outletId,
     return out;
 }
 
-/// A channel of the home page: its title (empty when there is no such channel), its banner, and the
-/// shops serving the point that are of its kind (life services, or goods).
+/// A channel of the home page: its title (empty when there is no such channel), its banner, and its
+/// shops serving the point, nearest first, as the channel rows read them.
 struct Channel {
     std::string title;
     std::string banner;
     nlohmann::json shops = nlohmann::json::array();
 };
 
+/// A shop of a channel list: the keys of the channel's shop record. "productQuantity" counts its listed
+/// goods, "salesVolumeOfMonth" its sales as its shop home counts them.
+nlohmann::json channelShop(Database& db, const nlohmann::json& shop, const std::string& badge) {
+    const auto outletId = text(shop["outletId"]);
+    const auto counts =
+        db.queryOne(std::string("SELECT COUNT(*) AS listed FROM goods g WHERE g.outletId = ? AND ") +
+                        CatalogueRecords::kListed,
+                    {outletId});
+    const auto sales =
+        db.queryOne("SELECT COALESCE(SUM(saleNum), 0) AS n FROM goods WHERE outletId = ?", {outletId});
+    return {{"shopId", outletId},
+            {"shopName", shop["outletName"]},
+            {"imgUrl", shop["url"]},
+            {"distance", std::to_string(shop["distance"].get<std::int64_t>())},
+            {"latitude", shop["latitude"]},
+            {"longitude", shop["longitude"]},
+            {"productQuantity", std::to_string(counts["listed"].get<std::int64_t>())},
+            {"salesVolumeOfMonth", std::to_string(sales["n"].get<std::int64_t>())},
+            {"isLifeService", shop.contains("isLifeService")},
+            {"lifeChannelTitle", badge}};
+}
+
 Channel channel(Database& db, const std::string& channelId, double lat, double lng) {
     Channel c{db.setting("channel." + channelId + ".title"), "banner/channel-" + channelId + ".png"};
     if (c.title.empty())
         return c;
-    const bool lifeService = db.setting("channel." + channelId + ".lifeService") == "1";
-    for (auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
-        if (shop.contains("isLifeService") == lifeService)
-            c.shops.push_back(std::move(shop));
+    for (const auto& shop : CatalogueRecords::shopsServing(db, lat, lng)) {
+        const auto member =
+            db.queryOne("SELECT lifeChannelTitle FROM channel_shops WHERE channelId = ? AND outletId = ?",
+                        {channelId, text(shop["outletId"])});
+        if (member.is_object())
+            c.shops.push_back(channelShop(db, shop, text(member["lifeChannelTitle"])));
     }
     return c;
 }
@@ -148,34 +174,30 @@ void PromotionRequests::install(Router& router, Database& db) {
                                          {"pageNo", pageNo}});
                 });
 
+    // A channel's own floors, as seeded; a relative "webUrl" names a page of this server.
     router.json(
         "GET", "dezi/app/index_page/getChannelFloorPage.ihtml", Access::Public, Source::QueryData,
-        [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
-            const double lat = data.number("latitude");
-            const double lng = data.number("longitude");
+        [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
             const auto channelId = data.text("channelId");
             if (data.problem())
                 return {};
-            const auto found = channel(db, channelId, lat, lng);
-            if (found.title.empty())
+            const auto title = db.setting("channel." + channelId + ".title");
+            if (title.empty())
                 return Envelope::fail("频道不存在");
-            auto children = nlohmann::json::array();
-            for (const auto& shop : found.shops) {
-                for (const auto& goods :
-                     shopGoods(db, text(shop["outletId"]), [](const auto&) { return true; }))
-                    children.push_back(
-                        {{"imgUrl", goods["imgUrl"]},
-                         {"title", goods["commoName"]},
-                         {"word", CatalogueRecords::money(goods["price"].get<double>()) + "元起"},
-                         {"to", "productDetail"},
-                         {"params", {{"productId", goods["commoSkuNo"]}}},
-                         {"state", "1"}});
+            auto floors = nlohmann::json::array();
+            for (const auto& row : db.query(
+                     "SELECT id, body FROM channel_floors WHERE channelId = ? ORDER BY sort", {channelId})) {
+                auto floor = nlohmann::json::parse(text(row["body"]), nullptr, false);
+                if (floor.is_discarded() || !floor.is_object()) {
+                    platform::foundation::logLine("vomo-backend: channel floor " + row["id"].dump() +
+                                                  " is not a JSON object; left out");
+                    continue;
+                }
+                for (auto& item : floor["floorCellData"])
+                    HomeRequests::completeWebUrl(item, request.host);
+                floors.push_back(std::move(floor));
             }
-            return Envelope::ok({{"config", {{"title", found.title}, {"total", children.size()}}},
-                                 {"data",
-                                  {{{"floorStyle", "banner"},
-                                    {"floorCellData", {{{"imgUrl", found.banner}, {"title", found.title}}}}},
-                                   {{"floorStyle", "childChannel"}, {"floorCellData", children}}}}});
+            return Envelope::ok({{"config", {{"channelId", channelId}, {"title", title}}}, {"data", floors}});
         });
 
     // The flash-sale list: the running sale and the next two as slots; the goods of the chosen slot at the

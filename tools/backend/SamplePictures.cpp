@@ -70,9 +70,19 @@ std::string SamplePictures::forPath(const std::string& path) {
         if (const std::string name = textOf(shop, "shop"); !name.empty())
             return cached(750, 300, colourOf(name), {{name, 72}, {textOf(shop, "title"), 40}});
     }
-    // A picture of the home floors (a banner, a channel's icon): its title, as the floors give it.
-    const auto floor =
-        db_.queryOne("SELECT body FROM floors WHERE instr(body, ?) > 0 LIMIT 1", {"\"" + path + "\""});
+    // A channel's own banner ("banner/channel-CH03.png"): the channel's title.
+    if (const std::string prefix = "banner/channel-";
+        path.rfind(prefix, 0) == 0 && path.size() > prefix.size() + 4) {
+        const auto title =
+            db_.setting("channel." + path.substr(prefix.size(), path.size() - prefix.size() - 4) + ".title");
+        if (!title.empty())
+            return cached(750, 300, colourOf(title), {{title, 80}, {"青禾到家", 36}});
+    }
+    // A picture of the home or channel floors (a banner, a channel's icon): its title, as the floors give it.
+    const auto floor = db_.queryOne(
+        "SELECT body FROM floors WHERE instr(body, ?1) > 0 UNION ALL "
+        "SELECT body FROM channel_floors WHERE instr(body, ?1) > 0 LIMIT 1",
+        {"\"" + path + "\""});
     const std::string body = textOf(floor, "body");
     const std::string marker = "\"imgUrl\":\"" + path + "\",\"title\":\"";
     if (const auto at = body.find(marker); at != std::string::npos) {

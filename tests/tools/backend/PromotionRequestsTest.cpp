@@ -36,22 +36,79 @@ TEST_F(PromotionRequestsTest, PromotionPageListsItsGoodsByShop) {
     EXPECT_EQ(unknown["code"], "-1");
 }
 
-TEST_F(PromotionRequestsTest, LifeServiceChannelShowsItsShopsAndFloors) {
-    auto shops = getJsonp(page("dezi/app/index_page/toChannelOutletPage",
-                               near({{"channelId", "CH01"}, {"pageNo", "1"}, {"pageSize", "10"}})));
+TEST_F(PromotionRequestsTest, LifeServiceChannelListsItsShopsAsChannelRowsAndPages) {
+    auto shopsOf = [&](const char* channelId, const char* pageNo, const char* pageSize,
+                       nlohmann::json at = near()) {
+        at.update({{"channelId", channelId}, {"pageNo", pageNo}, {"pageSize", pageSize}});
+        return getJsonp(page("dezi/app/index_page/toChannelOutletPage", at));
+    };
+    auto shops = shopsOf("CH01", "1", "10");
     ASSERT_EQ(shops["code"], "0");
-    ASSERT_EQ(shops["obj"]["data"].size(), 2u);
-    EXPECT_EQ(shops["obj"]["data"][0]["outletId"], "1008");
-    EXPECT_EQ(shops["obj"]["data"][1]["outletId"], "1003");
+    EXPECT_EQ(shops["obj"]["channelTitle"], "生活服务");
+    EXPECT_EQ(shops["obj"]["total"], 3);
     EXPECT_EQ(shops["obj"]["hasNext"], 0);
+    const auto& rows = shops["obj"]["data"];
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::string> ids;
+    for (const auto& row : rows) {
+        ids.push_back(row["shopId"]);
+        EXPECT_TRUE(row["distance"].is_string());
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"1001", "1008", "1003"})) << "nearest first";
+    EXPECT_EQ(rows[0]["shopName"], "青禾便利店(国贸店)");
+    EXPECT_EQ(rows[0]["isLifeService"], false) << "a goods shop in a life-service channel";
+    EXPECT_EQ(rows[0]["imgUrl"], "shop/1001.png");
+    EXPECT_EQ(rows[2]["shopName"], "青禾家政服务中心");
+    EXPECT_EQ(rows[2]["isLifeService"], true);
+    EXPECT_EQ(rows[2]["lifeChannelTitle"], "家政保洁");
+    EXPECT_EQ(rows[2]["productQuantity"], "8");
 
+    // The monthly sales are those the shop home counts.
+    auto home = postJsonp("/deziMall/outlet/index/shopHome.ihtml", {{"outletId", "1003"}, {"callback", "0"}});
+    EXPECT_EQ(rows[2]["salesVolumeOfMonth"], home["obj"]["outletInfo"]["salesVolumeOfMonth"]);
+
+    auto first = shopsOf("CH01", "1", "2");
+    auto second = shopsOf("CH01", "2", "2");
+    EXPECT_EQ(first["obj"]["hasNext"], 1);
+    ASSERT_EQ(second["obj"]["data"].size(), 1u);
+    EXPECT_EQ(second["obj"]["data"][0]["shopId"], "1003");
+    EXPECT_EQ(second["obj"]["hasNext"], 0);
+
+    EXPECT_EQ(shopsOf("CH03", "1", "10")["obj"]["channelTitle"], "青禾外卖");
+    EXPECT_EQ(shopsOf("CH03", "1", "10")["obj"]["data"].size(), 3u);
+    auto sanya = shopsOf("CH01", "1", "10", {{"latitude", "18.224800"}, {"longitude", "109.529000"}});
+    ASSERT_EQ(sanya["code"], "0");
+    EXPECT_TRUE(sanya["obj"]["data"].empty()) << "no channel shop serves 大东海";
+    EXPECT_EQ(shopsOf("nope", "1", "10")["code"], "-1");
+}
+
+TEST_F(PromotionRequestsTest, ChannelFloorsAreTheSeededOnesWithWholeWebAddresses) {
     auto floors = getJsonp(page("dezi/app/index_page/getChannelFloorPage", near({{"channelId", "CH01"}})));
     ASSERT_EQ(floors["code"], "0");
     EXPECT_EQ(floors["obj"]["config"]["title"], "生活服务");
-    ASSERT_EQ(floors["obj"]["data"].size(), 2u);
-    EXPECT_EQ(floors["obj"]["data"][1]["floorStyle"], "childChannel");
-    EXPECT_EQ(floors["obj"]["data"][1]["floorCellData"].size(), 15u) << "the services on the shelf";
+    const auto& data = floors["obj"]["data"];
+    ASSERT_EQ(data.size(), 2u);
+    EXPECT_EQ(data[0]["floorStyle"], "banner");
+    EXPECT_EQ(data[0]["floorCellData"].size(), 2u);
+    EXPECT_EQ(data[1]["floorStyle"], "childChannel");
+    const auto& grid = data[1]["floorCellData"];
+    ASSERT_EQ(grid.size(), 5u);
+    EXPECT_EQ(grid[0]["title"], "青禾外卖");
+    std::vector<std::string> targets;
+    for (const auto& item : grid) {
+        targets.push_back(item["to"]);
+    }
+    EXPECT_EQ(targets, (std::vector<std::string>{"channelPage", "promotionPage", "productDetail",
+                                                 "channelPage", "web"}));
+    EXPECT_EQ(grid[3]["state"], "2");
+    const std::string web = grid[4]["webUrl"];
+    EXPECT_EQ(web.rfind("http://", 0), 0u) << web;
+    EXPECT_NE(web.find("/wap/helpcenter.html"), std::string::npos) << web;
 
+    // A channel without floors of its own answers none; an unknown one fails.
+    auto bare = getJsonp(page("dezi/app/index_page/getChannelFloorPage", near({{"channelId", "CH03"}})));
+    ASSERT_EQ(bare["code"], "0");
+    EXPECT_TRUE(bare["obj"]["data"].empty());
     EXPECT_EQ(
         getJsonp(page("dezi/app/index_page/getChannelFloorPage", near({{"channelId", "nope"}})))["code"],
         "-1");

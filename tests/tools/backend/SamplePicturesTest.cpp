@@ -84,6 +84,10 @@ TEST_F(SamplePicturesTest, BannersShowTheirShopsNameOrTheirTitleAndChannelsTheir
     const std::string homeBanner = picture("banner/home-1.png");
     EXPECT_EQ(pixelOf(homeBanner, 2, 2), tools::SamplePictures::colourOf("夏日鲜果节"));
     EXPECT_EQ(pixelOf(picture("channel/1.png"), 2, 2), tools::SamplePictures::colourOf("生活服务"));
+    // A channel page's own floors: its banner and its grid icons.
+    EXPECT_EQ(pixelOf(picture("banner/life-1.png"), 2, 2), tools::SamplePictures::colourOf("日常保洁"));
+    EXPECT_EQ(pixelOf(picture("life/1.png"), 2, 2), tools::SamplePictures::colourOf("青禾外卖"));
+    EXPECT_EQ(pixelOf(picture("banner/channel-CH03.png"), 2, 2), tools::SamplePictures::colourOf("青禾外卖"));
     EXPECT_EQ(pixelOf(picture("shop/1002.png"), 2, 2), tools::SamplePictures::colourOf("鲜果园(龙华店)"));
 }
 

@@ -166,6 +166,22 @@ CREATE TABLE advertisements (
 -- their items from the running sale; goods items get their price, picture and badge from the goods.
 CREATE TABLE floors (id INTEGER PRIMARY KEY, sort INTEGER NOT NULL, body TEXT NOT NULL);
 
+-- The floors of a channel page, as the home floors (banner carousels, child-channel grids); a relative
+-- "webUrl" is completed as for the home floors.
+CREATE TABLE channel_floors (
+    id INTEGER PRIMARY KEY,
+    channelId TEXT NOT NULL,
+    sort INTEGER NOT NULL,
+    body TEXT NOT NULL
+);
+
+-- The shops a channel lists (those of them serving the point), with the badge a life-service shop wears.
+CREATE TABLE channel_shops (
+    channelId TEXT NOT NULL,
+    outletId TEXT NOT NULL REFERENCES shops(outletId),
+    lifeChannelTitle TEXT NOT NULL DEFAULT ''
+);
+
 CREATE TABLE info_pages (page TEXT NOT NULL, sort INTEGER NOT NULL, text TEXT NOT NULL);
 
 CREATE TABLE coupons (

@@ -15,9 +15,8 @@ INSERT INTO settings (key, value) VALUES
     ('version.url', ''),
     ('version.updateInfo', '当前已是最新版本'),
     ('channel.CH01.title', '生活服务'),
-    ('channel.CH01.lifeService', '1'),
     ('channel.CH02.title', '鲜花绿植'),
-    ('channel.CH02.lifeService', '0'),
+    ('channel.CH03.title', '青禾外卖'),
     ('collection.PC01.title', '精选分类'),
     ('coupon.newMember', 'CP0001');
 
@@ -148,6 +147,28 @@ INSERT INTO floors (sort, body) VALUES
           {"to":"productDetail","params":{"productId":"SKU100510"}}]}'),
     (7, '{"floorStyle":"nearbyCoupon","index":"7","floorCellData":[
           {"imgUrl":"coupon/banner.png","title":"附近优惠券","to":"nearbyCouponPage","params":{}}]}');
+
+-- 生活服务 (CH01): two banner pictures and a grid led by 青禾外卖 (a child channel of its own, CH03) with
+-- every kind of target, one of them not open yet. Its shops mix life services (with their badges) and a
+-- goods shop; 三亚 has none.
+INSERT INTO channel_floors (channelId, sort, body) VALUES
+    ('CH01', 1, '{"floorStyle":"banner","floorCellData":[
+          {"imgUrl":"banner/life-1.png","title":"日常保洁","to":"productDetail","params":{"productId":"SKU100301"}},
+          {"imgUrl":"banner/life-2.png","title":"到家服务指南","to":"web","webUrl":"wap/helpcenter.html","params":{}}]}'),
+    ('CH01', 2, '{"floorStyle":"childChannel","floorCellData":[
+          {"imgUrl":"life/1.png","title":"青禾外卖","word":"美食鲜果送到家","to":"channelPage","params":{"channelId":"CH03"},"state":"1"},
+          {"imgUrl":"life/2.png","title":"烘焙甜点","word":"每日现烤","to":"promotionPage","params":{"promotionId":"PR03"},"state":"1"},
+          {"imgUrl":"life/3.png","title":"上门推拿","word":"专业技师上门","to":"productDetail","params":{"productId":"SKU100801"},"state":"1"},
+          {"imgUrl":"life/4.png","title":"家电维修","word":"即将开通","to":"channelPage","params":{"channelId":"CH04"},"state":"2"},
+          {"imgUrl":"life/5.png","title":"服务指南","word":"预约与售后","to":"web","webUrl":"wap/helpcenter.html","params":{},"state":"1"}]}');
+INSERT INTO channel_shops (channelId, outletId, lifeChannelTitle) VALUES
+    ('CH01', '1003', '家政保洁'),
+    ('CH01', '1008', '推拿按摩'),
+    ('CH01', '1001', ''),
+    ('CH02', '1007', ''),
+    ('CH03', '1005', ''),
+    ('CH03', '1002', ''),
+    ('CH03', '1004', '');
 
 INSERT INTO info_pages (page, sort, text) VALUES
     ('help', 1, '下单后商家将在营业时间内尽快配送，订单满起送价免配送费。'),
