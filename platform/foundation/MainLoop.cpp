@@ -1,12 +1,14 @@
 #include "platform/foundation/MainLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/LoopActivity.h"
 #include "platform/foundation/LoopWaiter.h"
 #include "platform/foundation/ManualClock.h"
 #include "platform/foundation/SteadyClock.h"
@@ -15,16 +17,31 @@ namespace platform::foundation {
 namespace {
 constexpr int kMaxTurnsPerRun = 100000;
 constexpr double kFrameInterval = 1.0 / 60.0;
+// The main loop while it lives: statics are destroyed in the reverse order of their making, so an object
+// held by a static made before the loop is destroyed after it.
+std::atomic<MainLoop*> gAliveMain{nullptr};
 }  // namespace
+
+MainLoop* LoopActivity::aliveMain() {
+    return gAliveMain.load();
+}
 
 MainLoop& MainLoop::main() {
     static MainLoop loop;
+    static const bool registered = [] {
+        gAliveMain.store(&loop);
+        return true;
+    }();
+    (void)registered;
     return loop;
 }
 
 MainLoop::MainLoop() : clock_(std::make_shared<SteadyClock>()), waiter_(std::make_unique<LoopWaiter>()) {}
 
-MainLoop::~MainLoop() = default;
+MainLoop::~MainLoop() {
+    MainLoop* self = this;
+    gAliveMain.compare_exchange_strong(self, nullptr);
+}
 
 void MainLoop::setClock(std::shared_ptr<Clock> clock) {
     clock_ = clock ? std::move(clock) : std::make_shared<SteadyClock>();
