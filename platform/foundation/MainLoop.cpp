@@ -20,10 +20,19 @@ constexpr double kFrameInterval = 1.0 / 60.0;
 // The main loop while it lives: statics are destroyed in the reverse order of their making, so an object
 // held by a static made before the loop is destroyed after it.
 std::atomic<MainLoop*> gAliveMain{nullptr};
+std::atomic<std::uint64_t> gMainRan{0};
+void noteRun(const MainLoop* loop) {
+    if (loop == gAliveMain.load(std::memory_order_relaxed))
+        gMainRan.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace
 
 MainLoop* LoopActivity::aliveMain() {
     return gAliveMain.load();
+}
+
+std::uint64_t LoopActivity::ranCount() {
+    return gMainRan.load(std::memory_order_relaxed);
 }
 
 MainLoop& MainLoop::main() {
@@ -184,6 +193,7 @@ void MainLoop::drainForeign() {
 void MainLoop::runEntry(Entry entry) {
     if (!entry.timer) {
         if (entry.task) {
+            noteRun(this);
             entry.task();
         }
         return;
@@ -201,6 +211,7 @@ void MainLoop::runEntry(Entry entry) {
     }
     Timer* const outerFiring = firing_;
     const bool outerMoved = firingMoved_;
+    noteRun(this);
     firing_ = timer.get();
     firingMoved_ = false;
     timer->fire();
