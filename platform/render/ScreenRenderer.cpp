@@ -70,7 +70,15 @@ struct ScreenRenderer::Impl {
     }
 };
 
-ScreenRenderer::ScreenRenderer() : impl_(std::make_unique<Impl>()) {}
+// The fonts (Pango and fontconfig, which read the system's font configuration) are set up with the first
+// frame, not with the renderer: a driver that takes no picture never pays for them.
+ScreenRenderer::ScreenRenderer() = default;
+
+ScreenRenderer::Impl& ScreenRenderer::impl() {
+    if (!impl_)
+        impl_ = std::make_unique<Impl>();
+    return *impl_;
+}
 
 ScreenRenderer::~ScreenRenderer() = default;
 
@@ -79,7 +87,7 @@ const Picture& ScreenRenderer::renderScreen(double scale) {
     auto window = ui::ScreenDriver::window();
     if (window)
         window->layoutIfNeeded();
-    return impl_->paint(screen.size, scale, [&](const Paint& paint) {
+    return impl().paint(screen.size, scale, [&](const Paint& paint) {
         // A phone's screen is black where no view covers it.
         fillRect(paint.cr, screen, ui::Color::blackColor());
         if (!window || window->isHidden())
@@ -103,13 +111,13 @@ const Picture& ScreenRenderer::renderScreen(double scale) {
 }
 
 long ScreenRenderer::namedImageFallbacks() const {
-    return impl_->images.artwork().misses();
+    return impl_ ? impl_->images.artwork().misses() : 0;
 }
 
 Picture ScreenRenderer::renderView(ui::View& view, double scale) {
     view.layoutIfNeeded();
     const ui::Rect bounds = view.bounds();
-    return impl_->paint(bounds.size, scale, [&](const Paint& paint) {
+    return impl().paint(bounds.size, scale, [&](const Paint& paint) {
         paintDetached(paint, view, ui::Point{0, 0});
     });
 }

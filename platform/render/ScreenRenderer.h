@@ -39,6 +39,7 @@ class ScreenRenderer {
 
   private:
     struct Impl;
+    Impl& impl();
     std::unique_ptr<Impl> impl_;
 };
 
