@@ -1,6 +1,7 @@
 // Measures the request layer against what it stands on: a request round trip through RequestManager (form,
-// send, unwrap, parse, deliver on the main loop) against a bare libcurl GET of the same address from the
-// same in-process server with the same body, for a reply of 1.5 KB and one of 200 KB (against GET plus
+// send, unwrap, parse, deliver on the main loop) against a bare libcurl GET of the same bytes from the same
+// lean server (its own process, canned replies, connections kept alive: the floor, sharing none of the
+// app's costs), for a reply of 1.5 KB and one of 200 KB (against GET plus
 // nlohmann's parse there; for the small reply the GET plus parse is measured beside it, the floor a parsed
 // reply cannot go below), one request after another (mean, p50 and p99 of the requests) and 50 at once.
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,10 +17,10 @@
 
 #include "app/Network/RequestManager.h"
 #include "bench/support/FigureTable.h"
+#include "bench/support/LeanServer.h"
 #include "bench/support/ReplyPages.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainLoop.h"
-#include "tests/support/TestServer.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ using vomo::bench::ReplyPages;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kInFlight = 50;
+constexpr const char* kCitiesPath = "/dezi/panoinfo/appGetUpshopCitys.ihtml";
 
 const std::string& smallReply() {
     static const std::string text = ReplyPages::cities(1500);
@@ -39,33 +42,21 @@ const std::string& largeReply() {
     return text;
 }
 
-/// The server, and the addresses the request manager sends for the small and the large reply.
+/// The lean server every figure here talks to: made first thing in `main`, before any thread (it forks).
+vomo::bench::LeanServer* gServer = nullptr;
+
+/// The addresses the bare GETs fetch (the same bytes the manager's requests get), and the manager.
 struct Setup {
-    vomo::test::TestServer server;
     std::string smallUrl;
     std::string largeUrl;
     std::shared_ptr<vomo::RequestManager> manager;
 
     Setup() {
         platform::foundation::setLogOutput(nullptr);
-        server.reply("/dezi/panoinfo/appGetUpshopCitys.ihtml",
-                     vomo::test::TestServer::Reply::text(smallReply()));
-        server.setDefaultReply(vomo::test::TestServer::Reply::text(largeReply()));
-        setenv("VOMO_BASE_URL", (server.baseUrl() + "/").c_str(), 1);
+        setenv("VOMO_BASE_URL", (gServer->baseUrl() + "/").c_str(), 1);
         manager = vomo::RequestManager::manager();
-        smallUrl = server.url(sent([&](auto done) { manager->requestGetSupportCitiesCompletion(done); }));
-        largeUrl = server.url(sent([&](auto done) {
-            manager->requestMerchantsGoodsByOutletId("OUT0007", "1", "100", "", "", "", done);
-        }));
-    }
-
-    /// The target of the request that `send` makes, once it has been answered.
-    template <class Send>
-    std::string sent(Send send) {
-        bool answered = false;
-        send([&](const nlohmann::json&, const auto&) { answered = true; });
-        platform::foundation::MainLoop::main().runUntil([&] { return answered; }, 10);
-        return server.lastRequest().target;
+        smallUrl = gServer->baseUrl() + kCitiesPath;
+        largeUrl = gServer->baseUrl() + "/goods";
     }
 };
 
@@ -234,6 +225,13 @@ double counterRatio(const Repetition& r, const char* mine, const char* anchor, c
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The cities request gets the small reply; every other address the goods page.
+    vomo::bench::LeanServer server({{"/", largeReply()}, {kCitiesPath, smallReply()}});
+    if (!server.running()) {
+        std::fprintf(stderr, "bench: the lean server did not start\n");
+        return 1;
+    }
+    gServer = &server;
     curl_global_init(CURL_GLOBAL_DEFAULT);
     const char* small = "Small_RequestManager/real_time";
     const char* bare = "Small_BareGet/real_time";
@@ -243,12 +241,13 @@ int main(int argc, char** argv) {
     return FigureTable::runMain(
         argc, argv,
         {
-            FigureTable::ratio("request, 1.5 KB reply, one at a time, mean / bare GET", small, bare, "≤ 1.2"),
-            {"request, 1.5 KB reply, p50 / bare GET p50", "≤ 1.2",
+            FigureTable::ratio("request, 1.5 KB reply, one at a time, mean / lean bare GET", small, bare,
+                               "≤ 1.2"),
+            {"request, 1.5 KB reply, p50 / lean bare GET p50", "≤ 1.2",
              [=](const Repetition& r) { return counterRatio(r, small, bare, "p50"); }},
-            {"request, 1.5 KB reply, p99 / bare GET p99", "",
+            {"request, 1.5 KB reply, p99 / lean bare GET p99", "",
              [=](const Repetition& r) { return counterRatio(r, small, bare, "p99"); }},
-            FigureTable::ratio("bare GET + parse, 1.5 KB reply, mean / bare GET", bareParsed, bare),
+            FigureTable::ratio("lean bare GET + parse, 1.5 KB reply, mean / lean bare GET", bareParsed, bare),
             FigureTable::ratio("request, 1.5 KB reply, mean / bare GET + parse", small, bareParsed),
             FigureTable::ratio("request, 200 KB reply, mean / bare GET + parse", large, largeBare, "≤ 1.1"),
             {"request, 200 KB reply, p50 / bare GET + parse p50", "≤ 1.1",

@@ -110,7 +110,7 @@ void MyCentreFrame(benchmark::State& state) {
     tabs->setSelectedIndex(3);
     phone().show(tabs);
     for (auto _ : state) {
-        auto picture = phone().renderer.renderScreen(2);
+        const auto& picture = phone().renderer.renderScreen(2);
         benchmark::DoNotOptimize(picture);
     }
 }
@@ -119,7 +119,7 @@ BENCHMARK(MyCentreFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 void TableOf20RowsFrame(benchmark::State& state) {
     phone().show(std::make_shared<ui::NavigationController>(std::make_shared<GoodsRows>()));
     for (auto _ : state) {
-        auto picture = phone().renderer.renderScreen(2);
+        const auto& picture = phone().renderer.renderScreen(2);
         benchmark::DoNotOptimize(picture);
     }
 }

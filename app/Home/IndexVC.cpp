@@ -44,6 +44,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/LoopActivity.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/LocationSystem.h"
 #include "platform/ui/AlertView.h"
@@ -90,8 +91,8 @@ IndexVC::~IndexVC() {
         mTableView->setDataSource(nullptr);
         mTableView->setDelegate(nullptr);
     }
-    if (saleEndTask_) {
-        fd::MainLoop::main().cancel(*saleEndTask_);
+    if (auto* loop = fd::LoopActivity::aliveMain(); loop != nullptr && saleEndTask_) {
+        loop->cancel(*saleEndTask_);
     }
     if (searchBtn) {
         searchBtn->removeTarget(this);

@@ -11,7 +11,7 @@ platform::ui::ImagePtr ImageSize::imageByScalingToSize(const platform::ui::Image
         platform::foundation::logLine("could not scale image");
         return nullptr;
     }
-    return std::make_shared<const platform::ui::Image>(image->name(), image->data(), size);
+    return std::make_shared<const platform::ui::Image>(image->name(), image->sharedData(), size);
 }
 
 platform::ui::ImagePtr ImageSize::imageWithCaputureView(const platform::ui::View& view) {

@@ -148,6 +148,7 @@ void MyOrdersVC::handleOrders(const nlohmann::json& reply, const std::optional<f
         ordersArray.clear();
         orderGoodsArray.clear();
     }
+    const auto shownBefore = static_cast<long>(orderGoodsArray.size());
     for (const auto& row : foundation::arrayForKey(obj, "rows")) {
         if (!row.is_object()) {
             continue;
@@ -155,6 +156,18 @@ void MyOrdersVC::handleOrders(const nlohmann::json& reply, const std::optional<f
         ordersArray.push_back(foundation::objectWithKeyValues<OrderModel>(row));
         orderGoodsArray.push_back(foundation::objectArrayWithKeyValuesArray<GoodsModel>(
             foundation::arrayForKey(row, "orderItems")));
+    }
+    if (stamp.append && shownBefore > 0 && mTableView->numberOfSections() == shownBefore) {
+        // A further page adds its orders below the ones shown, which keep their cells: the cost of a page
+        // does not grow with the orders above it.
+        std::vector<long> added;
+        for (auto section = shownBefore; section < static_cast<long>(orderGoodsArray.size()); ++section) {
+            added.push_back(section);
+        }
+        if (!added.empty()) {
+            mTableView->insertSections(added, ui::TableView::RowAnimation::None);
+        }
+        return;
     }
     mTableView->reloadData();
 }

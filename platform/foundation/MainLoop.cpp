@@ -1,12 +1,14 @@
 #include "platform/foundation/MainLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <string>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/LoopActivity.h"
 #include "platform/foundation/LoopWaiter.h"
 #include "platform/foundation/ManualClock.h"
 #include "platform/foundation/SteadyClock.h"
@@ -15,16 +17,40 @@ namespace platform::foundation {
 namespace {
 constexpr int kMaxTurnsPerRun = 100000;
 constexpr double kFrameInterval = 1.0 / 60.0;
+// The main loop while it lives: statics are destroyed in the reverse order of their making, so an object
+// held by a static made before the loop is destroyed after it.
+std::atomic<MainLoop*> gAliveMain{nullptr};
+std::atomic<std::uint64_t> gMainRan{0};
+void noteRun(const MainLoop* loop) {
+    if (loop == gAliveMain.load(std::memory_order_relaxed))
+        gMainRan.fetch_add(1, std::memory_order_relaxed);
+}
 }  // namespace
+
+MainLoop* LoopActivity::aliveMain() {
+    return gAliveMain.load();
+}
+
+std::uint64_t LoopActivity::ranCount() {
+    return gMainRan.load(std::memory_order_relaxed);
+}
 
 MainLoop& MainLoop::main() {
     static MainLoop loop;
+    static const bool registered = [] {
+        gAliveMain.store(&loop);
+        return true;
+    }();
+    (void)registered;
     return loop;
 }
 
 MainLoop::MainLoop() : clock_(std::make_shared<SteadyClock>()), waiter_(std::make_unique<LoopWaiter>()) {}
 
-MainLoop::~MainLoop() = default;
+MainLoop::~MainLoop() {
+    MainLoop* self = this;
+    gAliveMain.compare_exchange_strong(self, nullptr);
+}
 
 void MainLoop::setClock(std::shared_ptr<Clock> clock) {
     clock_ = clock ? std::move(clock) : std::make_shared<SteadyClock>();
@@ -167,6 +193,7 @@ void MainLoop::drainForeign() {
 void MainLoop::runEntry(Entry entry) {
     if (!entry.timer) {
         if (entry.task) {
+            noteRun(this);
             entry.task();
         }
         return;
@@ -184,6 +211,7 @@ void MainLoop::runEntry(Entry entry) {
     }
     Timer* const outerFiring = firing_;
     const bool outerMoved = firingMoved_;
+    noteRun(this);
     firing_ = timer.get();
     firingMoved_ = false;
     timer->fire();

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <span>
 
+#include "platform/foundation/LoopActivity.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/SteadyClock.h"
 #include "platform/foundation/Text.h"
@@ -236,7 +237,9 @@ class MultiSource final : public foundation::LoopSource {
     }
 
     ~MultiSource() override {
-        foundation::MainLoop::main().removeSource(*this);
+        if (auto* loop = foundation::LoopActivity::aliveMain()) {
+            loop->removeSource(*this);
+        }
         for (auto& [id, transfer] : running_) {
             curl_multi_remove_handle(multi_, transfer->easy);
         }

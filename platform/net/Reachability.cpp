@@ -4,6 +4,7 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include "platform/foundation/LoopActivity.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/Timer.h"
 
@@ -67,8 +68,8 @@ void Reachability::stopMonitoring() {
         return;
     }
     impl_->monitoring = false;
-    if (impl_->firstLook != 0) {
-        foundation::MainLoop::main().cancel(impl_->firstLook);
+    if (auto* loop = foundation::LoopActivity::aliveMain(); loop != nullptr && impl_->firstLook != 0) {
+        loop->cancel(impl_->firstLook);
         impl_->firstLook = 0;
     }
     if (impl_->timer) {

@@ -20,6 +20,13 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 Picture::Picture(int width, int height, double scale, std::vector<std::uint32_t> pixels)
     : width_(width), height_(height), scale_(scale), pixels_(std::move(pixels)) {}
 
+void Picture::reshape(int width, int height, double scale) {
+    width_ = std::max(0, width);
+    height_ = std::max(0, height);
+    scale_ = scale;
+    pixels_.resize(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_));
+}
+
 Rgba Picture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         return {};

@@ -32,6 +32,13 @@ class Picture {
     bool isEmpty() const { return width_ <= 0 || height_ <= 0; }
     const std::vector<std::uint32_t>& pixels() const { return pixels_; }
 
+    /// Makes the picture `width`×`height` at `scale` for drawing into, keeping its memory when the size
+    /// stays (the renderer draws every frame into the one picture it keeps); the pixels are left as they
+    /// were, or transparent where the picture grew.
+    void reshape(int width, int height, double scale);
+    /// The pixels, for drawing into.
+    std::uint32_t* mutablePixels() { return pixels_.data(); }
+
     /// The pixel at (`x`, `y`); transparent outside the picture.
     Rgba pixel(int x, int y) const;
     /// The pixel that covers the point (`x`, `y`) of the screen, in points.

@@ -29,42 +29,65 @@ struct ScreenRenderer::Impl {
     TextPainter text;
     ImageStore images;
 
-    /// Runs `draw` on a transparent canvas of `size` points at `scale`, and hands back the pixels.
+    /// The picture every frame is drawn into, and Cairo's surface over its pixels (made again only when
+    /// the size changes, as the pixels' memory moves then).
+    Picture frame;
+    cairo_surface_t* surface = nullptr;
+
+    ~Impl() {
+        if (surface != nullptr)
+            cairo_surface_destroy(surface);
+    }
+
+    /// Runs `draw` on a transparent canvas of `size` points at `scale`, into `frame`.
     template <class Draw>
-    Picture paint(ui::Size size, double scale, const Draw& draw) {
+    const Picture& paint(ui::Size size, double scale, const Draw& draw) {
         if (scale <= 0)
             scale = ui::Screen::mainScreen().scale();
         const int width = std::max(1, static_cast<int>(std::lround(size.width * scale)));
         const int height = std::max(1, static_cast<int>(std::lround(size.height * scale)));
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (surface == nullptr || frame.width() != width || frame.height() != height) {
+            if (surface != nullptr)
+                cairo_surface_destroy(surface);
+            frame.reshape(width, height, scale);
+            // ARGB32 rows need no padding (cairo_format_stride_for_width gives width × 4 for them), so
+            // Cairo draws straight into the picture's own words.
+            surface =
+                cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(frame.mutablePixels()),
+                                                    CAIRO_FORMAT_ARGB32, width, height, width * 4);
+        } else {
+            frame.reshape(width, height, scale);
+        }
+        std::memset(frame.mutablePixels(), 0, frame.pixels().size() * sizeof(std::uint32_t));
+        cairo_surface_mark_dirty(surface);
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, scale, scale);
         Paint paint{cr, scale, text, images};
         draw(paint);
         cairo_destroy(cr);
         cairo_surface_flush(surface);
-        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < height; ++y) {
-            std::memcpy(pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                        data + static_cast<std::ptrdiff_t>(y) * stride, static_cast<std::size_t>(width) * 4);
-        }
-        cairo_surface_destroy(surface);
-        return Picture(width, height, scale, std::move(pixels));
+        return frame;
     }
 };
 
-ScreenRenderer::ScreenRenderer() : impl_(std::make_unique<Impl>()) {}
+// The fonts (Pango and fontconfig, which read the system's font configuration) are set up with the first
+// frame, not with the renderer: a driver that takes no picture never pays for them.
+ScreenRenderer::ScreenRenderer() = default;
+
+ScreenRenderer::Impl& ScreenRenderer::impl() {
+    if (!impl_)
+        impl_ = std::make_unique<Impl>();
+    return *impl_;
+}
 
 ScreenRenderer::~ScreenRenderer() = default;
 
-Picture ScreenRenderer::renderScreen(double scale) {
+const Picture& ScreenRenderer::renderScreen(double scale) {
     const ui::Rect screen = ScreenChrome::screenBounds();
     auto window = ui::ScreenDriver::window();
     if (window)
         window->layoutIfNeeded();
-    return impl_->paint(screen.size, scale, [&](const Paint& paint) {
+    return impl().paint(screen.size, scale, [&](const Paint& paint) {
         // A phone's screen is black where no view covers it.
         fillRect(paint.cr, screen, ui::Color::blackColor());
         if (!window || window->isHidden())
@@ -88,13 +111,13 @@ Picture ScreenRenderer::renderScreen(double scale) {
 }
 
 long ScreenRenderer::namedImageFallbacks() const {
-    return impl_->images.artwork().misses();
+    return impl_ ? impl_->images.artwork().misses() : 0;
 }
 
 Picture ScreenRenderer::renderView(ui::View& view, double scale) {
     view.layoutIfNeeded();
     const ui::Rect bounds = view.bounds();
-    return impl_->paint(bounds.size, scale, [&](const Paint& paint) {
+    return impl().paint(bounds.size, scale, [&](const Paint& paint) {
         paintDetached(paint, view, ui::Point{0, 0});
     });
 }

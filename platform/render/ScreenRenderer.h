@@ -12,8 +12,10 @@ namespace platform::render {
 
 /// Draws what the shopper sees: the key window's visible views in their order, clipped where they clip,
 /// with their colours, borders, corners, layers, texts and images, and what the platform shows around
-/// them (the tab bar, the keyboard, alerts over a dimmed screen). Nothing is kept between frames but the
-/// decoded pictures and the fonts, so the same screen gives the same pixels every time.
+/// them (the tab bar, the keyboard, alerts over a dimmed screen). Nothing of a frame's drawing is kept for
+/// the next but the decoded pictures and the fonts, so the same screen gives the same pixels every time;
+/// the memory drawn into is kept (a 750×1334 frame is 4 MB, which a fresh allocation would have the
+/// kernel zero page by page every frame) and changes only with the picture's size.
 ///
 /// Pictures are at the main screen's size and scale unless a scale is given (375×667 points at 2× make
 /// 750×1334 pixels).
@@ -25,8 +27,9 @@ class ScreenRenderer {
     ScreenRenderer& operator=(const ScreenRenderer&) = delete;
 
     /// The screen: the key window (laid out first, as the driver reads it) and everything over it. A
-    /// black screen when no window shows. `scale` 0 is the screen's.
-    Picture renderScreen(double scale = 0);
+    /// black screen when no window shows. `scale` 0 is the screen's. The picture is the renderer's own
+    /// and holds until its next frame: copy it to keep it.
+    const Picture& renderScreen(double scale = 0);
     /// `view` alone and what it holds, at its bounds' size, on a transparent ground.
     Picture renderView(ui::View& view, double scale = 0);
 
@@ -36,6 +39,7 @@ class ScreenRenderer {
 
   private:
     struct Impl;
+    Impl& impl();
     std::unique_ptr<Impl> impl_;
 };
 

@@ -5,6 +5,10 @@
 
 #include "platform/ui/Geometry.h"
 
+namespace platform::net {
+struct WebImage;
+}
+
 namespace platform::ui {
 
 /// An image as the headless platform knows it: the name it was loaded by (for named images) or the bytes
@@ -17,10 +21,17 @@ class Image {
     static std::shared_ptr<const Image> imageNamed(const std::string& name);
     /// An image made from downloaded bytes; `size` is what the decoder reported (zero when unknown).
     static std::shared_ptr<const Image> imageWithData(std::string bytes, Size size = {});
+    /// The one image of a downloaded picture, at its pixel size: every view that shows the picture while
+    /// the image lives gets the same image, which reads the picture's bytes where they lie (they are not
+    /// copied, and the renderer, which keeps decoded pictures by image, decodes them once). Null for null.
+    static std::shared_ptr<const Image> imageWithWebImage(
+        const std::shared_ptr<const net::WebImage>& picture);
     /// Makes later `imageNamed(name)` calls report `size`.
     static void registerNamedImage(const std::string& name, Size size);
 
     Image(std::string name, std::string bytes, Size size);
+    /// An image over bytes another owner keeps (null: none).
+    Image(std::string name, std::shared_ptr<const std::string> bytes, Size size);
 
     /// A copy that stretches between `capInsets` (the caps keep their size).
     std::shared_ptr<const Image> resizableImageWithCapInsets(EdgeInsets capInsets) const;
@@ -28,14 +39,16 @@ class Image {
     const EdgeInsets& capInsets() const { return capInsets_; }
 
     const std::string& name() const { return name_; }
-    const std::string& data() const { return data_; }
+    const std::string& data() const;
+    /// The bytes, to make another image over them without a copy.
+    const std::shared_ptr<const std::string>& sharedData() const { return data_; }
     Size size() const { return size_; }
     /// The name, or "<data N bytes>" for an image made from bytes.
     std::string describe() const;
 
   private:
     std::string name_;
-    std::string data_;
+    std::shared_ptr<const std::string> data_;
     Size size_;
     EdgeInsets capInsets_;
 };

@@ -51,8 +51,7 @@ void ImageView::setImageWithURL(const std::string& url, ImagePtr placeholder, Im
             }
             self->loadId_ = 0;
             if (image && !error) {
-                self->setImage(Image::imageWithData(image->data, Size{static_cast<double>(image->width),
-                                                                      static_cast<double>(image->height)}));
+                self->setImage(Image::imageWithWebImage(image));
             }
             if (completed) {
                 completed(image && !error, error, cacheType != net::ImageCacheType::None);

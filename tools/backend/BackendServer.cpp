@@ -21,6 +21,7 @@
 #include "tools/backend/Envelope.h"
 #include "tools/backend/HomeRequests.h"
 #include "tools/backend/KefuRecordRequests.h"
+#include "tools/backend/LazyTaskQueue.h"
 #include "tools/backend/MallCatalogueRequests.h"
 #include "tools/backend/MallGoodsRequests.h"
 #include "tools/backend/MallSessionRequests.h"
@@ -211,11 +212,13 @@ std::optional<Error> BackendServer::start(const Options& options) {
     // server thread until it closes: a screen full of pictures opens many at once, so there are many more
     // threads than workers, that they seldom wait for another client's idle connection, and an idle
     // connection is let go after a second (a stop waits for the threads that hold one). The requests on
-    // those threads take turns on the workers: the database's connections.
+    // those threads take turns on the workers: the database's connections. The threads start with the
+    // first connection, so a back end inside the app's own process costs its launch none.
     const auto workers = options.workers == 0 ? coresAvailable() : options.workers;
     impl_->db.setPoolSize(workers);
     impl_->server.new_task_queue = [workers] {
-        return new httplib::ThreadPool(workers * kConnectionThreadsPerWorker);
+        return new LazyTaskQueue(
+            [workers] { return new httplib::ThreadPool(workers * kConnectionThreadsPerWorker); });
     };
     impl_->server.set_keep_alive_timeout(1);
     // A reply's head and body go out in separate writes: without this the body would wait for the

@@ -177,6 +177,7 @@ std::string AppCommands::help() {
            "                          QKB2CCustomToolbar TYPE [AMOUNT]; back closes it\n"
            "  show                    print the screen\n"
            "  shot FILE.png           save a picture of the screen\n"
+           "  frames N                draw the screen N times and print the median time of a frame\n"
            "  relaunch                end the app and start it again, keeping its data\n"
            "  help                    this list\n" +
            MallCommand::help() + "  quit                    end\n";

@@ -1,8 +1,13 @@
 #include "tools/vomo/Screenshots.h"
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
+#include <vector>
 
 #include "platform/render/ScreenRenderer.h"
 #include "platform/ui/Utf8Text.h"
@@ -94,7 +99,48 @@ std::optional<std::string> Screenshots::save(const std::string& path) {
     return renderer_->renderScreen().writePng(path);
 }
 
+CommandExecutor::Outcome Screenshots::frames(const Command& command) {
+    Outcome outcome;
+    long count = 0;
+    if (command.args.size() == 1) {
+        char* end = nullptr;
+        count = std::strtol(command.args[0].c_str(), &end, 10);
+        if (end == command.args[0].c_str() || *end != '\0')
+            count = 0;
+    }
+    if (count < 1 || count > 1000) {
+        outcome.ok = false;
+        outcome.message = "usage: frames N (1 to 1000)";
+        return outcome;
+    }
+    // The drawing thread's own CPU time: what other programs on the machine do moves it far less than
+    // the clock on the wall.
+    auto cpuSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
+    std::vector<double> ms;
+    int width = 0;
+    int height = 0;
+    for (long i = 0; i < count; ++i) {
+        const double start = cpuSeconds();
+        const auto& picture = renderer_->renderScreen(2);
+        ms.push_back((cpuSeconds() - start) * 1000);
+        width = picture.width();
+        height = picture.height();
+    }
+    std::sort(ms.begin(), ms.end());
+    char line[160];
+    std::snprintf(line, sizeof line, "frames %ld at %dx%d: median %.3f ms, fastest %.3f ms", count, width,
+                  height, ms[ms.size() / 2], ms.front());
+    outcome.message = line;
+    return outcome;
+}
+
 CommandExecutor::Outcome Screenshots::execute(const Command& command) {
+    if (command.name == "frames")
+        return frames(command);
     if (command.name == "shot") {
         Outcome outcome;
         if (command.args.size() != 1 || command.args[0].empty()) {

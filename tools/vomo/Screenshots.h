@@ -13,6 +13,7 @@ class ScreenRenderer;
 namespace vomo::tools {
 
 /// The driver's pictures of the screen, around the app's commands: `shot FILE.png` saves the screen;
+/// `frames N` draws it N times at 750×1334 and tells the median drawing time (the benchmarks read it);
 /// with a folder (`--shots DIR`) every command leaves a numbered picture there
 /// ("0007-tap-加入购物车.png"); and a failing command of a script leaves the picture of the screen it
 /// failed on (in the folder, else `failureFolder`), whose path is told with the failure.
@@ -40,6 +41,8 @@ class Screenshots : public CommandExecutor {
     std::optional<std::string> save(const std::string& path);
 
   private:
+    Outcome frames(const Command& command);
+
     CommandExecutor& inner_;
     std::string folder_;
     std::string failureFolder_;

@@ -7,10 +7,10 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
-#include <chrono>
 #include <cmath>
 #include <vector>
 
+#include "platform/foundation/LoopActivity.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/Timer.h"
 #include "platform/render/ScreenChrome.h"
@@ -51,8 +51,6 @@ namespace {
 constexpr double kTapSlop = 8;
 /// Points the wheel moves a list per line.
 constexpr double kWheelStep = 40;
-/// The screen is drawn again at least this often (seconds), for what changes by itself.
-constexpr double kRefreshSeconds = 0.25;
 
 /// X11's input method and Xlib keep what they allocate while a window opens and closes, in libraries
 /// SDL unloads when it quits (so no stack names them): the leak checker of the sanitizer builds leaves out
@@ -67,11 +65,6 @@ struct LeakCheckPause {
     }
 #endif
 };
-
-double wallSeconds() {
-    using Clock = std::chrono::steady_clock;
-    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
-}
 
 /// The scroll view that would move under `view`: it or the nearest one above it that scrolls.
 ui::ScrollView* scrollViewAt(ui::View* view) {
@@ -220,31 +213,42 @@ WindowSession::~WindowSession() {
 void WindowSession::attach(platform::foundation::MainLoop& loop) {
     if (timer_)
         timer_->invalidate();
-    timer_ = loop.addFrameCallback([this] {
+    const bool mainLoop = &loop == platform::foundation::LoopActivity::aliveMain();
+    timer_ = loop.addFrameCallback([this, mainLoop] {
+        // This firing itself changes nothing on the screen.
+        if (mainLoop)
+            ++seenRan_;
         if (!pump() && timer_)
             timer_->invalidate();
     });
 }
 
+const platform::render::Picture& WindowSession::shown() const {
+    static const platform::render::Picture none;
+    return shown_ != nullptr ? *shown_ : none;
+}
+
 void WindowSession::refresh() {
     // Drawn at twice the window's scale and shown smoothed down: sharp text on any display.
-    shown_ = renderer_->renderScreen(std::max(2.0, scale_));
-    if (sdl_->texture == nullptr || sdl_->textureWidth != shown_.width() ||
-        sdl_->textureHeight != shown_.height()) {
+    const platform::render::Picture& frame = renderer_->renderScreen(std::max(2.0, scale_));
+    shown_ = &frame;
+    ++refreshes_;
+    if (sdl_->texture == nullptr || sdl_->textureWidth != frame.width() ||
+        sdl_->textureHeight != frame.height()) {
         if (sdl_->texture != nullptr)
             SDL_DestroyTexture(sdl_->texture);
         sdl_->texture = SDL_CreateTexture(sdl_->renderer, SDL_PIXELFORMAT_ARGB8888,
-                                          SDL_TEXTUREACCESS_STREAMING, shown_.width(), shown_.height());
-        sdl_->textureWidth = shown_.width();
-        sdl_->textureHeight = shown_.height();
+                                          SDL_TEXTUREACCESS_STREAMING, frame.width(), frame.height());
+        sdl_->textureWidth = frame.width();
+        sdl_->textureHeight = frame.height();
     }
     if (sdl_->texture != nullptr) {
-        SDL_UpdateTexture(sdl_->texture, nullptr, shown_.pixels().data(), shown_.width() * 4);
+        SDL_UpdateTexture(sdl_->texture, nullptr, frame.pixels().data(), frame.width() * 4);
         SDL_RenderClear(sdl_->renderer);
         SDL_RenderCopy(sdl_->renderer, sdl_->texture, nullptr, nullptr);
         SDL_RenderPresent(sdl_->renderer);
     }
-    lastRefresh_ = wallSeconds();
+    seenRan_ = platform::foundation::LoopActivity::ranCount();
 }
 
 bool WindowSession::pump() {
@@ -262,7 +266,8 @@ bool WindowSession::pump() {
         }
         changed = handle(&event) || changed;
     }
-    if (changed || wallSeconds() - lastRefresh_ >= kRefreshSeconds)
+    // Input, or a task or timer that ran since the last look (a reply, a countdown, an animation).
+    if (changed || platform::foundation::LoopActivity::ranCount() != seenRan_)
         refresh();
     return true;
 }

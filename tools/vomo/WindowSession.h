@@ -23,7 +23,8 @@ namespace vomo::tools {
 /// views take nothing), or the tab, bar item, back button or alert button drawn there; a drag scrolls the
 /// list under it, or pulls it to refresh or load more; the wheel scrolls; typing goes to the field being
 /// edited (Backspace deletes, Return is the return key); Escape goes back. The window shows the screen
-/// again after every input and a few times a second, so replies and timers show up too.
+/// again after every input and after any task or timer of the main loop ran (a reply, a countdown, an
+/// animation's frame); while nothing happens it draws nothing.
 class WindowSession {
   public:
     /// Opens the window, `scale` window pixels per point. Null, with the reason in `error`, when there is
@@ -56,9 +57,11 @@ class WindowSession {
     bool goBack();
 
     /// The picture the window shows now.
-    const platform::render::Picture& shown() const { return shown_; }
+    const platform::render::Picture& shown() const;
     /// Draws the screen and shows it.
     void refresh();
+    /// How many times the screen was drawn.
+    long refreshes() const { return refreshes_; }
     /// Window pixels per point.
     double scale() const { return scale_; }
 
@@ -71,12 +74,15 @@ class WindowSession {
     std::unique_ptr<Sdl> sdl_;
     double scale_;
     std::unique_ptr<platform::render::ScreenRenderer> renderer_;
-    platform::render::Picture shown_;
+    /// The renderer's last frame; null before the first.
+    const platform::render::Picture* shown_ = nullptr;
     std::shared_ptr<platform::foundation::Timer> timer_;
     std::optional<platform::ui::Point> pressedAt_;
     bool dragging_ = false;
     bool closed_ = false;
-    double lastRefresh_ = -1;
+    long refreshes_ = 0;
+    /// The main loop's `ranCount` when the screen was last looked at.
+    std::uint64_t seenRan_ = 0;
 };
 
 }  // namespace vomo::tools

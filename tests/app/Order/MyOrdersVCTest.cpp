@@ -259,6 +259,9 @@ TEST_F(MyOrdersVCTest, LoadMoreAppendsPageTwoAndATabSwitchAsksForTheOtherTab) {
     server.replyOnce(kOrdersPath, page(orders("F", 1), 0));
     open();
     ASSERT_TRUE(waitForRequests(2));
+    // A mark on a cell of page 1 that filling it again would undo.
+    ASSERT_TRUE(header(0));
+    header(0)->merchantNameLbl->setText("marked");
     ASSERT_TRUE(ScreenDriver::showFooter(screen->mTableView.get()));
     ASSERT_TRUE(waitForRequests(3));
     std::vector<std::string> expected = numbers("A", 10);
@@ -267,6 +270,9 @@ TEST_F(MyOrdersVCTest, LoadMoreAppendsPageTwoAndATabSwitchAsksForTheOtherTab) {
     }
     EXPECT_EQ(shownOrders(), expected);
     EXPECT_FALSE(footerShown());
+    EXPECT_EQ(header(0)->merchantNameLbl->text(), "marked") << "page 2 went in below; page 1 was not rebuilt";
+    ASSERT_TRUE(header(11));
+    EXPECT_EQ(header(11)->merchantNameLbl->text(), "国贸店");
 
     ASSERT_TRUE(ScreenDriver::tapText("已完成"));
     ASSERT_TRUE(waitForRequests(4));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -738,6 +739,22 @@ TEST_F(HttpClientTest, BodyLimitHoldsPerClientAndPerRequestAndTheLimitItselfPass
             EXPECT_EQ(result->error->code, kUrlErrorDataLengthExceedsMaximum);
         }
     }
+}
+
+// Made at start-up, before the main loop: at exit it is destroyed after the loop, as a client held by a
+// static (a benchmark's window and its screens) is.
+std::unique_ptr<HttpClient> gClientPastTheLoop;
+
+TEST(HttpClientExitTest, AClientDestroyedAfterTheMainLoopAtExitLeavesIt) {
+    EXPECT_EXIT(
+        {
+            gClientPastTheLoop = std::make_unique<HttpClient>();
+            HttpRequest request;
+            request.url = "http://127.0.0.1:1/";
+            gClientPastTheLoop->send(std::move(request), [](const HttpResponse&, const auto&) {});
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -46,6 +46,18 @@ TEST_F(ImageViewTest, ShowsThePlaceholderUntilThePictureArrives) {
     again->setImageWithURL(server.url("/a.png"), placeholder);
     ASSERT_NE(again->image(), nullptr);
     EXPECT_EQ(again->image()->data(), net::test::pngBytes(40, 30));
+    // ... the same image as the first: one per cached picture, over the cache's own bytes.
+    EXPECT_EQ(again->image(), view->image());
+    auto cached = net::ImageCache::shared().imageFromMemoryCache(server.url("/a.png"));
+    ASSERT_NE(cached, nullptr);
+    EXPECT_EQ(&again->image()->data(), &cached->data);
+    // Once every view let it go, the picture makes a new one.
+    view.reset();
+    again.reset();
+    auto third = ImageView::create();
+    third->setImageWithURL(server.url("/a.png"), placeholder);
+    ASSERT_NE(third->image(), nullptr);
+    EXPECT_EQ(third->image()->data(), net::test::pngBytes(40, 30));
 }
 
 TEST_F(ImageViewTest, AFailedPictureLeavesThePlaceholder) {

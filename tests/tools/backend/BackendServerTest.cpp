@@ -13,12 +13,33 @@ namespace {
 
 using BackendServerTest = BackendTest;
 
+/// The threads of this process now.
+long threadCount() {
+    long count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
 TEST_F(BackendServerTest, ListensOnLoopbackAtThePortItPicked) {
     EXPECT_GT(server_->port(), 0);
     EXPECT_EQ(server_->baseUrl(), "http://127.0.0.1:" + std::to_string(server_->port()) + "/");
     EXPECT_EQ(server_->imageBaseUrl(), server_->baseUrl() + "o2o_img/");
     EXPECT_TRUE(
         std::filesystem::exists(home_->path() + "/backend/" + tools::BackendServer::kDatabaseFileName));
+}
+
+TEST_F(BackendServerTest, ItsPoolOfThreadsStartsWithTheFirstConnection) {
+    tools::BackendServer other;
+    const long before = threadCount();
+    auto error = other.start(0, home_->path() + "/other");
+    ASSERT_FALSE(error) << error->description;
+    EXPECT_EQ(threadCount(), before + 1) << "the accept loop alone";
+    httplib::Client client("127.0.0.1", other.port());
+    EXPECT_TRUE(client.Get("/"));
+    EXPECT_GT(threadCount(), before + 1);
+    other.stop();
+    EXPECT_EQ(threadCount(), before);
 }
 
 TEST_F(BackendServerTest, FindsItsSeedFromAnyWorkingFolder) {

@@ -121,6 +121,21 @@ TEST(ScreenshotsTest, AFailingScriptLeavesThePictureOfTheScreenItFailedOn) {
     EXPECT_FALSE(fs::exists(failures));
 }
 
+TEST(ScreenshotsTest, FramesDrawsTheScreenAndTellsTheTimeOfAFrameWithoutReachingTheApp) {
+    FakeApp app;
+    Screenshots shots(app, "", "", false);
+    const auto drawn = shots.execute(parse("frames 3"));
+    EXPECT_TRUE(drawn.ok) << drawn.message;
+    EXPECT_TRUE(drawn.message.starts_with("frames 3 at 750x1334: median ")) << drawn.message;
+    EXPECT_TRUE(drawn.message.ends_with(" ms")) << drawn.message;
+    for (const char* bad : {"frames", "frames 0", "frames 1001", "frames x", "frames 2x", "frames 1 2"}) {
+        const auto outcome = shots.execute(parse(bad));
+        EXPECT_FALSE(outcome.ok) << bad;
+        EXPECT_EQ(outcome.message, "usage: frames N (1 to 1000)") << bad;
+    }
+    EXPECT_TRUE(app.ran.empty());
+}
+
 TEST(ScreenshotsTest, AFreshRunStartsAgainAndARelaunchedOneCountsOn) {
     test::TempHome home;
     const fs::path folder = fs::path(home.path()) / "shots";

@@ -296,6 +296,20 @@ TEST_F(WindowSessionTest, TheFirstClickActsThoughItBringsTheFocusToTheWindow) {
     EXPECT_EQ(screen->taps, (std::vector<std::string>{"加入购物车"}));
 }
 
+TEST_F(WindowSessionTest, TheScreenIsDrawnAgainOnlyAfterInputOrWhatTheLoopRan) {
+    session->attach(loop());
+    advance(0.2);  // the window's first events, and what opening it left to run
+    const long drawn = session->refreshes();
+    advance(1);
+    EXPECT_EQ(session->refreshes(), drawn) << "sixty frames with nothing happening draw nothing";
+    loop().post([] {});
+    advance(0.05);
+    EXPECT_EQ(session->refreshes(), drawn + 1) << "a task ran: the screen may have changed";
+    clickOn(*screen->add);
+    EXPECT_GT(session->refreshes(), drawn + 1);
+    EXPECT_EQ(screen->taps, (std::vector<std::string>{"加入购物车"}));
+}
+
 TEST_F(WindowSessionTest, ClosingTheWindowEndsTheSession) {
     bool told = false;
     session->onClose = [&told] { told = true; };
