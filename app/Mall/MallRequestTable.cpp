@@ -267,8 +267,8 @@ std::vector<MallRequestRow> makeMallRows() {
             "completion:";
         row.path = "/mall/CommodityList/api/searchShopProduct.ihtml?jsonpCallback=0";
         row.query = {{.name = "shopId"},
-                     {.name = "keyWord", .kind = MallValue::EscapedTwice},
-                     {.name = "catNo"},
+                     {.name = "keyWord", .kind = MallValue::EscapedTwice, .nilIsEmpty = true},
+                     {.name = "catNo", .nilIsEmpty = true},
                      {.name = "sortKey"},
                      {.name = "pageNo", .kind = MallValue::Number},
                      {.name = "pageSize", .kind = MallValue::Number}};

@@ -30,22 +30,20 @@ void RequestManager::requestShopHomeSearchCommoByOrderCompletionWithShopId(
     using Items = std::vector<std::shared_ptr<QKB2CSearchGoodsModel>>;
     const MallRequestRow& row =
         MallRequestTable::row("requestShopHomeSearchCommoByOrderCompletionWithShopId");
-    // A shop searched without a word or a category asks for all of it: both go as empty text.
-    const std::vector<MallArgument> arguments = {
-        shopId, keyword.value_or(""), catNo.value_or(""), sortKey, pageNo, pageSize};
     // A transport failure gives no list at all, a failed test an empty one.
-    MallRequestFrame::send(
-        httpClient(), row, arguments, [row, completion = std::move(completion)](const MallReply& r) {
-            MallRecords<std::shared_ptr<QKB2CSearchGoodsModel>> list;
-            if (r.outcome == Outcome::Passed) {
-                list = MallShapes::records<std::shared_ptr<QKB2CSearchGoodsModel>>(row, *r.reply);
-            } else if (r.outcome == Outcome::Failed) {
-                list = Items{};
-            }
-            if (completion) {
-                completion(list, r.error);
-            }
-        });
+    MallRequestFrame::send(httpClient(), row, {shopId, keyword, catNo, sortKey, pageNo, pageSize},
+                           [row, completion = std::move(completion)](const MallReply& r) {
+                               MallRecords<std::shared_ptr<QKB2CSearchGoodsModel>> list;
+                               if (r.outcome == Outcome::Passed) {
+                                   list = MallShapes::records<std::shared_ptr<QKB2CSearchGoodsModel>>(
+                                       row, *r.reply);
+                               } else if (r.outcome == Outcome::Failed) {
+                                   list = Items{};
+                               }
+                               if (completion) {
+                                   completion(list, r.error);
+                               }
+                           });
 }
 
 void RequestManager::requestB2CGEOAreaCompletion(MallReplyErrorCompletion completion) {
