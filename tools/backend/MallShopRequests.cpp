@@ -18,12 +18,12 @@ namespace {
 constexpr std::int64_t kShopListProducts = 3;
 
 /// A shop's categories under `parentNo` ("" for the first level), each with its own below it.
-nlohmann::json shopCategories(Database& db, const std::string& shopId, const std::string& parentNo) {
+nlohmann::json mallShopCategoryTree(Database& db, const std::string& shopId, const std::string& parentNo) {
     nlohmann::json list = db.query(
         "SELECT catName, catNo FROM mall_shop_categories WHERE shopId = ? AND parentNo = ? ORDER BY sort",
         {shopId, parentNo});
     for (nlohmann::json& category : list) {
-        nlohmann::json below = shopCategories(db, shopId, text(category["catNo"]));
+        nlohmann::json below = mallShopCategoryTree(db, shopId, text(category["catNo"]));
         if (!below.empty())
             category["subCategories"] = std::move(below);
     }
@@ -31,7 +31,7 @@ nlohmann::json shopCategories(Database& db, const std::string& shopId, const std
 }
 
 /// The shop's profile and name, as `shopInfo`; null for no such shop.
-nlohmann::json shopInfo(Database& db, const std::string& shopId, const BackendRequest& request) {
+nlohmann::json mallShopInfo(Database& db, const std::string& shopId, const BackendRequest& request) {
     nlohmann::json info = db.queryOne(
         "SELECT s.shopId, s.shopName, s.shopWebUrl, s.xnSettingId, p.shopLogo, p.backgroup, "
         "p.businessLicenseUrl, p.locationStr FROM mall_shops s LEFT JOIN mall_shop_profiles p "
@@ -47,7 +47,7 @@ nlohmann::json shopInfo(Database& db, const std::string& shopId, const BackendRe
 
 /// The shop's banners as floor cells: a banner without a picture has no `imgUrl`; one with a target has
 /// its `jump`.
-nlohmann::json shopBanners(Database& db, const std::string& shopId, const BackendRequest& request) {
+nlohmann::json mallShopBanners(Database& db, const std::string& shopId, const BackendRequest& request) {
     nlohmann::json banners = nlohmann::json::array();
     for (const auto& row : db.query(
              "SELECT imgUrl, title, jump FROM mall_shop_banners WHERE shopId = ? ORDER BY sort", {shopId})) {
@@ -62,7 +62,7 @@ nlohmann::json shopBanners(Database& db, const std::string& shopId, const Backen
 }
 
 /// The shop's goods floors, each with its products as floor cells.
-nlohmann::json shopFloors(Database& db, const std::string& shopId, const BackendRequest& request) {
+nlohmann::json mallShopFloors(Database& db, const std::string& shopId, const BackendRequest& request) {
     nlohmann::json floors = nlohmann::json::array();
     for (const auto& floor : db.query("SELECT DISTINCT floorSort, floorName FROM mall_shop_floor_goods "
                                       "WHERE shopId = ? ORDER BY floorSort",
@@ -98,13 +98,13 @@ void MallShopRequests::install(Router& router, Database& db) {
                     const std::string shopId = data.nonEmptyText("shopId");
                     if (data.problem())
                         return {};
-                    nlohmann::json info = shopInfo(db, shopId, request);
+                    nlohmann::json info = mallShopInfo(db, shopId, request);
                     if (info.is_null())
                         return MallEnvelope::fail("店铺不存在");
                     return MallEnvelope::ok({{"obj",
                                               {{"shopInfo", std::move(info)},
-                                               {"banner", shopBanners(db, shopId, request)},
-                                               {"floors", shopFloors(db, shopId, request)}}}});
+                                               {"banner", mallShopBanners(db, shopId, request)},
+                                               {"floors", mallShopFloors(db, shopId, request)}}}});
                 });
 
     router.mall(
@@ -115,7 +115,7 @@ void MallShopRequests::install(Router& router, Database& db) {
                 return {};
             if (!db.queryOne("SELECT shopId FROM mall_shops WHERE shopId = ?", {shopId}).is_object())
                 return MallEnvelope::fail("店铺不存在");
-            return MallEnvelope::ok({{"obj", {{"productCategories", shopCategories(db, shopId, "")}}}});
+            return MallEnvelope::ok({{"obj", {{"productCategories", mallShopCategoryTree(db, shopId, "")}}}});
         });
 
     // The word is matched within commodity names; a category takes in the categories below it; an empty
