@@ -52,7 +52,7 @@ std::string MallRequestFrame::valueText(const MallQueryKey& key, const MallArgum
     if (key.kind == MallValue::Fixed) {
         return key.fixed;
     }
-    std::string text = "(null)";
+    std::string text = key.nilIsEmpty ? "" : "(null)";
     if (argument != nullptr) {
         if (const auto* number = std::get_if<long>(argument)) {
             text = std::to_string(*number);

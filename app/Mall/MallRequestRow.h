@@ -20,6 +20,8 @@ struct MallQueryKey {
     std::string fixed = {};
     /// The row's path already ends with "&name=": the value alone follows it.
     bool endsPath = false;
+    /// An absent text goes as empty text rather than "(null)" (before any escaping).
+    bool nilIsEmpty = false;
 };
 
 /// What a reply must hold to pass.

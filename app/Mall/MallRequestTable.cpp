@@ -151,6 +151,156 @@ std::vector<MallRequestRow> makeMallRows() {
         row.logLines = kMallLogResponse | kMallLogResult | kMallLogRecords;
         rows.push_back(row);
     }
+
+    // Goods comments, stock and recommendations.
+    {
+        MallRequestRow row;
+        row.method = "requestGoodsCommentsWithPageNo:prodNo:state:completion:";
+        row.path = "mall/commodity/mobileGetComments.ihtml?jsonpCallback=0";
+        row.query = {{.name = "commoNo"}, {.name = "state"}, {.name = "pageNo", .kind = MallValue::Number}};
+        row.test = MallTest::Result;
+        row.recordsFrom = MallRecordsFrom::Array;
+        row.recordsPath = "comments.rows";
+        row.listName = "commentsArray";
+        row.shape = MallShape::RecordsErrorReply;
+        row.logLabel = "requestGoodsCommentsWithPageNo:state";
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestGoodsCommentsCountWithProNo:completion:";
+        row.path = "mall/commodity/mobileGetCommentsCountNum.ihtml?jsonpCallback=0";
+        row.query = {{.name = "commoNo"}};
+        row.test = MallTest::None;
+        row.shape = MallShape::RecordsErrorReply;
+        row.logLines = kMallLogUrl | kMallLogResponse | kMallLogResult;
+        row.urlLogLabel = "requestGoodsCommentsCountWithPageNo:state";
+        row.logLabel = "requestGoodsCommentsCountWithCount:state";
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestStoreWithProductNo:completion:";
+        row.path = "mall/commodity/mobileGetProductStock.ihtml?jsonpCallback=0";
+        row.query = {{.name = "productNo"}};
+        row.test = MallTest::None;
+        row.shape = MallShape::RecordsErrorReply;
+        row.logLines = kMallLogUrl | kMallLogResponse | kMallLogResult;
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestRecommendGoodsWithProductNo:completion:";
+        row.path = "mall/commodity/mobileGetCommoRecommend.ihtml?jsonpCallback=0";
+        row.query = {{.name = "productNo"}};
+        row.test = MallTest::Result;
+        row.recordsFrom = MallRecordsFrom::Array;
+        row.recordsPath = "commoList";
+        row.listName = "goodsListArray";
+        row.shape = MallShape::RecordsErrorReply;
+        row.logLines = kMallLogResponse | kMallLogResult | kMallLogRecords;
+        row.logLabel = "requestRecommandGoodsWithProductNo";
+        row.responseLogPrefix = "requestRecommandGoodsWithProductNo->responseStr ";
+        rows.push_back(row);
+    }
+
+    // Favourites.
+    {
+        MallRequestRow row;
+        row.method = "requestMyCollectionWithpageNo:completion:";
+        row.path = "mall/member/mobileMyCollect.ihtml?jsonpCallback=0";
+        row.query = {{.name = "pageNo", .kind = MallValue::Number}};
+        row.test = MallTest::Result;
+        row.recordsFrom = MallRecordsFrom::Array;
+        row.recordsPath = "pageFinder.rows";
+        row.listName = "resultArr";
+        row.shape = MallShape::RecordsErrorReply;
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestAddToCollectionWithProdNo:commodityID:completion:";
+        row.path = "mall/member/mobileAddCommodityCollect.ihtml?jsonpCallback=0";
+        row.query = {{.name = "prodNo"}, {.name = "commodityId"}};
+        row.test = MallTest::Result;
+        row.recordsFrom = MallRecordsFrom::Array;
+        row.recordsPath = "pageFinde";
+        row.listName = "resultArr";
+        row.shape = MallShape::RecordsErrorReply;
+        row.logLabel = "requestAddToCollectionWithCommodityID";
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestCancelCollectionWithCollectionID:completion:";
+        row.path = "mall/member/mobileDeleteMyCollect.ihtml?jsonpCallback=0";
+        row.query = {{.name = "collectId"}};
+        row.test = MallTest::None;
+        row.shape = MallShape::RecordsErrorReply;
+        row.logLines = kMallLogUrl | kMallLogResponse | kMallLogResult;
+        rows.push_back(row);
+    }
+
+    // A mall shop's home, categories and search.
+    {
+        MallRequestRow row;
+        row.method = "requestShopHomeWithShopId:completion:";
+        row.path = "/mall/shop/api/shopHome.ihtml?jsonpCallback=0";
+        row.query = {{.name = "shopId"}};
+        row.test = MallTest::Code200;
+        row.logLines = kMallLogUrl | kMallLogResponse | kMallLogResult;
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestShopHomeClassifyWithShopId:completion:";
+        row.path = "/mall/shop/api/shopProductCategories.ihtml?jsonpCallback=0";
+        row.query = {{.name = "shopId"}};
+        row.test = MallTest::Code200;
+        row.logLines = kMallLogResponse | kMallLogResult;
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method =
+            "requestShopHomeSearchCommoByOrderCompletionWithShopId:keyword:catNo:sortKey:pageNo:pageSize:"
+            "completion:";
+        row.path = "/mall/CommodityList/api/searchShopProduct.ihtml?jsonpCallback=0";
+        row.query = {{.name = "shopId"},
+                     {.name = "keyWord", .kind = MallValue::EscapedTwice, .nilIsEmpty = true},
+                     {.name = "catNo", .nilIsEmpty = true},
+                     {.name = "sortKey"},
+                     {.name = "pageNo", .kind = MallValue::Number},
+                     {.name = "pageSize", .kind = MallValue::Number}};
+        row.test = MallTest::CodePresent;
+        row.recordsFrom = MallRecordsFrom::Array;
+        row.recordsPath = "obj.data";
+        row.listName = "searchResults";
+        row.shape = MallShape::RecordsError;
+        rows.push_back(row);
+    }
+
+    // The mall's regions and its shops by province.
+    {
+        MallRequestRow row;
+        row.method = "requestB2CGEOAreaCompletion:";
+        row.path = "/mall/CommodityList/api/geoRegion.ihtml?jsonpCallback=0";
+        row.test = MallTest::Code200;
+        row.logLines = kMallLogUrl | kMallLogResponse | kMallLogResult;
+        rows.push_back(row);
+    }
+    {
+        MallRequestRow row;
+        row.method = "requestB2CShopListWithProvinceCode:provinceName:pageNo:pageSize:completion:";
+        row.path = "/mall/ShopList/api/shopList.ihtml?jsonpCallback=0";
+        row.query = {{.name = "provinceCode"},
+                     {.name = "provinceName", .kind = MallValue::Escaped},
+                     {.name = "pageNo", .kind = MallValue::Number},
+                     {.name = "pageSize", .kind = MallValue::Number}};
+        row.test = MallTest::Code200;
+        row.logLines = kMallLogUrl | kMallLogResponse | kMallLogResult;
+        rows.push_back(row);
+    }
     return rows;
 }
 

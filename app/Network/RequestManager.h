@@ -21,7 +21,11 @@ struct HttpRequest;
 namespace vomo {
 
 class QKB2CClassifyModel;
+class QKB2CCollectionModel;
+class QKB2CCommentModel;
 class QKB2CGoodsDetailModel;
+class QKB2CGoodsModel;
+class QKB2CRecommendGoodsModel;
 class QKB2CSearchGoodsModel;
 class QKB2CRemoteServerSettingModel;
 
@@ -247,6 +251,55 @@ class RequestManager {
     void requestSearchCommoByOrderCompletionWithQueryWord(
         const Text& queryWord, const Text& prodSortField, long pageNo,
         MallRecordsErrorCompletion<std::shared_ptr<QKB2CSearchGoodsModel>> completion);
+
+    /// A page of the comments on the commodity of `prodNo` in comment state `state` (both sent as they are).
+    /// A failed `result` gives (nil, nil, reply), a transport failure (nil, error, nil).
+    void requestGoodsCommentsWithPageNo(long pageNo, const Text& prodNo, const Text& state,
+                                        MallRecordsErrorReplyCompletion<QKB2CCommentModel> completion);
+    /// The numbers of the commodity's comments by kind, for a screen to read from the reply: every parsed
+    /// reply gives (empty, nil, reply).
+    void requestGoodsCommentsCountWithProNo(const Text& prodNo,
+                                            MallRecordsErrorReplyCompletion<QKB2CCommentModel> completion);
+    /// The stock of product `productNo`, for a screen to read from the reply: every parsed reply gives
+    /// (empty, nil, reply).
+    void requestStoreWithProductNo(
+        const Text& productNo, MallRecordsErrorReplyCompletion<std::shared_ptr<QKB2CGoodsModel>> completion);
+    /// The commodities recommended with product `productNo`; a passed `result` gives (records, nil, nil).
+    void requestRecommendGoodsWithProductNo(
+        const Text& productNo,
+        MallRecordsErrorReplyCompletion<std::shared_ptr<QKB2CRecommendGoodsModel>> completion);
+    /// A page of the member's favourites.
+    void requestMyCollectionWithpageNo(
+        long pageNo, MallRecordsErrorReplyCompletion<std::shared_ptr<QKB2CCollectionModel>> completion);
+    /// Adds product `prodNo` of commodity `commodityId` to the favourites; the records are the entries the
+    /// reply lists under `pageFinde`.
+    void requestAddToCollectionWithProdNo(
+        const Text& prodNo, const Text& commodityId,
+        MallRecordsErrorReplyCompletion<std::shared_ptr<QKB2CCollectionModel>> completion);
+    /// Removes favourite entry `collectionId` (a list entry's `collectionID` or a detail's `collectId`);
+    /// every parsed reply gives (empty, nil, reply).
+    void requestCancelCollectionWithCollectionID(
+        const Text& collectionId,
+        MallRecordsErrorReplyCompletion<std::shared_ptr<QKB2CCollectionModel>> completion);
+    /// A mall shop's home; a screen builds `QKB2CShopHomeDataModel` from the reply. A `code` other than
+    /// "200" gives (nil, nil).
+    void requestShopHomeWithShopId(const Text& shopId, MallReplyErrorCompletion completion);
+    /// A mall shop's category tree, for `QKB2CShopHomeClassifyModel`; a `code` other than "200" gives
+    /// (nil, nil).
+    void requestShopHomeClassifyWithShopId(const Text& shopId, MallReplyErrorCompletion completion);
+    /// A page of a mall shop's goods matching `keyword` (escaped twice) in category `catNo`, in the order of
+    /// `sortKey`; an absent keyword or category is sent empty. A reply without `code` gives (empty, nil), a
+    /// transport failure (nil, error).
+    void requestShopHomeSearchCommoByOrderCompletionWithShopId(
+        const Text& shopId, const Text& keyword, const Text& catNo, const Text& sortKey, long pageNo,
+        long pageSize, MallRecordsErrorCompletion<std::shared_ptr<QKB2CSearchGoodsModel>> completion);
+    /// The mall's regions with their provinces, for `QKB2CAddresRegionModel`; a `code` other than "200"
+    /// gives (nil, nil).
+    void requestB2CGEOAreaCompletion(MallReplyErrorCompletion completion);
+    /// A page of the mall's shops in a province (`provinceName` escaped once), for `QKB2CShopCollectModel`;
+    /// a `code` other than "200" gives (nil, nil).
+    void requestB2CShopListWithProvinceCode(const Text& provinceCode, const Text& provinceName, long pageNo,
+                                            long pageSize, MallReplyErrorCompletion completion);
 
   private:
     /// Forms the request of `row` from `arguments` (the address with its tail and the device code where

@@ -23,8 +23,10 @@
 #include "tools/backend/KefuRecordRequests.h"
 #include "tools/backend/LazyTaskQueue.h"
 #include "tools/backend/MallCatalogueRequests.h"
+#include "tools/backend/MallGoodsExtrasRequests.h"
 #include "tools/backend/MallGoodsRequests.h"
 #include "tools/backend/MallSessionRequests.h"
+#include "tools/backend/MallShopRequests.h"
 #include "tools/backend/MemberRequests.h"
 #include "tools/backend/OrderLife.h"
 #include "tools/backend/OrderRequests.h"
@@ -184,6 +186,8 @@ std::optional<Error> BackendServer::start(const Options& options) {
     MallSessionRequests::install(router, impl_->db);
     MallGoodsRequests::install(router, impl_->db);
     MallCatalogueRequests::install(router, impl_->db);
+    MallGoodsExtrasRequests::install(router, impl_->db);
+    MallShopRequests::install(router, impl_->db);
     router.beforeEach([impl = impl_.get()] { OrderLife::advance(impl->db, impl->clock.now()); });
     if (options.manualClock) {
         // A back end in a process of its own has its manual clock moved by its tests over HTTP.

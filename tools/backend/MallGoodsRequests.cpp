@@ -6,20 +6,12 @@
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
 #include "tools/backend/MallEnvelope.h"
+#include "tools/backend/MallPictures.h"
 #include "tools/backend/Router.h"
 
 namespace vomo::tools {
 
 namespace {
-
-/// A stored picture path as the app gets it: "{host}" in a whole address becomes this server as the app
-/// reached it; a relative path stays relative (the app puts its mall picture base in front).
-std::string picturePath(std::string path, const BackendRequest& request) {
-    const std::string marker = "{host}";
-    if (const auto at = path.find(marker); at != std::string::npos)
-        path.replace(at, marker.size(), request.host.empty() ? "127.0.0.1" : request.host);
-    return path;
-}
 
 /// Every product of the commodity with its option values, in the commodity's order.
 nlohmann::json specInfo(Database& db, const std::string& commoNo) {
@@ -67,7 +59,15 @@ void MallGoodsRequests::install(Router& router, Database& db) {
             nlohmann::json pictures = nlohmann::json::array();
             for (const auto& row :
                  db.query("SELECT path FROM mall_commodity_pics WHERE commoNo = ? ORDER BY sort", {commoNo}))
-                pictures.push_back(picturePath(text(row["path"]), request));
+                pictures.push_back(MallPictures::path(text(row["path"]), request));
+
+            // The logged-in member's favourite entry for this product, if he has one.
+            const nlohmann::json favourite =
+                request.memberId ? db.queryOne(
+                                       "SELECT CAST(id AS TEXT) AS id FROM mall_favourites WHERE "
+                                       "memberId = ? AND prodNo = ?",
+                                       {*request.memberId, prodNo})
+                                 : nlohmann::json();
 
             return MallEnvelope::ok({
                 {"salesVolume", product["salesVolume"]},
@@ -76,9 +76,8 @@ void MallGoodsRequests::install(Router& router, Database& db) {
                   {"shopName", product["shopName"]},
                   {"shopWebUrl", product["shopWebUrl"]},
                   {"xnSettingId", product["xnSettingId"]}}},
-                // The mall's favourites are not kept here: nothing is collected.
-                {"isFavorite", false},
-                {"collectId", ""},
+                {"isFavorite", favourite.is_object()},
+                {"collectId", favourite.is_object() ? favourite["id"] : nlohmann::json("")},
                 {"commodityStateData", product["commodityState"]},
                 {"isFresh", product["isFresh"]},
                 {"prodPriceData",

@@ -8,13 +8,26 @@
 
 #include "app/Mall/MallRequestFrame.h"
 #include "app/Mall/MallRequestTable.h"
+#include "app/Mall/QKB2CAddresDetailModel.h"
+#include "app/Mall/QKB2CAddresProvinceModel.h"
+#include "app/Mall/QKB2CAddresRegionModel.h"
 #include "app/Mall/QKB2CClassifyModel.h"
+#include "app/Mall/QKB2CCollectionModel.h"
+#include "app/Mall/QKB2CCommentModel.h"
 #include "app/Mall/QKB2CGoodsDetailModel.h"
+#include "app/Mall/QKB2CGoodsModel.h"
 #include "app/Mall/QKB2CHomeDataModel.h"
+#include "app/Mall/QKB2CHomeFloorDetailModel.h"
 #include "app/Mall/QKB2CHomeFloorModel.h"
 #include "app/Mall/QKB2CHomeRecommendModel.h"
+#include "app/Mall/QKB2CRecommendGoodsModel.h"
 #include "app/Mall/QKB2CRemoteServerSettingModel.h"
 #include "app/Mall/QKB2CSearchGoodsModel.h"
+#include "app/Mall/QKB2CShopCollectDetailModel.h"
+#include "app/Mall/QKB2CShopCollectModel.h"
+#include "app/Mall/QKB2CShopCollectSubModel.h"
+#include "app/Mall/QKB2CShopHomeClassifyModel.h"
+#include "app/Mall/QKB2CShopHomeDataModel.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
 #include "platform/net/HttpClient.h"
@@ -67,6 +80,21 @@ std::optional<std::string> argText(const MallArgument& argument) {
 long argNumber(const MallArgument& argument) {
     const auto* value = std::get_if<long>(&argument);
     return value != nullptr ? *value : 0;
+}
+
+/// A field's text for a printout ("(null)" when empty).
+std::string mallFieldText(const MallField& field) {
+    return field.description();
+}
+
+/// The category tree a shop screen would offer, one line per category, indented by its depth.
+void printShopCategories(MallPrintout& out, const QKB2CShopHomeClassifyModel& category,
+                         const std::string& indent) {
+    for (const auto& sub : category.subCategories) {
+        out.lines.push_back(indent + "category " + mallFieldText(sub->catName) + " " +
+                            mallFieldText(sub->catNo));
+        printShopCategories(out, *sub, indent + "  ");
+    }
 }
 
 using MallSend =
@@ -194,6 +222,170 @@ const std::map<std::string, MallSend>& mallRequests() {
                         out->done = true;
                     });
             };
+
+        // Beside the goods detail: comments, their numbers, stock, recommendations and favourites.
+        using Comments = MallRecords<QKB2CCommentModel>;
+        auto recordsErrorReply = [](std::shared_ptr<MallPrintout> out) {
+            return [out](const auto& records, const MallError& error, const nlohmann::json& reply) {
+                out->records("records", records);
+                out->error(error);
+                out->reply("reply", reply);
+                out->done = true;
+            };
+        };
+        t["requestGoodsCommentsWithPageNo"] =
+            [recordsErrorReply](RequestManager& m, const std::vector<MallArgument>& arguments, auto out) {
+                m.requestGoodsCommentsWithPageNo(
+                    argNumber(arguments.at(2)), argText(arguments.at(0)), argText(arguments.at(1)),
+                    [print = recordsErrorReply(out)](const Comments& records, const MallError& error,
+                                                     const nlohmann::json& reply) {
+                        print(records, error, reply);
+                    });
+            };
+        t["requestGoodsCommentsCountWithProNo"] = [recordsErrorReply](
+                                                      RequestManager& m,
+                                                      const std::vector<MallArgument>& arguments, auto out) {
+            m.requestGoodsCommentsCountWithProNo(
+                argText(arguments.at(0)), [print = recordsErrorReply(out)](
+                                              const Comments& records, const MallError& error,
+                                              const nlohmann::json& reply) { print(records, error, reply); });
+        };
+        t["requestStoreWithProductNo"] =
+            [recordsErrorReply](RequestManager& m, const std::vector<MallArgument>& arguments, auto out) {
+                m.requestStoreWithProductNo(
+                    argText(arguments.at(0)),
+                    [print = recordsErrorReply(out)](
+                        const MallRecords<std::shared_ptr<QKB2CGoodsModel>>& records, const MallError& error,
+                        const nlohmann::json& reply) { print(records, error, reply); });
+            };
+        t["requestRecommendGoodsWithProductNo"] = [recordsErrorReply](
+                                                      RequestManager& m,
+                                                      const std::vector<MallArgument>& arguments, auto out) {
+            m.requestRecommendGoodsWithProductNo(
+                argText(arguments.at(0)),
+                [print = recordsErrorReply(out)](
+                    const MallRecords<std::shared_ptr<QKB2CRecommendGoodsModel>>& records,
+                    const MallError& error, const nlohmann::json& reply) { print(records, error, reply); });
+        };
+        using Favourites = MallRecords<std::shared_ptr<QKB2CCollectionModel>>;
+        t["requestMyCollectionWithpageNo"] =
+            [recordsErrorReply](RequestManager& m, const std::vector<MallArgument>& arguments, auto out) {
+                m.requestMyCollectionWithpageNo(
+                    argNumber(arguments.at(0)),
+                    [print = recordsErrorReply(out)](const Favourites& records, const MallError& error,
+                                                     const nlohmann::json& reply) {
+                        print(records, error, reply);
+                    });
+            };
+        t["requestAddToCollectionWithProdNo"] =
+            [recordsErrorReply](RequestManager& m, const std::vector<MallArgument>& arguments, auto out) {
+                m.requestAddToCollectionWithProdNo(
+                    argText(arguments.at(0)), argText(arguments.at(1)),
+                    [print = recordsErrorReply(out)](const Favourites& records, const MallError& error,
+                                                     const nlohmann::json& reply) {
+                        print(records, error, reply);
+                    });
+            };
+        t["requestCancelCollectionWithCollectionID"] =
+            [recordsErrorReply](RequestManager& m, const std::vector<MallArgument>& arguments, auto out) {
+                m.requestCancelCollectionWithCollectionID(
+                    argText(arguments.at(0)),
+                    [print = recordsErrorReply(out)](const Favourites& records, const MallError& error,
+                                                     const nlohmann::json& reply) {
+                        print(records, error, reply);
+                    });
+            };
+
+        // A shop's home with what a shop screen would draw of it, its categories and its goods search.
+        t["requestShopHomeWithShopId"] = [](RequestManager& m, const std::vector<MallArgument>& arguments,
+                                            auto out) {
+            m.requestShopHomeWithShopId(
+                argText(arguments.at(0)), [out](const nlohmann::json& reply, const MallError& error) {
+                    out->reply("reply", reply);
+                    out->error(error);
+                    if (!reply.is_null()) {
+                        const auto home = QKB2CShopHomeDataModel::initWithAttributes(reply);
+                        out->lines.push_back("shop " + mallFieldText(home.shopId) + " logo " +
+                                             mallFieldText(home.shopLogo) + " background " +
+                                             mallFieldText(home.background));
+                        out->lines.push_back("banners " + std::to_string(home.banners.size()) +
+                                             ", pictures " + std::to_string(home.bannersURLarray.size()));
+                        for (const auto& banner : home.banners)
+                            out->lines.push_back("banner " + banner->description());
+                        for (const auto& floor : home.floors) {
+                            std::string line = "floor " + mallFieldText(floor.floorName) + ":";
+                            for (const auto& cell : floor.goodsArray)
+                                line += " " + mallFieldText(cell->productName);
+                            out->lines.push_back(line);
+                        }
+                    }
+                    out->done = true;
+                });
+        };
+        t["requestShopHomeClassifyWithShopId"] = [](RequestManager& m,
+                                                    const std::vector<MallArgument>& arguments, auto out) {
+            m.requestShopHomeClassifyWithShopId(
+                argText(arguments.at(0)), [out](const nlohmann::json& reply, const MallError& error) {
+                    out->reply("reply", reply);
+                    out->error(error);
+                    if (!reply.is_null())
+                        printShopCategories(*out, QKB2CShopHomeClassifyModel::initWithAttributes(reply), "");
+                    out->done = true;
+                });
+        };
+        t["requestShopHomeSearchCommoByOrderCompletionWithShopId"] =
+            [](RequestManager& m, const std::vector<MallArgument>& arguments, auto out) {
+                m.requestShopHomeSearchCommoByOrderCompletionWithShopId(
+                    argText(arguments.at(0)), argText(arguments.at(1)), argText(arguments.at(2)),
+                    argText(arguments.at(3)), argNumber(arguments.at(4)), argNumber(arguments.at(5)),
+                    [out](const Items& records, const MallError& error) {
+                        out->records("records", records);
+                        out->error(error);
+                        out->done = true;
+                    });
+            };
+
+        // The regions with their provinces, and a province's shops, as a shop list screen would show them.
+        t["requestB2CGEOAreaCompletion"] = [](RequestManager& m, const auto&, auto out) {
+            m.requestB2CGEOAreaCompletion([out](const nlohmann::json& reply, const MallError& error) {
+                out->reply("reply", reply);
+                out->error(error);
+                if (!reply.is_null()) {
+                    for (const auto& region : QKB2CAddresRegionModel::initWithAttributes(reply).geoRegions) {
+                        std::string line = "region " + mallFieldText(region->geoRegionName) + ":";
+                        for (const auto& province : region->provinces)
+                            line += " " + mallFieldText(province->provinceName) + " " +
+                                    mallFieldText(province->provinceCode);
+                        out->lines.push_back(line);
+                    }
+                }
+                out->done = true;
+            });
+        };
+        t["requestB2CShopListWithProvinceCode"] = [](RequestManager& m,
+                                                     const std::vector<MallArgument>& arguments, auto out) {
+            m.requestB2CShopListWithProvinceCode(
+                argText(arguments.at(0)), argText(arguments.at(1)), argNumber(arguments.at(2)),
+                argNumber(arguments.at(3)), [out](const nlohmann::json& reply, const MallError& error) {
+                    out->reply("reply", reply);
+                    out->error(error);
+                    if (!reply.is_null()) {
+                        const auto list = QKB2CShopCollectModel::initWithAttributes(reply);
+                        out->lines.push_back("province " + mallFieldText(list.provinceCode) + " " +
+                                             mallFieldText(list.provinceName));
+                        for (const auto& shop : list.data) {
+                            std::string line = "shop " + mallFieldText(shop->shopName) + " (" +
+                                               mallFieldText(shop->locationStr) + ") products " +
+                                               mallFieldText(shop->productNum) + ":";
+                            for (const auto& product : shop->productList)
+                                line += " " + mallFieldText(product->productName) + " " +
+                                        mallFieldText(product->price);
+                            out->lines.push_back(line);
+                        }
+                    }
+                    out->done = true;
+                });
+        };
         return t;
     }();
     return table;

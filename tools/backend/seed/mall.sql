@@ -147,3 +147,128 @@ INSERT INTO mall_commodity_categories (commoNo, catNo) VALUES
     ('C1004', 'CAT0101'),
     ('C1003', 'CAT0102'),
     ('C1002', 'CAT0201');
+
+-- Comments on the commodities: a score of 4 or 5 is a good comment, 3 a general one, 1 or 2 an inferior one.
+CREATE TABLE mall_comments (
+    commoNo TEXT NOT NULL REFERENCES mall_commodities(commoNo),
+    sort INTEGER NOT NULL,
+    memberName TEXT NOT NULL,
+    commentScore INTEGER NOT NULL,
+    commentContent TEXT NOT NULL,
+    createTime TEXT NOT NULL
+);
+
+INSERT INTO mall_comments (commoNo, sort, memberName, commentScore, commentContent, createTime) VALUES
+    ('C1001', 1, '椰**友', 5, '面料很舒服，印花清楚不掉色。', strftime('%Y-%m-%d %H:%M:%S', clock_now() - 2 * 86400, 'unixepoch')),
+    ('C1001', 2, '海**风', 3, '尺码偏大一号，其他还行。', strftime('%Y-%m-%d %H:%M:%S', clock_now() - 5 * 86400, 'unixepoch')),
+    ('C1001', 3, '阿**木', 1, '洗了一次就起球了。', strftime('%Y-%m-%d %H:%M:%S', clock_now() - 9 * 86400, 'unixepoch')),
+    ('C1002', 1, '小**青', 4, '纹理很好看，装坚果正合适。', strftime('%Y-%m-%d %H:%M:%S', clock_now() - 3 * 86400, 'unixepoch'));
+
+-- The members' mall favourites: one entry per member and product.
+CREATE TABLE mall_favourites (
+    id INTEGER PRIMARY KEY,
+    memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    prodNo TEXT NOT NULL REFERENCES mall_products(prodNo),
+    UNIQUE (memberId, prodNo)
+);
+
+-- Each mall shop's own page: logo, background and licence pictures (relative, or whole with "{host}"), and
+-- where the shop is.
+CREATE TABLE mall_shop_profiles (
+    shopId TEXT PRIMARY KEY REFERENCES mall_shops(shopId),
+    shopLogo TEXT,
+    backgroup TEXT,
+    businessLicenseUrl TEXT,
+    provinceCode TEXT NOT NULL,
+    locationStr TEXT NOT NULL
+);
+
+INSERT INTO mall_shop_profiles (shopId, shopLogo, backgroup, businessLicenseUrl, provinceCode, locationStr) VALUES
+    ('MS01', 'shops/MS01-logo.png', 'http://{host}/ecos_img/shops/MS01-background.png', 'http://{host}/ecos_img/shops/MS01-licence.png', '460000', '海南省 三亚市'),
+    ('MS02', 'http://{host}/ecos_img/shops/MS02-logo.png', 'shops/MS02-background.png', 'http://{host}/ecos_img/shops/MS02-licence.png', '460000', '海南省 海口市');
+
+-- A shop home's banners in order (one without a picture) with their targets, as the app gets them.
+CREATE TABLE mall_shop_banners (
+    shopId TEXT NOT NULL REFERENCES mall_shops(shopId),
+    sort INTEGER NOT NULL,
+    imgUrl TEXT,                -- empty: a banner without a picture
+    title TEXT NOT NULL,
+    jump TEXT                   -- the target as JSON; empty: none
+);
+
+INSERT INTO mall_shop_banners (shopId, sort, imgUrl, title, jump) VALUES
+    ('MS01', 1, 'shops/MS01-banner-1.png', '椰风季 全场包邮', '{"to":"goodsDetail","params":{"prodNo":"P100101","commoNo":"C1001"}}'),
+    ('MS01', 2, NULL, '店铺公告：节假日照常发货', NULL),
+    ('MS01', 3, 'http://{host}/ecos_img/shops/MS01-banner-3.png', '沙滩拖鞋专场', '{"to":"goodsDetail","params":{"prodNo":"P100301","commoNo":"C1003"}}'),
+    ('MS02', 1, 'shops/MS02-banner-1.png', '青禾新品', NULL);
+
+-- A shop home's goods floors: each floor's products in order.
+CREATE TABLE mall_shop_floor_goods (
+    shopId TEXT NOT NULL REFERENCES mall_shops(shopId),
+    floorSort INTEGER NOT NULL,
+    floorName TEXT NOT NULL,
+    sort INTEGER NOT NULL,
+    prodNo TEXT NOT NULL REFERENCES mall_products(prodNo)
+);
+
+INSERT INTO mall_shop_floor_goods (shopId, floorSort, floorName, sort, prodNo) VALUES
+    ('MS01', 1, '店长推荐', 1, 'P100101'),
+    ('MS01', 1, '店长推荐', 2, 'P100201'),
+    ('MS01', 2, '沙滩必备', 1, 'P100301'),
+    ('MS02', 1, '新品上架', 1, 'P100401');
+
+-- Each shop's own category tree (up to three levels), and the shop's commodities in its categories.
+CREATE TABLE mall_shop_categories (
+    catNo TEXT PRIMARY KEY,
+    shopId TEXT NOT NULL REFERENCES mall_shops(shopId),
+    parentNo TEXT NOT NULL,     -- empty: a first-level category
+    sort INTEGER NOT NULL,
+    catName TEXT NOT NULL
+);
+
+INSERT INTO mall_shop_categories (catNo, shopId, parentNo, sort, catName) VALUES
+    ('SC01', 'MS01', '', 1, '服饰'),
+    ('SC0101', 'MS01', 'SC01', 1, '上装'),
+    ('SC010101', 'MS01', 'SC0101', 1, 'T恤'),
+    ('SC0102', 'MS01', 'SC01', 2, '鞋履'),
+    ('SC010201', 'MS01', 'SC0102', 1, '拖鞋'),
+    ('SC02', 'MS01', '', 2, '家居'),
+    ('SC0201', 'MS01', 'SC02', 1, '收纳'),
+    ('SC11', 'MS02', '', 1, '男装'),
+    ('SC1101', 'MS02', 'SC11', 1, '衬衫'),
+    ('SC110101', 'MS02', 'SC1101', 1, '长袖衬衫');
+
+CREATE TABLE mall_shop_category_goods (
+    catNo TEXT NOT NULL REFERENCES mall_shop_categories(catNo),
+    commoNo TEXT NOT NULL REFERENCES mall_commodities(commoNo)
+);
+
+INSERT INTO mall_shop_category_goods (catNo, commoNo) VALUES
+    ('SC010101', 'C1001'),
+    ('SC010201', 'C1003'),
+    ('SC0201', 'C1002'),
+    ('SC110101', 'C1004');
+
+-- The mall's regions and their provinces; a shop's province is in its profile.
+CREATE TABLE mall_geo_regions (
+    geoRegionCode TEXT PRIMARY KEY,
+    sort INTEGER NOT NULL,
+    geoRegionName TEXT NOT NULL
+);
+
+CREATE TABLE mall_provinces (
+    provinceCode TEXT PRIMARY KEY,
+    geoRegionCode TEXT NOT NULL REFERENCES mall_geo_regions(geoRegionCode),
+    sort INTEGER NOT NULL,
+    provinceName TEXT NOT NULL
+);
+
+INSERT INTO mall_geo_regions (geoRegionCode, sort, geoRegionName) VALUES
+    ('R01', 1, '华南'),
+    ('R02', 2, '华东');
+
+INSERT INTO mall_provinces (provinceCode, geoRegionCode, sort, provinceName) VALUES
+    ('460000', 'R01', 1, '海南省'),
+    ('440000', 'R01', 2, '广东省'),
+    ('310000', 'R02', 1, '上海市'),
+    ('330000', 'R02', 2, '浙江省');
