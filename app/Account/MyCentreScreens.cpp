@@ -5,11 +5,11 @@
 
 #include "app/Account/MyMelaVC.h"
 #include "app/Account/MySettingsVC.h"
-#include "app/Account/QKQKUMShareView.h"
 #include "app/Account/XnKeFuMessageVC.h"
 #include "app/App/TabPlaceholderVC.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Common/HelpVC.h"
+#include "app/Common/QKQKUMShareView.h"
 #include "platform/ui/Storyboard.h"
 
 namespace vomo {
