@@ -20,6 +20,10 @@ void PromotionScreens::registerInterfaceFiles() {
                                   [](Storyboard&) { return std::make_shared<NearbyShopActivityVC>(); });
     first->registerViewController("O2ONearbyCouponsVC",
                                   [](Storyboard&) { return std::make_shared<O2ONearbyCouponsVC>(); });
+    first->registerSegue(
+        "pushtoShopGoodsVC", Storyboard::SegueKind::Push,
+        [](Storyboard& file) { return file.instantiateViewControllerWithIdentifier("NearbyShopGoodsVC"); },
+        "NearbyShopActivityVC");
 }
 
 }  // namespace vomo
