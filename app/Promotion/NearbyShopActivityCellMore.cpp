@@ -30,7 +30,7 @@ NearbyShopActivityCellMore::NearbyShopActivityCellMore(std::string reuseIdentifi
     cornerView1 = ui::View::create(Rect{8, 0, width - 16, height});
     cornerView1->setBackgroundColor(Color::whiteColor());
     auto mask = std::make_shared<ui::ShapeLayer>();
-    mask->bounds = contentView().bounds();
+    mask->setFrame(contentView().bounds());
     mask->pathBounds = cornerView1->bounds();
     mask->pathCornerRadius = 15;
     mask->pathRoundedCorners = ui::ShapeLayer::TopLeft;

@@ -56,6 +56,7 @@ TEST_F(NearbyShopActivityCellMoreTest, TheCardIsLaidOutAtTheScreenWidth) {
         ASSERT_NE(mask, nullptr);
         EXPECT_EQ(mask->pathCornerRadius, 15);
         EXPECT_EQ(mask->pathRoundedCorners, ui::ShapeLayer::TopLeft);
+        EXPECT_EQ(mask->frame(), (Rect{0, 0, 320, 44})) << "placed over the content view";
         // The grey line under the card lies on the cell itself, along its bottom.
         bool line = false;
         for (const auto& view : cell.subviews()) {

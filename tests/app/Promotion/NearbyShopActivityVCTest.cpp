@@ -169,6 +169,8 @@ TEST_F(NearbyShopActivityVCTest, ShopsMakeSectionsOfAHeaderAndTheirGoodsThreeToA
         std::dynamic_pointer_cast<vomo::IndexChannelBannerCell>(table.cellForRowAtIndexPath({0, 0}));
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->bannerImgV->imageAddress, std::string(kImageBase) + "banner/limit.png");
+    // The picture fills its row, whatever size the row was made at.
+    EXPECT_EQ(banner->bannerImgV->frame(), (ui::Rect{0, 0, 375, 375 * 0.4}));
     auto summary =
         std::dynamic_pointer_cast<vomo::IndexTableViewCellMore>(table.cellForRowAtIndexPath({1, 0}));
     ASSERT_NE(summary, nullptr);
