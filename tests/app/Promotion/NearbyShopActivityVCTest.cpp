@@ -43,8 +43,10 @@ using vomo::NearbyShopActivityVC;
 constexpr const char* kNearbyPath = "/dezi/app/index_page/toPurchaseLimitCommodityPage.ihtml";
 constexpr const char* kCartAddPath = "/dezi/cart2/addprotocart.ihtml";
 
+namespace nearbylist {
 // Known to the cart button by its class name only, as the real cart is.
 class ShoppingCart : public ui::ViewController {};
+}  // namespace nearbylist
 
 /// A shop entry "S<id>" with `count` goods "G<id>-<n>" (no "productList" at all for a negative count).
 json nearbyShop(const std::string& id, int count) {
@@ -494,7 +496,7 @@ TEST_F(NearbyShopActivityVCTest, TapsFindTheirShopAndGoods) {
     settle();
 
     // Over the cart itself: back to it.
-    screen = open(std::make_shared<ShoppingCart>());
+    screen = open(std::make_shared<nearbylist::ShoppingCart>());
     screen->rightBtn1->tap();
     settle();
     EXPECT_EQ(tabs->selectedIndex(), 0);
