@@ -5,11 +5,12 @@
 
 #include "app/Account/MyMelaVC.h"
 #include "app/Account/MySettingsVC.h"
-#include "app/Account/QKQKUMShareView.h"
 #include "app/Account/XnKeFuMessageVC.h"
 #include "app/App/TabPlaceholderVC.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Common/HelpVC.h"
+#include "app/Common/QKQKUMShareView.h"
+#include "app/Promotion/RecommendCouponsVC.h"
 #include "platform/ui/Storyboard.h"
 
 namespace vomo {
@@ -20,8 +21,8 @@ using Kind = Storyboard::SegueKind;
 
 namespace {
 
-// The refunds, the coupons and the recommendation to friends have no screens of their own yet; their segues
-// show a plain screen with the page's title. The orders' screens register their own segue (OrderScreens).
+// The refunds and the coupons have no screens of their own yet; their segues show a plain screen with the
+// page's title. The orders' screens register their own segue (OrderScreens).
 Storyboard::Factory plainScreen(const std::string& title) {
     return [title](Storyboard&) -> std::shared_ptr<ViewController> {
         return std::make_shared<TabPlaceholderVC>(title);
@@ -51,7 +52,9 @@ void MyCentreScreens::registerInterfaceFiles() {
     const std::string centre = "MyMelaVC";
     fourth->registerSegue("modaltologin", Kind::Modal, loginPage(), centre);
     fourth->registerSegue("pushtomycoupons", Kind::Push, plainScreen("我的优惠券"), centre);
-    fourth->registerSegue("pushtoMyMelaVC", Kind::Push, plainScreen("推荐给好友"), centre);
+    fourth->registerSegue(
+        "pushtoMyMelaVC", Kind::Push, [](Storyboard&) { return std::make_shared<RecommendCouponsVC>(); },
+        centre);
     fourth->registerSegue(
         "pushToXnKeFuVC", Kind::Push, [](Storyboard&) { return std::make_shared<XnKeFuMessageVC>(); },
         centre);

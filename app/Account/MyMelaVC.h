@@ -6,8 +6,8 @@
 
 #include "app/Account/MyMelaTableViewCell1Delegate.h"
 #include "app/Account/MyOrderOuterCellDelegate.h"
-#include "app/Account/QKQKUMShareViewDelegate.h"
 #include "app/Common/BaseViewController.h"
+#include "app/Common/QKQKUMShareViewDelegate.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertViewDelegate.h"
 #include "platform/ui/TableViewDataSource.h"

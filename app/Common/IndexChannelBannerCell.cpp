@@ -6,8 +6,9 @@ namespace vomo {
 
 IndexChannelBannerCell::IndexChannelBannerCell() : TableViewCell(Style::Default, kIdentifier) {
     setFrame(platform::ui::Rect(0, 0, 320, 128));
-    // Made on the content view's own bounds, which follow the row only at layout: the picture then grows
-    // and shrinks with the row instead of keeping the difference.
+    // The picture follows the content view's size: both start at the row's size, or the picture would
+    // keep the difference from the content view's default height when the table sizes the row.
+    contentView().setFrame(bounds());
     bannerImgV = platform::ui::ImageView::create(contentView().bounds());
     bannerImgV->autoresizingMask = FlexibleWidth | FlexibleHeight;
     contentView().addSubview(bannerImgV);

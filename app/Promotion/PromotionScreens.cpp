@@ -34,6 +34,10 @@ void PromotionScreens::registerInterfaceFiles() {
     first->registerSegue(
         "pushtoo2omerchantshomefrommerchantslist", Storyboard::SegueKind::Push,
         [](Storyboard&) { return std::make_shared<SellerHome>(); }, "O2ONearbyCouponsMerchantsVC");
+    first->registerSegue(
+        "pushtoShopGoodsVC", Storyboard::SegueKind::Push,
+        [](Storyboard& file) { return file.instantiateViewControllerWithIdentifier("NearbyShopGoodsVC"); },
+        "NearbyShopActivityVC");
 }
 
 }  // namespace vomo

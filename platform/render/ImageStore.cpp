@@ -95,6 +95,40 @@ cairo_surface_t* decodeJpeg(const std::string& bytes) {
     return surface;
 }
 
+/// The bytes of an image made from RGBA pixels (a QR code's picture), when they are exactly that many
+/// pixels for the image's size; Cairo keeps its pixels premultiplied.
+cairo_surface_t* surfaceFromRgba(const std::string& bytes, ui::Size size) {
+    const int width = static_cast<int>(size.width);
+    const int height = static_cast<int>(size.height);
+    if (width <= 0 || height <= 0 || static_cast<double>(width) != size.width ||
+        static_cast<double>(height) != size.height ||
+        bytes.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
+        return nullptr;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_surface_flush(surface);
+    unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (int y = 0; y < height; ++y) {
+        auto* out = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = in + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                           static_cast<std::size_t>(x)) *
+                                              4;
+            const std::uint32_t alpha = p[3];
+            auto premultiplied = [alpha](unsigned char channel) { return (channel * alpha + 127) / 255; };
+            out[x] = (alpha << 24) | (premultiplied(p[0]) << 16) | (premultiplied(p[1]) << 8) |
+                     premultiplied(p[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
 }  // namespace
 
 ImageStore::~ImageStore() {
@@ -135,6 +169,8 @@ cairo_surface_t* ImageStore::surfaceOf(const ui::ImagePtr& image) {
     forgetGone();
     // Bytes that do not decode are remembered too, so that they are not tried again every frame.
     cairo_surface_t* surface = decode(image->data());
+    if (surface == nullptr)
+        surface = surfaceFromRgba(image->data(), image->size());
     entries_[image.get()] = Entry{image, surface};
     return surface;
 }

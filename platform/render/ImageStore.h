@@ -19,8 +19,8 @@ class ImageStore {
     ImageStore(const ImageStore&) = delete;
     ImageStore& operator=(const ImageStore&) = delete;
 
-    /// The picture of `image`'s bytes; null for a named image or bytes that are not a PNG or JPEG
-    /// picture. Owned by the store.
+    /// The picture of `image`'s bytes (PNG, JPEG, or RGBA pixels exactly filling its size); null for a
+    /// named image or other bytes. Owned by the store.
     cairo_surface_t* surfaceOf(const ui::ImagePtr& image);
 
     /// Decodes PNG or JPEG bytes; null when they are neither or are damaged. The caller owns the result.

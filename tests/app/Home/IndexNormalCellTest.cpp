@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "app/Home/ShopListModel.h"
 #include "app/Models/FloorCellData.h"
+#include "app/Models/ShopListModel.h"
 #include "platform/ui/Button.h"
 #include "tests/app/Home/FloorCellRecorder.h"
 

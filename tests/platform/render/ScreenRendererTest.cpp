@@ -241,14 +241,20 @@ TEST_F(ScreenRendererTest, AnImageViewShowsItsPicturesColours) {
         const char* kind;
         std::string bytes;
         int r, g, b;
+        ui::Size size;
     };
+    std::string rgba;
+    for (int i = 0; i < 8 * 8; ++i)
+        rgba += std::string("\x10\xA0\x50\xFF", 4);
     const Case cases[] = {
-        {"png", solidPng(8, 8, 0xFFE03020), 0xE0, 0x30, 0x20},
-        {"jpeg", solidJpeg(8, 8, 30, 90, 200), 30, 90, 200},
+        {"png", solidPng(8, 8, 0xFFE03020), 0xE0, 0x30, 0x20, {}},
+        {"jpeg", solidJpeg(8, 8, 30, 90, 200), 30, 90, 200, {}},
+        // The pixels of a QR code's picture.
+        {"rgba", rgba, 0x10, 0xA0, 0x50, ui::Size{8, 8}},
     };
     for (const auto& c : cases) {
         auto view = ui::ImageView::create(Rect(50, 300, 100, 80));
-        view->setImage(ui::Image::imageWithData(c.bytes));
+        view->setImage(ui::Image::imageWithData(c.bytes, c.size));
         screen().addSubview(view);
         const Picture picture = render();
         EXPECT_TRUE(near(picture.pixelAtPoint(100, 340), c.r, c.g, c.b)) << c.kind;

@@ -119,7 +119,7 @@ TEST_F(PromotionRequestsTest, LimitedPurchaseGoodsAreListedAndTheLimitHolds) {
                                 near({{"pageNo", "1"}, {"pageSize", "10"}})));
     ASSERT_EQ(nearby["code"], "0");
     EXPECT_EQ(nearby["obj"]["shopNum"], 3);
-    EXPECT_EQ(nearby["obj"]["productNum"], 15) << "windows that ended or have not begun leave goods out";
+    EXPECT_EQ(nearby["obj"]["productNum"], 16) << "windows that ended or have not begun leave goods out";
     EXPECT_EQ(nearby["obj"]["rows"][0]["productList"][0]["limitBuyNum"], "2");
     EXPECT_EQ(nearby["obj"]["rows"][0]["productList"][0]["price"], "15.00");
 

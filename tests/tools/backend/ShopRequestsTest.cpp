@@ -97,7 +97,7 @@ TEST_F(ShopRequestsTest, ShopFloorsPromotionsAndCategoriesComeFromItsGoods) {
     EXPECT_EQ(promotions[0]["words"], "限时秒杀 10:00-14:00");
     EXPECT_EQ(promotions[1]["type"], 2);
     EXPECT_EQ(promotions[1]["typeName"], "限购");
-    EXPECT_EQ(promotions[1]["productList"].size(), 4u);
+    EXPECT_EQ(promotions[1]["productList"].size(), 5u);
     EXPECT_EQ(promotions[2]["type"], 3);
     EXPECT_EQ(promotions[2]["words"], "满100.00元减10.00元");
     EXPECT_GE(promotions[2]["productList"].size(), 7u);

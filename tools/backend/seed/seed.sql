@@ -45,7 +45,7 @@ INSERT INTO regions (treeNo, parentNo, name, level, sort, served) VALUES
 -- Limited purchase: a price and a most-per-member count within a window. 100120's window has ended and
 -- 100117's has not begun. 1001 runs more than a page of them (its list pages by nine), none of them in the
 -- member's cart or on the home floors: 100111 is sold out, 100116's price stays its own (no reference
--- price to strike through).
+-- price to strike through). 1004 runs five: a row of three and one of two in the nearby list.
 INSERT INTO limit_offers (commoSkuNo, price, perMember, startsAt, endsAt) VALUES
     ('SKU100102', 15.00, 2, clock_now() - 86400, clock_now() + 30 * 86400),
     ('SKU100111', 4.90, 3, clock_now() - 86400, clock_now() + 30 * 86400),
@@ -61,6 +61,7 @@ INSERT INTO limit_offers (commoSkuNo, price, perMember, startsAt, endsAt) VALUES
     ('SKU100404', 79.00, 1, clock_now() - 86400, clock_now() + 30 * 86400),
     ('SKU100422', 49.00, 1, clock_now() - 86400, clock_now() + 30 * 86400),
     ('SKU100423', 39.00, 2, clock_now() - 86400, clock_now() + 30 * 86400),
+    ('SKU100426', 15.90, 2, clock_now() - 86400, clock_now() + 30 * 86400),
     ('SKU100503', 15.00, 2, clock_now() - 86400, clock_now() + 30 * 86400),
     ('SKU100120', 10.00, 2, clock_now() - 10 * 86400, clock_now() - 86400),
     ('SKU100117', 12.80, 1, clock_now() + 2 * 86400, clock_now() + 9 * 86400);

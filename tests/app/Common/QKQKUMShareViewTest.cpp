@@ -1,11 +1,11 @@
-#include "app/Account/QKQKUMShareView.h"
+#include "app/Common/QKQKUMShareView.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "app/Account/QKQKUMShareViewDelegate.h"
+#include "app/Common/QKQKUMShareViewDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Nib.h"
 

@@ -1,6 +1,6 @@
-#include "app/Account/QKQKUMShareView.h"
+#include "app/Common/QKQKUMShareView.h"
 
-#include "app/Account/QKQKUMShareViewDelegate.h"
+#include "app/Common/QKQKUMShareViewDelegate.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"

@@ -1,4 +1,4 @@
-#include "app/Home/ShopListModel.h"
+#include "app/Models/ShopListModel.h"
 
 namespace vomo {
 
