@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Mall/MallAddressRows.h"
 #include "app/Network/AppConfig.h"
 
 namespace vomo {
@@ -151,6 +152,7 @@ std::vector<MallRequestRow> makeMallRows() {
         row.logLines = kMallLogResponse | kMallLogResult | kMallLogRecords;
         rows.push_back(row);
     }
+    MallAddressRows::append(rows);
     return rows;
 }
 

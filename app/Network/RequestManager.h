@@ -24,6 +24,8 @@ class QKB2CClassifyModel;
 class QKB2CGoodsDetailModel;
 class QKB2CSearchGoodsModel;
 class QKB2CRemoteServerSettingModel;
+class QKB2CAddrListModel;
+class QKB2CAddrModel;
 
 /// A text argument of a request; nil (absent) is sent as "(null)" unless the request says otherwise.
 using Text = std::optional<std::string>;
@@ -247,6 +249,53 @@ class RequestManager {
     void requestSearchCommoByOrderCompletionWithQueryWord(
         const Text& queryWord, const Text& prodSortField, long pageNo,
         MallRecordsErrorCompletion<std::shared_ptr<QKB2CSearchGoodsModel>> completion);
+
+    // The mall address book (defined in app/Mall/RequestManagerMallAddress.cpp).
+
+    /// The provinces; `isFresh` is not sent.
+    void requestShippingAddrProvinceCompletionWithisFresh(
+        const Text& isFresh, MallRecordsErrorCompletion<QKB2CAddrModel> completion);
+    /// The cities of province `provinceNo` (a province's `serialNum`); both values go as they are.
+    void requestShippingAddrCityWithProvinceWithisFresh(
+        const Text& isFresh, const Text& provinceNo,
+        MallRecordsErrorReplyCompletion<QKB2CAddrModel> completion);
+    /// The districts of city `cityNo` (a city's `serialNum`); both values go as they are.
+    void requestShippingAddrDistrictWithCityNoWithisFresh(
+        const Text& isFresh, const Text& cityNo, MallRecordsErrorReplyCompletion<QKB2CAddrModel> completion);
+    /// The member's addresses; `isFresh` is not sent.
+    void requestShippingAddrListCompletionWithisFresh(
+        const Text& isFresh, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion);
+    /// Adds an address: the name, the area names and the street escaped twice, the rest as they are. A passed
+    /// `result` gives the one saved record.
+    void requestAddNewShippingAddrWithRealName(
+        const Text& realName, const Text& TelephoneNo, const Text& cellPhone, const Text& Email,
+        const Text& provinceCode, const Text& provinceName, const Text& cityCode, const Text& cityName,
+        const Text& districtCode, const Text& districtName, const Text& addressM, const Text& zipCodeM,
+        MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion);
+    /// Revises address `addressNo` as the add request sends it, with `isDefault` last.
+    void requestReviseShippingAddrWithAddressNo(
+        const Text& addressNo, const Text& isDefault, const Text& realName, const Text& TelephoneNo,
+        const Text& cellPhone, const Text& Email, const Text& provinceCode, const Text& provinceName,
+        const Text& cityCode, const Text& cityName, const Text& districtCode, const Text& districtName,
+        const Text& addressM, const Text& zipCodeM,
+        MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion);
+    void requestSetDefaultAddrWithAddresNo(const Text& addressNo, MallErrorReplyCompletion completion);
+    void requestDeleteAddrWithAddresNo(const Text& addressNo, MallErrorReplyCompletion completion);
+    /// The default consignee of order `orderNo`, with the order's fees: always one record on a passed test.
+    void requestGetUserDefaultConsigAddresCompletionWith(
+        const Text& orderNo, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion);
+    /// The consignee of order `orderNo` after the shopper revised it, with the delivery choices: one record.
+    void requestGetConsignerAddressAfterReviseWith(
+        const Text& orderNo, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion);
+    /// The default consignee of order `orderNo` at the payment-way step: one record.
+    void requestGetUserDefaultConsigAddresAtSelectPayWayWith(
+        const Text& orderNo, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion);
+    /// The pick-up points, as the reply's dictionaries.
+    void requestGetZEBBuildingPickUpAddresAtSelectPayWayCompletion(
+        MallRecordsErrorReplyCompletion<nlohmann::json> completion);
+    /// Sends nothing and never calls `completion`: the order's address is saved by the checkout's own
+    /// address request.
+    void requestSaveOrderDeliveryAddressCompletion(MallReplyErrorCompletion completion);
 
   private:
     /// Forms the request of `row` from `arguments` (the address with its tail and the device code where

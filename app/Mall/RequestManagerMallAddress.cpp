@@ -1,0 +1,265 @@
+// The mall address book of RequestManager: the area lists, the member's addresses, and the consignee and
+// pick-up addresses of an order. Rows in MallAddressRows.
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Mall/MallRequestFrame.h"
+#include "app/Mall/MallRequestTable.h"
+#include "app/Mall/MallShapes.h"
+#include "app/Mall/QKB2CAddrListModel.h"
+#include "app/Mall/QKB2CAddrModel.h"
+#include "app/Network/RequestManager.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Values.h"
+
+namespace vomo {
+
+namespace {
+
+namespace foundation = platform::foundation;
+using Outcome = MallReply::Outcome;
+
+std::string describeMallAddressRecord(const QKB2CAddrModel& record) {
+    return record.description();
+}
+std::string describeMallAddressRecord(const QKB2CAddrListModel& record) {
+    return record.description();
+}
+std::string describeMallAddressRecord(const nlohmann::json& record) {
+    return foundation::description(record);
+}
+
+/// The records a passed reply gives by `build`, logged on the row's records line.
+template <typename Record, typename Build>
+std::vector<Record> builtMallAddressRecords(const MallRequestRow& row, const nlohmann::json& reply,
+                                            const Build& build) {
+    std::vector<Record> list = build(reply);
+    if (row.logs(kMallLogRecords) && foundation::logWanted()) {
+        std::string line = row.label() + "->" + row.listName + " :(";
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            line += (i == 0 ? "" : ", ") + describeMallAddressRecord(list[i]);
+        }
+        foundation::logLine(line + ")");
+    }
+    return list;
+}
+
+/// A (records, error, reply) handler whose records `build` makes from the passed reply.
+template <typename Record, typename Build>
+MallRequestFrame::Handler mallAddressRecordsErrorReply(const MallRequestRow& row, Build build,
+                                                       MallRecordsErrorReplyCompletion<Record> completion) {
+    return [row, build = std::move(build), completion = std::move(completion)](const MallReply& r) {
+        MallRecords<Record> list;
+        if (r.outcome == Outcome::Passed) {
+            list = builtMallAddressRecords<Record>(row, *r.reply, build);
+        } else if (r.outcome == Outcome::Failed || r.outcome == Outcome::Transport) {
+            list = std::vector<Record>{};
+        }
+        if (completion) {
+            completion(list, r.error, r.reply ? *r.reply : foundation::absentValue());
+        }
+    };
+}
+
+/// The areas of the array at the row's records path, made with the list's area type.
+auto mallAreaBuilder(const MallRequestRow& row, int areaType) {
+    return [path = row.recordsPath, areaType](const nlohmann::json& reply) {
+        std::vector<QKB2CAddrModel> areas;
+        for (const nlohmann::json& element : foundation::arrayForKey(reply, path)) {
+            areas.push_back(QKB2CAddrModel::initWithAttributes(element, areaType));
+        }
+        return areas;
+    };
+}
+
+/// Sets each field of `record` from the key of `source` paired with it.
+void fillMallAddress(QKB2CAddrListModel& record, const nlohmann::json& source,
+                     std::initializer_list<std::pair<const char*, MallField QKB2CAddrListModel::*>> fields) {
+    for (const auto& [key, field] : fields) {
+        record.*field = MallField::forKey(source, key);
+    }
+}
+
+using Addr = QKB2CAddrListModel;
+
+std::vector<Addr> defaultConsignee(const nlohmann::json& reply) {
+    Addr record;
+    fillMallAddress(record, foundation::dictionaryForKey(reply, "defaultAddress"),
+                    {{"address", &Addr::address},
+                     {"addressNo", &Addr::addressNo},
+                     {"cellphone", &Addr::cellphone},
+                     {"province", &Addr::province},
+                     {"provinceName", &Addr::provinceName},
+                     {"city", &Addr::city},
+                     {"cityName", &Addr::cityName},
+                     {"district", &Addr::district},
+                     {"districtName", &Addr::districtName},
+                     {"email", &Addr::email},
+                     {"realName", &Addr::realName},
+                     {"telephone", &Addr::telephone},
+                     {"zipcode", &Addr::zipcode}});
+    fillMallAddress(record, reply,
+                    {{"deliveryFeeTotal", &Addr::deliveryFeeTotal}, {"feeTotal", &Addr::feeTotal}});
+    return {record};
+}
+
+std::vector<Addr> revisedConsignee(const nlohmann::json& reply) {
+    const nlohmann::json& orderAddress = foundation::dictionaryForKey(reply, "orderAddress");
+    Addr record;
+    fillMallAddress(record, orderAddress,
+                    {{"superDate", &Addr::logisticsType},
+                     {"feeTotal", &Addr::feeTotal},
+                     {"deliveryFeeTotal", &Addr::deliveryFeeTotal},
+                     {"address", &Addr::address},
+                     {"realName", &Addr::realName},
+                     {"cellphone", &Addr::cellphone},
+                     {"provinceName", &Addr::provinceName},
+                     {"cityName", &Addr::cityName},
+                     {"districtName", &Addr::districtName},
+                     {"deliveryData", &Addr::deliveryDate},
+                     {"deliveryTime", &Addr::deliveryTime}});
+    // Delivery type "1" sends the goods to the consignee's own address; any other leaves it open.
+    if (record.logisticsType.value() == "1") {
+        record.deliveryAddress = record.address;
+    }
+    return {record};
+}
+
+std::vector<Addr> payWayConsignee(const nlohmann::json& reply) {
+    Addr record;
+    fillMallAddress(record, foundation::dictionaryForKey(reply, "defaultAddress"),
+                    {{"address", &Addr::address},
+                     {"realName", &Addr::realName},
+                     {"cellphone", &Addr::cellphone},
+                     {"provinceName", &Addr::provinceName},
+                     {"cityName", &Addr::cityName},
+                     {"districtName", &Addr::districtName}});
+    return {record};
+}
+
+}  // namespace
+
+void RequestManager::requestShippingAddrProvinceCompletionWithisFresh(
+    const Text& /*isFresh*/, MallRecordsErrorCompletion<QKB2CAddrModel> completion) {
+    const MallRequestRow& row =
+        MallRequestTable::row("requestShippingAddrProvinceCompletionWithisFresh:completion:");
+    // (records, error): the (records, error, reply) handler without its reply.
+    MallRecordsErrorReplyCompletion<QKB2CAddrModel> withoutReply;
+    if (completion) {
+        withoutReply = [completion = std::move(completion)](const MallRecords<QKB2CAddrModel>& records,
+                                                            const MallError& error, const nlohmann::json&) {
+            completion(records, error);
+        };
+    }
+    MallRequestFrame::send(
+        httpClient(), row, {},
+        mallAddressRecordsErrorReply<QKB2CAddrModel>(row, mallAreaBuilder(row, 1), std::move(withoutReply)));
+}
+
+void RequestManager::requestShippingAddrCityWithProvinceWithisFresh(
+    const Text& isFresh, const Text& provinceNo, MallRecordsErrorReplyCompletion<QKB2CAddrModel> completion) {
+    const MallRequestRow& row =
+        MallRequestTable::row("requestShippingAddrCityWithProvinceWithisFresh:provinceNo:completion:");
+    MallRequestFrame::send(
+        httpClient(), row, {isFresh, provinceNo},
+        mallAddressRecordsErrorReply<QKB2CAddrModel>(row, mallAreaBuilder(row, 2), std::move(completion)));
+}
+
+void RequestManager::requestShippingAddrDistrictWithCityNoWithisFresh(
+    const Text& isFresh, const Text& cityNo, MallRecordsErrorReplyCompletion<QKB2CAddrModel> completion) {
+    const MallRequestRow& row =
+        MallRequestTable::row("requestShippingAddrDistrictWithCityNoWithisFresh:cityNo:completion:");
+    MallRequestFrame::send(
+        httpClient(), row, {isFresh, cityNo},
+        mallAddressRecordsErrorReply<QKB2CAddrModel>(row, mallAreaBuilder(row, 3), std::move(completion)));
+}
+
+void RequestManager::requestShippingAddrListCompletionWithisFresh(
+    const Text& /*isFresh*/, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion) {
+    const MallRequestRow& row =
+        MallRequestTable::row("requestShippingAddrListCompletionWithisFresh:completion:");
+    MallRequestFrame::send(httpClient(), row, {},
+                           MallShapes::recordsErrorReply<QKB2CAddrListModel>(row, std::move(completion)));
+}
+
+void RequestManager::requestAddNewShippingAddrWithRealName(
+    const Text& realName, const Text& TelephoneNo, const Text& cellPhone, const Text& Email,
+    const Text& provinceCode, const Text& provinceName, const Text& cityCode, const Text& cityName,
+    const Text& districtCode, const Text& districtName, const Text& addressM, const Text& zipCodeM,
+    MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion) {
+    const MallRequestRow& row = MallRequestTable::row("requestAddNewShippingAddrWithRealName");
+    MallRequestFrame::send(httpClient(), row,
+                           {realName, TelephoneNo, cellPhone, Email, provinceCode, provinceName, cityCode,
+                            cityName, districtCode, districtName, addressM, zipCodeM},
+                           MallShapes::recordsErrorReply<QKB2CAddrListModel>(row, std::move(completion)));
+}
+
+void RequestManager::requestReviseShippingAddrWithAddressNo(
+    const Text& addressNo, const Text& isDefault, const Text& realName, const Text& TelephoneNo,
+    const Text& cellPhone, const Text& Email, const Text& provinceCode, const Text& provinceName,
+    const Text& cityCode, const Text& cityName, const Text& districtCode, const Text& districtName,
+    const Text& addressM, const Text& zipCodeM,
+    MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion) {
+    const MallRequestRow& row = MallRequestTable::row("requestReviseShippingAddrWithAddressNo");
+    MallRequestFrame::send(httpClient(), row,
+                           {addressNo, realName, TelephoneNo, cellPhone, Email, provinceCode, provinceName,
+                            cityCode, cityName, districtCode, districtName, addressM, zipCodeM, isDefault},
+                           MallShapes::recordsErrorReply<QKB2CAddrListModel>(row, std::move(completion)));
+}
+
+void RequestManager::requestSetDefaultAddrWithAddresNo(const Text& addressNo,
+                                                       MallErrorReplyCompletion completion) {
+    MallRequestFrame::send(httpClient(),
+                           MallRequestTable::row("requestSetDefaultAddrWithAddresNo:completion:"),
+                           {addressNo}, MallShapes::errorReply(std::move(completion)));
+}
+
+void RequestManager::requestDeleteAddrWithAddresNo(const Text& addressNo,
+                                                   MallErrorReplyCompletion completion) {
+    MallRequestFrame::send(httpClient(), MallRequestTable::row("requestDeleteAddrWithAddresNo:completion:"),
+                           {addressNo}, MallShapes::errorReply(std::move(completion)));
+}
+
+void RequestManager::requestGetUserDefaultConsigAddresCompletionWith(
+    const Text& orderNo, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion) {
+    const MallRequestRow& row =
+        MallRequestTable::row("requestGetUserDefaultConsigAddresCompletionWith:completion:");
+    MallRequestFrame::send(httpClient(), row, {orderNo},
+                           mallAddressRecordsErrorReply<Addr>(row, defaultConsignee, std::move(completion)));
+}
+
+void RequestManager::requestGetConsignerAddressAfterReviseWith(
+    const Text& orderNo, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion) {
+    const MallRequestRow& row =
+        MallRequestTable::row("requestGetConsignerAddressAfterReviseWith:completion:");
+    MallRequestFrame::send(httpClient(), row, {orderNo},
+                           mallAddressRecordsErrorReply<Addr>(row, revisedConsignee, std::move(completion)));
+}
+
+void RequestManager::requestGetUserDefaultConsigAddresAtSelectPayWayWith(
+    const Text& orderNo, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion) {
+    const MallRequestRow& row =
+        MallRequestTable::row("requestGetUserDefaultConsigAddresAtSelectPayWayWith:completion:");
+    MallRequestFrame::send(httpClient(), row, {orderNo},
+                           mallAddressRecordsErrorReply<Addr>(row, payWayConsignee, std::move(completion)));
+}
+
+void RequestManager::requestGetZEBBuildingPickUpAddresAtSelectPayWayCompletion(
+    MallRecordsErrorReplyCompletion<nlohmann::json> completion) {
+    const MallRequestRow& row =
+        MallRequestTable::row("requestGetZEBBuildingPickUpAddresAtSelectPayWayCompletion:");
+    // The points' fields are the back end's: the list passes its dictionaries on unread.
+    auto points = [](const nlohmann::json& reply) {
+        const nlohmann::json& list = foundation::arrayForKey(reply, "addressList");
+        return std::vector<nlohmann::json>(list.begin(), list.end());
+    };
+    MallRequestFrame::send(httpClient(), row, {},
+                           mallAddressRecordsErrorReply<nlohmann::json>(row, points, std::move(completion)));
+}
+
+void RequestManager::requestSaveOrderDeliveryAddressCompletion(MallReplyErrorCompletion /*completion*/) {}
+
+}  // namespace vomo
