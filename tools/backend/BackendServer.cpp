@@ -21,6 +21,7 @@
 #include "tools/backend/Envelope.h"
 #include "tools/backend/HomeRequests.h"
 #include "tools/backend/KefuRecordRequests.h"
+#include "tools/backend/MallAddressRequests.h"
 #include "tools/backend/MallCatalogueRequests.h"
 #include "tools/backend/MallGoodsRequests.h"
 #include "tools/backend/MallSessionRequests.h"
@@ -183,6 +184,7 @@ std::optional<Error> BackendServer::start(const Options& options) {
     MallSessionRequests::install(router, impl_->db);
     MallGoodsRequests::install(router, impl_->db);
     MallCatalogueRequests::install(router, impl_->db);
+    MallAddressRequests::install(router, impl_->db);
     router.beforeEach([impl = impl_.get()] { OrderLife::advance(impl->db, impl->clock.now()); });
     if (options.manualClock) {
         // A back end in a process of its own has its manual clock moved by its tests over HTTP.

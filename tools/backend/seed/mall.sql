@@ -147,3 +147,58 @@ INSERT INTO mall_commodity_categories (commoNo, catNo) VALUES
     ('C1004', 'CAT0101'),
     ('C1003', 'CAT0102'),
     ('C1002', 'CAT0201');
+
+-- The members' mall address books (apart from the local-delivery addresses), one default per member.
+CREATE TABLE mall_addresses (
+    id INTEGER PRIMARY KEY,     -- the address number the app sends back ("addressNo")
+    memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    realName TEXT NOT NULL,
+    telephone TEXT NOT NULL DEFAULT '',
+    cellphone TEXT NOT NULL,
+    email TEXT NOT NULL DEFAULT '',
+    province TEXT NOT NULL, provinceName TEXT NOT NULL,
+    city TEXT NOT NULL, cityName TEXT NOT NULL,
+    district TEXT NOT NULL, districtName TEXT NOT NULL,
+    address TEXT NOT NULL,
+    zipcode TEXT NOT NULL DEFAULT '',
+    isdefault TEXT NOT NULL DEFAULT '0',
+    createDate TEXT NOT NULL
+);
+
+INSERT INTO mall_addresses (id, memberId, realName, telephone, cellphone, email, province, provinceName, city,
+                            cityName, district, districtName, address, zipcode, isdefault, createDate) VALUES
+    (1, 1, '李青禾', '', '13800138000', 'qinghe@vomo.example', '460000', '海南省', '460100', '海口市',
+     '460106', '龙华区', '滨海大道88号椰风大厦12楼', '570105', '1', '2026-11-02 09:30:00'),
+    (2, 1, '李青禾', '0898-66668888', '13800138000', '', '460000', '海南省', '460200', '三亚市',
+     '460202', '海棠区', '海棠北路6号', '572013', '0', '2026-11-20 18:05:00');
+
+-- The delivery choices of mall orders (what the consignee requests answer for an order number): the
+-- address it goes to, "superDate" 1 (delivered to that address) or 2 (picked up), and its fees.
+CREATE TABLE mall_order_deliveries (
+    orderNo TEXT PRIMARY KEY,
+    memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    addressId INTEGER REFERENCES mall_addresses(id) ON DELETE SET NULL,
+    superDate TEXT NOT NULL,
+    deliveryData TEXT NOT NULL DEFAULT '',
+    deliveryTime TEXT NOT NULL DEFAULT '',
+    deliveryFeeTotal TEXT NOT NULL,
+    feeTotal TEXT NOT NULL
+);
+
+INSERT INTO mall_order_deliveries
+    (orderNo, memberId, addressId, superDate, deliveryData, deliveryTime, deliveryFeeTotal, feeTotal) VALUES
+    ('401', 1, 1, '1', '2026-12-14', '9:00-12:00', '8.00', '126.00'),
+    ('402', 1, 2, '2', '2026-12-15', '14:00-18:00', '0.00', '59.00');
+
+-- The points where mall orders can be picked up.
+CREATE TABLE mall_pickup_points (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    address TEXT NOT NULL,
+    phone TEXT NOT NULL,
+    openHours TEXT NOT NULL
+);
+
+INSERT INTO mall_pickup_points (id, name, address, phone, openHours) VALUES
+    (1, '椰风大厦自提点', '海口市龙华区滨海大道88号椰风大厦一楼', '0898-66661234', '9:00-21:00'),
+    (2, '三亚海棠湾自提点', '三亚市海棠区海棠北路6号', '0898-88885678', '10:00-20:00');
