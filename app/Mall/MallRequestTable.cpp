@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/Mall/MallAddressRows.h"
+#include "app/Mall/MallCartRows.h"
+#include "app/Mall/MallCheckoutRows.h"
 #include "app/Network/AppConfig.h"
 
 namespace vomo {
@@ -153,6 +155,8 @@ std::vector<MallRequestRow> makeMallRows() {
         rows.push_back(row);
     }
     MallAddressRows::append(rows);
+    MallCartRows::append(rows);
+    MallCheckoutRows::append(rows);
     return rows;
 }
 

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/Mall/MallBuiltRecords.h"
 #include "app/Mall/MallRequestFrame.h"
 #include "app/Mall/MallRequestTable.h"
 #include "app/Mall/MallShapes.h"
@@ -20,50 +21,6 @@ namespace vomo {
 namespace {
 
 namespace foundation = platform::foundation;
-using Outcome = MallReply::Outcome;
-
-std::string describeMallAddressRecord(const QKB2CAddrModel& record) {
-    return record.description();
-}
-std::string describeMallAddressRecord(const QKB2CAddrListModel& record) {
-    return record.description();
-}
-std::string describeMallAddressRecord(const nlohmann::json& record) {
-    return foundation::description(record);
-}
-
-/// The records a passed reply gives by `build`, logged on the row's records line.
-template <typename Record, typename Build>
-std::vector<Record> builtMallAddressRecords(const MallRequestRow& row, const nlohmann::json& reply,
-                                            const Build& build) {
-    std::vector<Record> list = build(reply);
-    if (row.logs(kMallLogRecords) && foundation::logWanted()) {
-        std::string line = row.label() + "->" + row.listName + " :(";
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            line += (i == 0 ? "" : ", ") + describeMallAddressRecord(list[i]);
-        }
-        foundation::logLine(line + ")");
-    }
-    return list;
-}
-
-/// A (records, error, reply) handler whose records `build` makes from the passed reply.
-template <typename Record, typename Build>
-MallRequestFrame::Handler mallAddressRecordsErrorReply(const MallRequestRow& row, Build build,
-                                                       MallRecordsErrorReplyCompletion<Record> completion) {
-    return [row, build = std::move(build), completion = std::move(completion)](const MallReply& r) {
-        MallRecords<Record> list;
-        if (r.outcome == Outcome::Passed) {
-            list = builtMallAddressRecords<Record>(row, *r.reply, build);
-        } else if (r.outcome == Outcome::Failed || r.outcome == Outcome::Transport) {
-            list = std::vector<Record>{};
-        }
-        if (completion) {
-            completion(list, r.error, r.reply ? *r.reply : foundation::absentValue());
-        }
-    };
-}
-
 /// The areas of the array at the row's records path, made with the list's area type.
 auto mallAreaBuilder(const MallRequestRow& row, int areaType) {
     return [path = row.recordsPath, areaType](const nlohmann::json& reply) {
@@ -154,27 +111,27 @@ void RequestManager::requestShippingAddrProvinceCompletionWithisFresh(
             completion(records, error);
         };
     }
-    MallRequestFrame::send(
-        httpClient(), row, {},
-        mallAddressRecordsErrorReply<QKB2CAddrModel>(row, mallAreaBuilder(row, 1), std::move(withoutReply)));
+    MallRequestFrame::send(httpClient(), row, {},
+                           MallBuiltRecords::recordsErrorReply<QKB2CAddrModel>(row, mallAreaBuilder(row, 1),
+                                                                               std::move(withoutReply)));
 }
 
 void RequestManager::requestShippingAddrCityWithProvinceWithisFresh(
     const Text& isFresh, const Text& provinceNo, MallRecordsErrorReplyCompletion<QKB2CAddrModel> completion) {
     const MallRequestRow& row =
         MallRequestTable::row("requestShippingAddrCityWithProvinceWithisFresh:provinceNo:completion:");
-    MallRequestFrame::send(
-        httpClient(), row, {isFresh, provinceNo},
-        mallAddressRecordsErrorReply<QKB2CAddrModel>(row, mallAreaBuilder(row, 2), std::move(completion)));
+    MallRequestFrame::send(httpClient(), row, {isFresh, provinceNo},
+                           MallBuiltRecords::recordsErrorReply<QKB2CAddrModel>(row, mallAreaBuilder(row, 2),
+                                                                               std::move(completion)));
 }
 
 void RequestManager::requestShippingAddrDistrictWithCityNoWithisFresh(
     const Text& isFresh, const Text& cityNo, MallRecordsErrorReplyCompletion<QKB2CAddrModel> completion) {
     const MallRequestRow& row =
         MallRequestTable::row("requestShippingAddrDistrictWithCityNoWithisFresh:cityNo:completion:");
-    MallRequestFrame::send(
-        httpClient(), row, {isFresh, cityNo},
-        mallAddressRecordsErrorReply<QKB2CAddrModel>(row, mallAreaBuilder(row, 3), std::move(completion)));
+    MallRequestFrame::send(httpClient(), row, {isFresh, cityNo},
+                           MallBuiltRecords::recordsErrorReply<QKB2CAddrModel>(row, mallAreaBuilder(row, 3),
+                                                                               std::move(completion)));
 }
 
 void RequestManager::requestShippingAddrListCompletionWithisFresh(
@@ -227,24 +184,27 @@ void RequestManager::requestGetUserDefaultConsigAddresCompletionWith(
     const Text& orderNo, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion) {
     const MallRequestRow& row =
         MallRequestTable::row("requestGetUserDefaultConsigAddresCompletionWith:completion:");
-    MallRequestFrame::send(httpClient(), row, {orderNo},
-                           mallAddressRecordsErrorReply<Addr>(row, defaultConsignee, std::move(completion)));
+    MallRequestFrame::send(
+        httpClient(), row, {orderNo},
+        MallBuiltRecords::recordsErrorReply<Addr>(row, defaultConsignee, std::move(completion)));
 }
 
 void RequestManager::requestGetConsignerAddressAfterReviseWith(
     const Text& orderNo, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion) {
     const MallRequestRow& row =
         MallRequestTable::row("requestGetConsignerAddressAfterReviseWith:completion:");
-    MallRequestFrame::send(httpClient(), row, {orderNo},
-                           mallAddressRecordsErrorReply<Addr>(row, revisedConsignee, std::move(completion)));
+    MallRequestFrame::send(
+        httpClient(), row, {orderNo},
+        MallBuiltRecords::recordsErrorReply<Addr>(row, revisedConsignee, std::move(completion)));
 }
 
 void RequestManager::requestGetUserDefaultConsigAddresAtSelectPayWayWith(
     const Text& orderNo, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion) {
     const MallRequestRow& row =
         MallRequestTable::row("requestGetUserDefaultConsigAddresAtSelectPayWayWith:completion:");
-    MallRequestFrame::send(httpClient(), row, {orderNo},
-                           mallAddressRecordsErrorReply<Addr>(row, payWayConsignee, std::move(completion)));
+    MallRequestFrame::send(
+        httpClient(), row, {orderNo},
+        MallBuiltRecords::recordsErrorReply<Addr>(row, payWayConsignee, std::move(completion)));
 }
 
 void RequestManager::requestGetZEBBuildingPickUpAddresAtSelectPayWayCompletion(
@@ -256,8 +216,9 @@ void RequestManager::requestGetZEBBuildingPickUpAddresAtSelectPayWayCompletion(
         const nlohmann::json& list = foundation::arrayForKey(reply, "addressList");
         return std::vector<nlohmann::json>(list.begin(), list.end());
     };
-    MallRequestFrame::send(httpClient(), row, {},
-                           mallAddressRecordsErrorReply<nlohmann::json>(row, points, std::move(completion)));
+    MallRequestFrame::send(
+        httpClient(), row, {},
+        MallBuiltRecords::recordsErrorReply<nlohmann::json>(row, points, std::move(completion)));
 }
 
 void RequestManager::requestSaveOrderDeliveryAddressCompletion(MallReplyErrorCompletion /*completion*/) {}
