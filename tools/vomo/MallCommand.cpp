@@ -20,6 +20,7 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlSyntax.h"
 #include "tools/vomo/MallAddressCommands.h"
+#include "tools/vomo/MallCheckoutCommands.h"
 #include "tools/vomo/MallPrintout.h"
 #include "tools/vomo/Settler.h"
 
@@ -150,6 +151,7 @@ const std::map<std::string, MallSend>& mallRequests() {
                     });
             };
         MallAddressCommands::add(t);
+        MallCheckoutCommands::add(t);
         return t;
     }();
     return table;
