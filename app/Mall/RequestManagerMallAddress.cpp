@@ -40,44 +40,45 @@ void fillMallAddress(QKB2CAddrListModel& record, const nlohmann::json& source,
     }
 }
 
-using Addr = QKB2CAddrListModel;
+using MallConsignee = QKB2CAddrListModel;
 
-std::vector<Addr> defaultConsignee(const nlohmann::json& reply) {
-    Addr record;
+std::vector<MallConsignee> defaultConsignee(const nlohmann::json& reply) {
+    MallConsignee record;
     fillMallAddress(record, foundation::dictionaryForKey(reply, "defaultAddress"),
-                    {{"address", &Addr::address},
-                     {"addressNo", &Addr::addressNo},
-                     {"cellphone", &Addr::cellphone},
-                     {"province", &Addr::province},
-                     {"provinceName", &Addr::provinceName},
-                     {"city", &Addr::city},
-                     {"cityName", &Addr::cityName},
-                     {"district", &Addr::district},
-                     {"districtName", &Addr::districtName},
-                     {"email", &Addr::email},
-                     {"realName", &Addr::realName},
-                     {"telephone", &Addr::telephone},
-                     {"zipcode", &Addr::zipcode}});
-    fillMallAddress(record, reply,
-                    {{"deliveryFeeTotal", &Addr::deliveryFeeTotal}, {"feeTotal", &Addr::feeTotal}});
+                    {{"address", &MallConsignee::address},
+                     {"addressNo", &MallConsignee::addressNo},
+                     {"cellphone", &MallConsignee::cellphone},
+                     {"province", &MallConsignee::province},
+                     {"provinceName", &MallConsignee::provinceName},
+                     {"city", &MallConsignee::city},
+                     {"cityName", &MallConsignee::cityName},
+                     {"district", &MallConsignee::district},
+                     {"districtName", &MallConsignee::districtName},
+                     {"email", &MallConsignee::email},
+                     {"realName", &MallConsignee::realName},
+                     {"telephone", &MallConsignee::telephone},
+                     {"zipcode", &MallConsignee::zipcode}});
+    fillMallAddress(
+        record, reply,
+        {{"deliveryFeeTotal", &MallConsignee::deliveryFeeTotal}, {"feeTotal", &MallConsignee::feeTotal}});
     return {record};
 }
 
-std::vector<Addr> revisedConsignee(const nlohmann::json& reply) {
+std::vector<MallConsignee> revisedConsignee(const nlohmann::json& reply) {
     const nlohmann::json& orderAddress = foundation::dictionaryForKey(reply, "orderAddress");
-    Addr record;
+    MallConsignee record;
     fillMallAddress(record, orderAddress,
-                    {{"superDate", &Addr::logisticsType},
-                     {"feeTotal", &Addr::feeTotal},
-                     {"deliveryFeeTotal", &Addr::deliveryFeeTotal},
-                     {"address", &Addr::address},
-                     {"realName", &Addr::realName},
-                     {"cellphone", &Addr::cellphone},
-                     {"provinceName", &Addr::provinceName},
-                     {"cityName", &Addr::cityName},
-                     {"districtName", &Addr::districtName},
-                     {"deliveryData", &Addr::deliveryDate},
-                     {"deliveryTime", &Addr::deliveryTime}});
+                    {{"superDate", &MallConsignee::logisticsType},
+                     {"feeTotal", &MallConsignee::feeTotal},
+                     {"deliveryFeeTotal", &MallConsignee::deliveryFeeTotal},
+                     {"address", &MallConsignee::address},
+                     {"realName", &MallConsignee::realName},
+                     {"cellphone", &MallConsignee::cellphone},
+                     {"provinceName", &MallConsignee::provinceName},
+                     {"cityName", &MallConsignee::cityName},
+                     {"districtName", &MallConsignee::districtName},
+                     {"deliveryData", &MallConsignee::deliveryDate},
+                     {"deliveryTime", &MallConsignee::deliveryTime}});
     // Delivery type "1" sends the goods to the consignee's own address; any other leaves it open.
     if (record.logisticsType.value() == "1") {
         record.deliveryAddress = record.address;
@@ -85,15 +86,15 @@ std::vector<Addr> revisedConsignee(const nlohmann::json& reply) {
     return {record};
 }
 
-std::vector<Addr> payWayConsignee(const nlohmann::json& reply) {
-    Addr record;
+std::vector<MallConsignee> payWayConsignee(const nlohmann::json& reply) {
+    MallConsignee record;
     fillMallAddress(record, foundation::dictionaryForKey(reply, "defaultAddress"),
-                    {{"address", &Addr::address},
-                     {"realName", &Addr::realName},
-                     {"cellphone", &Addr::cellphone},
-                     {"provinceName", &Addr::provinceName},
-                     {"cityName", &Addr::cityName},
-                     {"districtName", &Addr::districtName}});
+                    {{"address", &MallConsignee::address},
+                     {"realName", &MallConsignee::realName},
+                     {"cellphone", &MallConsignee::cellphone},
+                     {"provinceName", &MallConsignee::provinceName},
+                     {"cityName", &MallConsignee::cityName},
+                     {"districtName", &MallConsignee::districtName}});
     return {record};
 }
 
@@ -186,7 +187,7 @@ void RequestManager::requestGetUserDefaultConsigAddresCompletionWith(
         MallRequestTable::row("requestGetUserDefaultConsigAddresCompletionWith:completion:");
     MallRequestFrame::send(
         httpClient(), row, {orderNo},
-        MallBuiltRecords::recordsErrorReply<Addr>(row, defaultConsignee, std::move(completion)));
+        MallBuiltRecords::recordsErrorReply<MallConsignee>(row, defaultConsignee, std::move(completion)));
 }
 
 void RequestManager::requestGetConsignerAddressAfterReviseWith(
@@ -195,7 +196,7 @@ void RequestManager::requestGetConsignerAddressAfterReviseWith(
         MallRequestTable::row("requestGetConsignerAddressAfterReviseWith:completion:");
     MallRequestFrame::send(
         httpClient(), row, {orderNo},
-        MallBuiltRecords::recordsErrorReply<Addr>(row, revisedConsignee, std::move(completion)));
+        MallBuiltRecords::recordsErrorReply<MallConsignee>(row, revisedConsignee, std::move(completion)));
 }
 
 void RequestManager::requestGetUserDefaultConsigAddresAtSelectPayWayWith(
@@ -204,7 +205,7 @@ void RequestManager::requestGetUserDefaultConsigAddresAtSelectPayWayWith(
         MallRequestTable::row("requestGetUserDefaultConsigAddresAtSelectPayWayWith:completion:");
     MallRequestFrame::send(
         httpClient(), row, {orderNo},
-        MallBuiltRecords::recordsErrorReply<Addr>(row, payWayConsignee, std::move(completion)));
+        MallBuiltRecords::recordsErrorReply<MallConsignee>(row, payWayConsignee, std::move(completion)));
 }
 
 void RequestManager::requestGetZEBBuildingPickUpAddresAtSelectPayWayCompletion(

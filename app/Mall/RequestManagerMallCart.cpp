@@ -19,8 +19,8 @@ namespace vomo {
 namespace {
 
 namespace foundation = platform::foundation;
-using CartLine = std::shared_ptr<QKB2CGoodsModel>;
-using CartLines = MallRecords<CartLine>;
+using MallCartLine = std::shared_ptr<QKB2CGoodsModel>;
+using MallCartLines = MallRecords<MallCartLine>;
 
 /// A copy of the reply's dictionary `key` with `code` set to the reply's own (and none when the reply
 /// has none, whatever the copy carried).
@@ -36,7 +36,7 @@ nlohmann::json mallDictionaryWithCode(const nlohmann::json& reply, const char* k
     return copy;
 }
 
-std::string mallCartLinesText(const std::vector<CartLine>& lines) {
+std::string mallCartLinesText(const std::vector<MallCartLine>& lines) {
     std::string text = "(";
     for (std::size_t i = 0; i < lines.size(); ++i) {
         text += (i == 0 ? "" : ", ") + lines[i]->description();
@@ -46,11 +46,12 @@ std::string mallCartLinesText(const std::vector<CartLine>& lines) {
 
 /// Splits a passed cart reply: all the goods (the other goods, then the fresh seafood), the other goods,
 /// the fresh seafood, and the cart dictionary. Each line is one record, standing in two lists.
-std::tuple<CartLines, CartLines, CartLines, nlohmann::json> splitMallCart(const nlohmann::json& reply) {
+std::tuple<MallCartLines, MallCartLines, MallCartLines, nlohmann::json> splitMallCart(
+    const nlohmann::json& reply) {
     nlohmann::json cart = mallDictionaryWithCode(reply, "cart");
-    std::vector<CartLine> all;
-    std::vector<CartLine> nonSeafood;
-    std::vector<CartLine> seafood;
+    std::vector<MallCartLine> all;
+    std::vector<MallCartLine> nonSeafood;
+    std::vector<MallCartLine> seafood;
     for (const nlohmann::json& item : foundation::arrayForKey(cart, "nonSeafoodItems")) {
         nonSeafood.push_back(QKB2CGoodsModel::initWithAttributes(item));
         all.push_back(nonSeafood.back());
@@ -67,7 +68,7 @@ std::tuple<CartLines, CartLines, CartLines, nlohmann::json> splitMallCart(const 
 void RequestManager::requestShoppingCartByFoodType(
     const Text& foodType, MallCartCompletion<std::shared_ptr<QKB2CGoodsModel>> completion) {
     MallRequestFrame::send(httpClient(), MallRequestTable::row("requestShoppingCartByFoodType:completion:"),
-                           {foodType}, MallShapes::cart<CartLine>(std::move(completion), splitMallCart));
+                           {foodType}, MallShapes::cart<MallCartLine>(std::move(completion), splitMallCart));
 }
 
 void RequestManager::requestShoppingCartGoodsStatusWith(
@@ -78,7 +79,7 @@ void RequestManager::requestShoppingCartGoodsStatusWith(
         MallRequestTable::row(
             "requestShoppingCartGoodsStatusWith:addOrReductProdNO:productCount:completion:"),
         {checkProds, addOrReductProdNO, productCount},
-        MallShapes::cart<CartLine>(std::move(completion), splitMallCart));
+        MallShapes::cart<MallCartLine>(std::move(completion), splitMallCart));
 }
 
 void RequestManager::requestAddToShoppingCartWith(
@@ -90,13 +91,13 @@ void RequestManager::requestAddToShoppingCartWith(
     // A passed reply hands on its order data (with the reply's code) in place of the reply.
     MallRequestFrame::send(httpClient(), row, {prodNo, productCount, sellType},
                            [row, completion = std::move(completion)](const MallReply& r) {
-                               CartLines lines;
+                               MallCartLines lines;
                                nlohmann::json third;
                                if (r.outcome == Outcome::Passed) {
                                    third = mallDictionaryWithCode(*r.reply, "orderData");
-                                   lines = MallShapes::records<CartLine>(row, *r.reply);
+                                   lines = MallShapes::records<MallCartLine>(row, *r.reply);
                                } else if (r.outcome == Outcome::Failed || r.outcome == Outcome::Transport) {
-                                   lines = std::vector<CartLine>{};
+                                   lines = std::vector<MallCartLine>{};
                                    if (r.outcome == Outcome::Failed) {
                                        third = *r.reply;
                                    }
@@ -114,7 +115,7 @@ void RequestManager::requestDeleteShoppingCartGoodsWithCheckedProds(
     const MallRequestRow& row =
         MallRequestTable::row("requestDeleteShoppingCartGoodsWithCheckedProds:deleteProds:completion:");
     // The other goods are logged as the records of this request, with or without a completion.
-    auto toCompletion = MallShapes::cart<CartLine>(std::move(completion), splitMallCart);
+    auto toCompletion = MallShapes::cart<MallCartLine>(std::move(completion), splitMallCart);
     MallRequestFrame::send(
         httpClient(), row, {checkedProds, deleteProds},
         [row, toCompletion = std::move(toCompletion)](const MallReply& r) {
