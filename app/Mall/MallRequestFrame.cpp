@@ -81,6 +81,8 @@ std::string MallRequestFrame::base(const MallRequestRow& row) {
 HttpRequest MallRequestFrame::request(const MallRequestRow& row, const std::vector<MallArgument>& arguments) {
     HttpRequest request;
     request.url = base(row) + row.path;
+    // Each key's argument, in order; fixed keys take none.
+    std::vector<const MallArgument*> keyArguments;
     std::size_t next = 0;
     for (const MallQueryKey& key : row.query) {
         const MallArgument* argument = nullptr;
@@ -88,7 +90,26 @@ HttpRequest MallRequestFrame::request(const MallRequestRow& row, const std::vect
             argument = next < arguments.size() ? &arguments[next] : nullptr;
             ++next;
         }
-        std::string value = valueText(key, argument);
+        keyArguments.push_back(argument);
+    }
+    auto leftOut = [&row, &keyArguments](const MallQueryKey& key) {
+        if (key.leftOutWhenKey.empty()) {
+            return false;
+        }
+        for (std::size_t i = 0; i < row.query.size(); ++i) {
+            if (row.query[i].name == key.leftOutWhenKey && keyArguments[i] != nullptr) {
+                const auto* text = std::get_if<std::optional<std::string>>(keyArguments[i]);
+                return text != nullptr && *text == key.leftOutWhenText;
+            }
+        }
+        return false;
+    };
+    for (std::size_t i = 0; i < row.query.size(); ++i) {
+        const MallQueryKey& key = row.query[i];
+        if (leftOut(key)) {
+            continue;
+        }
+        std::string value = valueText(key, keyArguments[i]);
         if (row.formPost) {
             request.form.emplace_back(key.name, std::move(value));
         } else if (key.endsPath) {
@@ -128,7 +149,7 @@ void MallRequestFrame::send(HttpClient& client, const MallRequestRow& row,
             }
             return;
         }
-        MallReply reply = read(row, response.text);
+        MallReply reply = read(row, response.text, &response.headers);
         if (handler) {
             handler(reply);
         }
@@ -195,13 +216,21 @@ bool MallRequestFrame::passes(MallTest test, const nlohmann::json& reply) {
     return false;
 }
 
-MallReply MallRequestFrame::read(const MallRequestRow& row, const std::optional<std::string>& text) {
+MallReply MallRequestFrame::read(const MallRequestRow& row, const std::optional<std::string>& text,
+                                 const std::vector<std::pair<std::string, std::string>>* headers) {
     if (!text) {
         return MallReply{};
     }
     const std::string label = row.label();
     if (row.logs(kMallLogResponse)) {
         logLine(row.responsePrefix() + *text);
+    }
+    if (row.logs(kMallLogHeaders) && headers != nullptr && foundation::logWanted()) {
+        nlohmann::json fields = nlohmann::json::object();
+        for (const auto& [name, value] : *headers) {
+            fields[name] = value;
+        }
+        logLine(row.headersLogPrefix + foundation::description(fields));
     }
     const std::optional<std::string_view> json = unwrap(*text);
     if (!json) {

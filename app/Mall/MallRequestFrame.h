@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -66,7 +67,9 @@ class MallRequestFrame {
                      const std::vector<MallArgument>& arguments, Handler handler);
 
     /// The reply handling after a transfer that worked: `text` is the reply's text (nothing: none).
-    static MallReply read(const MallRequestRow& row, const std::optional<std::string>& text);
+    /// `headers`, when given, are the reply's header fields for a row that logs them.
+    static MallReply read(const MallRequestRow& row, const std::optional<std::string>& text,
+                          const std::vector<std::pair<std::string, std::string>>* headers = nullptr);
     /// The JSON text inside the reply's wrapper: without its first two and last two characters; nothing
     /// when the text has fewer than four.
     static std::optional<std::string_view> unwrap(std::string_view text);

@@ -22,6 +22,10 @@ struct MallQueryKey {
     bool endsPath = false;
     /// An absent text goes as empty text rather than "(null)" (before any escaping).
     bool nilIsEmpty = false;
+    /// The pair is left out when the argument of the key named here (this key's own name included) is
+    /// the text `leftOutWhenText`; empty: always sent.
+    std::string leftOutWhenKey = {};
+    std::string leftOutWhenText = {};
 };
 
 /// What a reply must hold to pass.
@@ -63,6 +67,7 @@ enum MallLogLine : unsigned {
     kMallLogResult = 1u << 2,           // "<label>->resultDic :" with the parsed reply, before the test
     kMallLogResultAfterTest = 1u << 3,  // the same line once more when the test passed
     kMallLogRecords = 1u << 4,          // "<label>-><listName> :" with the records
+    kMallLogHeaders = 1u << 5,  // the reply's header fields, after the reply text (`headersLogPrefix`)
     kMallLogDefault = kMallLogUrl | kMallLogResponse | kMallLogResult | kMallLogRecords,
 };
 
@@ -99,6 +104,8 @@ struct MallRequestRow {
     std::string urlLogLabel = {};
     /// What goes before the reply text on the "responseStr" line (empty: "<label>->responseStr :").
     std::string responseLogPrefix = {};
+    /// What goes before the reply's header fields on their line (with `kMallLogHeaders`).
+    std::string headersLogPrefix = {};
 
     std::string label() const { return logLabel.empty() ? method.substr(0, method.find(':')) : logLabel; }
     std::string urlLabel() const { return urlLogLabel.empty() ? label() : urlLogLabel; }

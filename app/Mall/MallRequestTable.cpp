@@ -4,6 +4,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/Mall/MallAddressRows.h"
+#include "app/Mall/MallCartRows.h"
+#include "app/Mall/MallCheckoutRows.h"
 #include "app/Network/AppConfig.h"
 
 namespace vomo {
@@ -301,6 +304,9 @@ std::vector<MallRequestRow> makeMallRows() {
         row.logLines = kMallLogUrl | kMallLogResponse | kMallLogResult;
         rows.push_back(row);
     }
+    MallAddressRows::append(rows);
+    MallCartRows::append(rows);
+    MallCheckoutRows::append(rows);
     return rows;
 }
 

@@ -48,6 +48,12 @@ void QKB2CGoodsModel::readAttributes(const nlohmann::json& attributes) {
     goodsDetailModel = QKB2CGoodsDetailModel::initWithAttributes(attributes);
 }
 
+std::string QKB2CGoodsModel::description() const {
+    return "<QKB2CGoodsModel goodsNo=" + goodsNo.description() + " goodsName=" + goodsName.description() +
+           " quantity=" + quantity.description() + " price=" + price.description() +
+           " isSelected=" + (isSelected ? "1" : "0") + ">";
+}
+
 std::shared_ptr<QKB2CGoodsBaseModel> QKB2CGoodsModel::makePlain() const {
     return std::make_shared<QKB2CGoodsModel>();
 }

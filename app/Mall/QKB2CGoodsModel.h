@@ -20,6 +20,9 @@ class QKB2CGoodsModel : public QKB2CGoodsBaseModel {
     /// The line `attributes` describes; a missing key leaves its field empty. Never fails.
     static std::shared_ptr<QKB2CGoodsModel> initWithAttributes(const nlohmann::json& attributes);
 
+    /// One line for the log: "<QKB2CGoodsModel goodsNo=… goodsName=… quantity=… price=… isSelected=…>".
+    std::string description() const;
+
     std::string archiveClassName() const override { return "QKB2CGoodsModel"; }
 
   protected:

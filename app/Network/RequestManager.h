@@ -28,6 +28,11 @@ class QKB2CGoodsModel;
 class QKB2CRecommendGoodsModel;
 class QKB2CSearchGoodsModel;
 class QKB2CRemoteServerSettingModel;
+class QKB2CAddrListModel;
+class QKB2CAddrModel;
+class QKB2CCouponModel;
+class QKB2COrderModel;
+class QKB2CPayTypeModel;
 
 /// A text argument of a request; nil (absent) is sent as "(null)" unless the request says otherwise.
 using Text = std::optional<std::string>;
@@ -300,6 +305,117 @@ class RequestManager {
     /// a `code` other than "200" gives (nil, nil).
     void requestB2CShopListWithProvinceCode(const Text& provinceCode, const Text& provinceName, long pageNo,
                                             long pageSize, MallReplyErrorCompletion completion);
+    // The mall address book (defined in app/Mall/RequestManagerMallAddress.cpp).
+
+    /// The provinces; `isFresh` is not sent.
+    void requestShippingAddrProvinceCompletionWithisFresh(
+        const Text& isFresh, MallRecordsErrorCompletion<QKB2CAddrModel> completion);
+    /// The cities of province `provinceNo` (a province's `serialNum`); both values go as they are.
+    void requestShippingAddrCityWithProvinceWithisFresh(
+        const Text& isFresh, const Text& provinceNo,
+        MallRecordsErrorReplyCompletion<QKB2CAddrModel> completion);
+    /// The districts of city `cityNo` (a city's `serialNum`); both values go as they are.
+    void requestShippingAddrDistrictWithCityNoWithisFresh(
+        const Text& isFresh, const Text& cityNo, MallRecordsErrorReplyCompletion<QKB2CAddrModel> completion);
+    /// The member's addresses; `isFresh` is not sent.
+    void requestShippingAddrListCompletionWithisFresh(
+        const Text& isFresh, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion);
+    /// Adds an address: the name, the area names and the street escaped twice, the rest as they are. A passed
+    /// `result` gives the one saved record.
+    void requestAddNewShippingAddrWithRealName(
+        const Text& realName, const Text& TelephoneNo, const Text& cellPhone, const Text& Email,
+        const Text& provinceCode, const Text& provinceName, const Text& cityCode, const Text& cityName,
+        const Text& districtCode, const Text& districtName, const Text& addressM, const Text& zipCodeM,
+        MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion);
+    /// Revises address `addressNo` as the add request sends it, with `isDefault` last.
+    void requestReviseShippingAddrWithAddressNo(
+        const Text& addressNo, const Text& isDefault, const Text& realName, const Text& TelephoneNo,
+        const Text& cellPhone, const Text& Email, const Text& provinceCode, const Text& provinceName,
+        const Text& cityCode, const Text& cityName, const Text& districtCode, const Text& districtName,
+        const Text& addressM, const Text& zipCodeM,
+        MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion);
+    void requestSetDefaultAddrWithAddresNo(const Text& addressNo, MallErrorReplyCompletion completion);
+    void requestDeleteAddrWithAddresNo(const Text& addressNo, MallErrorReplyCompletion completion);
+    /// The default consignee of order `orderNo`, with the order's fees: always one record on a passed test.
+    void requestGetUserDefaultConsigAddresCompletionWith(
+        const Text& orderNo, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion);
+    /// The consignee of order `orderNo` after the shopper revised it, with the delivery choices: one record.
+    void requestGetConsignerAddressAfterReviseWith(
+        const Text& orderNo, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion);
+    /// The default consignee of order `orderNo` at the payment-way step: one record.
+    void requestGetUserDefaultConsigAddresAtSelectPayWayWith(
+        const Text& orderNo, MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion);
+    /// The pick-up points, as the reply's dictionaries.
+    void requestGetZEBBuildingPickUpAddresAtSelectPayWayCompletion(
+        MallRecordsErrorReplyCompletion<nlohmann::json> completion);
+    /// Sends nothing and never calls `completion`: the order's address is saved by the checkout's own
+    /// address request.
+    void requestSaveOrderDeliveryAddressCompletion(MallReplyErrorCompletion completion);
+
+    // The mall cart (defined in app/Mall/RequestManagerMallCart.cpp). Every value goes as it is; the cart
+    // replies come split into all goods, the other goods and the fresh seafood (one record in two lists),
+    // with the cart dictionary carrying the reply's `code`.
+
+    void requestShoppingCartByFoodType(const Text& foodType,
+                                       MallCartCompletion<std::shared_ptr<QKB2CGoodsModel>> completion);
+    void requestShoppingCartGoodsStatusWith(const Text& checkProds, const Text& addOrReductProdNO,
+                                            const Text& productCount,
+                                            MallCartCompletion<std::shared_ptr<QKB2CGoodsModel>> completion);
+    /// On a passed test the third argument is the reply's order data with the reply's `code`.
+    void requestAddToShoppingCartWith(
+        const Text& prodNo, const Text& productCount, const Text& sellType,
+        MallRecordsErrorReplyCompletion<std::shared_ptr<QKB2CGoodsModel>> completion);
+    /// Sends `prodNo` only when `deleteProds` is not the empty text.
+    void requestDeleteShoppingCartGoodsWithCheckedProds(
+        const Text& checkedProds, const Text& deleteProds,
+        MallCartCompletion<std::shared_ptr<QKB2CGoodsModel>> completion);
+
+    // The mall checkout, coupons and promotions (defined in app/Mall/RequestManagerMallCheckout.cpp). The
+    // (error, reply) requests hand a failed test on as a passed one: the caller reads `result`.
+
+    void requestBuyGoodsImmediatelyWithProductNo(const Text& prodNo, const Text& number,
+                                                 MallErrorReplyCompletion completion);
+    void requestConfirmOrderWith(const Text& prods, MallErrorReplyCompletion completion);
+    void requestConfirmOrderAgainWithOrderNo(const Text& orderNo, MallErrorReplyCompletion completion);
+    /// The title and detail escaped once; the list is always empty.
+    void requestSaveOrderInvoiceWithOrderNo(const Text& orderNo, const Text& useInvoice,
+                                            const Text& invoiceType, const Text& invoiceTitleType,
+                                            const Text& invoiceTitle, const Text& invoiceDetail,
+                                            MallRecordsErrorReplyCompletion<nlohmann::json> completion);
+    /// The name, area names and street escaped twice; one record from `orderAddress` with the reply's
+    /// top-level fees.
+    void requestSaveOrderAddrWithaddressNo(const Text& addressNo, const Text& orderNo, const Text& realName,
+                                           const Text& telephone, const Text& cellphone, const Text& province,
+                                           const Text& city, const Text& district, const Text& address,
+                                           const Text& zipcode,
+                                           MallRecordsErrorReplyCompletion<QKB2CAddrListModel> completion);
+    /// Every text escaped twice; delivery "3" sends no name or phone; the date goes last as `deliveryData`.
+    /// The orders come from the reply's `pageFinde`.
+    void requestSaveOrderDistributionWithOrderNo(const Text& orderNo, const Text& name, const Text& phone,
+                                                 const Text& deliveryId, const Text& deliveryDate,
+                                                 const Text& deliveryTime, const Text& deliveryAddress,
+                                                 MallRecordsErrorReplyCompletion<QKB2COrderModel> completion);
+    /// The pay types come from the reply's `pageFinde`.
+    void requestSaveOrderPayWithOrderNo(const Text& orderNo, const Text& channelId,
+                                        MallRecordsErrorReplyCompletion<QKB2CPayTypeModel> completion);
+    /// The message escaped once; the list is always empty.
+    void requestCommitOrderWith(const Text& orderNo, const Text& buyerMessage,
+                                MallRecordsErrorReplyCompletion<nlohmann::json> completion);
+    /// `pageNo` goes before `menuIndex`; the coupons come from `pageData`.`rows`.
+    void requestMyCouponsWith(const Text& menuIndex, long pageNo,
+                              MallRecordsErrorReplyCompletion<QKB2CCouponModel> completion);
+    /// The code escaped once.
+    void requestActivateCouponsWithCouponNo(const Text& couponNo, MallErrorReplyCompletion completion);
+    /// `couponsNo` first, then `orderNo`.
+    void requestSelectedCouponsWithOrderNo(const Text& orderNo, const Text& couponNo,
+                                           MallErrorReplyCompletion completion);
+    /// `couponsNo` first, then `orderNo`.
+    void requestDelCouponsWithOrderNo(const Text& orderNo, const Text& couponNo,
+                                      MallErrorReplyCompletion completion);
+    void requestB2CCancelActivityWithOrderNo(const Text& orderNo, MallErrorReplyCompletion completion);
+    void requestB2CSelectedActivityForOrderWithOrderNo(const Text& orderNo, const Text& activityNo,
+                                                       const Text& districtNo,
+                                                       MallErrorReplyCompletion completion);
 
   private:
     /// Forms the request of `row` from `arguments` (the address with its tail and the device code where

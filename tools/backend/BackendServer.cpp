@@ -22,7 +22,10 @@
 #include "tools/backend/HomeRequests.h"
 #include "tools/backend/KefuRecordRequests.h"
 #include "tools/backend/LazyTaskQueue.h"
+#include "tools/backend/MallAddressRequests.h"
+#include "tools/backend/MallCartRequests.h"
 #include "tools/backend/MallCatalogueRequests.h"
+#include "tools/backend/MallCheckoutRequests.h"
 #include "tools/backend/MallGoodsExtrasRequests.h"
 #include "tools/backend/MallGoodsRequests.h"
 #include "tools/backend/MallSessionRequests.h"
@@ -188,6 +191,9 @@ std::optional<Error> BackendServer::start(const Options& options) {
     MallCatalogueRequests::install(router, impl_->db);
     MallGoodsExtrasRequests::install(router, impl_->db);
     MallShopRequests::install(router, impl_->db);
+    MallAddressRequests::install(router, impl_->db);
+    MallCartRequests::install(router, impl_->db);
+    MallCheckoutRequests::install(router, impl_->db);
     router.beforeEach([impl = impl_.get()] { OrderLife::advance(impl->db, impl->clock.now()); });
     if (options.manualClock) {
         // A back end in a process of its own has its manual clock moved by its tests over HTTP.

@@ -32,55 +32,14 @@
 #include "app/Network/RequestManager.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/UrlSyntax.h"
+#include "tools/vomo/MallAddressCommands.h"
+#include "tools/vomo/MallCheckoutCommands.h"
+#include "tools/vomo/MallPrintout.h"
 #include "tools/vomo/Settler.h"
 
 namespace vomo::tools {
 
 namespace {
-
-/// What a completion printed, and whether it came.
-struct MallPrintout {
-    std::vector<std::string> lines;
-    bool done = false;
-
-    void reply(const char* name, const nlohmann::json& value) {
-        lines.push_back(
-            std::string(name) + " " +
-            (value.is_null() ? "nil" : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)));
-    }
-    void error(const MallError& error) {
-        lines.push_back(error ? "error " + std::to_string(error->code) + " " + error->description
-                              : "error nil");
-    }
-    /// The count, then one line per record that describes itself.
-    template <typename Record>
-    void records(const char* name, const MallRecords<Record>& list) {
-        if (!list) {
-            lines.push_back(std::string(name) + " nil");
-            return;
-        }
-        lines.push_back(std::string(name) + " " + std::to_string(list->size()));
-        if constexpr (requires(const Record& record) { record.description(); }) {
-            for (const Record& record : *list)
-                lines.push_back(record.description());
-        } else if constexpr (requires(const Record& record) { record->description(); }) {
-            for (const Record& record : *list)
-                lines.push_back(record->description());
-        }
-    }
-};
-
-/// A text argument (nil when left out).
-std::optional<std::string> argText(const MallArgument& argument) {
-    const auto* value = std::get_if<std::optional<std::string>>(&argument);
-    return value != nullptr ? *value : std::nullopt;
-}
-
-/// A whole-number argument; 0 when left out.
-long argNumber(const MallArgument& argument) {
-    const auto* value = std::get_if<long>(&argument);
-    return value != nullptr ? *value : 0;
-}
 
 /// A field's text for a printout ("(null)" when empty).
 std::string mallFieldText(const MallField& field) {
@@ -96,9 +55,6 @@ void printShopCategories(MallPrintout& out, const QKB2CShopHomeClassifyModel& ca
         printShopCategories(out, *sub, indent + "  ");
     }
 }
-
-using MallSend =
-    std::function<void(RequestManager&, const std::vector<MallArgument>&, std::shared_ptr<MallPrintout>)>;
 
 /// How the driver calls each mall request and prints its completion's arguments, in the shape's order.
 const std::map<std::string, MallSend>& mallRequests() {
@@ -386,6 +342,8 @@ const std::map<std::string, MallSend>& mallRequests() {
                     out->done = true;
                 });
         };
+        MallAddressCommands::add(t);
+        MallCheckoutCommands::add(t);
         return t;
     }();
     return table;
@@ -425,7 +383,7 @@ CommandExecutor::Outcome MallCommand::run(const Command& command, Settler& settl
     const std::string& method = command.args[0];
     const MallRequestRow* row = MallRequestTable::find(method);
     const auto send = mallRequests().find(method.substr(0, method.find(':')));
-    if (row == nullptr || send == mallRequests().end()) {
+    if (send == mallRequests().end()) {
         std::string known;
         for (const auto& [name, unused] : mallRequests())
             known += (known.empty() ? "" : ", ") + name;
@@ -439,6 +397,20 @@ CommandExecutor::Outcome MallCommand::run(const Command& command, Settler& settl
         if (eq == std::string::npos || eq == 0)
             return refused("usage: mall METHOD [KEY=VALUE ...]: \"" + pair + "\" is not KEY=VALUE");
         given[pair.substr(0, eq)] = pair.substr(eq + 1);
+    }
+    if (!manager_)
+        manager_ = RequestManager::manager();
+    // A request without a row sends nothing: it is called, and whatever it did shows once the app settles.
+    if (row == nullptr) {
+        if (!given.empty())
+            return refused("\"" + given.begin()->first + "\" is not a key of " + method);
+        auto out = std::make_shared<MallPrintout>();
+        send->second(*manager_, {}, out);
+        settler.settle();
+        printout_ = "nothing sent\n" + (out->done ? std::string() : std::string("no completion\n"));
+        CommandExecutor::Outcome outcome;
+        outcome.message = printout_;
+        return outcome;
     }
     std::vector<MallArgument> arguments;
     for (const MallQueryKey& key : row->query) {

@@ -36,9 +36,10 @@ TEST(IndexChannelChildModelTest, MonthlySalesAndLifeServiceFlagFromEveryForm) {
 }
 
 TEST(IndexChannelChildModelTest, ShopRowKeysAsTheReplyNamesThem) {
-    const json shop = {{"shopId", 1003},     {"shopName", "青禾家政服务中心"}, {"imgUrl", "/img/s.png"},
-                       {"distance", 850},    {"productQuantity", "15"},         {"lifeChannelTitle", "家政"},
-                       {"latitude", 20.03},  {"outletName", "not a key of the record"}};
+    const json shop = {{"shopId", 1003},          {"shopName", "青禾家政服务中心"},
+                       {"imgUrl", "/img/s.png"},  {"distance", 850},
+                       {"productQuantity", "15"}, {"lifeChannelTitle", "家政"},
+                       {"latitude", 20.03},       {"outletName", "not a key of the record"}};
     const auto m = objectWithKeyValues<IndexChannelChildModel>(shop);
     EXPECT_EQ(m.shopId, "1003");
     EXPECT_EQ(m.shopName, "青禾家政服务中心");
@@ -51,8 +52,11 @@ TEST(IndexChannelChildModelTest, ShopRowKeysAsTheReplyNamesThem) {
 }
 
 TEST(IndexChannelModelTest, ShopPageReplyKeepsItsListAndHeader) {
-    const json reply = {{"channelTitle", "家政保洁"}, {"bannerImgUrl", "/img/b.png"}, {"total", 3},
-                        {"hasNext", 0},             {"data", json::array({{{"shopId", "1003"}}})},
+    const json reply = {{"channelTitle", "家政保洁"},
+                        {"bannerImgUrl", "/img/b.png"},
+                        {"total", 3},
+                        {"hasNext", 0},
+                        {"data", json::array({{{"shopId", "1003"}}})},
                         {"unknown", "x"}};
     const auto m = objectWithKeyValues<IndexChannelModel>(reply);
     EXPECT_EQ(m.channelTitle, "家政保洁");

@@ -272,3 +272,151 @@ INSERT INTO mall_provinces (provinceCode, geoRegionCode, sort, provinceName) VAL
     ('440000', 'R01', 2, '广东省'),
     ('310000', 'R02', 1, '上海市'),
     ('330000', 'R02', 2, '浙江省');
+-- The members' mall address books (apart from the local-delivery addresses), one default per member.
+CREATE TABLE mall_addresses (
+    id INTEGER PRIMARY KEY,     -- the address number the app sends back ("addressNo")
+    memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    realName TEXT NOT NULL,
+    telephone TEXT NOT NULL DEFAULT '',
+    cellphone TEXT NOT NULL,
+    email TEXT NOT NULL DEFAULT '',
+    province TEXT NOT NULL, provinceName TEXT NOT NULL,
+    city TEXT NOT NULL, cityName TEXT NOT NULL,
+    district TEXT NOT NULL, districtName TEXT NOT NULL,
+    address TEXT NOT NULL,
+    zipcode TEXT NOT NULL DEFAULT '',
+    isdefault TEXT NOT NULL DEFAULT '0',
+    createDate TEXT NOT NULL
+);
+
+INSERT INTO mall_addresses (id, memberId, realName, telephone, cellphone, email, province, provinceName, city,
+                            cityName, district, districtName, address, zipcode, isdefault, createDate) VALUES
+    (1, 1, '李青禾', '', '13800138000', 'qinghe@vomo.example', '460000', '海南省', '460100', '海口市',
+     '460106', '龙华区', '滨海大道88号椰风大厦12楼', '570105', '1', '2026-11-02 09:30:00'),
+    (2, 1, '李青禾', '0898-66668888', '13800138000', '', '460000', '海南省', '460200', '三亚市',
+     '460202', '海棠区', '海棠北路6号', '572013', '0', '2026-11-20 18:05:00');
+
+-- The delivery choices of mall orders (what the consignee requests answer for an order number): the
+-- address it goes to, "superDate" 1 (delivered to that address) or 2 (picked up), and its fees.
+CREATE TABLE mall_order_deliveries (
+    orderNo TEXT PRIMARY KEY,
+    memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    addressId INTEGER REFERENCES mall_addresses(id) ON DELETE SET NULL,
+    superDate TEXT NOT NULL,
+    deliveryData TEXT NOT NULL DEFAULT '',
+    deliveryTime TEXT NOT NULL DEFAULT '',
+    deliveryFeeTotal TEXT NOT NULL,
+    feeTotal TEXT NOT NULL
+);
+
+INSERT INTO mall_order_deliveries
+    (orderNo, memberId, addressId, superDate, deliveryData, deliveryTime, deliveryFeeTotal, feeTotal) VALUES
+    ('401', 1, 1, '1', '2026-12-14', '9:00-12:00', '8.00', '126.00'),
+    ('402', 1, 2, '2', '2026-12-15', '14:00-18:00', '0.00', '59.00');
+
+-- The points where mall orders can be picked up.
+CREATE TABLE mall_pickup_points (
+    id INTEGER PRIMARY KEY,
+    name TEXT NOT NULL,
+    address TEXT NOT NULL,
+    phone TEXT NOT NULL,
+    openHours TEXT NOT NULL
+);
+
+INSERT INTO mall_pickup_points (id, name, address, phone, openHours) VALUES
+    (1, '椰风大厦自提点', '海口市龙华区滨海大道88号椰风大厦一楼', '0898-66661234', '9:00-21:00'),
+    (2, '三亚海棠湾自提点', '三亚市海棠区海棠北路6号', '0898-88885678', '10:00-20:00');
+
+-- Fresh seafood: the cart keeps it apart from the other goods (by the commodity's isFresh).
+INSERT INTO mall_commodities
+    (commoNo, shopId, commoName, commoTitle, marketPrice, description, salesVolume, isFresh, commodityState)
+VALUES
+    ('C1005', 'MS02', '深海带鱼段', '冰鲜直达 500克', 69, '<p>当日捕捞，冰鲜直达。</p>', 64, '1', '1');
+INSERT INTO mall_commodity_pics (commoNo, sort, path) VALUES ('C1005', 1, 'goods/C1005-1.png');
+INSERT INTO mall_products (prodNo, commoNo, sort, sellPrice, marketPrice, stock) VALUES
+    ('P100501', 'C1005', 1, 49, 69, 40);
+INSERT INTO mall_product_specs (prodNo, sort, specName, specValue) VALUES ('P100501', 1, '规格', '500克');
+
+-- The members' mall carts: a line per product, ticked for checkout or not.
+CREATE TABLE mall_cart_items (
+    memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    prodNo TEXT NOT NULL REFERENCES mall_products(prodNo),
+    num INTEGER NOT NULL,
+    buyState INTEGER NOT NULL DEFAULT 1,
+    addedAt INTEGER NOT NULL,
+    PRIMARY KEY (memberId, prodNo)
+);
+
+-- Mall orders, numbered from 501: a draft from buy now or confirm, waiting for payment once committed.
+-- Their delivery choices and fees are in mall_order_deliveries.
+CREATE TABLE mall_orders (
+    orderNo INTEGER PRIMARY KEY,
+    memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    state TEXT NOT NULL DEFAULT 'draft',        -- draft, waitPay
+    fromCart INTEGER NOT NULL DEFAULT 0,
+    deliveryId TEXT NOT NULL DEFAULT '1',
+    deliveryAddress TEXT NOT NULL DEFAULT '',   -- where a picked-up order is fetched
+    channelId TEXT NOT NULL DEFAULT '',
+    useInvoice TEXT NOT NULL DEFAULT '0',
+    invoiceType TEXT NOT NULL DEFAULT '',
+    invoiceTitleType TEXT NOT NULL DEFAULT '',
+    invoiceTitle TEXT NOT NULL DEFAULT '',
+    invoiceDetail TEXT NOT NULL DEFAULT '',
+    couponsNo TEXT NOT NULL DEFAULT '',
+    activityNo TEXT NOT NULL DEFAULT '',
+    buyerMessage TEXT NOT NULL DEFAULT '',
+    createTime INTEGER NOT NULL
+);
+
+CREATE TABLE mall_order_items (
+    orderNo INTEGER NOT NULL REFERENCES mall_orders(orderNo) ON DELETE CASCADE,
+    prodNo TEXT NOT NULL REFERENCES mall_products(prodNo),
+    num INTEGER NOT NULL,
+    price REAL NOT NULL
+);
+
+-- The mall's coupons, the codes that hand one out, and the members' coupons: state 0 not used, 1 used,
+-- 2 expired (menus 1, 2 and 3 of the coupon list).
+CREATE TABLE mall_coupons (
+    couponsNo TEXT PRIMARY KEY,
+    couponsName TEXT NOT NULL,
+    couponsType TEXT NOT NULL DEFAULT '1',
+    faceValue REAL NOT NULL,
+    lowestConsume REAL NOT NULL,
+    startTime TEXT NOT NULL,
+    endTime TEXT NOT NULL,
+    code TEXT UNIQUE            -- an activation code; empty: handed out only
+);
+
+CREATE TABLE mall_member_coupons (
+    memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    couponsNo TEXT NOT NULL REFERENCES mall_coupons(couponsNo),
+    couponsState TEXT NOT NULL DEFAULT '0',
+    PRIMARY KEY (memberId, couponsNo)
+);
+
+INSERT INTO mall_coupons (couponsNo, couponsName, couponsType, faceValue, lowestConsume, startTime, endTime, code)
+VALUES
+    ('88', '满50减10', '1', 10, 50, '2026-12-01', '2027-01-31', NULL),
+    ('89', '满200减30', '1', 30, 200, '2026-12-01', '2027-01-31', NULL),
+    ('90', '新人5元券', '1', 5, 0, '2026-10-01', '2026-11-30', NULL),
+    ('91', '海鲜节20元券', '1', 20, 99, '2026-12-01', '2027-01-31', 'VM2026');
+
+INSERT INTO mall_member_coupons (memberId, couponsNo, couponsState) VALUES
+    (1, '88', '0'),
+    (1, '89', '1'),
+    (1, '90', '2');
+
+-- Full-reduction promotions an order may take: the privilege once the goods reach the threshold.
+CREATE TABLE mall_activities (
+    activityNo TEXT PRIMARY KEY,
+    activityName TEXT NOT NULL,
+    activityTypeName TEXT NOT NULL,
+    threshold REAL NOT NULL,
+    privilegePrice REAL NOT NULL,
+    picUrl TEXT NOT NULL
+);
+
+INSERT INTO mall_activities (activityNo, activityName, activityTypeName, threshold, privilegePrice, picUrl) VALUES
+    ('ACT01', '满100减15', '满减', 100, 15, 'activity/ACT01.png'),
+    ('ACT02', '满300减50', '满减', 300, 50, 'activity/ACT02.png');
