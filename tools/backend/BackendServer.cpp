@@ -184,6 +184,7 @@ std::optional<Error> BackendServer::start(const Options& options) {
     MallGoodsRequests::install(router, impl_->db);
     MallCatalogueRequests::install(router, impl_->db);
     router.beforeEach([impl = impl_.get()] { OrderLife::advance(impl->db, impl->clock.now()); });
+    router.beforeCommit([impl = impl_.get()] { OrderLife::scheduleChanged(impl->db); });
     if (options.manualClock) {
         // A back end in a process of its own has its manual clock moved by its tests over HTTP.
         router.raw("POST", "vomo/clock/advance", [impl = impl_.get()](const BackendRequest& request) {
