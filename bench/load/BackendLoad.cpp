@@ -5,7 +5,12 @@
 // makes it exit 1, so a smoke run checks that it works.
 
 #include <httplib.h>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include <algorithm>
 #include <atomic>
@@ -14,9 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,7 +43,84 @@ struct Settings {
     int seconds = 30;
     std::size_t workers = 4;
     int pageRepetitions = 200;
+    /// Where the back end's threads and the clients' threads may run; unset: anywhere.
+    std::optional<cpu_set_t> serverCpus;
+    std::optional<cpu_set_t> clientCpus;
 };
+
+/// "0-3,6" as a CPU set; nothing when it names no CPU or does not parse.
+std::optional<cpu_set_t> parseCpus(const std::string& list) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    std::size_t at = 0;
+    while (at < list.size()) {
+        char* end = nullptr;
+        const long first = std::strtol(list.c_str() + at, &end, 10);
+        long last = first;
+        if (end == list.c_str() + at)
+            return std::nullopt;
+        if (*end == '-') {
+            const char* from = end + 1;
+            last = std::strtol(from, &end, 10);
+            if (end == from)
+                return std::nullopt;
+        }
+        if (first < 0 || last < first || last >= CPU_SETSIZE)
+            return std::nullopt;
+        for (long cpu = first; cpu <= last; ++cpu)
+            CPU_SET(static_cast<int>(cpu), &set);
+        at = static_cast<std::size_t>(end - list.c_str());
+        if (at < list.size() && list[at] != ',')
+            return std::nullopt;
+        ++at;
+    }
+    if (CPU_COUNT(&set) == 0)
+        return std::nullopt;
+    return set;
+}
+
+/// Keeps the calling thread (and the threads it starts from now on) to `cpus`, when given.
+void pinTo(const std::optional<cpu_set_t>& cpus) {
+    if (cpus && pthread_setaffinity_np(pthread_self(), sizeof(*cpus), &*cpus) != 0) {
+        std::fprintf(stderr, "backend_load: cannot run on the CPUs asked for\n");
+        std::exit(1);
+    }
+}
+
+double processCpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+/// The time the process's threads now alive have waited, ready to run, for a CPU (/proc's schedstat).
+double secondsWaitedForCpu() {
+    double total = 0;
+    std::error_code ec;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", ec)) {
+        std::ifstream file(task.path() / "schedstat");
+        double running = 0;
+        double waiting = 0;
+        if (file >> running >> waiting)
+            total += waiting / 1e9;
+    }
+    return total;
+}
+
+/// The machine's load average over the last minute, as /proc/loadavg says.
+double loadAverage() {
+    std::ifstream file("/proc/loadavg");
+    double oneMinute = -1;
+    file >> oneMinute;
+    return oneMinute;
+}
 
 std::string escape(const std::string& text) {
     static const char* const hex = "0123456789ABCDEF";
@@ -127,6 +211,12 @@ const char* const kKindNames[] = {"home", "goods list", "order list", "commit (3
 
 struct Result {
     double seconds = 0;
+    double loadBefore = 0;
+    double loadAfter = 0;
+    /// The back end's: the process's less the clients' threads.
+    double cpuSeconds = 0;
+    /// How long the process's threads were ready to run but waited for a CPU, summed over the threads.
+    double waitedForCpu = 0;
     std::vector<double> latencies[kKinds];  // milliseconds
     std::int64_t requests = 0;
     std::int64_t failures = 0;
@@ -142,6 +232,8 @@ double percentile(std::vector<double> values, double p) {
 
 /// Every client goes round the home page, a goods list, its order list and a commit, for the time given.
 Result run(const Settings& settings, std::size_t workers, int extraOpenOrders, const std::string& folder) {
+    // The back end's threads, the accept loop's and the pool's, start from this one and keep its CPUs.
+    pinTo(settings.serverCpus);
     Shop shop(workers, folder);
     std::vector<std::string> cookies;
     for (int i = 0; i < settings.clients; ++i)
@@ -172,9 +264,13 @@ Result run(const Settings& settings, std::size_t workers, int extraOpenOrders, c
     std::atomic<bool> stop{false};
     std::vector<Result> perClient(static_cast<std::size_t>(settings.clients));
     std::vector<std::thread> threads;
+    const double loadBefore = loadAverage();
+    const double cpuBefore = processCpuSeconds();
+    const double waitedBefore = secondsWaitedForCpu();
     const auto started = Clock::now();
     for (int c = 0; c < settings.clients; ++c) {
         threads.emplace_back([&, c] {
+            pinTo(settings.clientCpus);
             auto& mine = perClient[static_cast<std::size_t>(c)];
             httplib::Client client("127.0.0.1", shop.server.port());
             client.set_keep_alive(true);
@@ -210,17 +306,25 @@ Result run(const Settings& settings, std::size_t workers, int extraOpenOrders, c
                                 .is_null();
                 });
             }
+            mine.cpuSeconds = threadCpuSeconds();
         });
     }
     std::this_thread::sleep_for(std::chrono::seconds(settings.seconds));
+    // Read while the clients' threads are alive: an ended thread's count is gone.
+    const double waited = secondsWaitedForCpu() - waitedBefore;
     stop = true;
     for (auto& t : threads)
         t.join();
     Result all;
     all.seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    all.loadBefore = loadBefore;
+    all.loadAfter = loadAverage();
+    all.cpuSeconds = processCpuSeconds() - cpuBefore;
+    all.waitedForCpu = waited;
     for (auto& r : perClient) {
         all.requests += r.requests;
         all.failures += r.failures;
+        all.cpuSeconds -= r.cpuSeconds;
         for (int k = 0; k < kKinds; ++k)
             all.latencies[k].insert(all.latencies[k].end(), r.latencies[k].begin(), r.latencies[k].end());
     }
@@ -234,6 +338,12 @@ void report(const char* what, const Result& r) {
                 static_cast<double>(r.requests) / r.seconds, static_cast<long long>(r.requests), r.seconds,
                 static_cast<long long>(r.failures),
                 static_cast<double>(r.latencies[Commit].size()) / r.seconds);
+    // What the back end got of the machine: requests a second say little where it got one core of four.
+    std::printf("  the back end used %.2f cores (%.0f requests per CPU second); load average %.1f to %.1f\n",
+                r.cpuSeconds / r.seconds, static_cast<double>(r.requests) / r.cpuSeconds, r.loadBefore,
+                r.loadAfter);
+    std::printf("  threads ready to run waited %.1f s a second for a CPU (the back end's and the clients')\n",
+                r.waitedForCpu / r.seconds);
     for (int k = 0; k < kKinds; ++k) {
         std::printf("  %-20s p50 %7.2f ms  p99 %7.2f ms  (%zu)\n", kKindNames[k],
                     percentile(r.latencies[k], 0.5), percentile(r.latencies[k], 0.99), r.latencies[k].size());
@@ -246,11 +356,13 @@ double throughput(const Result& r) {
 
 /// The first page of the order list of a member with 1,000 orders and of one with 10, turn about.
 void firstPages(const Settings& settings, const std::string& folder) {
+    pinTo(settings.serverCpus);
     Shop shop(settings.workers, folder);
     const auto many = shop.member("16400000000");
     const auto few = shop.member("16400000001");
     shop.openOrders("16400000000", 1000, "MANY");
     shop.openOrders("16400000001", 10, "FEW");
+    pinTo(settings.clientCpus);
     httplib::Client client("127.0.0.1", shop.server.port());
     client.set_keep_alive(true);
     const auto target =
@@ -275,8 +387,24 @@ void firstPages(const Settings& settings, const std::string& folder) {
     std::filesystem::remove_all(folder);
 }
 
+std::string cpusText(const std::optional<cpu_set_t>& cpus) {
+    if (!cpus)
+        return "on any CPU";
+    std::string list;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &*cpus))
+            list += (list.empty() ? "" : ",") + std::to_string(cpu);
+    }
+    return "on CPUs " + list;
+}
+
 int usage() {
-    std::fprintf(stderr, "usage: backend_load [--clients N] [--seconds S] [--workers N]\n");
+    std::fprintf(stderr,
+                 "usage: backend_load [--clients N] [--seconds S] [--workers N] [--server-cpus LIST]"
+                 " [--client-cpus LIST]\n"
+                 "  --server-cpus 0-3 --client-cpus 4-7: the back end and the clients each on cores of\n"
+                 "  their own (LIST as taskset takes it), so that the clients do not take the back end's\n"
+                 "  time\n");
     return 2;
 }
 
@@ -288,6 +416,13 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (i + 1 >= argc)
             return usage();
+        if (arg == "--server-cpus" || arg == "--client-cpus") {
+            auto cpus = parseCpus(argv[++i]);
+            if (!cpus)
+                return usage();
+            (arg == "--server-cpus" ? settings.serverCpus : settings.clientCpus) = cpus;
+            continue;
+        }
         const long value = std::strtol(argv[++i], nullptr, 10);
         if (value < 1)
             return usage();
@@ -303,7 +438,9 @@ int main(int argc, char** argv) {
     settings.pageRepetitions = settings.seconds < 5 ? 20 : 200;
     const auto folder =
         (std::filesystem::temp_directory_path() / ("backend-load-" + std::to_string(::getpid()))).string();
-    std::printf("%d clients, %d s each, loopback\n", settings.clients, settings.seconds);
+    std::printf("%d clients, %d s each, loopback; the back end %s, the clients %s\n", settings.clients,
+                settings.seconds, cpusText(settings.serverCpus).c_str(),
+                cpusText(settings.clientCpus).c_str());
     const auto many = run(settings, settings.workers, 0, folder);
     report(("workers " + std::to_string(settings.workers)).c_str(), many);
     const auto one = run(settings, 1, 0, folder);

@@ -195,6 +195,7 @@ std::optional<Error> BackendServer::start(const Options& options) {
     MallCartRequests::install(router, impl_->db);
     MallCheckoutRequests::install(router, impl_->db);
     router.beforeEach([impl = impl_.get()] { OrderLife::advance(impl->db, impl->clock.now()); });
+    router.beforeCommit([impl = impl_.get()] { OrderLife::scheduleChanged(impl->db); });
     if (options.manualClock) {
         // A back end in a process of its own has its manual clock moved by its tests over HTTP.
         router.raw("POST", "vomo/clock/advance", [impl = impl_.get()](const BackendRequest& request) {

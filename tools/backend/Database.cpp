@@ -2,8 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/foundation/Log.h"
@@ -22,6 +24,12 @@ struct Database::Connection {
     std::optional<Error> failedWrite;
     bool contended = false;
     int savepoints = 0;
+    /// Whether this connection holds the process's write turn, from its first write to its transaction's
+    /// end, or for a writer lease's whole life (`turnForLease`).
+    bool holdsTurn = false;
+    bool turnForLease = false;
+    /// Whether it refuses writes ("PRAGMA query_only").
+    bool queryOnly = false;
 
     ~Connection() {
         for (auto& [sql, stmt] : statements)
@@ -92,6 +100,56 @@ class Statement {
     bool kept_ = false;
 };
 
+/// Takes the write turn for a statement that writes (or begins a writing transaction), unless the
+/// connection holds it already. Outside a transaction it waits its turn; a reading transaction that would
+/// go on to write takes it only when nobody holds it or waits for it, as waiting there could leave two
+/// requests each waiting for the other (and its reads may be stale by then anyway): false, contended.
+bool takeWriteTurn(WriteTurn& turn, Database::Connection& c, sqlite3_stmt* stmt) {
+    if (c.holdsTurn)
+        return true;
+    const bool writes =
+        !sqlite3_stmt_readonly(stmt) || std::string_view(sqlite3_sql(stmt)).rfind("BEGIN IMMEDIATE", 0) == 0;
+    if (!writes)
+        return true;
+    const bool got = sqlite3_get_autocommit(c.handle) ? turn.take(std::chrono::milliseconds(kBusyTimeoutMs))
+                                                      : turn.tryTake();
+    c.holdsTurn = got;
+    return got;
+}
+
+/// Gives the write turn back once the connection's transaction has ended (committed, rolled back, or a
+/// single statement done), when the statement that may have ended it is reset.
+class TurnRelease {
+  public:
+    TurnRelease(WriteTurn& turn, Database::Connection& c) : turn_(turn), c_(c) {}
+    ~TurnRelease() {
+        if (c_.holdsTurn && !c_.turnForLease && sqlite3_get_autocommit(c_.handle)) {
+            c_.holdsTurn = false;
+            turn_.pass();
+        }
+    }
+    TurnRelease(const TurnRelease&) = delete;
+    TurnRelease& operator=(const TurnRelease&) = delete;
+
+  private:
+    WriteTurn& turn_;
+    Database::Connection& c_;
+};
+
+/// Makes the connection refuse writes, or write again, as the database says now.
+void matchQueryOnly(Database::Connection& c, bool on) {
+    if (c.queryOnly == on)
+        return;
+    c.queryOnly = on;
+    sqlite3_exec(c.handle, on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF", nullptr, nullptr,
+                 nullptr);
+}
+
+Error lockedError(Database::Connection& c, const std::string& sql) {
+    c.contended = true;
+    return Error{kDomain, SQLITE_BUSY, sql + ": another request is writing"};
+}
+
 bool bindAll(sqlite3_stmt* stmt, const std::vector<SqlValue>& args) {
     int index = 1;
     for (const auto& arg : args) {
@@ -129,12 +187,18 @@ void shopTime(sqlite3_context* context, int, sqlite3_value** args) {
 
 }  // namespace
 
-Database::Lease::Lease(Database& db) : db_(db) {
+Database::Lease::Lease(Database& db, bool writer) : db_(db) {
     if (leasedFrom == &db)
         return;
+    if (writer && db.poolSize_ >= 2 && db.writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs))) {
+        leaseWriter();
+        return;
+    }
     std::unique_lock lock(db.poolMutex_);
-    db.poolFreed_.wait(lock, [&db] {
-        return db.file_.empty() || !db.idle_.empty() || db.pool_.size() + db.opening_ < db.poolSize_;
+    // With two or more, one of the pool's connections is the writer's.
+    const auto shared = db.poolSize_ >= 2 ? db.poolSize_ - 1 : db.poolSize_;
+    db.poolFreed_.wait(lock, [&db, shared] {
+        return db.file_.empty() || !db.idle_.empty() || db.pool_.size() + db.opening_ < shared;
     });
     if (db.file_.empty())
         return;
@@ -157,6 +221,34 @@ Database::Lease::Lease(Database& db) : db_(db) {
         connection_ = made.get();
         db.pool_.push_back(std::move(made));
     }
+    matchQueryOnly(*connection_, db.queryOnly_);
+    leasedFrom = &db;
+    leased = connection_;
+}
+
+void Database::Lease::leaseWriter() {
+    auto& db = db_;
+    std::string file;
+    {
+        std::lock_guard lock(db.poolMutex_);
+        file = db.file_;
+    }
+    if (!file.empty() && !db.writer_) {
+        std::optional<Error> error;
+        db.writer_ = db.connect(SQLITE_OPEN_NOMUTEX, error);
+        if (!db.writer_)
+            platform::foundation::logLine("vomo-backend: " + error->description);
+    }
+    if (file.empty() || !db.writer_) {
+        // The thread works on the database's own connection instead; the request is not lost.
+        db.writeTurn_.pass();
+        return;
+    }
+    connection_ = db.writer_.get();
+    writer_ = true;
+    connection_->holdsTurn = true;
+    connection_->turnForLease = true;
+    matchQueryOnly(*connection_, db.queryOnly_);
     leasedFrom = &db;
     leased = connection_;
 }
@@ -166,6 +258,16 @@ Database::Lease::~Lease() {
         return;
     leasedFrom = nullptr;
     leased = nullptr;
+    if (connection_->holdsTurn) {
+        // A request never leaves a transaction open; should one be, it is undone, not left holding the turn.
+        if (!sqlite3_get_autocommit(connection_->handle))
+            sqlite3_exec(connection_->handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        connection_->holdsTurn = false;
+        connection_->turnForLease = false;
+        db_.writeTurn_.pass();
+    }
+    if (writer_)
+        return;
     {
         std::lock_guard lock(db_.poolMutex_);
         db_.idle_.push_back(connection_);
@@ -200,6 +302,7 @@ void Database::close() {
         std::lock_guard lock(poolMutex_);
         idle_.clear();
         pool_.clear();
+        writer_.reset();
         file_.clear();
     }
     poolFreed_.notify_all();
@@ -238,6 +341,7 @@ std::unique_ptr<Database::Connection> Database::connect(int threading, std::opti
             return nullptr;
         }
     }
+    c->queryOnly = queryOnly_;
     return c;
 }
 
@@ -339,6 +443,13 @@ std::optional<Error> Database::runScript(const std::string& sql) {
     auto* c = connection();
     if (!c)
         return Error{kDomain, 1, "database not open"};
+    // A script may write anything: outside a transaction it waits for the write turn as a whole.
+    if (!c->holdsTurn && sqlite3_get_autocommit(c->handle)) {
+        if (!writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs)))
+            return lockedError(*c, sql);
+        c->holdsTurn = true;
+    }
+    TurnRelease release(writeTurn_, *c);
     char* message = nullptr;
     if (sqlite3_exec(c->handle, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         Error error{kDomain, sqlite3_errcode(c->handle), std::string(message ? message : "?")};
@@ -362,9 +473,16 @@ std::optional<Error> Database::run(const std::string& sql, const std::vector<Sql
             c->failedWrite = error;
         return error;
     };
+    TurnRelease release(writeTurn_, *c);
     Statement st(*c, sql);
     if (!st.get() || !bindAll(st.get(), args))
         return failed();
+    if (!takeWriteTurn(writeTurn_, *c, st.get())) {
+        auto error = lockedError(*c, sql);
+        if (!c->failedWrite)
+            c->failedWrite = error;
+        return error;
+    }
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     }
@@ -386,9 +504,14 @@ nlohmann::json Database::query(const std::string& sql, const std::vector<SqlValu
             c->contended = true;
         platform::foundation::logLine("vomo-backend: " + error.description);
     };
+    TurnRelease release(writeTurn_, *c);
     Statement st(*c, sql);
     if (!st.get() || !bindAll(st.get(), args)) {
         failed();
+        return rows;
+    }
+    if (!takeWriteTurn(writeTurn_, *c, st.get())) {
+        platform::foundation::logLine("vomo-backend: " + lockedError(*c, sql).description);
         return rows;
     }
     auto* stmt = st.get();
@@ -449,6 +572,11 @@ bool Database::contended() const {
     return c && c->contended;
 }
 
+bool Database::writing() const {
+    auto* c = connection();
+    return c && c->holdsTurn;
+}
+
 void Database::forgetFailedWrite() {
     if (auto* c = connection()) {
         c->failedWrite.reset();
@@ -457,13 +585,11 @@ void Database::forgetFailedWrite() {
 }
 
 void Database::setQueryOnly(bool on) {
-    const std::string pragma = on ? "PRAGMA query_only = ON" : "PRAGMA query_only = OFF";
+    // The pooled connections follow as they are leased, each by the thread that holds it.
     std::lock_guard lock(poolMutex_);
     queryOnly_ = on;
-    for (auto* c : idle_)
-        sqlite3_exec(c->handle, pragma.c_str(), nullptr, nullptr, nullptr);
     if (own_)
-        sqlite3_exec(own_->handle, pragma.c_str(), nullptr, nullptr, nullptr);
+        matchQueryOnly(*own_, on);
 }
 
 std::string text(const nlohmann::json& column) {

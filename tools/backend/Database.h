@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/foundation/Error.h"
+#include "tools/backend/WriteTurn.h"
 
 struct sqlite3;
 
@@ -31,8 +32,10 @@ using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>
 /// Several threads use it at once through connections of their own: a thread that holds a `Lease` works on
 /// one of a small pool of connections (a request's worker), any other thread on the database's own
 /// connection (start-up, the driver's look into the outbox, tests). Readers never wait for each other; a
-/// writer takes SQLite's write lock, and waits for it (up to a busy timeout) while another holds it. Each
-/// connection prepares a statement once and reuses it.
+/// writer takes SQLite's write lock, and waits for it (up to a busy timeout) while another holds it: the
+/// writers of this process in line (`WriteTurn`), each woken as the one before it is done. A reading
+/// transaction whose first write finds another writer at work or in line is refused at once, as SQLite
+/// refuses it (`contended`). Each connection prepares a statement once and reuses it.
 ///
 /// Statements can use two functions of the back end's clock: `clock_now()` (seconds since 1970) and
 /// `shop_time(t)` (the reading as "2026-05-20 10:30:00" in the shops' time zone).
@@ -50,16 +53,25 @@ class Database {
     /// thread runs on this database goes through it. A lease waits while every pooled connection is held,
     /// so the pool's size is how many requests work on the database at once. Within a lease the thread
     /// already holds, a second one changes nothing.
+    ///
+    /// A `writer` lease is for work that will write: it waits for the write turn first, holding no
+    /// connection meanwhile, and then works on the one connection kept for the turn's holder, holding the
+    /// turn to the lease's end. With a pool of two or more, that connection is one of the pool's (the
+    /// others serve the rest), so writers in line never keep readers from a connection; with a pool of
+    /// one, a writer lease is an ordinary one.
     class Lease {
       public:
-        explicit Lease(Database& db);
+        explicit Lease(Database& db, bool writer = false);
         ~Lease();
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
 
       private:
+        void leaseWriter();
+
         Database& db_;
         Connection* connection_ = nullptr;
+        bool writer_ = false;
     };
 
     /// How many pooled connections there are at most (at least one); set before the first lease.
@@ -103,6 +115,8 @@ class Database {
     /// reading transaction that could not become a writing one): what it answered is not to be trusted,
     /// and the work is to be done again holding the write lock from its start.
     bool contended() const;
+    /// Whether the calling thread's connection is in a transaction that writes (it holds the write turn).
+    bool writing() const;
     void forgetFailedWrite();
     /// Whether the file cannot be written (opened read-only, or refusing a write lock); the reason.
     std::optional<platform::foundation::Error> writeProblem();
@@ -129,10 +143,13 @@ class Database {
     std::function<void(const std::string&)> trace_;
     std::atomic<bool> queryOnly_{false};
 
+    WriteTurn writeTurn_;
     std::mutex poolMutex_;
     std::condition_variable poolFreed_;
     std::vector<std::unique_ptr<Connection>> pool_;
     std::vector<Connection*> idle_;
+    /// The connection of the write turn's holder (see `Lease`); only that holder touches it.
+    std::unique_ptr<Connection> writer_;
     std::size_t poolSize_ = 1;
     std::size_t opening_ = 0;
 };

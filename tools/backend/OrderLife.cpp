@@ -306,11 +306,9 @@ void OrderLife::advance(Database& db, std::int64_t now) {
         return;
     // Under the write lock the orders are read again: another request may have moved them meanwhile.
     auto error = db.transaction([&]() -> std::optional<Error> {
-        // Orders changed elsewhere (a commit, a refund application) have their next step worked out first.
-        for (const auto& row : db.query("SELECT orderNo FROM orders WHERE dueAt = 0")) {
-            if (auto failed = schedule(db, text(row["orderNo"])))
-                return failed;
-        }
+        // Orders changed elsewhere (the seed, a hand-edited database) have their next step worked out first.
+        if (auto failed = scheduleChanged(db))
+            return failed;
         // Then the steps that have come, earliest first; each step schedules the order's next one, which
         // may have come too (taken, then shipped).
         for (;;) {
@@ -346,6 +344,14 @@ void OrderLife::advance(Database& db, std::int64_t now) {
     });
     if (error)
         platform::foundation::logLine("vomo-backend: the orders' steps on the clock: " + error->description);
+}
+
+std::optional<Error> OrderLife::scheduleChanged(Database& db) {
+    for (const auto& row : db.query("SELECT orderNo FROM orders WHERE dueAt = 0")) {
+        if (auto failed = schedule(db, text(row["orderNo"])))
+            return failed;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::string> OrderLife::perform(Database& db, std::int64_t memberId, const std::string& orderNo,

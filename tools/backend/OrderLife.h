@@ -6,6 +6,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/foundation/Error.h"
+
 namespace vomo::tools {
 
 class Database;
@@ -66,6 +68,10 @@ class OrderLife {
     /// order keeps when its next step falls due (an indexed column, worked out again whenever the order
     /// changes), so a call with nothing due reads no order.
     static void advance(Database& db, std::int64_t now);
+    /// Works out the next step of every order changed since (its due time set to "work it out again"), in
+    /// the caller's writing transaction: a request that changed orders does it before it commits, so that
+    /// the requests after it find nothing to work out and need not write.
+    static std::optional<platform::foundation::Error> scheduleChanged(Database& db);
 
     /// A shopper's or the payment provider's event on the member's committed order, at the back end's
     /// time, in one transaction with `alongside` (which may refuse too); nullopt when done, else the refusal.

@@ -132,34 +132,34 @@ BackendReply Router::badInput(const BackendRequest& request, const std::string& 
     return BackendReply::jsonp(Envelope::fail(problem));
 }
 
+const Router::Route* Router::findRoute(const BackendRequest& request, bool& pathKnown) const {
+    pathKnown = false;
+    if (auto it = routes_.find(request.path); it != routes_.end()) {
+        pathKnown = true;
+        for (const auto& route : it->second) {
+            if (route.method.empty() || route.method == request.method)
+                return &route;
+        }
+        return nullptr;
+    }
+    for (const auto& [prefix, route] : prefixes_) {
+        if (request.path.size() > prefix.size() && request.path.compare(0, prefix.size(), prefix) == 0 &&
+            (route.method.empty() || route.method == request.method))
+            return &route;
+    }
+    return nullptr;
+}
+
 BackendReply Router::dispatch(BackendRequest& request) {
-    const Database::Lease worker(db_);
+    bool pathKnown = false;
+    const Route* found = findRoute(request, pathKnown);
+    const Database::Lease worker(db_, found && found->startsWriting->load());
     try {
         if (beforeEach_)
             beforeEach_();
         request.sessionToken = request.cookie(SessionStore::kCookieName);
         request.memberId = sessions_.member(request.sessionToken);
 
-        const Route* found = nullptr;
-        bool pathKnown = false;
-        if (auto it = routes_.find(request.path); it != routes_.end()) {
-            pathKnown = true;
-            for (const auto& route : it->second) {
-                if (route.method.empty() || route.method == request.method) {
-                    found = &route;
-                    break;
-                }
-            }
-        } else {
-            for (const auto& [prefix, route] : prefixes_) {
-                if (request.path.size() > prefix.size() &&
-                    request.path.compare(0, prefix.size(), prefix) == 0 &&
-                    (route.method.empty() || route.method == request.method)) {
-                    found = &route;
-                    break;
-                }
-            }
-        }
         if (!found) {
             const auto what = pathKnown ? "unsupported method " + request.method + " for /" + request.path
                                         : "unknown request: /" + request.path;
@@ -179,8 +179,11 @@ BackendReply Router::dispatch(BackendRequest& request) {
 BackendReply Router::runRoute(const Route& route, BackendRequest& request) {
     // A request reads beside the others. One whose write meets another request's write lock (or whose
     // reads went stale under another's commit) is undone and run again from its start, this time holding
-    // the write lock from the beginning, so that it waits its turn instead of failing.
+    // the write lock from the beginning, so that it waits its turn instead of failing; so do the route's
+    // requests from then on, from their start.
     for (const bool writer : {false, true}) {
+        if (!writer && route.startsWriting->load())
+            continue;
         // What fell due before the request was written on its own; only the request's own writes count.
         db_.forgetFailedWrite();
         if (auto error = db_.run(writer ? "BEGIN IMMEDIATE" : "BEGIN")) {
@@ -192,6 +195,8 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request) {
         BackendReply reply;
         try {
             reply = runHandler(route, request);
+            if (beforeCommit_ && db_.writing() && !db_.failedWrite() && !db_.contended())
+                beforeCommit_();
         } catch (...) {
             db_.run("ROLLBACK");
             db_.forgetFailedWrite();
@@ -205,8 +210,10 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request) {
         const bool again = !writer && db_.contended();
         db_.run("ROLLBACK");
         db_.forgetFailedWrite();
-        if (again)
+        if (again) {
+            route.startsWriting->store(true);
             continue;
+        }
         logLine("vomo-backend: write failed in " + request.method + " /" + request.path + ": " +
                 (failure ? failure->description : std::string("the database stayed locked")));
         return writeFailed(reply, route.mall);

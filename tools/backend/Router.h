@@ -2,8 +2,10 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +57,9 @@ class Router {
     /// Runs before every request, on the request's worker, outside its transaction: what has fallen due on
     /// the back end's clock.
     void beforeEach(std::function<void()> work) { beforeEach_ = std::move(work); }
+    /// Runs in a request's transaction after its handler, when the request wrote, before it commits: a
+    /// failed write there undoes the request as any other.
+    void beforeCommit(std::function<void()> work) { beforeCommit_ = std::move(work); }
 
     BackendReply dispatch(BackendRequest& request);
 
@@ -71,7 +76,12 @@ class Router {
         JsonHandler json;
         RawHandler raw;
         bool mall = false;
+        /// Set once a request of the route had to run again for another's write lock: from then on its
+        /// requests wait for the write turn first and run holding it, instead of reading only to be undone.
+        std::shared_ptr<std::atomic<bool>> startsWriting = std::make_shared<std::atomic<bool>>(false);
     };
+
+    const Route* findRoute(const BackendRequest& request, bool& pathKnown) const;
 
     BackendReply runJson(const Route& route, BackendRequest& request);
     BackendReply runRoute(const Route& route, BackendRequest& request);
@@ -85,6 +95,7 @@ class Router {
     std::map<std::string, std::vector<Route>> routes_;
     std::vector<std::pair<std::string, Route>> prefixes_;
     std::function<void()> beforeEach_;
+    std::function<void()> beforeCommit_;
 };
 
 }  // namespace vomo::tools

@@ -4,8 +4,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <latch>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <thread>
 
 #include "tests/support/TempHome.h"
 #include "tools/backend/BackendClock.h"
@@ -47,6 +49,43 @@ TEST_F(DatabaseTest, RunsInWriteAheadLogModeWithForeignKeysEnforced) {
         << "stock never goes negative";
     EXPECT_TRUE(db.run(
         "INSERT INTO order_items (orderNo, productId, quantity, price) VALUES ('none', 'P100101', 1, 1)"));
+}
+
+TEST_F(DatabaseTest, AReaderWhoseWriteFindsAWriterAtWorkIsRefusedAndSucceedsWhenRunAgain) {
+    db.setPoolSize(2);
+    const auto stock = number("SELECT stock FROM goods WHERE productId = 'P100101'");
+    ASSERT_NE(stock, 7);
+    std::latch writing(1);
+    std::latch readerRefused(1);
+    std::thread writer([&] {
+        const Database::Lease lease(db, true);
+        // Failures here are expected, not asserted: the reader waits for this thread's signals.
+        EXPECT_FALSE(db.run("BEGIN IMMEDIATE"));
+        EXPECT_FALSE(db.run("UPDATE goods SET stock = 7 WHERE productId = 'P100101'"));
+        writing.count_down();
+        readerRefused.wait();
+        EXPECT_FALSE(db.run("COMMIT"));
+    });
+    {
+        const Database::Lease lease(db);
+        writing.wait();
+        db.forgetFailedWrite();
+        ASSERT_FALSE(db.run("BEGIN"));
+        EXPECT_EQ(number("SELECT stock FROM goods WHERE productId = 'P100101'"), stock)
+            << "reads do not wait";
+        EXPECT_TRUE(db.run("UPDATE goods SET stock = stock - 1 WHERE productId = 'P100101'"));
+        EXPECT_TRUE(db.contended()) << "refused at once, to be run again";
+        db.run("ROLLBACK");
+        readerRefused.count_down();
+        writer.join();
+        db.forgetFailedWrite();
+        // Run again, writing from its start: it waits for nobody now and sees the writer's commit.
+        ASSERT_FALSE(db.run("BEGIN IMMEDIATE"));
+        EXPECT_FALSE(db.run("UPDATE goods SET stock = stock - 1 WHERE productId = 'P100101'"));
+        EXPECT_FALSE(db.run("COMMIT"));
+        EXPECT_FALSE(db.contended());
+    }
+    EXPECT_EQ(number("SELECT stock FROM goods WHERE productId = 'P100101'"), 6);
 }
 
 TEST_F(DatabaseTest, AFileOfAnotherSeedIsMadeAnew) {
