@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Home/HomeBannerItemWebVC.h"
+#include "app/Home/HomeVC.h"
 #include "app/Home/IndexActivityVC.h"
 #include "app/Home/IndexSearchVC.h"
 #include "app/Home/LifeServiceChnanelVC.h"
@@ -34,6 +35,7 @@ void HomeScreens::registerInterfaceFiles() {
     // Scenes of the file that no code opens.
     first->registerViewController("IndexSearchVC",
                                   [](Storyboard&) { return std::make_shared<IndexSearchVC>(); });
+    first->registerViewController("HomeVC", [](Storyboard&) { return std::make_shared<HomeVC>(); });
     first->registerViewController("TempHomeVC", [](Storyboard&) { return std::make_shared<TempHomeVC>(); });
     first->registerViewController("LifeServiceChnanelVC",
                                   [](Storyboard&) { return std::make_shared<LifeServiceChnanelVC>(); });
