@@ -161,6 +161,7 @@ void TempHomeVC::loadData(const std::shared_ptr<LocationModel>& model) {
     VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
     const float latitude = model ? static_cast<float>(model->latitude) : 0.0F;
     const float longitude = model ? static_cast<float>(model->longitude) : 0.0F;
+    ++loadsInFlight_;
     auto page = self();
     requestManager->requestMerchantsByCity(
         model ? model->city : std::nullopt, latitude, longitude, std::string("1"), std::string("1000"),
@@ -170,6 +171,7 @@ void TempHomeVC::loadData(const std::shared_ptr<LocationModel>& model) {
 }
 
 void TempHomeVC::handleReply(const nlohmann::json& reply, const std::optional<fd::Error>& error) {
+    --loadsInFlight_;
     if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
         header->endRefreshing();
     }
@@ -451,6 +453,11 @@ void TempHomeVC::geocoded(const services::ReverseGeoCodeResult& result, int erro
         return;
     }
     if (locationModelFromCache) {
+        // The cached location stays the page's; the spinner locating put up goes unless a load still
+        // runs (its answer takes it away), or it would cover the page for good.
+        if (loadsInFlight_ == 0) {
+            hideOwnLoading();
+        }
         return;
     }
     hideOwnLoading();

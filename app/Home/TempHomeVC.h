@@ -107,6 +107,8 @@ class TempHomeVC : public BaseViewController,
     void hideOwnLoading();
 
     platform::foundation::NotificationCenter::Token addressObserver_;
+    /// Shop loads sent and not answered yet; their answer takes the spinner away.
+    int loadsInFlight_ = 0;
 };
 
 }  // namespace vomo

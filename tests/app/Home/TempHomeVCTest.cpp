@@ -19,6 +19,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressHud.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
@@ -35,6 +36,10 @@ using vomo::TempHomeVC;
 using Reply = vomo::test::TestServer::Reply;
 
 constexpr const char* kTempHomeShopsPath = "/dezi/panoinfo/searchOutlets.ihtml";
+constexpr const char* kTempHomePlaces =
+    R"({"places":[{"name":"万绿园","address":"滨海大道61号","province":"海南省","city":"海口市",
+        "district":"龙华区","streetName":"滨海大道","streetNumber":"61号","latitude":20.0452,
+        "longitude":110.3301}]})";
 constexpr const char* kHaikouOnce = "%E6%B5%B7%E5%8F%A3%E5%B8%82";
 
 json tempHomeShop(const std::string& id, const std::string& name, json sendPrice = 20) {
@@ -129,6 +134,7 @@ TEST_F(TempHomeVCTest, ACachedLocationNamesThePageAndLoadsItsShopsBeforeThePermi
     EXPECT_EQ(page->errorStatus, TempHomeVC::kShopsLoaded);
 
     // Allowed now: locating runs, but the cached location stays the page's.
+    ASSERT_FALSE(services::MapScript::shared().loadPlacesJson(kTempHomePlaces));
     services::MapScript::shared().setUserPosition(services::LocationCoordinate2D{20.0452, 110.3301});
     services::LocationSystem::shared().setAuthorizationStatus(
         services::kAuthorizationStatusAuthorizedWhenInUse);
@@ -137,6 +143,8 @@ TEST_F(TempHomeVCTest, ACachedLocationNamesThePageAndLoadsItsShopsBeforeThePermi
     EXPECT_EQ(title(*page), "送至: 国贸中心");
     EXPECT_EQ(vomo::AppCacheManager::getUserLocationModelFromCache()->name, "国贸中心");
     EXPECT_EQ(citiesAsked().size(), 1u);
+    // The shops came before locating began: its spinner must not stay over the page.
+    EXPECT_EQ(ui::ProgressHud::HUDForView(*page->view()), nullptr);
 }
 
 TEST_F(TempHomeVCTest, WithoutACachedLocationTheTitleWaitsAndNothingLoads) {
@@ -291,10 +299,7 @@ TEST_F(TempHomeVCTest, APickedPlaceLoadsTwiceEndsWithoutThePrefixAndAReloadBring
 }
 
 TEST_F(TempHomeVCTest, WithoutACachedLocationTheGeocodedFixBecomesTheDeliveryLocation) {
-    ASSERT_FALSE(services::MapScript::shared().loadPlacesJson(
-        R"({"places":[{"name":"万绿园","address":"滨海大道61号","province":"海南省","city":"海口市",
-            "district":"龙华区","streetName":"滨海大道","streetNumber":"61号","latitude":20.0452,
-            "longitude":110.3301}]})"));
+    ASSERT_FALSE(services::MapScript::shared().loadPlacesJson(kTempHomePlaces));
     services::MapScript::shared().setUserPosition(services::LocationCoordinate2D{20.0452, 110.3301});
     server.reply(kTempHomeShopsPath, jsonp(listReply({tempHomeShop("1", "A店")})));
     services::LocationSystem::shared().setAuthorizationStatus(
