@@ -16,6 +16,7 @@
 #include "app/Location/LocationPickerFiles.h"
 #include "app/Order/OrderScreens.h"
 #include "app/Promotion/PromotionScreens.h"
+#include "app/Shop/NearbyVC.h"
 #include "app/Shop/ShopScreens.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -45,7 +46,7 @@ void InterfaceFiles::registerAll() {
     Storyboard::registerStoryboard("Main")->setInitialViewController(
         [](Storyboard&) { return std::make_shared<platform::ui::TabBarController>(); });
     registerTabRoot("First", "首页", [] { return std::make_shared<IndexVC>(); });
-    registerTabRoot("Second", "附近");
+    registerTabRoot("Second", "附近", [] { return std::make_shared<NearbyVC>(); });
     AccountScreens::registerScreens();
     AddressScreens::registerInterfaceFiles();
     LocationPickerFiles::registerAll();

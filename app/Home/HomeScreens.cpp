@@ -4,9 +4,12 @@
 #include <string>
 
 #include "app/Home/HomeBannerItemWebVC.h"
+#include "app/Home/HomeVC.h"
 #include "app/Home/IndexActivityVC.h"
 #include "app/Home/IndexChannelVC.h"
+#include "app/Home/IndexSearchVC.h"
 #include "app/Home/LifeServiceChnanelVC.h"
+#include "app/Home/TempHomeVC.h"
 #include "platform/ui/Storyboard.h"
 
 namespace vomo {
@@ -30,6 +33,11 @@ void HomeScreens::registerInterfaceFiles() {
                                   [](Storyboard&) { return std::make_shared<HomeBannerItemWebVC>(); });
     first->registerViewController("IndexActivityVC",
                                   [](Storyboard&) { return std::make_shared<IndexActivityVC>(); });
+    // Scenes of the file that no code opens.
+    first->registerViewController("IndexSearchVC",
+                                  [](Storyboard&) { return std::make_shared<IndexSearchVC>(); });
+    first->registerViewController("HomeVC", [](Storyboard&) { return std::make_shared<HomeVC>(); });
+    first->registerViewController("TempHomeVC", [](Storyboard&) { return std::make_shared<TempHomeVC>(); });
     first->registerViewController("LifeServiceChnanelVC",
                                   [](Storyboard&) { return std::make_shared<LifeServiceChnanelVC>(); });
     first->registerViewController("IndexChannelVC",

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "app/Common/BaseViewController.h"
+#include "app/Common/GoodsListCellDelegate.h"
+#include "app/Common/GoodsSearchHistoryPanelDelegate.h"
 #include "app/Common/IndexActivityCellDelegate.h"
 #include "app/Models/GoodsModel.h"
 #include "app/Models/LocationModel.h"
 #include "app/Models/MerchantModel.h"
 #include "app/Models/ProductListModel.h"
-#include "app/Shop/GoodsListCellDelegate.h"
-#include "app/Shop/GoodsSearchHistoryPanelDelegate.h"
 #include "app/Shop/GoodsSortMenu.h"
 #include "app/Shop/MerchantCategoryModel.h"
 #include "platform/foundation/NotificationCenter.h"

@@ -4,6 +4,7 @@
 
 #include "app/Common/BWCustomPullRefreshGifHeaderNormalY.h"
 #include "app/Common/GoodsPicture.h"
+#include "app/Common/HomeGoodsHeaderCell.h"
 #include "app/Common/SimpleTab.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Models/FloorCellData.h"
@@ -12,7 +13,6 @@
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
 #include "app/Shop/GoodsSortMenu.h"
-#include "app/Shop/HomeGoodsHeaderCell.h"
 #include "app/Shop/HomeGoodsHeaderCell2.h"
 #include "app/Shop/HomeGoodsHeaderCell3.h"
 #include "app/Shop/QKO2OSellerHomeBannerCell.h"

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <utility>
 
+#include "app/Common/HomeGoodsHeaderCell.h"
 #include "app/Common/ScreenWidth.h"
 #include "app/Common/SimpleTab.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Network/AppConfig.h"
 #include "app/Network/RequestManager.h"
 #include "app/Shop/GoodsSortMenu.h"
-#include "app/Shop/HomeGoodsHeaderCell.h"
 #include "app/Shop/HomeGoodsHeaderCell2.h"
 #include "app/Shop/MerchantListItemModel.h"
 #include "app/Shop/QKO2OSellerHomeGoodsCell1.h"

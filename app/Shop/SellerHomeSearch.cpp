@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "app/Shop/GoodsSearchHistory.h"
+#include "app/Common/GoodsSearchHistory.h"
 #include "app/Shop/SellerHome.h"
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/Text.h"

@@ -16,8 +16,10 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/SearchBar.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -159,6 +161,8 @@ std::string AppCommands::help() {
            "  link TEXT               follow a link of the web page\n"
            "  back                    go back\n"
            "  tab INDEX|TITLE         switch tab (0 to 3, or its title)\n"
+           "  scene FILE IDENTIFIER   push the screen IDENTIFIER of interface file FILE (e.g. First) onto\n"
+           "                          the current tab's stack, for a scene no screen of the app opens\n"
            "  pull                    pull the list on screen down to refresh it\n"
            "  more                    drag the list on screen to its end to load more\n"
            "  alert BUTTON|INDEX      answer the alert on screen\n"
@@ -207,6 +211,8 @@ Outcome AppCommands::execute(const Command& command) {
         return back();
     if (name == "tab")
         return args.size() != 1 ? usage("tab INDEX|TITLE") : tab(args[0]);
+    if (name == "scene")
+        return args.size() != 2 ? usage("scene FILE IDENTIFIER") : scene(args[0], args[1]);
     if (name == "pull" || name == "more")
         return drag(name == "pull");
     if (name == "alert")
@@ -473,6 +479,29 @@ Outcome AppCommands::tab(const std::string& which) {
     if (!index)
         return failed("no tab \"" + which + "\" (tabs: " + tabs->describeTabs() + ")");
     return done(ScreenDriver::switchTab(*index), "tab " + which + " cannot be chosen now");
+}
+
+Outcome AppCommands::scene(const std::string& file, const std::string& identifier) {
+    auto* tabs = tabBar();
+    if (tabs == nullptr) {
+        settler_.waitFor([] { return tabBar() != nullptr; }, patience_);
+        tabs = tabBar();
+    }
+    if (tabs == nullptr)
+        return failed("no tab bar on screen");
+    auto* stack = dynamic_cast<ui::NavigationController*>(tabs->selectedViewController().get());
+    if (stack == nullptr)
+        return failed("the current tab has no stack to push onto");
+    auto storyboard = ui::Storyboard::storyboardWithName(file);
+    if (!storyboard)
+        return failed("no interface file \"" + file + "\"");
+    auto screen = storyboard->instantiateViewControllerWithIdentifier(identifier);
+    if (!screen)
+        return failed("no scene \"" + identifier + "\" in interface file \"" + file + "\"");
+    if (dynamic_cast<ui::NavigationController*>(screen.get()) != nullptr)
+        return failed("\"" + identifier + "\" is a navigation stack of its own and cannot be pushed");
+    stack->pushViewController(screen, true);
+    return done(true, "");
 }
 
 Outcome AppCommands::drag(bool pull) {

@@ -44,6 +44,9 @@ class AppCommands : public CommandExecutor {
     Outcome link(const std::string& text);
     Outcome back();
     Outcome tab(const std::string& which);
+    /// Pushes the screen `identifier` of interface file `file` onto the current tab's stack: the way to a
+    /// scene that no code of the app opens.
+    Outcome scene(const std::string& file, const std::string& identifier);
     Outcome drag(bool pull);
     Outcome alert(const std::string& button);
     Outcome wait(const std::string& seconds);

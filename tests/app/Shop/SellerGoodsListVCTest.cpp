@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "app/Common/GoodsCartToolbar.h"
+#include "app/Common/GoodsListCell.h"
+#include "app/Common/GoodsSearchHistory.h"
+#include "app/Common/GoodsSearchHistoryPanel.h"
 #include "app/Common/IndexActivityCell.h"
 #include "app/Models/AppCacheManager.h"
 #include "app/Models/LocationModel.h"
 #include "app/Shop/GoodsDetail.h"
-#include "app/Shop/GoodsListCell.h"
-#include "app/Shop/GoodsSearchHistory.h"
-#include "app/Shop/GoodsSearchHistoryPanel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DropDownMenu.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Common/HomeGoodsHeaderCell.h"
 #include "app/Common/SimpleTab.h"
-#include "app/Shop/HomeGoodsHeaderCell.h"
 #include "app/Shop/HomeGoodsHeaderCell2.h"
 #include "app/Shop/QKO2OSellerHomeGoodsCell1.h"
 #include "app/Shop/QKO2OSellerHomeGoodsCell2.h"

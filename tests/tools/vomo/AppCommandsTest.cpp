@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
@@ -312,6 +313,37 @@ TEST_F(AppCommandsTest, WaitSeeAndTheWordsItDoesNotKnow) {
     EXPECT_EQ(run("quit").then, CommandExecutor::Outcome::Then::Quit);
     EXPECT_EQ(run("relaunch").then, CommandExecutor::Outcome::Then::Relaunch);
     EXPECT_TRUE(run("show").showScreen);
+}
+
+TEST_F(AppCommandsTest, SceneOpensAnInterfaceFileScreenOnTheCurrentTab) {
+    // A file with one screen and one navigation stack, as the app registers its scenes.
+    class Older : public ui::ViewController {};
+    auto file = ui::Storyboard::registerStoryboard("Older");
+    file->registerViewController("OlderVC", [](ui::Storyboard&) { return std::make_shared<Older>(); });
+    file->registerViewController("OlderNav", [](ui::Storyboard&) {
+        return std::make_shared<ui::NavigationController>(std::make_shared<Older>());
+    });
+
+    EXPECT_TRUE(run("tab 首页").ok);
+    const auto scene = run("scene Older OlderVC");
+    EXPECT_TRUE(scene.ok) << scene.message;
+    ui::ViewController::finishPendingTransitions();
+    auto& home = dynamic_cast<ui::NavigationController&>(*tabs->viewControllers()[1]);
+    ASSERT_EQ(home.viewControllers().size(), 2u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Older>(home.topViewController()));
+    EXPECT_EQ(dynamic_cast<ui::NavigationController&>(*tabs->viewControllers()[0]).viewControllers().size(),
+              1u)
+        << "only the current tab's stack grows";
+
+    for (const char* bad :
+         {"scene Older NoSuchVC", "scene Nowhere OlderVC", "scene Older OlderNav", "scene Older", "scene"}) {
+        const auto outcome = run(bad);
+        EXPECT_FALSE(outcome.ok) << bad;
+        EXPECT_FALSE(outcome.message.empty()) << bad;
+    }
+    EXPECT_EQ(home.viewControllers().size(), 2u) << "a refused scene pushes nothing";
+    EXPECT_NE(AppCommands::help().find("scene FILE IDENTIFIER"), std::string::npos);
+    ui::Storyboard::removeAll();
 }
 
 TEST_F(AppCommandsTest, PaymentAndShareOutcomesFollowTheCommands) {

@@ -1,7 +1,7 @@
-#include "app/Shop/GoodsSearchHistoryPanel.h"
+#include "app/Common/GoodsSearchHistoryPanel.h"
 
-#include "app/Shop/GoodsSearchHistory.h"
-#include "app/Shop/GoodsSearchHistoryPanelDelegate.h"
+#include "app/Common/GoodsSearchHistory.h"
+#include "app/Common/GoodsSearchHistoryPanelDelegate.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"

@@ -1,4 +1,4 @@
-#include "app/Shop/GoodsSearchHistory.h"
+#include "app/Common/GoodsSearchHistory.h"
 
 #include <algorithm>
 

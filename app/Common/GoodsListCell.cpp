@@ -1,10 +1,10 @@
-#include "app/Shop/GoodsListCell.h"
+#include "app/Common/GoodsListCell.h"
 
 #include <cstdio>
 
+#include "app/Common/GoodsListCellDelegate.h"
 #include "app/Common/GoodsPicture.h"
 #include "app/Network/AppConfig.h"
-#include "app/Shop/GoodsListCellDelegate.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/Button.h"

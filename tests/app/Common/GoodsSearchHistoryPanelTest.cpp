@@ -1,4 +1,4 @@
-#include "app/Shop/GoodsSearchHistoryPanel.h"
+#include "app/Common/GoodsSearchHistoryPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Common/GoodsSearchHistory.h"
+#include "app/Common/GoodsSearchHistoryPanelDelegate.h"
 #include "app/Models/AppCacheManager.h"
-#include "app/Shop/GoodsSearchHistory.h"
-#include "app/Shop/GoodsSearchHistoryPanelDelegate.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"

@@ -1,4 +1,4 @@
-#include "app/Shop/HomeGoodsHeaderCell.h"
+#include "app/Common/HomeGoodsHeaderCell.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/Shop/GoodsListCell.h"
+#include "app/Common/GoodsListCell.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Shop/GoodsListCellDelegate.h"
+#include "app/Common/GoodsListCellDelegate.h"
 #include "platform/foundation/KeyValueMapping.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/net/ImageCache.h"
@@ -30,12 +30,12 @@ struct PlaceRecorder : vomo::GoodsListCellDelegate {
     void goodsListCellBtnClick(ui::Button& sender) override { places.push_back(sender.tag); }
 };
 
-struct Recorder : PlaceRecorder {
+struct GoodsListRecorder : PlaceRecorder {
     std::vector<long> added;
     void goodsListCellAddToCartBtnClick(ui::Button& sender) override { added.push_back(sender.tag); }
 };
 
-GoodsModel goods(const char* json) {
+GoodsModel listCellGoods(const char* json) {
     return platform::foundation::objectWithKeyValues<GoodsModel>(nlohmann::json::parse(json));
 }
 
@@ -63,7 +63,7 @@ class GoodsListCellTest : public vomo::test::LoopTest {
 TEST_F(GoodsListCellTest, OneGoodsShowsTheLeftPlaceAndTheSeparatorsWhenAsked) {
     GoodsListCell cell;
     cell.setHasLine(true);
-    cell.setDataArray({goods(R"({"commoName":"椰子","salePrice":12.5,"price":15,"stock":"3"})")});
+    cell.setDataArray({listCellGoods(R"({"commoName":"椰子","salePrice":12.5,"price":15,"stock":"3"})")});
     EXPECT_FALSE(view<ui::Button>(cell, 3000).isHidden());
     EXPECT_TRUE(view<ui::Button>(cell, 3001).isHidden());
     EXPECT_FALSE(cell.viewWithTag(9000)->isHidden());
@@ -74,7 +74,7 @@ TEST_F(GoodsListCellTest, OneGoodsShowsTheLeftPlaceAndTheSeparatorsWhenAsked) {
     EXPECT_EQ(view<ui::Button>(cell, 7000).frame(), ui::Rect(137.5, 200.5, 24, 24));
 
     GoodsListCell plain;
-    plain.setDataArray({goods(R"({"commoName":"椰子"})")});
+    plain.setDataArray({listCellGoods(R"({"commoName":"椰子"})")});
     EXPECT_TRUE(plain.viewWithTag(9000)->isHidden());
     EXPECT_TRUE(plain.viewWithTag(8000)->isHidden());
 }
@@ -102,7 +102,7 @@ TEST_F(GoodsListCellTest, PlacesShowTypeNamePricePictureAndStockOfTheirGoods) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.goods);
         // One cell filled again and again: nothing of the goods before stays.
-        cell.setDataArray({goods(c.goods)});
+        cell.setDataArray({listCellGoods(c.goods)});
         EXPECT_EQ(view<ui::Label>(cell, 1200).isHidden(), c.typeName == nullptr);
         if (c.typeName != nullptr) {
             EXPECT_EQ(text(cell, 1200), c.typeName);
@@ -133,7 +133,7 @@ TEST_F(GoodsListCellTest, ThePriceKeepsItsCentsAndFallsBackToTheListPrice) {
     GoodsListCell cell;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.goods);
-        cell.setDataArray({goods(c.goods), goods(c.goods)});
+        cell.setDataArray({listCellGoods(c.goods), listCellGoods(c.goods)});
         EXPECT_EQ(text(cell, 6000), c.price);
         EXPECT_EQ(text(cell, 6001), c.price);
     }
@@ -142,10 +142,10 @@ TEST_F(GoodsListCellTest, ThePriceKeepsItsCentsAndFallsBackToTheListPrice) {
 TEST_F(GoodsListCellTest, TapsInsideTheRowsGoodsReachTheDelegate) {
     platform::foundation::LogCapture log;
     GoodsListCell cell;
-    auto recorder = std::make_shared<Recorder>();
+    auto recorder = std::make_shared<GoodsListRecorder>();
     cell.delegate = recorder;
-    cell.setDataArray(
-        {goods(R"({"commoSkuNo":"S1","stock":"0"})"), goods(R"({"commoSkuNo":"S2","stock":"4"})")});
+    cell.setDataArray({listCellGoods(R"({"commoSkuNo":"S1","stock":"0"})"),
+                       listCellGoods(R"({"commoSkuNo":"S2","stock":"4"})")});
     view<ui::Button>(cell, 3001).tap();
     view<ui::Button>(cell, 7000).tap();
     EXPECT_EQ(recorder->places, std::vector<long>{3001});
@@ -153,7 +153,7 @@ TEST_F(GoodsListCellTest, TapsInsideTheRowsGoodsReachTheDelegate) {
     EXPECT_TRUE(log.contains("GoodsListCell->btnClick->btn.tag :3001"));
 
     // A row filled again with one goods: the right place takes no taps.
-    cell.setDataArray({goods(R"({"commoSkuNo":"S3"})")});
+    cell.setDataArray({listCellGoods(R"({"commoSkuNo":"S3"})")});
     cell.btnClick(view<ui::Button>(cell, 3001));
     cell.addToCartBtnClick(view<ui::Button>(cell, 7001));
     EXPECT_EQ(recorder->places.size(), 1u);
