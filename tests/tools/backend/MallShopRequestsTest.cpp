@@ -62,7 +62,7 @@ TEST_F(MallShopRequestsTest, AShopSearchTakesWordCategoryAndOrder) {
         {"&shopId=MS01&keyWord=&catNo=SC01&sortKey=salesVolume&pageNo=1&pageSize=10", {"C1001", "C1003"}},
         {"&shopId=MS01&keyWord=&catNo=SC010201&sortKey=default&pageNo=1&pageSize=10", {"C1003"}},
         {"&shopId=MS01&keyWord=&catNo=&sortKey=default&pageNo=2&pageSize=2", {"C1003"}},
-        {"&shopId=MS02&keyWord=&catNo=&sortKey=default&pageNo=1&pageSize=10", {"C1004"}},
+        {"&shopId=MS02&keyWord=&catNo=&sortKey=default&pageNo=1&pageSize=10", {"C1004", "C1005"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(search(c.query), c.found) << c.query;
