@@ -296,10 +296,13 @@ TEST_F(IndexVCLocatingTest, AGeocodedFixBecomesTheChosenAndTheLastLocatedPlace) 
             EXPECT_EQ(record->name, c.placeName);
             EXPECT_NEAR(record->latitude, kGuomao.latitude, 1e-5);
         }
-        // The floors of the located place follow.
+        // The floors of the located place follow. The two loads travel on connections of their own, so
+        // the server may take the second first.
         const auto sent = requestsTo(kFloorPath);
         ASSERT_EQ(sent.size(), 2u);
-        EXPECT_EQ(dataOf(sent.back()), (json{{"latitude", "20.030100"}, {"longitude", "110.341202"}}));
+        const json locatedFloors = {{"latitude", "20.030100"}, {"longitude", "110.341202"}};
+        EXPECT_TRUE(dataOf(sent.front()) == locatedFloors || dataOf(sent.back()) == locatedFloors)
+            << dataOf(sent.front()) << " then " << dataOf(sent.back());
     }
 }
 
