@@ -6,10 +6,10 @@
 #include "app/Account/MyMelaVC.h"
 #include "app/Account/MySettingsVC.h"
 #include "app/Account/XnKeFuMessageVC.h"
-#include "app/App/TabPlaceholderVC.h"
 #include "app/Common/BWCustomNavigationController.h"
 #include "app/Common/HelpVC.h"
 #include "app/Common/QKQKUMShareView.h"
+#include "app/Promotion/CouponVC.h"
 #include "app/Promotion/RecommendCouponsVC.h"
 #include "platform/ui/Storyboard.h"
 
@@ -20,14 +20,6 @@ using platform::ui::ViewController;
 using Kind = Storyboard::SegueKind;
 
 namespace {
-
-// The refunds and the coupons have no screens of their own yet; their segues show a plain screen with the
-// page's title. The orders' screens register their own segue (OrderScreens).
-Storyboard::Factory plainScreen(const std::string& title) {
-    return [title](Storyboard&) -> std::shared_ptr<ViewController> {
-        return std::make_shared<TabPlaceholderVC>(title);
-    };
-}
 
 Storyboard::Factory loginPage() {
     return [](Storyboard& file) { return file.instantiateViewControllerWithIdentifier("signinvcNav"); };
@@ -51,7 +43,12 @@ void MyCentreScreens::registerInterfaceFiles() {
 
     const std::string centre = "MyMelaVC";
     fourth->registerSegue("modaltologin", Kind::Modal, loginPage(), centre);
-    fourth->registerSegue("pushtomycoupons", Kind::Push, plainScreen("我的优惠券"), centre);
+    auto couponCentre = [](Storyboard&) -> std::shared_ptr<ViewController> {
+        return std::make_shared<CouponVC>();
+    };
+    fourth->registerSegue("pushtomycoupons", Kind::Push, couponCentre, centre);
+    fourth->registerSegue("pushtocoupon", Kind::Push, couponCentre, centre);
+    CouponVC::registerIn(*fourth);
     fourth->registerSegue(
         "pushtoMyMelaVC", Kind::Push, [](Storyboard&) { return std::make_shared<RecommendCouponsVC>(); },
         centre);
