@@ -39,6 +39,8 @@ void O2OCouponsDescVC::loadPage() {
     request.url = AppConfig::baseUrl() + kRulesPath;
     request.ignoreLocalCache = true;
     request.timeoutSeconds = kLoadTimeoutSeconds;
+    // The 30 seconds hold for the whole load too: a server that drips the page never gets longer.
+    request.deadlineSeconds = kLoadTimeoutSeconds;
     auto& cache = platform::net::UrlCache::shared();
     cache.removeAllCachedResponses();
     cache.setDiskCapacity(0);
