@@ -264,6 +264,54 @@ TEST_F(ScreenRendererTest, AnImageViewShowsItsPicturesColours) {
     }
 }
 
+/// A picture whose left half is red and right half blue, in premultiplied ARGB.
+std::string halvesPng(int w, int h) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<std::size_t>(y * w + x)] = x < w / 2 ? 0xFFE00000 : 0xFF0000E0;
+    }
+    return Picture(w, h, 1, std::move(pixels)).pngBytes();
+}
+
+TEST_F(ScreenRendererTest, LargePicturesShrunkIntoTheirViewsKeepTheirLookFromFrameToFrame) {
+    struct Case {
+        const char* how;
+        Rect frame;
+        ui::View::ContentMode mode;
+        bool clips;
+    };
+    // The picture is 4 pixels to each of the view's (2 pixels to a point).
+    const Case cases[] = {
+        {"on the pixel grid", Rect(50, 300, 100, 50), ui::View::ContentMode::ScaleToFill, false},
+        {"off the pixel grid", Rect(50.25, 300.25, 100.5, 50.25), ui::View::ContentMode::ScaleToFill, false},
+        {"filled and clipped", Rect(50, 300, 100, 50), ui::View::ContentMode::ScaleAspectFill, true},
+    };
+    for (const auto& c : cases) {
+        auto view = ui::ImageView::create(c.frame);
+        view->contentMode = c.mode;
+        view->setClipsToBounds(c.clips);
+        view->setImage(ui::Image::imageWithData(halvesPng(800, 200)));
+        screen().addSubview(view);
+        const Picture first = render();
+        EXPECT_TRUE(near(first.pixelAtPoint(c.frame.x() + 3, c.frame.midY()), 0xE0, 0, 0)) << c.how;
+        EXPECT_TRUE(near(first.pixelAtPoint(c.frame.maxX() - 3, c.frame.midY()), 0, 0, 0xE0)) << c.how;
+        EXPECT_TRUE(near(first.pixelAtPoint(c.frame.x() + 3, c.frame.y() + 1), 0xE0, 0, 0))
+            << c.how << ": top";
+        EXPECT_TRUE(near(first.pixelAtPoint(c.frame.midX(), c.frame.y() - 2), 255, 255, 255)) << c.how;
+        EXPECT_TRUE(near(first.pixelAtPoint(c.frame.x() - 2, c.frame.midY()), 255, 255, 255)) << c.how;
+        EXPECT_TRUE(near(first.pixelAtPoint(c.frame.maxX() + 2, c.frame.midY()), 255, 255, 255)) << c.how;
+        EXPECT_TRUE(render() == first) << c.how << ": the next frame is the same";
+
+        // A new picture in the same view is drawn, not the one kept for the old.
+        view->setImage(ui::Image::imageWithData(solidPng(800, 200, 0xFF00C000)));
+        const Picture changed = render();
+        EXPECT_TRUE(near(changed.pixelAtPoint(c.frame.x() + 3, c.frame.midY()), 0, 0xC0, 0)) << c.how;
+        EXPECT_TRUE(near(changed.pixelAtPoint(c.frame.maxX() - 3, c.frame.midY()), 0, 0xC0, 0)) << c.how;
+        view->removeFromSuperview();
+    }
+}
+
 TEST_F(ScreenRendererTest, AspectFitLeavesTheRestOfTheViewEmpty) {
     auto view = ui::ImageView::create(Rect(0, 100, 100, 100));
     view->contentMode = ui::View::ContentMode::ScaleAspectFit;
