@@ -175,6 +175,34 @@ TEST_F(ScreenRendererTest, LeadingSpacesTakeTheRoomTheMetricGivesThem) {
     }
 }
 
+TEST_F(ScreenRendererTest, ALabelChangedBetweenFramesShowsTheChange) {
+    // Lines shaped for one frame are kept for the next: each change must still reach the screen.
+    const auto reddish = [](Rgba p) { return p.red > 150 && p.green < 120 && p.blue < 120; };
+    const auto bluish = [](Rgba p) { return p.blue > 150 && p.red < 120 && p.green < 120; };
+    auto label = ui::Label::create(Rect(20, 200, 300, 30));
+    label->textColor = Color::redColor();
+    label->setText("限时秒杀限时秒杀");
+    screen().addSubview(label);
+    const Rect whole(0, 190, 375, 50);
+    ASSERT_GT(countPixels(render(), whole, reddish), 40);
+
+    label->textColor = Color::blueColor();
+    Picture picture = render();
+    EXPECT_EQ(countPixels(picture, whole, reddish), 0) << "a new colour";
+    EXPECT_GT(countPixels(picture, whole, bluish), 40) << "a new colour";
+
+    label->setText("秒杀");
+    picture = render();
+    EXPECT_GT(countPixels(picture, Rect(20, 190, 40, 50), bluish), 20) << "a shorter text";
+    EXPECT_EQ(countPixels(picture, Rect(70, 190, 305, 50), bluish), 0) << "a shorter text";
+
+    label->setText("限时秒杀限时秒杀");
+    label->setFrame(Rect(20, 200, 60, 30));
+    picture = render();
+    EXPECT_GT(countPixels(picture, Rect(20, 190, 60, 50), bluish), 20) << "a narrower label";
+    EXPECT_EQ(countPixels(picture, Rect(84, 190, 291, 50), bluish), 0) << "a narrower label cuts its text";
+}
+
 TEST_F(ScreenRendererTest, AToastSitsCentredNearTheBottomWithItsTextCentredInIt) {
     const Rect window = ui::Screen::mainScreen().bounds();
     auto hud = ui::ProgressHud::showHUDAddedTo(screen(), false);
