@@ -16,6 +16,8 @@ struct Artwork::Entry {
     cairo_surface_t* png = nullptr;
     ui::Size size;
     std::map<long, cairo_surface_t*> pixels;  // by scale × 100
+    /// The vector picture rasterised at the pixel sizes it was drawn at.
+    std::map<std::pair<int, int>, cairo_surface_t*> rasters;
 
     ~Entry() {
         if (svg != nullptr)
@@ -23,6 +25,8 @@ struct Artwork::Entry {
         if (png != nullptr)
             cairo_surface_destroy(png);
         for (auto& [scale, surface] : pixels)
+            cairo_surface_destroy(surface);
+        for (auto& [size, surface] : rasters)
             cairo_surface_destroy(surface);
     }
 };
@@ -101,9 +105,11 @@ bool Artwork::draw(cairo_t* cr, const std::string& name, const ui::Rect& rect) {
         return true;
     cairo_save(cr);
     if (entry->svg != nullptr) {
-        // The viewport is the rectangle: pictures that stretch say so themselves (preserveAspectRatio).
-        const RsvgRectangle viewport{rect.x(), rect.y(), rect.width(), rect.height()};
-        rsvg_handle_render_document(entry->svg, cr, &viewport, nullptr);
+        if (!drawRaster(cr, *entry, rect)) {
+            // The viewport is the rectangle: pictures that stretch say so themselves (preserveAspectRatio).
+            const RsvgRectangle viewport{rect.x(), rect.y(), rect.width(), rect.height()};
+            rsvg_handle_render_document(entry->svg, cr, &viewport, nullptr);
+        }
     } else {
         cairo_rectangle(cr, rect.x(), rect.y(), rect.width(), rect.height());
         cairo_clip(cr);
@@ -115,6 +121,58 @@ bool Artwork::draw(cairo_t* cr, const std::string& name, const ui::Rect& rect) {
         cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
         cairo_paint(cr);
     }
+    cairo_restore(cr);
+    return true;
+}
+
+bool Artwork::drawRaster(cairo_t* cr, Entry& entry, const ui::Rect& rect) {
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0)
+        return false;
+    double x0 = rect.x(), y0 = rect.y(), x1 = rect.maxX(), y1 = rect.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    // Only on the pixel grid: there the picture rasterised once and copied into place gives the very
+    // pixels that drawing the vector picture in place would.
+    if (x0 != std::round(x0) || y0 != std::round(y0) || x1 != std::round(x1) || y1 != std::round(y1))
+        return false;
+    const int width = static_cast<int>(x1 - x0);
+    const int height = static_cast<int>(y1 - y0);
+    const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    if (width <= 0 || height <= 0 || bytes > kRasterBudget / 4)
+        return false;
+    cairo_surface_t* raster = nullptr;
+    if (auto found = entry.rasters.find({width, height}); found != entry.rasters.end()) {
+        raster = found->second;
+    } else {
+        // A simple bound: the app draws a few dozen pictures at a few sizes each; past it, start again.
+        if (rasterBytes_ + bytes > kRasterBudget) {
+            for (auto& [name, other] : entries_) {
+                if (!other)
+                    continue;
+                for (auto& [size, surface] : other->rasters)
+                    cairo_surface_destroy(surface);
+                other->rasters.clear();
+            }
+            rasterBytes_ = 0;
+        }
+        raster = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        cairo_t* own = cairo_create(raster);
+        // The same scale as the frame's, so that only a whole number of pixels moves.
+        cairo_scale(own, m.xx, m.yy);
+        const RsvgRectangle viewport{0, 0, rect.width(), rect.height()};
+        rsvg_handle_render_document(entry.svg, own, &viewport, nullptr);
+        cairo_destroy(own);
+        cairo_surface_flush(raster);
+        entry.rasters[{width, height}] = raster;
+        rasterBytes_ += bytes;
+    }
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, raster, x0, y0);
+    cairo_rectangle(cr, x0, y0, width, height);
+    cairo_fill(cr);
     cairo_restore(cr);
     return true;
 }

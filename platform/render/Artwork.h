@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -43,6 +44,13 @@ class Artwork {
   private:
     struct Entry;
     Entry* find(const std::string& name);
+    /// Draws the vector picture of `entry` from a copy rasterised at `rect`'s size in pixels, kept for the
+    /// next frame; false where that would not give the same pixels (off the pixel grid, a rotation) or
+    /// the copy would be too large: the caller draws the vector picture.
+    bool drawRaster(cairo_t* cr, Entry& entry, const ui::Rect& rect);
+    /// Memory for the rasterised copies, about two 750×1334 screens.
+    static constexpr std::size_t kRasterBudget = std::size_t{8} << 20;
+    std::size_t rasterBytes_ = 0;
     std::string folder_;
     std::map<std::string, std::unique_ptr<Entry>> entries_;
     std::map<std::string, bool> logged_;

@@ -1,6 +1,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/Artwork.h"
 #include "platform/render/Icons.h"
@@ -65,6 +66,47 @@ void blit(cairo_t* cr, cairo_surface_t* surface, const Rect& from, const Rect& t
     cairo_surface_destroy(part);
 }
 
+/// Draws the whole of `image`'s decoded `surface` into `to` from a copy already scaled to `to`'s size in
+/// pixels, so that the frame copies pixels rather than resampling the picture. False when it cannot (a
+/// rotated or mirrored drawing, a picture too large to keep): the caller scales it as before.
+bool drawPrescaled(const Paint& paint, const ui::ImagePtr& image, cairo_surface_t* surface, const Rect& to) {
+    cairo_t* cr = paint.cr;
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0)
+        return false;
+    double clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
+    cairo_clip_extents(cr, &clipX0, &clipY0, &clipX1, &clipY1);
+    // Off screen, or under a clip that hides it: nothing to draw, and nothing to scale and keep.
+    if (to.maxX() <= clipX0 || to.x() >= clipX1 || to.maxY() <= clipY0 || to.y() >= clipY1)
+        return true;
+    double x0 = to.x(), y0 = to.y(), x1 = to.maxX(), y1 = to.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    const int width = static_cast<int>(std::lround(x1 - x0));
+    const int height = static_cast<int>(std::lround(y1 - y0));
+    // A picture drawn at its own size has nothing to gain.
+    if (width == cairo_image_surface_get_width(surface) && height == cairo_image_surface_get_height(surface))
+        return false;
+    cairo_surface_t* scaled = paint.images.scaled().scaled(image, surface, width, height);
+    if (scaled == nullptr)
+        return false;
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+    cairo_clip(cr);
+    // On the pixel grid (the usual case) this is a plain copy; off it, Cairo interpolates by a fraction of
+    // a pixel.
+    cairo_translate(cr, x0, y0);
+    cairo_scale(cr, (x1 - x0) / width, (y1 - y0) / height);
+    cairo_set_source_surface(cr, scaled, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_paint(cr);
+    cairo_restore(cr);
+    return true;
+}
+
 }  // namespace
 
 void drawImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target, ui::View::ContentMode mode,
@@ -76,11 +118,13 @@ void drawImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target
         const double w = cairo_image_surface_get_width(surface);
         const double h = cairo_image_surface_get_height(surface);
         const Rect to = placed(ui::Size{w, h}, target, mode);
-        cairo_save(cr);
         // A picture larger than its view is cut at the view's edge only when the view clips; the drawn
         // part is the whole picture placed by the mode.
-        blit(cr, surface, Rect(0, 0, w, h), to);
-        cairo_restore(cr);
+        if (!drawPrescaled(paint, image, surface, to)) {
+            cairo_save(cr);
+            blit(cr, surface, Rect(0, 0, w, h), to);
+            cairo_restore(cr);
+        }
         return;
     }
     if (image->name().empty()) {

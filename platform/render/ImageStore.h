@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/render/Artwork.h"
+#include "platform/render/ScaledPictures.h"
 #include "platform/ui/Image.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -29,6 +30,9 @@ class ImageStore {
     /// The app's named pictures.
     Artwork& artwork() { return artwork_; }
 
+    /// The decoded pictures scaled to the sizes they are drawn at.
+    ScaledPictures& scaled() { return scaled_; }
+
   private:
     struct Entry {
         std::weak_ptr<const ui::Image> image;
@@ -37,6 +41,7 @@ class ImageStore {
     void forgetGone();
     std::map<const ui::Image*, Entry> entries_;
     Artwork artwork_;
+    ScaledPictures scaled_;
 };
 
 }  // namespace platform::render

@@ -13,7 +13,8 @@ namespace platform::render {
 /// Draws what the shopper sees: the key window's visible views in their order, clipped where they clip,
 /// with their colours, borders, corners, layers, texts and images, and what the platform shows around
 /// them (the tab bar, the keyboard, alerts over a dimmed screen). Nothing of a frame's drawing is kept for
-/// the next but the decoded pictures and the fonts, so the same screen gives the same pixels every time;
+/// the next but the decoded pictures (and their copies scaled to where they are drawn), rasterised
+/// artwork, the shaped lines of text and the fonts, so the same screen gives the same pixels every time;
 /// the memory drawn into is kept (a 750×1334 frame is 4 MB, which a fresh allocation would have the
 /// kernel zero page by page every frame) and changes only with the picture's size.
 ///

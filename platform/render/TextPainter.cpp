@@ -24,16 +24,6 @@ guint16 channel(double c) {
     return static_cast<guint16>(std::lround(std::clamp(c, 0.0, 1.0) * 65535));
 }
 
-/// What one character is drawn with.
-struct CharStyle {
-    double size = 0;
-    bool bold = false;
-    ui::Color color;
-    int strike = 0;
-    std::optional<ui::Color> strikeColor;
-    bool operator==(const CharStyle&) const = default;
-};
-
 }  // namespace
 
 TextPainter::TextPainter() {
@@ -49,6 +39,7 @@ TextPainter::TextPainter() {
 }
 
 TextPainter::~TextPainter() {
+    forgetShapedLines();
     for (auto& [key, description] : descriptions_)
         pango_font_description_free(description);
     g_object_unref(context_);
@@ -208,100 +199,154 @@ void TextPainter::draw(cairo_t* cr, std::string_view text,
             continue;
         }
         const std::string lineText = ui::Utf8Text::encode(lineChars);
-        ui::Font base = style.font;
-        base.pointSize = lineStyles.front().size;
-        PangoLayout* layout = lineLayout(lineText, base);
-
-        // Runs of one style become Pango attributes, by byte offset in the line.
-        PangoAttrList* attrs = pango_attr_list_new();
-        std::size_t byte = 0;
-        std::size_t runStart = 0;
-        std::size_t startByte = 0;
-        for (std::size_t k = 0; k <= lineChars.size(); ++k) {
-            const bool ends = k == lineChars.size() || !(lineStyles[k] == lineStyles[runStart]);
-            if (ends) {
-                const CharStyle& s = lineStyles[runStart];
-                auto add = [&](PangoAttribute* a) {
-                    a->start_index = static_cast<guint>(startByte);
-                    a->end_index = static_cast<guint>(byte);
-                    pango_attr_list_insert(attrs, a);
-                };
-                add(pango_attr_size_new_absolute(static_cast<int>(std::lround(s.size * PANGO_SCALE))));
-                add(pango_attr_weight_new(s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL));
-                add(pango_attr_foreground_new(channel(s.color.red), channel(s.color.green),
-                                              channel(s.color.blue)));
-                add(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(s.color.alpha))));
-                if (s.strike != 0) {
-                    add(pango_attr_strikethrough_new(TRUE));
-                    if (s.strikeColor)
-                        add(pango_attr_strikethrough_color_new(channel(s.strikeColor->red),
-                                                               channel(s.strikeColor->green),
-                                                               channel(s.strikeColor->blue)));
-                }
-                runStart = k;
-                startByte = byte;
-            }
-            if (k < lineChars.size())
-                byte += ui::Utf8Text::encode(lineChars[k]).size();
-        }
-        // Screens indent a text with spaces to leave room for a badge drawn over its start: a space takes the
-        // room the metric gives it, not the font's narrower one.
-        byte = 0;
-        for (std::size_t k = 0; k < lineChars.size(); ++k) {
-            const std::size_t length = ui::Utf8Text::encode(lineChars[k]).size();
-            if (lineChars[k] == U' ') {
-                ui::Font spaceFont = base;
-                spaceFont.pointSize = lineStyles[k].size;
-                if (const double widening = spaceWidening(spaceFont); widening > 0) {
-                    PangoAttribute* a =
-                        pango_attr_letter_spacing_new(static_cast<int>(std::lround(widening * PANGO_SCALE)));
-                    a->start_index = static_cast<guint>(byte);
-                    a->end_index = static_cast<guint>(byte + length);
-                    pango_attr_list_insert(attrs, a);
-                }
-            }
-            byte += length;
-        }
-        pango_layout_set_attributes(layout, attrs);
-        pango_attr_list_unref(attrs);
-        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
-        pango_layout_set_alignment(layout, alignment);
-
-        // The font draws some characters (digits, "%", Latin capitals) wider than the metric that sized the
-        // label counts them. The line is drawn narrowed to the metric's width, so that a label sized to fit
-        // its text shows it whole, and a cut falls where the metric puts it.
-        PangoRectangle natural;
-        pango_layout_get_extents(layout, nullptr, &natural);
-        double metricWidth = 0;
-        for (std::size_t k = 0; k < lineChars.size(); ++k)
-            metricWidth += ui::TextMetric::advance(lineChars[k], lineStyles[k].size);
-        const double naturalWidth = static_cast<double>(natural.width) / PANGO_SCALE;
-        const double narrowing =
-            naturalWidth > metricWidth && metricWidth > 0 ? metricWidth / naturalWidth : 1.0;
-
-        if (ellipsize != PANGO_ELLIPSIZE_NONE)
-            pango_layout_set_width(
-                layout, static_cast<int>(std::max(1.0, rect.width() + kSlack) / narrowing * PANGO_SCALE));
-        pango_layout_set_ellipsize(layout, ellipsize);
-
-        PangoRectangle logical;
-        pango_layout_get_extents(layout, nullptr, &logical);
-        const double logicalHeight = static_cast<double>(logical.height) / PANGO_SCALE;
+        const ShapedLine& shaped =
+            shapedLine(lineText, lineChars, lineStyles, style.font, alignment, ellipsize, rect.width());
+        const double narrowing = shaped.narrowing;
+        const double logicalHeight = shaped.height;
         double x = rect.x();
         if (ellipsize == PANGO_ELLIPSIZE_NONE && alignment != PANGO_ALIGN_LEFT) {
-            const double w = static_cast<double>(logical.width) / PANGO_SCALE * narrowing;
+            const double w = shaped.width * narrowing;
             x += alignment == PANGO_ALIGN_CENTER ? (rect.width() - w) / 2 : rect.width() - w;
         }
         cairo_save(cr);
         cairo_translate(cr, x, top + (lineHeight - logicalHeight) / 2);
         cairo_scale(cr, narrowing, 1);
         cairo_move_to(cr, 0, 0);
-        pango_cairo_show_layout(cr, layout);
+        pango_cairo_show_layout(cr, shaped.layout);
         cairo_restore(cr);
-        g_object_unref(layout);
         top += lineHeight;
     }
     cairo_new_path(cr);
+}
+
+const TextPainter::ShapedLine& TextPainter::shapedLine(const std::string& lineText,
+                                                       const std::vector<char32_t>& lineChars,
+                                                       const std::vector<CharStyle>& lineStyles,
+                                                       const ui::Font& font, int alignmentValue,
+                                                       int ellipsizeValue, double rectWidth) {
+    const auto alignment = static_cast<PangoAlignment>(alignmentValue);
+    const auto ellipsize = static_cast<PangoEllipsizeMode>(ellipsizeValue);
+    // Everything the shaped line depends on: its text, each run of one style, how it is aligned and cut,
+    // and the width it is cut to.
+    std::string key = lineText;
+    key.push_back('\0');
+    auto put = [&key](auto value) { key.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    put(font.isBold());
+    put(static_cast<int>(alignment));
+    put(static_cast<int>(ellipsize));
+    if (ellipsize != PANGO_ELLIPSIZE_NONE)
+        put(std::lround(rectWidth * 64));
+    for (std::size_t k = 0; k < lineStyles.size(); ++k) {
+        if (k > 0 && lineStyles[k] == lineStyles[k - 1])
+            continue;
+        const CharStyle& s = lineStyles[k];
+        put(k);
+        put(s.size);
+        put(s.bold);
+        put(s.color.red);
+        put(s.color.green);
+        put(s.color.blue);
+        put(s.color.alpha);
+        put(s.strike);
+        if (s.strikeColor) {
+            put(s.strikeColor->red);
+            put(s.strikeColor->green);
+            put(s.strikeColor->blue);
+        }
+    }
+    auto found = shaped_.find(key);
+    if (found != shaped_.end())
+        return found->second;
+    // A simple bound: screens draw a few hundred lines, so a full cache means the texts moved on.
+    if (shaped_.size() >= kShapedLinesKept)
+        forgetShapedLines();
+
+    ui::Font base = font;
+    base.pointSize = lineStyles.front().size;
+    PangoLayout* layout = lineLayout(lineText, base);
+
+    // Runs of one style become Pango attributes, by byte offset in the line.
+    PangoAttrList* attrs = pango_attr_list_new();
+    std::size_t byte = 0;
+    std::size_t runStart = 0;
+    std::size_t startByte = 0;
+    for (std::size_t k = 0; k <= lineChars.size(); ++k) {
+        const bool ends = k == lineChars.size() || !(lineStyles[k] == lineStyles[runStart]);
+        if (ends) {
+            const CharStyle& s = lineStyles[runStart];
+            auto add = [&](PangoAttribute* a) {
+                a->start_index = static_cast<guint>(startByte);
+                a->end_index = static_cast<guint>(byte);
+                pango_attr_list_insert(attrs, a);
+            };
+            add(pango_attr_size_new_absolute(static_cast<int>(std::lround(s.size * PANGO_SCALE))));
+            add(pango_attr_weight_new(s.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL));
+            add(pango_attr_foreground_new(channel(s.color.red), channel(s.color.green),
+                                          channel(s.color.blue)));
+            add(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(s.color.alpha))));
+            if (s.strike != 0) {
+                add(pango_attr_strikethrough_new(TRUE));
+                if (s.strikeColor)
+                    add(pango_attr_strikethrough_color_new(channel(s.strikeColor->red),
+                                                           channel(s.strikeColor->green),
+                                                           channel(s.strikeColor->blue)));
+            }
+            runStart = k;
+            startByte = byte;
+        }
+        if (k < lineChars.size())
+            byte += ui::Utf8Text::encode(lineChars[k]).size();
+    }
+    // Screens indent a text with spaces to leave room for a badge drawn over its start: a space takes the
+    // room the metric gives it, not the font's narrower one.
+    byte = 0;
+    for (std::size_t k = 0; k < lineChars.size(); ++k) {
+        const std::size_t length = ui::Utf8Text::encode(lineChars[k]).size();
+        if (lineChars[k] == U' ') {
+            ui::Font spaceFont = base;
+            spaceFont.pointSize = lineStyles[k].size;
+            if (const double widening = spaceWidening(spaceFont); widening > 0) {
+                PangoAttribute* a =
+                    pango_attr_letter_spacing_new(static_cast<int>(std::lround(widening * PANGO_SCALE)));
+                a->start_index = static_cast<guint>(byte);
+                a->end_index = static_cast<guint>(byte + length);
+                pango_attr_list_insert(attrs, a);
+            }
+        }
+        byte += length;
+    }
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+    pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+    pango_layout_set_alignment(layout, alignment);
+
+    // The font draws some characters (digits, "%", Latin capitals) wider than the metric that sized the
+    // label counts them. The line is drawn narrowed to the metric's width, so that a label sized to fit
+    // its text shows it whole, and a cut falls where the metric puts it.
+    PangoRectangle natural;
+    pango_layout_get_extents(layout, nullptr, &natural);
+    double metricWidth = 0;
+    for (std::size_t k = 0; k < lineChars.size(); ++k)
+        metricWidth += ui::TextMetric::advance(lineChars[k], lineStyles[k].size);
+    const double naturalWidth = static_cast<double>(natural.width) / PANGO_SCALE;
+    const double narrowing = naturalWidth > metricWidth && metricWidth > 0 ? metricWidth / naturalWidth : 1.0;
+
+    if (ellipsize != PANGO_ELLIPSIZE_NONE)
+        pango_layout_set_width(layout,
+                               static_cast<int>(std::max(1.0, rectWidth + kSlack) / narrowing * PANGO_SCALE));
+    pango_layout_set_ellipsize(layout, ellipsize);
+
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    const ShapedLine line{layout, narrowing, static_cast<double>(logical.width) / PANGO_SCALE,
+                          static_cast<double>(logical.height) / PANGO_SCALE};
+    return shaped_.emplace(std::move(key), line).first->second;
+}
+
+void TextPainter::forgetShapedLines() {
+    for (auto& [key, line] : shaped_)
+        g_object_unref(line.layout);
+    shaped_.clear();
 }
 
 }  // namespace platform::render

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/ui/AttributedString.h"
 #include "platform/ui/Color.h"
@@ -53,6 +55,31 @@ class TextPainter {
     double width(std::string_view text, const ui::Font& font);
 
   private:
+    /// What one character is drawn with.
+    struct CharStyle {
+        double size = 0;
+        bool bold = false;
+        ui::Color color;
+        int strike = 0;
+        std::optional<ui::Color> strikeColor;
+        bool operator==(const CharStyle&) const = default;
+    };
+    /// A line laid out and shaped by Pango, kept from frame to frame: shaping is most of a text's cost, and
+    /// a frame draws the lines the last one drew.
+    struct ShapedLine {
+        PangoLayout* layout = nullptr;
+        /// The horizontal scale that brings the font's width to the metric's.
+        double narrowing = 1;
+        /// Pango's logical size of the line, in points.
+        double width = 0;
+        double height = 0;
+    };
+    static constexpr std::size_t kShapedLinesKept = 4096;
+
+    const ShapedLine& shapedLine(const std::string& lineText, const std::vector<char32_t>& lineChars,
+                                 const std::vector<CharStyle>& lineStyles, const ui::Font& font,
+                                 int alignment, int ellipsize, double rectWidth);
+    void forgetShapedLines();
     PangoFontDescription* description(const ui::Font& font);
     PangoLayout* lineLayout(std::string_view text, const ui::Font& font);
     /// How much wider than the font draws it a space must be to take the room the metric gives it.
@@ -61,6 +88,7 @@ class TextPainter {
     PangoContext* context_ = nullptr;
     std::map<std::pair<bool, long>, PangoFontDescription*> descriptions_;
     std::map<std::pair<bool, long>, double> spaceWidenings_;
+    std::unordered_map<std::string, ShapedLine> shaped_;
 };
 
 }  // namespace platform::render

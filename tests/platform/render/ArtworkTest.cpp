@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "platform/foundation/LogCapture.h"
 #include "platform/ui/Button.h"
@@ -71,6 +72,29 @@ TEST_F(ArtworkTest, ANameWithAFileIsDrawnFromItAtTheViewsSizeAndCountsNoStandIn)
     EXPECT_EQ(countPixels(picture, view->frame().insetBy(-1, -1), blue, true), 0);
     EXPECT_EQ(renderer.namedImageFallbacks(), 0);
     EXPECT_FALSE(log.contains("no artwork"));
+}
+
+TEST_F(ArtworkTest, APictureKeptForOneSizeIsNotShownAtAnother) {
+    // The same picture at several sizes and places, on the pixel grid and off it, frame after frame: each
+    // is stretched to its own view (its frame a fifth of the view's side), and nothing spills out.
+    const Rect frames[] = {Rect(20, 100, 40, 40), Rect(100, 100, 100, 60), Rect(20, 300, 40.25, 40.25),
+                           Rect(220, 300, 120, 120)};
+    std::vector<std::shared_ptr<ui::ImageView>> views;
+    for (const Rect& f : frames)
+        views.push_back(show("framed", f));
+    const Picture first = render();
+    for (const Rect& f : frames) {
+        SCOPED_TRACE(f.width());
+        const double edgeX = f.width() / 5;
+        const double edgeY = f.height() / 5;
+        EXPECT_TRUE(green(first.pixelAtPoint(f.x() + edgeX / 2, f.midY())));
+        EXPECT_TRUE(blue(first.pixelAtPoint(f.x() + edgeX + 1, f.midY())));
+        EXPECT_TRUE(green(first.pixelAtPoint(f.midX(), f.maxY() - edgeY / 2)));
+        EXPECT_TRUE(blue(first.pixelAtPoint(f.midX(), f.maxY() - edgeY - 1)));
+        EXPECT_EQ(countPixels(first, f.insetBy(-4, -4), green), countPixels(first, f.insetBy(-1, -1), green))
+            << "nothing in the ring around the view";
+    }
+    EXPECT_TRUE(render() == first) << "the next frame is the same";
 }
 
 TEST_F(ArtworkTest, ANameWithoutAGoodFileIsDrawnInCodeCountedEachTimeAndLoggedOnce) {

@@ -175,6 +175,34 @@ TEST_F(ScreenRendererTest, LeadingSpacesTakeTheRoomTheMetricGivesThem) {
     }
 }
 
+TEST_F(ScreenRendererTest, ALabelChangedBetweenFramesShowsTheChange) {
+    // Lines shaped for one frame are kept for the next: each change must still reach the screen.
+    const auto reddish = [](Rgba p) { return p.red > 150 && p.green < 120 && p.blue < 120; };
+    const auto bluish = [](Rgba p) { return p.blue > 150 && p.red < 120 && p.green < 120; };
+    auto label = ui::Label::create(Rect(20, 200, 300, 30));
+    label->textColor = Color::redColor();
+    label->setText("限时秒杀限时秒杀");
+    screen().addSubview(label);
+    const Rect whole(0, 190, 375, 50);
+    ASSERT_GT(countPixels(render(), whole, reddish), 40);
+
+    label->textColor = Color::blueColor();
+    Picture picture = render();
+    EXPECT_EQ(countPixels(picture, whole, reddish), 0) << "a new colour";
+    EXPECT_GT(countPixels(picture, whole, bluish), 40) << "a new colour";
+
+    label->setText("秒杀");
+    picture = render();
+    EXPECT_GT(countPixels(picture, Rect(20, 190, 40, 50), bluish), 20) << "a shorter text";
+    EXPECT_EQ(countPixels(picture, Rect(70, 190, 305, 50), bluish), 0) << "a shorter text";
+
+    label->setText("限时秒杀限时秒杀");
+    label->setFrame(Rect(20, 200, 60, 30));
+    picture = render();
+    EXPECT_GT(countPixels(picture, Rect(20, 190, 60, 50), bluish), 20) << "a narrower label";
+    EXPECT_EQ(countPixels(picture, Rect(84, 190, 291, 50), bluish), 0) << "a narrower label cuts its text";
+}
+
 TEST_F(ScreenRendererTest, AToastSitsCentredNearTheBottomWithItsTextCentredInIt) {
     const Rect window = ui::Screen::mainScreen().bounds();
     auto hud = ui::ProgressHud::showHUDAddedTo(screen(), false);
@@ -260,6 +288,54 @@ TEST_F(ScreenRendererTest, AnImageViewShowsItsPicturesColours) {
         EXPECT_TRUE(near(picture.pixelAtPoint(100, 340), c.r, c.g, c.b)) << c.kind;
         EXPECT_TRUE(near(picture.pixelAtPoint(52, 302), c.r, c.g, c.b)) << c.kind << ": fills the view";
         EXPECT_TRUE(near(picture.pixelAtPoint(45, 340), 255, 255, 255)) << c.kind << ": not beyond it";
+        view->removeFromSuperview();
+    }
+}
+
+/// A picture whose left half is red and right half blue, in premultiplied ARGB.
+std::string halvesPng(int w, int h) {
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x)
+            pixels[static_cast<std::size_t>(y * w + x)] = x < w / 2 ? 0xFFE00000 : 0xFF0000E0;
+    }
+    return Picture(w, h, 1, std::move(pixels)).pngBytes();
+}
+
+TEST_F(ScreenRendererTest, LargePicturesShrunkIntoTheirViewsKeepTheirLookFromFrameToFrame) {
+    struct Case {
+        const char* how;
+        Rect frame;
+        ui::View::ContentMode mode;
+        bool clips;
+    };
+    // The picture is 4 pixels to each of the view's (2 pixels to a point).
+    const Case cases[] = {
+        {"on the pixel grid", Rect(50, 300, 100, 50), ui::View::ContentMode::ScaleToFill, false},
+        {"off the pixel grid", Rect(50.25, 300.25, 100.5, 50.25), ui::View::ContentMode::ScaleToFill, false},
+        {"filled and clipped", Rect(50, 300, 100, 50), ui::View::ContentMode::ScaleAspectFill, true},
+    };
+    for (const auto& c : cases) {
+        auto view = ui::ImageView::create(c.frame);
+        view->contentMode = c.mode;
+        view->setClipsToBounds(c.clips);
+        view->setImage(ui::Image::imageWithData(halvesPng(800, 200)));
+        screen().addSubview(view);
+        const Picture first = render();
+        EXPECT_TRUE(near(first.pixelAtPoint(c.frame.x() + 3, c.frame.midY()), 0xE0, 0, 0)) << c.how;
+        EXPECT_TRUE(near(first.pixelAtPoint(c.frame.maxX() - 3, c.frame.midY()), 0, 0, 0xE0)) << c.how;
+        EXPECT_TRUE(near(first.pixelAtPoint(c.frame.x() + 3, c.frame.y() + 1), 0xE0, 0, 0))
+            << c.how << ": top";
+        EXPECT_TRUE(near(first.pixelAtPoint(c.frame.midX(), c.frame.y() - 2), 255, 255, 255)) << c.how;
+        EXPECT_TRUE(near(first.pixelAtPoint(c.frame.x() - 2, c.frame.midY()), 255, 255, 255)) << c.how;
+        EXPECT_TRUE(near(first.pixelAtPoint(c.frame.maxX() + 2, c.frame.midY()), 255, 255, 255)) << c.how;
+        EXPECT_TRUE(render() == first) << c.how << ": the next frame is the same";
+
+        // A new picture in the same view is drawn, not the one kept for the old.
+        view->setImage(ui::Image::imageWithData(solidPng(800, 200, 0xFF00C000)));
+        const Picture changed = render();
+        EXPECT_TRUE(near(changed.pixelAtPoint(c.frame.x() + 3, c.frame.midY()), 0, 0xC0, 0)) << c.how;
+        EXPECT_TRUE(near(changed.pixelAtPoint(c.frame.maxX() - 3, c.frame.midY()), 0, 0xC0, 0)) << c.how;
         view->removeFromSuperview();
     }
 }
