@@ -133,6 +133,25 @@ void MallRequestFrame::send(HttpClient& client, const MallRequestRow& row,
     if (row.logs(kMallLogUrl)) {
         logLine(row.urlLabel() + "->urlStr :" + formed.url);
     }
+    if (row.valuesRequired) {
+        // A missing value has no place in the form: the request goes nowhere and the client reports the
+        // address it cannot send to, through the same path as any other transport failure.
+        std::size_t given = 0;
+        for (const MallQueryKey& key : row.query) {
+            if (key.kind == MallValue::Fixed) {
+                continue;
+            }
+            const bool missing = given >= arguments.size() ||
+                                 (std::holds_alternative<std::optional<std::string>>(arguments[given]) &&
+                                  !std::get<std::optional<std::string>>(arguments[given]));
+            ++given;
+            if (missing) {
+                formed.url.clear();
+                formed.form.clear();
+                break;
+            }
+        }
+    }
     // A value that makes the address invalid (a space in a value sent as it is) fails in the client before
     // anything is sent, as a transport failure.
     client.send(std::move(formed), [row, handler = std::move(handler)](const HttpResponse& response,

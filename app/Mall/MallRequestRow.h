@@ -97,6 +97,9 @@ struct MallRequestRow {
     bool nullIsNothing = false;
     /// Only "text/html" replies count; any other content type is a transport failure (this request alone).
     bool htmlOnly = false;
+    /// Every argument must be given: a nil one leaves no valid request, and the request fails unsent as a
+    /// transport failure (a form cannot carry a nil value).
+    bool valuesRequired = false;
     unsigned logLines = kMallLogDefault;
     /// The label of the log lines; empty: the method name up to its first colon.
     std::string logLabel = {};

@@ -7,6 +7,7 @@
 #include "app/Mall/MallAddressRows.h"
 #include "app/Mall/MallCartRows.h"
 #include "app/Mall/MallCheckoutRows.h"
+#include "app/Mall/MallOrderRows.h"
 #include "app/Network/AppConfig.h"
 
 namespace vomo {
@@ -307,6 +308,7 @@ std::vector<MallRequestRow> makeMallRows() {
     MallAddressRows::append(rows);
     MallCartRows::append(rows);
     MallCheckoutRows::append(rows);
+    MallOrderRows::append(rows);
     return rows;
 }
 

@@ -128,7 +128,11 @@ class MallShapes {
                 return;
             }
             if (r.outcome == Outcome::Passed) {
-                completion(list, platform::foundation::valueForKey(*r.reply, row.partKey), r.error);
+                // A row without a part key passes the whole reply.
+                completion(
+                    list,
+                    row.partKey.empty() ? *r.reply : platform::foundation::valueForKey(*r.reply, row.partKey),
+                    r.error);
             } else {
                 completion(list, r.outcome == Outcome::Failed ? *r.reply : nil(), r.error);
             }

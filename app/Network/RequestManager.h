@@ -33,6 +33,7 @@ class QKB2CAddrModel;
 class QKB2CCouponModel;
 class QKB2COrderModel;
 class QKB2CPayTypeModel;
+class QKB2CLogisticsDetailModel;
 
 /// A text argument of a request; nil (absent) is sent as "(null)" unless the request says otherwise.
 using Text = std::optional<std::string>;
@@ -416,6 +417,42 @@ class RequestManager {
     void requestB2CSelectedActivityForOrderWithOrderNo(const Text& orderNo, const Text& activityNo,
                                                        const Text& districtNo,
                                                        MallErrorReplyCompletion completion);
+
+    // The mall order after checkout: payment, the member's orders, after-sales and feedback (defined in
+    // app/Mall/RequestManagerMallOrder.cpp). Values go as they are unless said otherwise.
+
+    /// The goods of the order's `orderData`.`orderItems`; on a passed test the third argument is the order
+    /// data (a copy of `orderData` with the reply's `code`), on a failed one the whole reply.
+    void requestWaitToPayOrderDetailWithOrderNo(
+        const Text& orderNo, MallRecordsErrorReplyCompletion<std::shared_ptr<QKB2CGoodsModel>> completion);
+    /// The submissions to Alipay (channel 2), WeChat Pay (7) and UnionPay (1) start no payment: the caller
+    /// reads `result` and hands the reply to the service.
+    void requestMelaB2CAlipayWith(const Text& orders, MallErrorReplyCompletion completion);
+    void requestMelaB2CWXPayWith(const Text& orders, MallErrorReplyCompletion completion);
+    void requestQKB2CUnionPayWith(const Text& orders, MallErrorReplyCompletion completion);
+    /// The orders of `pageFinder`.`rows`; the paging stays in the reply.
+    void requestPersonalOrderListWithPageNo(long pageNo, const Text& orderStates,
+                                            MallRecordsErrorReplyCompletion<QKB2COrderModel> completion);
+    void requestB2COrderDetailWithOrderNo(const Text& orderNo, MallErrorReplyCompletion completion);
+    /// The list is always empty; a reason a URL cannot carry as it is fails unsent.
+    void requestCancelOrderWith(const Text& orderNo, const Text& reason,
+                                MallRecordsErrorReplyCompletion<nlohmann::json> completion);
+    /// The list is always empty.
+    void requestDeleteOrderWith(const Text& orderNo,
+                                MallRecordsErrorReplyCompletion<nlohmann::json> completion);
+    void requestQKB2CConfirmReceiptWithOrderNo(const Text& orderNo, MallErrorReplyCompletion completion);
+    /// The steps of `express`.`expressDetailVoList`; the part is the whole reply.
+    void requestLookLogisticsDetailWithPageNo(
+        long orderNo, MallRecordsPartErrorCompletion<QKB2CLogisticsDetailModel> completion);
+    /// A form post; the description escaped once inside the form. A nil value fails unsent.
+    void requestAftersalesWithOrderNo(const Text& orderNo, const Text& prodNo, const Text& problemType,
+                                      const Text& afterSaleType, const Text& hasInvoice,
+                                      const Text& problemDescribe, const Text& prodPic,
+                                      MallErrorReplyCompletion completion);
+    /// A form post whose `userId` goes empty (the argument is not sent); only a "text/html" reply is taken,
+    /// for this request alone. A nil value fails unsent.
+    void requestFeedbackWithUserID(const Text& userId, const Text& content, const Text& appPlat,
+                                   const Text& appVersion, MallErrorReplyCompletion completion);
 
   private:
     /// Forms the request of `row` from `arguments` (the address with its tail and the device code where

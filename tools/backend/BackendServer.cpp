@@ -28,6 +28,7 @@
 #include "tools/backend/MallCheckoutRequests.h"
 #include "tools/backend/MallGoodsExtrasRequests.h"
 #include "tools/backend/MallGoodsRequests.h"
+#include "tools/backend/MallOrderRequests.h"
 #include "tools/backend/MallSessionRequests.h"
 #include "tools/backend/MallShopRequests.h"
 #include "tools/backend/MemberRequests.h"
@@ -194,6 +195,7 @@ std::optional<Error> BackendServer::start(const Options& options) {
     MallAddressRequests::install(router, impl_->db);
     MallCartRequests::install(router, impl_->db);
     MallCheckoutRequests::install(router, impl_->db);
+    MallOrderRequests::install(router, impl_->db);
     router.beforeEach([impl = impl_.get()] { OrderLife::advance(impl->db, impl->clock.now()); });
     router.beforeCommit([impl = impl_.get()] { OrderLife::scheduleChanged(impl->db); });
     if (options.manualClock) {

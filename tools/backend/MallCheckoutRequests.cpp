@@ -1,5 +1,6 @@
 #include "tools/backend/MallCheckoutRequests.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -48,10 +49,10 @@ std::int64_t mallNewDraft(Database& db, std::int64_t memberId, const std::vector
         }
         prices.push_back(product["sellPrice"].get<double>());
     }
+    // Seeded orders lie below the first number; new ones never do.
+    const auto last = db.queryOne("SELECT MAX(orderNo) AS last FROM mall_orders")["last"];
     const std::int64_t orderNo =
-        db.queryOne("SELECT MAX(orderNo) AS last FROM mall_orders")["last"].is_number()
-            ? db.queryOne("SELECT MAX(orderNo) AS last FROM mall_orders")["last"].get<std::int64_t>() + 1
-            : kFirstMallOrderNo;
+        last.is_number() ? std::max(last.get<std::int64_t>() + 1, kFirstMallOrderNo) : kFirstMallOrderNo;
     db.run("INSERT INTO mall_orders (orderNo, memberId, fromCart, createTime) VALUES (?, ?, ?, clock_now())",
            {orderNo, memberId, std::int64_t{fromCart ? 1 : 0}});
     for (std::size_t i = 0; i < lines.size(); ++i)

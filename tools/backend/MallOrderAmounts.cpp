@@ -20,6 +20,21 @@ constexpr const char* kMallOrderLineColumns =
     "JOIN mall_commodities c ON c.commoNo = p.commoNo JOIN mall_shops s ON s.shopId = c.shopId "
     "WHERE i.orderNo = ? ORDER BY i.rowid";
 
+/// What the member reads for an order's state.
+std::string mallOrderStateName(const std::string& state) {
+    if (state == "draft")
+        return "待确认";
+    if (state == "paid")
+        return "待发货";
+    if (state == "shipped")
+        return "待收货";
+    if (state == "received")
+        return "已完成";
+    if (state == "cancelled")
+        return "已取消";
+    return "待付款";
+}
+
 }  // namespace
 
 std::string MallOrderAmounts::money(double yuan) {
@@ -98,7 +113,7 @@ nlohmann::json MallOrderAmounts::orderData(Database& db, std::int64_t orderNo) {
     nlohmann::json data = {
         {"orderNo", orderNo},
         {"createTime", order["createTime"]},
-        {"orderStateName", order["state"] == "draft" ? "待确认" : "待付款"},
+        {"orderStateName", mallOrderStateName(order["state"].get<std::string>())},
         {"paymentType", order["channelId"]},
         {"priceTotal", money(amounts.priceTotal)},
         {"deliveryFeeTotal", money(amounts.deliveryFeeTotal)},
@@ -111,6 +126,7 @@ nlohmann::json MallOrderAmounts::orderData(Database& db, std::int64_t orderNo) {
         {"shopName", first.value("shopName", "")},
         {"xnSettingId", first.value("xnSettingId", "")},
         {"buyerMessage", order["buyerMessage"]},
+        {"cancelReason", order["cancelReason"]},
         {"deliveryType", order["deliveryId"]},
         {"deliveryAddress",
          delivered ? address.value("address", "") : order["deliveryAddress"].get<std::string>()},

@@ -67,12 +67,14 @@ void Router::json(const std::string& method, const std::string& path, Access acc
     routes_[path].push_back(std::move(route));
 }
 
-void Router::mall(const std::string& method, const std::string& path, Access access, JsonHandler handler) {
+void Router::mall(const std::string& method, const std::string& path, Access access, JsonHandler handler,
+                  bool answersHtml) {
     Route route;
     route.method = method;
     route.access = access;
     route.json = std::move(handler);
     route.mall = true;
+    route.mallHtml = answersHtml;
     routes_[path].push_back(std::move(route));
 }
 
@@ -240,6 +242,13 @@ BackendReply Router::writeFailed(const BackendReply& meant, bool mall) {
 }
 
 BackendReply Router::runMall(const Route& route, BackendRequest& request) {
+    BackendReply reply = runMallHandler(route, request);
+    if (route.mallHtml)
+        reply.contentType = "text/html; charset=UTF-8";
+    return reply;
+}
+
+BackendReply Router::runMallHandler(const Route& route, BackendRequest& request) {
     if (route.access == Access::Member && !request.memberId)
         return BackendReply::mallJsonp(MallEnvelope::notLoggedIn());
     nlohmann::json data = nlohmann::json::object();

@@ -50,7 +50,9 @@ class Router {
     /// decoded once more by the handler with `DataReader::escapedText`) and the form fields. The reply is
     /// the mall's JSONP, "0(" + JSON + ");" in the JavaScript content type; a member request without a
     /// session, bad input and a failing handler answer `result` false with a `message`.
-    void mall(const std::string& method, const std::string& path, Access access, JsonHandler handler);
+    /// `answersHtml`: the same reply in "text/html" instead (the feedback form's).
+    void mall(const std::string& method, const std::string& path, Access access, JsonHandler handler,
+              bool answersHtml = false);
     /// A raw handler for every path that starts with `prefix`.
     void rawPrefix(const std::string& method, const std::string& prefix, RawHandler handler);
 
@@ -76,6 +78,7 @@ class Router {
         JsonHandler json;
         RawHandler raw;
         bool mall = false;
+        bool mallHtml = false;
         /// Set once a request of the route had to run again for another's write lock: from then on its
         /// requests wait for the write turn first and run holding it, instead of reading only to be undone.
         std::shared_ptr<std::atomic<bool>> startsWriting = std::make_shared<std::atomic<bool>>(false);
@@ -88,6 +91,7 @@ class Router {
     BackendReply runHandler(const Route& route, BackendRequest& request);
     static BackendReply writeFailed(const BackendReply& meant, bool mall);
     BackendReply runMall(const Route& route, BackendRequest& request);
+    BackendReply runMallHandler(const Route& route, BackendRequest& request);
     static BackendReply badInput(const BackendRequest& request, const std::string& problem);
 
     SessionStore& sessions_;

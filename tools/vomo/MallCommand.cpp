@@ -1,5 +1,6 @@
 #include "tools/vomo/MallCommand.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -34,6 +35,7 @@
 #include "platform/net/UrlSyntax.h"
 #include "tools/vomo/MallAddressCommands.h"
 #include "tools/vomo/MallCheckoutCommands.h"
+#include "tools/vomo/MallOrderCommands.h"
 #include "tools/vomo/MallPrintout.h"
 #include "tools/vomo/Settler.h"
 
@@ -344,6 +346,7 @@ const std::map<std::string, MallSend>& mallRequests() {
         };
         MallAddressCommands::add(t);
         MallCheckoutCommands::add(t);
+        MallOrderCommands::add(t);
         return t;
     }();
     return table;
@@ -446,7 +449,13 @@ CommandExecutor::Outcome MallCommand::run(const Command& command, Settler& settl
             form += (form.empty() ? "" : "&") + key + "=" + value;
         lines.push_back("form " + form);
     }
-    if (platform::net::UrlSyntax::checkForSending(request.url))
+    // A form that lacks a value goes nowhere, as the frame has it.
+    const bool lacksValue =
+        row->valuesRequired && std::any_of(arguments.begin(), arguments.end(), [](const auto& a) {
+            return std::holds_alternative<std::optional<std::string>>(a) &&
+                   !std::get<std::optional<std::string>>(a);
+        });
+    if (platform::net::UrlSyntax::checkForSending(request.url) || lacksValue)
         lines.push_back("not sent");
 
     auto out = std::make_shared<MallPrintout>();

@@ -352,7 +352,7 @@ CREATE TABLE mall_cart_items (
 CREATE TABLE mall_orders (
     orderNo INTEGER PRIMARY KEY,
     memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
-    state TEXT NOT NULL DEFAULT 'draft',        -- draft, waitPay
+    state TEXT NOT NULL DEFAULT 'draft',        -- draft, waitPay, paid, shipped, received, cancelled
     fromCart INTEGER NOT NULL DEFAULT 0,
     deliveryId TEXT NOT NULL DEFAULT '1',
     deliveryAddress TEXT NOT NULL DEFAULT '',   -- where a picked-up order is fetched
@@ -365,6 +365,7 @@ CREATE TABLE mall_orders (
     couponsNo TEXT NOT NULL DEFAULT '',
     activityNo TEXT NOT NULL DEFAULT '',
     buyerMessage TEXT NOT NULL DEFAULT '',
+    cancelReason TEXT NOT NULL DEFAULT '',
     createTime INTEGER NOT NULL
 );
 
@@ -420,3 +421,68 @@ CREATE TABLE mall_activities (
 INSERT INTO mall_activities (activityNo, activityName, activityTypeName, threshold, privilegePrice, picUrl) VALUES
     ('ACT01', '满100减15', '满减', 100, 15, 'activity/ACT01.png'),
     ('ACT02', '满300减50', '满减', 300, 50, 'activity/ACT02.png');
+
+-- Member 1's earlier mall orders, one in each state after the commit (numbered below the first new order,
+-- 501): 411 waits for payment, 412 is paid, 413 shipped with its trail, 414 received, 415 cancelled.
+INSERT INTO mall_orders (orderNo, memberId, state, deliveryId, channelId, buyerMessage, cancelReason, createTime)
+VALUES
+    (411, 1, 'waitPay', '1', '2', '', '', 1796169600),
+    (412, 1, 'paid', '1', '7', '', '', 1795996800),
+    (413, 1, 'shipped', '1', '1', '周末送货', '', 1795824000),
+    (414, 1, 'received', '1', '2', '', '', 1795392000),
+    (415, 1, 'cancelled', '1', '7', '', '不想要了', 1795305600);
+
+INSERT INTO mall_order_items (orderNo, prodNo, num, price) VALUES
+    (411, 'P100101', 1, 59), (411, 'P100201', 2, 29),
+    (412, 'P100301', 1, 39),
+    (413, 'P100401', 1, 99),
+    (414, 'P100202', 1, 35),
+    (415, 'P100302', 2, 39);
+
+INSERT INTO mall_order_deliveries
+    (orderNo, memberId, addressId, superDate, deliveryData, deliveryTime, deliveryFeeTotal, feeTotal) VALUES
+    ('411', 1, 1, '1', '2026-12-15', '9:00-12:00', '0.00', '117.00'),
+    ('412', 1, 1, '1', '2026-12-13', '14:00-18:00', '8.00', '47.00'),
+    ('413', 1, 1, '1', '2026-12-11', '9:00-12:00', '0.00', '99.00'),
+    ('414', 1, 2, '1', '2026-12-06', '14:00-18:00', '8.00', '43.00'),
+    ('415', 1, 1, '1', '2026-12-05', '9:00-12:00', '0.00', '78.00');
+
+-- The courier's trail of a shipped order, newest step first as the mall lists it.
+CREATE TABLE mall_order_express (
+    orderNo INTEGER NOT NULL REFERENCES mall_orders(orderNo) ON DELETE CASCADE,
+    sort INTEGER NOT NULL,
+    expressContext TEXT NOT NULL,
+    expressFtime TEXT NOT NULL,
+    PRIMARY KEY (orderNo, sort)
+);
+
+INSERT INTO mall_order_express (orderNo, sort, expressContext, expressFtime) VALUES
+    (413, 1, '【海口市】快件已到达龙华区营业点，派送员正在派送', '2026-12-11 08:40:12'),
+    (413, 2, '【海口市】快件已到达海口转运中心', '2026-12-10 22:15:03'),
+    (413, 3, '【三亚市】商家已发货，快件已揽收', '2026-12-10 09:02:45'),
+    (414, 1, '【三亚市】快件已签收，签收人：本人', '2026-12-06 15:20:00'),
+    (414, 2, '【三亚市】快件已揽收', '2026-12-05 10:00:00');
+
+-- After-sales applications, one per order line (a new one replaces the line's earlier application).
+CREATE TABLE mall_after_sales (
+    orderNo INTEGER NOT NULL REFERENCES mall_orders(orderNo) ON DELETE CASCADE,
+    prodNo TEXT NOT NULL,
+    memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    problemType TEXT NOT NULL,
+    afterSaleType TEXT NOT NULL,
+    hasInvoice TEXT NOT NULL,
+    problemDescribe TEXT NOT NULL,
+    prodPic TEXT NOT NULL,
+    createTime INTEGER NOT NULL,
+    PRIMARY KEY (orderNo, prodNo)
+);
+
+-- Feedback about the app; a member's or anyone's.
+CREATE TABLE mall_feedback (
+    id INTEGER PRIMARY KEY,
+    memberId INTEGER REFERENCES members(id) ON DELETE SET NULL,
+    feedbackContent TEXT NOT NULL,
+    deviceType TEXT NOT NULL,
+    deviceVersion TEXT NOT NULL,
+    createTime INTEGER NOT NULL
+);

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/tools/backend/BackendTest.h"
+
+namespace vomo::test {
+namespace {
+
+using nlohmann::json;
+
+class MallOrderRequestsTest : public BackendTest {
+  protected:
+    static json unwrapped(const httplib::Result& result) {
+        EXPECT_TRUE(result);
+        if (!result || result->body.size() < 4)
+            return nullptr;
+        return json::parse(result->body.substr(2, result->body.size() - 4), nullptr, false);
+    }
+    json mall(const std::string& pathAndQuery) { return unwrapped(get("/mall/" + pathAndQuery)); }
+    json step(const char* what, const std::string& orderNo) {
+        return mall(std::string("myorder/") + what + ".ihtml?jsonpCallback=0&orderNo=" + orderNo +
+                    "&reson=changed");
+    }
+};
+
+TEST_F(MallOrderRequestsTest, OrderStepsFollowTheStateTable) {
+    login(kSampleMember);
+    struct Case {
+        const char* what;
+        const char* orderNo;
+        const char* refusal;  // empty: allowed
+    };
+    const std::vector<Case> cases = {
+        {"mobileCompleteOrder", "412", "该订单尚未发货，不能确认收货"},
+        {"mobileDeleteOrder", "412", "只能删除已完成或已取消的订单"},
+        {"mobileCancelOrder", "413", "该订单当前状态不能取消"},
+        {"mobileCancelOrder", "414", "该订单当前状态不能取消"},
+        {"mobileCompleteOrder", "413", ""},
+        {"mobileCompleteOrder", "413", "该订单尚未发货，不能确认收货"},
+        {"mobileCancelOrder", "412", ""},
+        {"mobileDeleteOrder", "412", ""},
+        {"mobileDeleteOrder", "412", "订单不存在"},
+        {"mobileDeleteOrder", "415", ""},
+        {"mobileCancelOrder", "999", "订单不存在"},
+    };
+    for (const Case& c : cases) {
+        const json reply = step(c.what, c.orderNo);
+        const std::string label = std::string(c.what) + " " + c.orderNo;
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(reply["result"], true) << label << " " << reply.dump();
+        } else {
+            EXPECT_EQ(reply["result"], false) << label;
+            EXPECT_EQ(reply["message"], c.refusal) << label;
+        }
+    }
+    // The received orders, newest first.
+    const json received = mall("myorder/mobileSearchtradorder.ihtml?jsonpCallback=0&pageNo=1&orderStatue=4");
+    std::vector<json> numbers;
+    for (const json& row : received["pageFinder"]["rows"])
+        numbers.push_back(row["orderNo"]);
+    EXPECT_EQ(numbers, (std::vector<json>{414, 413}));
+    // Another member sees none of them.
+    login(kNewMember);
+    EXPECT_EQ(step("mobileToOrderDetail", "411")["message"], "订单不存在");
+}
+
+TEST_F(MallOrderRequestsTest, ASubmissionPaysNothingAndNewOrdersStillStartAt501) {
+    login(kSampleMember);
+    const json submitted = mall("mobpay/mobileSubmitPayV2.ihtml?jsonpCallback=0&orders=411&channelId=7");
+    EXPECT_EQ(submitted["result"], true);
+    EXPECT_EQ(submitted["payData"]["prepayid"], "wx_prepay_411");
+    EXPECT_EQ(
+        mall("order/trade/mobileToPay.ihtml?jsonpCallback=0&orderNo=411")["orderData"]["orderStateName"],
+        "待付款");
+    EXPECT_EQ(mall("mobpay/mobileSubmitPayV2.ihtml?jsonpCallback=0&orders=411,412&channelId=2")["message"],
+              "订单不是待付款状态: 412");
+    EXPECT_EQ(
+        mall("order/trade/mobileBuyNow.ihtml?jsonpCallback=0&prodNo=P100201&num=1")["orderData"]["orderNo"],
+        501);
+}
+
+TEST_F(MallOrderRequestsTest, AfterSalesDecodesTheDescriptionOnceMoreAndFeedbackIsAPage) {
+    login(kSampleMember);
+    const json applied = unwrapped(post("/mall/exitGoods/mobileCommitApply.ihtml?jsonpCallback=0",
+                                        {{"orderNo", "413"},
+                                         {"prodNo", "P100401"},
+                                         {"problemType", "1"},
+                                         {"afterSaleType", "2"},
+                                         {"hasInvoice", "0"},
+                                         {"problemDescribe", "%E7%A0%B4%E6%8D%9F%20%26%20%E6%BC%8F"},
+                                         {"prodPic", ""}}));
+    EXPECT_EQ(applied["problemDescribe"], "破损 & 漏");
+    EXPECT_EQ(unwrapped(post("/mall/exitGoods/mobileCommitApply.ihtml?jsonpCallback=0",
+                             {{"orderNo", "411"},
+                              {"prodNo", "P100101"},
+                              {"problemType", "1"},
+                              {"afterSaleType", "2"},
+                              {"hasInvoice", "0"},
+                              {"problemDescribe", "x"},
+                              {"prodPic", ""}}))["message"],
+              "该订单当前状态不能申请售后");
+
+    const auto feedback =
+        post("/mall/myOpinion/mobileSaveFeedback.ihtml?jsonpCallback=0",
+             {{"userId", ""}, {"feedbackContent", "很好"}, {"deviceType", "iOS"}, {"deviceVersion", "2.3"}});
+    ASSERT_TRUE(feedback);
+    EXPECT_EQ(feedback->get_header_value("Content-Type").rfind("text/html", 0), 0u);
+    EXPECT_EQ(unwrapped(feedback)["result"], true);
+    const auto list = get("/mall/myorder/mobileSearchtradorder.ihtml?jsonpCallback=0&pageNo=1&orderStatue=0");
+    ASSERT_TRUE(list);
+    EXPECT_NE(list->get_header_value("Content-Type").find("javascript"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vomo::test
