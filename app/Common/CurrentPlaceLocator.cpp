@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "app/Models/LocationModel.h"
+#include "platform/foundation/Device.h"
+#include "platform/foundation/Values.h"
 
 namespace vomo {
 
@@ -100,6 +102,17 @@ std::shared_ptr<LocationModel> CurrentPlaceLocator::locatedPlace(
     place->latitude = result.location.latitude;
     place->longitude = result.location.longitude;
     return place;
+}
+
+void CurrentPlaceLocator::askForPermission(platform::services::LocationManager& manager) {
+    const double version =
+        platform::foundation::doubleValue(platform::foundation::Device::current().systemVersion);
+    if (version >= 8) {
+        manager.requestWhenInUseAuthorization();
+    } else if (version >= 7) {
+        manager.startUpdatingLocation();
+        manager.stopUpdatingLocation();
+    }
 }
 
 }  // namespace vomo

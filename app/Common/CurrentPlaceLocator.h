@@ -6,6 +6,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/services/LocationCoordinate.h"
+#include "platform/services/LocationManager.h"
 #include "platform/services/MapRecords.h"
 #include "platform/services/ReverseGeoCoder.h"
 #include "platform/services/UserLocationService.h"
@@ -51,6 +52,9 @@ class CurrentPlaceLocator : public platform::services::UserLocationServiceDelega
     platform::services::UserLocationService& locService() { return locService_; }
     platform::services::ReverseGeoCoder& geocoder() { return geocoder_; }
 
+    /// Asks the system for leave to locate the phone while the app is in use. Systems before 8 have no
+    /// such request: there starting the updates is what makes them ask.
+    static void askForPermission(platform::services::LocationManager& manager);
     /// The city a place belongs to: a county-level unit ("县级行政单位" in the city, in any case) stands
     /// for itself under its district's name.
     static std::string cityOf(const platform::services::MapAddressComponent& detail);

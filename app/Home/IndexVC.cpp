@@ -601,17 +601,9 @@ void IndexVC::didChangeAuthorizationStatus(platform::services::LocationManager& 
     namespace services = platform::services;
     const bool enabled = services::LocationManager::locationServicesEnabled();
     switch (status) {
-        case services::kAuthorizationStatusNotDetermined: {
-            const double version = fd::doubleValue(fd::Device::current().systemVersion);
-            if (version >= 8) {
-                manager.requestWhenInUseAuthorization();
-            } else if (version >= 7) {
-                // Starting the updates is what makes these systems ask.
-                manager.startUpdatingLocation();
-                manager.stopUpdatingLocation();
-            }
+        case services::kAuthorizationStatusNotDetermined:
+            CurrentPlaceLocator::askForPermission(manager);
             break;
-        }
         case services::kAuthorizationStatusRestricted:
         case services::kAuthorizationStatusDenied:
             if (!enabled) {
