@@ -93,6 +93,9 @@ std::string SamplePictures::forPath(const std::string& path) {
         if (!title.empty())
             return cached(160, 160, colourOf(title), {{title, 48}});
     }
+    // The nearby limited goods' banner, which no floor names.
+    if (path == "banner/limit.png")
+        return cached(750, 300, colourOf("附近限购"), {{"附近限购", 80}, {"青禾到家", 36}});
     if (path.rfind("shop/", 0) == 0 || path.rfind("licence/", 0) == 0) {
         const bool logo = path[0] == 's';
         const auto shop =

@@ -89,6 +89,7 @@ TEST_F(SamplePicturesTest, BannersShowTheirShopsNameOrTheirTitleAndChannelsTheir
     EXPECT_EQ(pixelOf(picture("life/1.png"), 2, 2), tools::SamplePictures::colourOf("青禾外卖"));
     EXPECT_EQ(pixelOf(picture("banner/channel-CH03.png"), 2, 2), tools::SamplePictures::colourOf("青禾外卖"));
     EXPECT_EQ(pixelOf(picture("shop/1002.png"), 2, 2), tools::SamplePictures::colourOf("鲜果园(龙华店)"));
+    EXPECT_EQ(pixelOf(picture("banner/limit.png"), 2, 2), tools::SamplePictures::colourOf("附近限购"));
 }
 
 TEST_F(SamplePicturesTest, APictureIsDrawnOnceAndReadFromItsFileAfterARestart) {
