@@ -39,8 +39,12 @@ const char* commentScores(const std::string& state) {
 /// them and `limit` pages them, their values in `args`. The picture is the commodity's first, relative or
 /// whole as stored.
 nlohmann::json favouriteEntries(Database& db, const BackendRequest& request, const std::string& filter,
-                                const std::string& limit, std::vector<SqlValue> args) {
-    args.insert(args.begin(), *request.memberId);
+                                const std::string& limit, const std::vector<SqlValue>& filterArgs) {
+    // Built front to back: GCC at -O2 takes an insert at the front for a read of an unset string.
+    std::vector<SqlValue> args;
+    args.reserve(filterArgs.size() + 1);
+    args.emplace_back(*request.memberId);
+    args.insert(args.end(), filterArgs.begin(), filterArgs.end());
     nlohmann::json entries = db.query(
         "SELECT CAST(f.id AS TEXT) AS id, p.prodNo AS productNo, c.commoNo, c.commoName, p.sellPrice AS "
         "commoPrice, "
