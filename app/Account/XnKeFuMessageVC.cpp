@@ -82,12 +82,7 @@ void XnKeFuMessageVC::viewWillAppear(bool animated) {
 }
 
 void XnKeFuMessageVC::endRefreshing() {
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    ui::RefreshComponent::endRefreshingIn(*mTableView);
 }
 
 void XnKeFuMessageVC::getMessageData() {

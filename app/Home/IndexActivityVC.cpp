@@ -162,12 +162,7 @@ void IndexActivityVC::loadMore() {
 }
 
 void IndexActivityVC::endRefreshing() {
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    ui::RefreshComponent::endRefreshingIn(*mTableView);
 }
 
 void IndexActivityVC::handleListReply(const nlohmann::json& reply, long requestedPage) {

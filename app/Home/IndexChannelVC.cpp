@@ -107,12 +107,7 @@ void IndexChannelVC::loadMore() {
 }
 
 void IndexChannelVC::endRefreshing() {
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    ui::RefreshComponent::endRefreshingIn(*mTableView);
 }
 
 void IndexChannelVC::handleReply(const nlohmann::json& reply, long requestedPage) {

@@ -253,12 +253,7 @@ void IndexVC::releaseLoading(const std::weak_ptr<ui::View>& hud) {
 }
 
 void IndexVC::endRefreshing() {
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    ui::RefreshComponent::endRefreshingIn(*mTableView);
 }
 
 void IndexVC::showFooter() {

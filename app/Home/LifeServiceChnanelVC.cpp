@@ -178,12 +178,7 @@ void LifeServiceChnanelVC::loadMore() {
 }
 
 void LifeServiceChnanelVC::endRefreshing() {
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    ui::RefreshComponent::endRefreshingIn(*mTableView);
 }
 
 void LifeServiceChnanelVC::handleFloorReply(const nlohmann::json& reply) {

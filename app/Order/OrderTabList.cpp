@@ -36,12 +36,7 @@ std::shared_ptr<SimpleTab> OrderTabList::install(ui::View& root, ui::TableView& 
 }
 
 void OrderTabList::endRefreshing(ui::TableView& table) {
-    if (auto header = ui::RefreshHeader::headerOf(table)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(table)) {
-        footer->endRefreshing();
-    }
+    ui::RefreshComponent::endRefreshingIn(table);
 }
 
 }  // namespace vomo

@@ -93,12 +93,7 @@ void CouponPagesVC::loadMore() {
 
 void CouponPagesVC::stopLoadingLooks() {
     VomoLoadingView::sharedInstance().hideLoadingHud(hudView_);
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    ui::RefreshComponent::endRefreshingIn(*mTableView);
 }
 
 void CouponPagesVC::handleListReply(const nlohmann::json& reply,

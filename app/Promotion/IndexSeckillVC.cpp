@@ -156,12 +156,7 @@ void IndexSeckillVC::send(const std::string& slotId, bool withSlot) {
 }
 
 void IndexSeckillVC::endRefreshing() {
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    ui::RefreshComponent::endRefreshingIn(*mTableView);
 }
 
 void IndexSeckillVC::handleReply(const nlohmann::json& reply, const LoadStamp& stamp) {

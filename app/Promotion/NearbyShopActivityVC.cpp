@@ -180,12 +180,7 @@ void NearbyShopActivityVC::loadMore() {
 }
 
 void NearbyShopActivityVC::endRefreshing() {
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    ui::RefreshComponent::endRefreshingIn(*mTableView);
 }
 
 void NearbyShopActivityVC::handleListReply(const nlohmann::json& reply,

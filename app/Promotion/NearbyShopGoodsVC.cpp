@@ -154,12 +154,7 @@ void NearbyShopGoodsVC::loadMore() {
 }
 
 void NearbyShopGoodsVC::endRefreshing() {
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    ui::RefreshComponent::endRefreshingIn(*mTableView);
 }
 
 void NearbyShopGoodsVC::handleListReply(const nlohmann::json& reply,

@@ -103,12 +103,7 @@ void O2ONearbyCouponsMerchantsVC::loadMore() {
 }
 
 void O2ONearbyCouponsMerchantsVC::endRefreshing() {
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    ui::RefreshComponent::endRefreshingIn(*mTableView);
 }
 
 void O2ONearbyCouponsMerchantsVC::showFooter(bool shown) {

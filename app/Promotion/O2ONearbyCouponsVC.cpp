@@ -166,12 +166,7 @@ void O2ONearbyCouponsVC::loadMore() {
 }
 
 void O2ONearbyCouponsVC::endRefreshing() {
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    ui::RefreshComponent::endRefreshingIn(*mTableView);
 }
 
 void O2ONearbyCouponsVC::handleListReply(const nlohmann::json& reply,

@@ -218,12 +218,7 @@ void SellerGoodsListVC::endRefreshing() {
     if (!mTableView) {
         return;
     }
-    if (auto header = ui::RefreshHeader::headerOf(*mTableView)) {
-        header->endRefreshing();
-    }
-    if (auto footer = ui::RefreshAutoFooter::footerOf(*mTableView)) {
-        footer->endRefreshing();
-    }
+    ui::RefreshComponent::endRefreshingIn(*mTableView);
 }
 
 void SellerGoodsListVC::resetPaging() {

@@ -45,6 +45,16 @@ void RefreshComponent::endRefreshing() {
     setPullingPercent(0);
 }
 
+void RefreshComponent::endRefreshingIn(ScrollView& scrollView) {
+    // A copy: ending a strip's refreshing lays the scroll view out again, which may change its subviews.
+    const auto views = scrollView.subviews();
+    for (const auto& view : views) {
+        if (auto strip = std::dynamic_pointer_cast<RefreshComponent>(view)) {
+            strip->endRefreshing();
+        }
+    }
+}
+
 void RefreshComponent::setPullingPercent(double percent) {
     pullingPercent_ = percent;
     if (automaticallyChangeAlpha && alphaFollowsPull() && state_ != RefreshState::Refreshing) {

@@ -31,6 +31,9 @@ class RefreshComponent : public View {
     void beginRefreshing();
     /// Back to idle; harmless when not refreshing.
     virtual void endRefreshing();
+    /// Ends the refreshing of every strip installed on `scrollView` (its header and its footer): what a
+    /// list does when a load it started has answered, whichever strip started it.
+    static void endRefreshingIn(ScrollView& scrollView);
 
     /// How far the strip has been pulled into view, 0 to 1 and beyond.
     double pullingPercent() const { return pullingPercent_; }

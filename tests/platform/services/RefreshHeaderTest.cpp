@@ -123,5 +123,23 @@ TEST_F(RefreshHeaderTest, ARefreshClearsTheFootersNoMoreData) {
     EXPECT_EQ(footer->state(), RefreshState::Idle);
 }
 
+TEST_F(RefreshHeaderTest, EndingTheStripsOfAListEndsWhicheverRefreshesAndKeepsNoMoreData) {
+    auto footer = RefreshAutoFooter::install(
+        *table, RefreshAutoFooter::footerWithRefreshingTarget(this, "loadMore", [] {}));
+    header->pullDown();
+    footer->beginRefreshing();
+    ASSERT_TRUE(header->isRefreshing());
+    ASSERT_TRUE(footer->isRefreshing());
+    RefreshComponent::endRefreshingIn(*table);
+    EXPECT_EQ(header->state(), RefreshState::Idle);
+    EXPECT_EQ(footer->state(), RefreshState::Idle);
+    EXPECT_EQ(table->contentInset.top, 0);
+
+    // A footer told there is no more keeps saying so when a later load ends.
+    footer->endRefreshingWithNoMoreData();
+    RefreshComponent::endRefreshingIn(*table);
+    EXPECT_EQ(footer->state(), RefreshState::NoMoreData);
+}
+
 }  // namespace
 }  // namespace platform::ui
