@@ -3,6 +3,8 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/foundation/Text.h"
@@ -74,6 +76,19 @@ std::string TextDecoding::charset(std::string_view contentType) {
 bool TextDecoding::isValidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
+        // A reply is mostly ASCII: eight bytes at a time while none has its high bit set (this check ran
+        // at eight instructions a byte, as much as a small request's whole header work).
+        while (i + sizeof(std::uint64_t) <= text.size()) {
+            std::uint64_t eight = 0;
+            std::memcpy(&eight, text.data() + i, sizeof eight);
+            if ((eight & 0x8080808080808080ull) != 0) {
+                break;
+            }
+            i += sizeof eight;
+        }
+        if (i >= text.size()) {
+            break;
+        }
         auto c = static_cast<unsigned char>(text[i]);
         std::size_t length;
         std::uint32_t code;

@@ -48,6 +48,13 @@ TEST(TextDecodingTest, DecodesOrGivesNothing) {
         {"four-byte", "\xF0\x9F\x98\x80", "text/plain", "\xF0\x9F\x98\x80"},
         {"truncated gbk", "\xC9\xCF\xBA", "text/plain; charset=gbk", std::nullopt},
         {"empty", "", "text/plain", std::nullopt},
+        // Past runs of ASCII longer than eight bytes, where the check takes eight bytes at a time.
+        {"multibyte after a long ascii run", "{\"city\":\"上海\",\"code\":\"021\"}", "application/json",
+         "{\"city\":\"上海\",\"code\":\"021\"}"},
+        {"stray byte after eight ascii", "abcdefgh\xFFijklmnop", "text/plain", std::nullopt},
+        {"stray byte as the last of sixteen", "abcdefghijklmno\x80", "text/plain", std::nullopt},
+        {"truncated multibyte after a long run", "abcdefghijklmnopq\xE4\xB8", "text/plain", std::nullopt},
+        {"overlong after a long run", "abcdefghijk\xC0\xAF", "text/plain", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextDecoding::decode(c.body, c.contentType), c.text) << c.name;
