@@ -334,6 +334,7 @@ class MultiSource final : public foundation::LoopSource {
         CURL* easy = nullptr;
         if (spare_.empty()) {
             easy = curl_easy_init();
+            configure(easy);
         } else {
             easy = spare_.back();
             spare_.pop_back();
@@ -341,24 +342,13 @@ class MultiSource final : public foundation::LoopSource {
         transfer->easy = easy;
         curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
         curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        // Addresses go out as written: "//" after the base and dot segments are the caller's to keep.
-        curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, transfer->followRedirects ? 1L : 0L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
                          static_cast<long>(std::ceil(transfer->idleSeconds * 1000)));
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
         curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        // A kept handle always comes back as a GET (see `recycle`).
         if (transfer->method == "POST") {
             curl_easy_setopt(easy, CURLOPT_POST, 1L);
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer->postBody.size()));
@@ -369,14 +359,33 @@ class MultiSource final : public foundation::LoopSource {
         for (const auto& [name, value] : transfer->headers) {
             transfer->headerList = curl_slist_append(transfer->headerList, (name + ": " + value).c_str());
         }
-        // No "Expect: 100-continue" round trip before a form body.
-        transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+        if (transfer->method != "GET") {
+            // No "Expect: 100-continue" round trip before a form body. (curl never sends it with a GET, and
+            // every header in the list is work for curl on every request.)
+            transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+        }
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
         transfer->started = foundation::SteadyClock().now();
         transfer->lastActivity = transfer->started;
         std::uint64_t id = transfer->id;
         curl_multi_add_handle(multi_, easy);
         running_.emplace(id, std::move(transfer));
+    }
+
+    /// The options every transfer of this source has alike, set once per handle.
+    static void configure(CURL* easy) {
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // Addresses go out as written: "//" after the base and dot segments are the caller's to keep.
+        curl_easy_setopt(easy, CURLOPT_PATH_AS_IS, 1L);
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, HttpClient::kMaxRedirects);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_NOPROXY, "127.0.0.1,localhost,::1");
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeader);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, onProgress);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     }
 
     void finish(std::uint64_t id, CURLcode result) {
@@ -420,11 +429,19 @@ class MultiSource final : public foundation::LoopSource {
         deliver_(std::move(outcome));
     }
 
-    /// Keeps the handle of a finished transfer, reset, for the next one: its buffers are allocated once
-    /// (connections stay with the multi handle either way).
+    /// Keeps the handle of a finished transfer for the next one: its buffers are allocated once
+    /// (connections stay with the multi handle either way). A GET leaves a handle that only the next
+    /// transfer's own options (`start`) tell apart from a fresh one, so it is kept as it is; any other
+    /// method's handle is reset and set up again, so that every kept handle sends a GET unless told
+    /// otherwise. (Reset and set up again after every request, a handle cost each small request about 4,000
+    /// instructions in curl.)
     void recycle(Transfer& transfer) {
         if (spare_.size() < kSpareHandles) {
-            curl_easy_reset(transfer.easy);
+            if (transfer.method != "GET") {
+                curl_easy_reset(transfer.easy);
+                configure(transfer.easy);
+            }
+            curl_easy_setopt(transfer.easy, CURLOPT_HTTPHEADER, nullptr);
             spare_.push_back(transfer.easy);
             transfer.easy = nullptr;
         }
@@ -451,7 +468,7 @@ class MultiSource final : public foundation::LoopSource {
     std::map<curl_socket_t, int> sockets_;
     /// When curl wants `curl_multi_socket_action` with its timeout (steady seconds).
     double timerDue_ = kNever;
-    /// Handles of finished transfers, reset, for the next ones.
+    /// Handles of finished transfers, set up for a GET, for the next ones.
     static constexpr std::size_t kSpareHandles = 16;
     std::vector<CURL*> spare_;
 };

@@ -553,6 +553,52 @@ TEST_F(HttpClientTest, PostWithAnEmptyFormSendsAnEmptyBody) {
     EXPECT_EQ(server.lastRequest().body, "");
 }
 
+TEST_F(HttpClientTest, AKeptHandleSendsEachRequestAsItsOwnMethodHeadersAndRedirects) {
+    // Finished handles are kept for the next request of the client; nothing of one request may reach the
+    // next one sent on the same handle, in either order.
+    TestServer::Reply moved = TestServer::Reply::text("", 302);
+    moved.headers = {{"Location", "/a"}};
+    server.reply("/moved", moved);
+    struct Step {
+        std::string method;
+        std::vector<std::pair<std::string, std::string>> form;
+        std::vector<std::pair<std::string, std::string>> headers;
+        bool followRedirects = true;
+        std::string target;
+        std::string seenTarget;
+        std::string seenBody;
+    };
+    const std::vector<Step> steps = {
+        {"GET", {}, {{"X-One", "1"}}, true, "/moved", "/a", ""},
+        {"POST", {{"k", "v"}}, {}, true, "/form", "/form", "k=v"},
+        {"GET", {}, {}, false, "/moved", "/moved", ""},
+        {"DELETE", {}, {}, true, "/gone", "/gone", ""},
+        {"GET", {}, {}, true, "/b?x=1", "/b?x=1", ""},
+        {"POST", {}, {{"X-Two", "2"}}, true, "/empty", "/empty", ""},
+        {"GET", {}, {}, true, "/c", "/c", ""},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.method + " " + step.target);
+        HttpRequest request;
+        request.method = step.method;
+        request.url = server.url(step.target);
+        request.form = step.form;
+        request.headers = step.headers;
+        request.followRedirects = step.followRedirects;
+        auto result = send(client, request);
+        ASSERT_TRUE(waitFor(result));
+        TestServer::Request seen = server.lastRequest();
+        EXPECT_EQ(seen.method, step.method);
+        EXPECT_EQ(seen.target, step.seenTarget);
+        EXPECT_EQ(seen.body, step.seenBody);
+        EXPECT_EQ(seen.hasHeader("X-One"), step.headers == steps[0].headers);
+        EXPECT_EQ(seen.hasHeader("X-Two"), step.headers == steps[5].headers);
+        EXPECT_EQ(seen.hasHeader("Content-Type"), step.method == "POST");
+        EXPECT_FALSE(seen.hasHeader("Expect"));
+        EXPECT_EQ(seen.header("User-Agent"), client.header("User-Agent"));
+    }
+}
+
 TEST_F(HttpClientTest, OnlyAcceptedContentTypesSucceedOnceTheClientNamesThem) {
     client.setAcceptableContentTypes({"text/html"});
     server.replyOnce("/feedback", TestServer::Reply::html("<p>ok</p>"));
