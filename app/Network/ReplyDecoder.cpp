@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/Network/JsonEventScanner.h"
 #include "app/Network/RequestRow.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
@@ -65,9 +66,9 @@ std::string_view unwrapped(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
-/// Builds the parsed value as nlohmann's own parse does, and stops at the first container nested deeper
-/// than the limit: a hostile reply never gets a tree of any depth built, and checking the depth while
-/// parsing spares a second pass over the reply's bytes.
+/// Builds the parsed value as nlohmann's own parse does (its own builder, fed by `JsonEventScanner`), and
+/// stops at the first container nested deeper than the limit: a hostile reply never gets a tree of any depth
+/// built, and checking the depth while parsing spares a second pass over the reply's bytes.
 class DepthLimitedBuilder {
   public:
     using json = nlohmann::json;
@@ -125,7 +126,7 @@ class DepthLimitedBuilder {
 bool ReplyDecoder::parseBounded(std::string_view json, nlohmann::json& into) {
     nlohmann::json parsed;
     DepthLimitedBuilder builder(parsed);
-    if (!nlohmann::json::sax_parse(json.data(), json.data() + json.size(), &builder) || builder.failed()) {
+    if (!JsonEventScanner::scan(json, builder) || builder.failed()) {
         into = nullptr;
         return false;
     }
