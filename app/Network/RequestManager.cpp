@@ -88,7 +88,8 @@ void RequestManager::send(const RequestRow& row, HttpRequest request, Completion
     std::string logName = row.effectiveLogName();
     unsigned markers = row.markers;
     bool urlOnReply = row.urlLine == UrlLine::OnReply;
-    std::string url = request.url;
+    // The address is kept only for the rows that log it with the reply.
+    std::string url = urlOnReply ? request.url : std::string();
     manager_->send(std::move(request),
                    [logName, markers, urlOnReply, url, completion = std::move(completion)](
                        const HttpResponse& response, const std::optional<Error>& error) {

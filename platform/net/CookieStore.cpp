@@ -283,6 +283,9 @@ struct CookieStore::Jar {
     /// The ids of the cookies a request to `url` sends, in sending order.
     std::vector<std::uint64_t> matching(const std::string& url, double now) {
         purgeExpired(now);
+        if (slots.empty()) {
+            return {};  // a signed-out shopper's requests: no address to take apart
+        }
         const std::string host = UrlSyntax::host(url);
         const std::string path = UrlSyntax::path(url);
         const bool secure = UrlSyntax::scheme(url) == "https";
