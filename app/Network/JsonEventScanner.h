@@ -394,14 +394,10 @@ class JsonEventScanner {
             text_.clear();
             for (;;) {
                 const char* run = p_;
-                while (p_ != end_) {
-                    const auto c = static_cast<unsigned char>(*p_);
-                    if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80) {
-                        break;
-                    }
+                while (p_ != end_ && kPlain.byte[static_cast<unsigned char>(*p_)]) {
                     ++p_;
                 }
-                text_.append(run, p_);
+                text_.append(run, static_cast<std::size_t>(p_ - run));
                 if (p_ == end_) {
                     return false;
                 }
@@ -427,6 +423,18 @@ class JsonEventScanner {
                 }
             }
         }
+
+        /// The bytes a string holds as they stand: not the quote, the backslash, a control character or
+        /// a byte of a multibyte character.
+        struct PlainBytes {
+            bool byte[256] = {};
+            constexpr PlainBytes() {
+                for (int c = 0x20; c < 0x80; ++c) {
+                    byte[c] = c != '"' && c != '\\';
+                }
+            }
+        };
+        static constexpr PlainBytes kPlain{};
 
         const char* p_;
         const char* end_;
