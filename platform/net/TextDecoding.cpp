@@ -76,8 +76,8 @@ std::string TextDecoding::charset(std::string_view contentType) {
 bool TextDecoding::isValidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
-        // A reply is mostly ASCII: eight bytes at a time while none has its high bit set (this check ran
-        // at eight instructions a byte, as much as a small request's whole header work).
+        // A reply is mostly ASCII: eight bytes at a time while none has its high bit set (byte by byte,
+        // this check took eight instructions a byte).
         while (i + sizeof(std::uint64_t) <= text.size()) {
             std::uint64_t eight = 0;
             std::memcpy(&eight, text.data() + i, sizeof eight);
@@ -90,6 +90,13 @@ bool TextDecoding::isValidUtf8(std::string_view text) {
             break;
         }
         auto c = static_cast<unsigned char>(text[i]);
+        if (c >= 0xE1 && c <= 0xEF && c != 0xED && i + 2 < text.size() &&
+            (static_cast<unsigned char>(text[i + 1]) & 0xC0) == 0x80 &&
+            (static_cast<unsigned char>(text[i + 2]) & 0xC0) == 0x80) {
+            // Most of a Chinese text: three bytes that can be neither overlong nor a surrogate.
+            i += 3;
+            continue;
+        }
         std::size_t length;
         std::uint32_t code;
         if (c < 0x80) {

@@ -55,6 +55,12 @@ TEST(TextDecodingTest, DecodesOrGivesNothing) {
         {"stray byte as the last of sixteen", "abcdefghijklmno\x80", "text/plain", std::nullopt},
         {"truncated multibyte after a long run", "abcdefghijklmnopq\xE4\xB8", "text/plain", std::nullopt},
         {"overlong after a long run", "abcdefghijk\xC0\xAF", "text/plain", std::nullopt},
+        // Three-byte characters: the ends of the range, the surrogates' lead and a missing last byte.
+        {"three-byte range", "\xE1\x80\x80\xEC\xBF\xBF\xEE\x80\x80\xEF\xBF\xBF", "text/plain",
+         "\xE1\x80\x80\xEC\xBF\xBF\xEE\x80\x80\xEF\xBF\xBF"},
+        {"surrogate after chinese", "上海\xED\xBF\xBF", "text/plain", std::nullopt},
+        {"three-byte cut short", "上海\xE4\xB8", "text/plain", std::nullopt},
+        {"three-byte with a bad last byte", "上\xE4\xB8\x41", "text/plain", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TextDecoding::decode(c.body, c.contentType), c.text) << c.name;
