@@ -70,7 +70,7 @@ void expectAsNlohmann(const std::string& text) {
     }
 }
 
-const std::vector<std::string>& samples() {
+const std::vector<std::string>& scannerSamples() {
     static const std::vector<std::string> texts = {
         // Values and containers.
         R"({"code":"0","msg":"ok","list":[{"cityName":"上海","cityCode":"021"},{"cityName":"北京"}]})",
@@ -175,7 +175,7 @@ const std::vector<std::string>& samples() {
 }
 
 TEST(JsonEventScannerTest, DecoderParsesAndRejectsExactlyAsNlohmann) {
-    for (const std::string& text : samples()) {
+    for (const std::string& text : scannerSamples()) {
         expectAsNlohmann(text);
     }
 }
@@ -187,7 +187,7 @@ TEST(JsonEventScannerTest, MutatedRepliesParseAndFailAsWithNlohmann) {
     static constexpr char kBytes[] =
         "{}[],:\"\\/ \t\n0123456789-+.eEtrufalsn\x80\xBF\xC3\xE4\xED\xF0\xFF\x00u";
     const std::string alphabet(kBytes, sizeof kBytes - 1);
-    for (const std::string& sample : samples()) {
+    for (const std::string& sample : scannerSamples()) {
         for (int round = 0; round < 60; ++round) {
             std::string text = sample;
             const int edits = 1 + static_cast<int>(random() % 3);
