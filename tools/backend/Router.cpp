@@ -155,7 +155,17 @@ const Router::Route* Router::findRoute(const BackendRequest& request, bool& path
 BackendReply Router::dispatch(BackendRequest& request) {
     bool pathKnown = false;
     const Route* found = findRoute(request, pathKnown);
-    const Database::Lease worker(db_, found && found->startsWriting->load());
+    if (!found || !found->startsWriting->load())
+        return serve(found, pathKnown, request);
+    // A writer's request may be served on the thread of the writer before it (`Database::asWriter`):
+    // everything it needs is in `request` and the reply.
+    BackendReply reply;
+    db_.asWriter([&] { reply = serve(found, pathKnown, request); });
+    return reply;
+}
+
+BackendReply Router::serve(const Route* found, bool pathKnown, BackendRequest& request) {
+    const Database::Lease worker(db_);
     try {
         if (beforeEach_)
             beforeEach_();

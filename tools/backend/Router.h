@@ -86,6 +86,8 @@ class Router {
 
     const Route* findRoute(const BackendRequest& request, bool& pathKnown) const;
 
+    /// The request on the calling thread's lease (a worker's, or the writer's inside `Database::asWriter`).
+    BackendReply serve(const Route* found, bool pathKnown, BackendRequest& request);
     BackendReply runJson(const Route& route, BackendRequest& request);
     BackendReply runRoute(const Route& route, BackendRequest& request);
     BackendReply runHandler(const Route& route, BackendRequest& request);
