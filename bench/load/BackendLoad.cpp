@@ -215,6 +215,8 @@ struct Result {
     double loadAfter = 0;
     /// The back end's: the process's less the clients' threads.
     double cpuSeconds = 0;
+    /// The clients' threads': where they use all of their cores, they, not the back end, set the pace.
+    double clientCpuSeconds = 0;
     /// How long the process's threads were ready to run but waited for a CPU, summed over the threads.
     double waitedForCpu = 0;
     std::vector<double> latencies[kKinds];  // milliseconds
@@ -325,6 +327,7 @@ Result run(const Settings& settings, std::size_t workers, int extraOpenOrders, c
         all.requests += r.requests;
         all.failures += r.failures;
         all.cpuSeconds -= r.cpuSeconds;
+        all.clientCpuSeconds += r.cpuSeconds;
         for (int k = 0; k < kKinds; ++k)
             all.latencies[k].insert(all.latencies[k].end(), r.latencies[k].begin(), r.latencies[k].end());
     }
@@ -342,6 +345,7 @@ void report(const char* what, const Result& r) {
     std::printf("  the back end used %.2f cores (%.0f requests per CPU second); load average %.1f to %.1f\n",
                 r.cpuSeconds / r.seconds, static_cast<double>(r.requests) / r.cpuSeconds, r.loadBefore,
                 r.loadAfter);
+    std::printf("  the clients used %.2f cores\n", r.clientCpuSeconds / r.seconds);
     std::printf("  threads ready to run waited %.1f s a second for a CPU (the back end's and the clients')\n",
                 r.waitedForCpu / r.seconds);
     for (int k = 0; k < kKinds; ++k) {

@@ -45,6 +45,11 @@ constexpr const char* kDomain = "VomoBackendDatabase";
 constexpr int kBusyTimeoutMs = 5000;
 /// Statements built from a varying number of parts would otherwise pile up.
 constexpr std::size_t kMostCachedStatements = 512;
+/// SQLite's own default for copying the log into the database file.
+constexpr int kLogPagesBeforeCopy = 1000;
+/// How many other writers' work one runner does before the next in line takes over: enough for the wake-up
+/// of the next runner to be rare, few enough that the runner's own reply does not wait long.
+constexpr int kMostWritersRunForOthers = 16;
 
 /// The connection this thread leased, and of which database.
 thread_local const Database* leasedFrom = nullptr;
@@ -121,17 +126,19 @@ bool takeWriteTurn(WriteTurn& turn, Database::Connection& c, sqlite3_stmt* stmt)
 /// single statement done), when the statement that may have ended it is reset.
 class TurnRelease {
   public:
-    TurnRelease(WriteTurn& turn, Database::Connection& c) : turn_(turn), c_(c) {}
+    TurnRelease(Database& db, WriteTurn& turn, Database::Connection& c) : db_(db), turn_(turn), c_(c) {}
     ~TurnRelease() {
         if (c_.holdsTurn && !c_.turnForLease && sqlite3_get_autocommit(c_.handle)) {
             c_.holdsTurn = false;
             turn_.pass();
+            db_.checkpointIfDue();
         }
     }
     TurnRelease(const TurnRelease&) = delete;
     TurnRelease& operator=(const TurnRelease&) = delete;
 
   private:
+    Database& db_;
     WriteTurn& turn_;
     Database::Connection& c_;
 };
@@ -266,13 +273,89 @@ Database::Lease::~Lease() {
         connection_->turnForLease = false;
         db_.writeTurn_.pass();
     }
-    if (writer_)
-        return;
-    {
-        std::lock_guard lock(db_.poolMutex_);
-        db_.idle_.push_back(connection_);
+    if (!writer_) {
+        {
+            std::lock_guard lock(db_.poolMutex_);
+            db_.idle_.push_back(connection_);
+        }
+        db_.poolFreed_.notify_one();
     }
-    db_.poolFreed_.notify_one();
+    db_.checkpointIfDue();
+}
+
+struct Database::WriterWork {
+    const std::function<void()>* work = nullptr;
+    std::exception_ptr failure;
+    bool done = false;
+    /// Its writer is to run the lined-up work from now on, its own first.
+    bool runs = false;
+    std::condition_variable woken;
+};
+
+void Database::runWriterWork(WriterWork& job) {
+    try {
+        (*job.work)();
+    } catch (...) {
+        job.failure = std::current_exception();
+    }
+    // Work never leaves a transaction open; should some, it is undone before the next writer's begins.
+    if (auto* c = connection()) {
+        if (!sqlite3_get_autocommit(c->handle))
+            sqlite3_exec(c->handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        c->failedWrite.reset();
+        c->contended = false;
+    }
+}
+
+void Database::asWriter(const std::function<void()>& work) {
+    if (leasedFrom == this || poolSize() < 2) {
+        const Lease lease(*this, true);
+        work();
+        return;
+    }
+    WriterWork mine;
+    mine.work = &work;
+    {
+        std::unique_lock lock(writersMutex_);
+        if (writerRunning_) {
+            writers_.push_back(&mine);
+            mine.woken.wait(lock, [&mine] { return mine.done || mine.runs; });
+        } else {
+            writerRunning_ = true;
+            mine.runs = true;
+        }
+    }
+    if (mine.runs) {
+        {
+            const Lease lease(*this, true);
+            runWriterWork(mine);
+            for (int ran = 0; ran < kMostWritersRunForOthers; ++ran) {
+                WriterWork* next = nullptr;
+                {
+                    std::lock_guard lock(writersMutex_);
+                    if (writers_.empty())
+                        break;
+                    next = writers_.front();
+                    writers_.pop_front();
+                }
+                runWriterWork(*next);
+                // Woken under the lock: its work lives on its writer's stack, gone once it sees it done.
+                std::lock_guard lock(writersMutex_);
+                next->done = true;
+                next->woken.notify_one();
+            }
+        }
+        std::lock_guard lock(writersMutex_);
+        if (writers_.empty()) {
+            writerRunning_ = false;
+        } else {
+            writers_.front()->runs = true;
+            writers_.front()->woken.notify_one();
+            writers_.pop_front();
+        }
+    }
+    if (mine.failure)
+        std::rethrow_exception(mine.failure);
 }
 
 Database::Database(const BackendClock& clock) : clock_(clock) {
@@ -297,7 +380,44 @@ Database::Connection* Database::connection() const {
     return own_.get();
 }
 
+int Database::logGrew(void* self, sqlite3*, const char*, int pages) {
+    if (pages >= kLogPagesBeforeCopy)
+        static_cast<Database*>(self)->checkpointDue_.store(true, std::memory_order_relaxed);
+    return SQLITE_OK;
+}
+
+void Database::checkpointIfDue() {
+    if (!checkpointDue_.load(std::memory_order_relaxed))
+        return;
+    // One copy at a time; a writer that finds one under way goes on, as the copy covers its commit too.
+    std::unique_lock lock(checkpointMutex_, std::try_to_lock);
+    if (!lock.owns_lock() || !checkpointDue_.exchange(false))
+        return;
+    std::string file;
+    {
+        std::lock_guard pool(poolMutex_);
+        file = file_;
+    }
+    if (file.empty())
+        return;
+    if (!checkpointer_) {
+        std::optional<Error> error;
+        checkpointer_ = connect(SQLITE_OPEN_NOMUTEX, error);
+        if (!checkpointer_) {
+            platform::foundation::logLine("vomo-backend: " + error->description);
+            return;
+        }
+    }
+    // Passive: it copies what no reader still needs and never waits for, or holds up, a writer.
+    sqlite3_wal_checkpoint_v2(checkpointer_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
 void Database::close() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        checkpointer_.reset();
+        checkpointDue_ = false;
+    }
     {
         std::lock_guard lock(poolMutex_);
         idle_.clear();
@@ -323,6 +443,10 @@ std::unique_ptr<Database::Connection> Database::connect(int threading, std::opti
         return nullptr;
     }
     sqlite3_busy_timeout(c->handle, kBusyTimeoutMs);
+    // SQLite copies the log into the database file (and syncs both) in the commit that made the log long,
+    // which held this process's write turn all that while: most of a writer's waiting for the disk. The
+    // copy is made after the turn is passed instead (`checkpointIfDue`).
+    sqlite3_wal_hook(c->handle, &Database::logGrew, this);
     sqlite3_create_function_v2(c->handle, "clock_now", 0, SQLITE_UTF8, const_cast<BackendClock*>(&clock_),
                                clockNow, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(c->handle, "shop_time", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -449,7 +573,7 @@ std::optional<Error> Database::runScript(const std::string& sql) {
             return lockedError(*c, sql);
         c->holdsTurn = true;
     }
-    TurnRelease release(writeTurn_, *c);
+    TurnRelease release(*this, writeTurn_, *c);
     char* message = nullptr;
     if (sqlite3_exec(c->handle, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         Error error{kDomain, sqlite3_errcode(c->handle), std::string(message ? message : "?")};
@@ -473,7 +597,7 @@ std::optional<Error> Database::run(const std::string& sql, const std::vector<Sql
             c->failedWrite = error;
         return error;
     };
-    TurnRelease release(writeTurn_, *c);
+    TurnRelease release(*this, writeTurn_, *c);
     Statement st(*c, sql);
     if (!st.get() || !bindAll(st.get(), args))
         return failed();
@@ -504,7 +628,7 @@ nlohmann::json Database::query(const std::string& sql, const std::vector<SqlValu
             c->contended = true;
         platform::foundation::logLine("vomo-backend: " + error.description);
     };
-    TurnRelease release(writeTurn_, *c);
+    TurnRelease release(*this, writeTurn_, *c);
     Statement st(*c, sql);
     if (!st.get() || !bindAll(st.get(), args)) {
         failed();

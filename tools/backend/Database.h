@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -74,6 +76,15 @@ class Database {
         bool writer_ = false;
     };
 
+    /// Runs `work` as a writer lease would, in the order writers asked, on the calling thread or on the
+    /// thread of the writer before it. With a pool of two or more, the first writer to come holds the
+    /// write turn and, its own work done, runs the work of the writers that lined up meanwhile (a bounded
+    /// number, then the first still in line takes over), each woken only when its work is done: the turn
+    /// is never idle while the next writer waits to be woken and scheduled, which took longer than a
+    /// write itself on a busy machine. `work` may run on another thread: it must not depend on the
+    /// calling thread (its own lease included: it runs on the writer's). What it throws is rethrown here.
+    void asWriter(const std::function<void()>& work);
+
     /// How many pooled connections there are at most (at least one); set before the first lease.
     void setPoolSize(std::size_t connections);
     std::size_t poolSize() const { return poolSize_; }
@@ -125,6 +136,10 @@ class Database {
     /// disk away from under a running back end.
     void setQueryOnly(bool on);
 
+    /// Copies the write-ahead log into the database file when it has grown long, on a connection of its own:
+    /// called by whoever has just passed the write turn, so that no writer waits for the copy's disk syncs.
+    void checkpointIfDue();
+
     const BackendClock& clock() const { return clock_; }
     /// Sees every statement `run` is about to run: for logging, and for tests that stop the process in the
     /// middle of a transaction.
@@ -136,6 +151,8 @@ class Database {
     /// The calling thread's leased connection, else the database's own.
     Connection* connection() const;
     static void removeFiles(const std::string& file);
+    /// SQLite's word after each commit: how many pages the log holds.
+    static int logGrew(void* self, sqlite3* handle, const char* name, int pages);
 
     const BackendClock& clock_;
     std::string file_;
@@ -152,6 +169,17 @@ class Database {
     std::unique_ptr<Connection> writer_;
     std::size_t poolSize_ = 1;
     std::size_t opening_ = 0;
+
+    std::atomic<bool> checkpointDue_{false};
+    std::mutex checkpointMutex_;
+    std::unique_ptr<Connection> checkpointer_;
+
+    /// The writers lined up for `asWriter`'s current runner, first come first.
+    struct WriterWork;
+    void runWriterWork(WriterWork& job);
+    std::mutex writersMutex_;
+    std::deque<WriterWork*> writers_;
+    bool writerRunning_ = false;
 };
 
 /// A text column of a row that `Database::query` returned (or a text member of a record built from one):

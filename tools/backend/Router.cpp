@@ -155,12 +155,39 @@ const Router::Route* Router::findRoute(const BackendRequest& request, bool& path
 BackendReply Router::dispatch(BackendRequest& request) {
     bool pathKnown = false;
     const Route* found = findRoute(request, pathKnown);
-    const Database::Lease worker(db_, found && found->startsWriting->load());
+    if (!found || !found->startsWriting->load())
+        return serve(found, pathKnown, request, false);
+    // What comes before a request's transaction (the order life's steps that fell due, the session) is
+    // done on a worker before the request lines up, when there are workers beside the writer's: the
+    // writers take turns for their transactions only. Should it fail, it is done again, and answered, below.
+    bool prepared = false;
+    if (db_.poolSize() >= 2) {
+        try {
+            const Database::Lease worker(db_);
+            prepare(request);
+            prepared = true;
+        } catch (const std::exception&) {
+        }
+    }
+    // A writer's request may be served on the thread of the writer before it (`Database::asWriter`):
+    // everything it needs is in `request` and the reply.
+    BackendReply reply;
+    db_.asWriter([&] { reply = serve(found, pathKnown, request, prepared); });
+    return reply;
+}
+
+void Router::prepare(BackendRequest& request) {
+    if (beforeEach_)
+        beforeEach_();
+    request.sessionToken = request.cookie(SessionStore::kCookieName);
+    request.memberId = sessions_.member(request.sessionToken);
+}
+
+BackendReply Router::serve(const Route* found, bool pathKnown, BackendRequest& request, bool prepared) {
+    const Database::Lease worker(db_);
     try {
-        if (beforeEach_)
-            beforeEach_();
-        request.sessionToken = request.cookie(SessionStore::kCookieName);
-        request.memberId = sessions_.member(request.sessionToken);
+        if (!prepared)
+            prepare(request);
 
         if (!found) {
             const auto what = pathKnown ? "unsupported method " + request.method + " for /" + request.path

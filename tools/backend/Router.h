@@ -86,6 +86,11 @@ class Router {
 
     const Route* findRoute(const BackendRequest& request, bool& pathKnown) const;
 
+    /// What comes before the request's transaction: `beforeEach`, the session's member.
+    void prepare(BackendRequest& request);
+    /// The request on the calling thread's lease (a worker's, or the writer's inside `Database::asWriter`);
+    /// `prepared`: `prepare` was done already.
+    BackendReply serve(const Route* found, bool pathKnown, BackendRequest& request, bool prepared);
     BackendReply runJson(const Route& route, BackendRequest& request);
     BackendReply runRoute(const Route& route, BackendRequest& request);
     BackendReply runHandler(const Route& route, BackendRequest& request);

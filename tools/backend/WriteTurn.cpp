@@ -1,7 +1,5 @@
 #include "tools/backend/WriteTurn.h"
 
-#include <algorithm>
-
 namespace vomo::tools {
 
 bool WriteTurn::take(std::chrono::milliseconds patience) {
@@ -10,17 +8,11 @@ bool WriteTurn::take(std::chrono::milliseconds patience) {
         held_ = true;
         return true;
     }
-    const auto ticket = nextTicket_++;
-    waiting_.push_back(ticket);
-    if (changed_.wait_for(lock, patience, [&] { return !held_ && waiting_.front() == ticket; })) {
-        waiting_.pop_front();
-        held_ = true;
-        return true;
-    }
-    waiting_.erase(std::find(waiting_.begin(), waiting_.end(), ticket));
-    // The one behind may now be first in line, with the turn free.
-    changed_.notify_all();
-    return false;
+    const auto mine = waiting_.emplace(waiting_.end());
+    const bool granted = mine->woken.wait_for(lock, patience, [&] { return mine->granted; });
+    // Granted: the pass that woke it left the turn held, for this writer.
+    waiting_.erase(mine);
+    return granted;
 }
 
 bool WriteTurn::tryTake() {
@@ -32,11 +24,15 @@ bool WriteTurn::tryTake() {
 }
 
 void WriteTurn::pass() {
-    {
-        std::lock_guard lock(mutex_);
+    std::lock_guard lock(mutex_);
+    // Only the holder passes, and a writer granted the turn leaves the line before it can pass it on: the
+    // first in line is waiting still. Woken under the lock, as its entry goes with it once it runs.
+    if (waiting_.empty()) {
         held_ = false;
+        return;
     }
-    changed_.notify_all();
+    waiting_.front().granted = true;
+    waiting_.front().woken.notify_one();
 }
 
 }  // namespace vomo::tools

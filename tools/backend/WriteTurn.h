@@ -2,8 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdint>
-#include <deque>
+#include <list>
 #include <mutex>
 
 namespace vomo::tools {
@@ -13,8 +12,11 @@ namespace vomo::tools {
 /// SQLite lets one connection write at a time, and one that finds the write lock taken waits by polling
 /// it with growing sleeps (up to 100 ms between looks): under a burst of writes a writer slept long after
 /// the lock was free, and a late one could take it before those that had waited. Writers of the process
-/// wait here instead, woken the moment the previous one is done, first come first served; SQLite's own
-/// wait is left for writers of other processes.
+/// wait here instead, first come first served; SQLite's own wait is left for writers of other processes.
+///
+/// A pass hands the turn straight to the first in line and wakes that writer alone. Under load most of
+/// the clients wait here at once: waking all of them at every pass (to find the one whose turn it was)
+/// cost more CPU than the writes, and the one due could wait for a core behind the others.
 class WriteTurn {
   public:
     /// Waits for the turn, at most `patience`; false when it did not come.
@@ -25,11 +27,15 @@ class WriteTurn {
     void pass();
 
   private:
+    struct Waiter {
+        std::condition_variable woken;
+        bool granted = false;
+    };
+
     std::mutex mutex_;
-    std::condition_variable changed_;
     bool held_ = false;
-    std::deque<std::uint64_t> waiting_;
-    std::uint64_t nextTicket_ = 0;
+    /// Each waiter's own entry; a list, so that an entry stays where it is while others come and go.
+    std::list<Waiter> waiting_;
 };
 
 }  // namespace vomo::tools

@@ -4,10 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <filesystem>
 #include <latch>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/support/TempHome.h"
 #include "tools/backend/BackendClock.h"
@@ -86,6 +90,63 @@ TEST_F(DatabaseTest, AReaderWhoseWriteFindsAWriterAtWorkIsRefusedAndSucceedsWhen
         EXPECT_FALSE(db.contended());
     }
     EXPECT_EQ(number("SELECT stock FROM goods WHERE productId = 'P100101'"), 6);
+}
+
+TEST_F(DatabaseTest, WritersRunOneAtATimeEachWithItsOwnOutcome) {
+    db.setPoolSize(4);
+    ASSERT_FALSE(db.run("CREATE TABLE marks (writer INTEGER PRIMARY KEY)"));
+    constexpr int kWriters = 12;
+    constexpr int kThrows = 3;
+    constexpr int kLeavesItOpen = 5;
+    std::atomic<int> atWork{0};
+    std::atomic<int> overlaps{0};
+    std::latch othersCame(kWriters - 1);
+    std::vector<int> threw(kWriters, 0);
+    std::vector<std::thread> threads;
+    for (int w = 0; w < kWriters; ++w) {
+        threads.emplace_back([&, w] {
+            if (w > 0)
+                othersCame.count_down();
+            try {
+                db.asWriter([&, w] {
+                    if (atWork.fetch_add(1) != 0)
+                        ++overlaps;
+                    // The first holds the turn while the others come, so that they line up behind it.
+                    if (w == 0)
+                        othersCame.wait();
+                    EXPECT_FALSE(db.run("BEGIN IMMEDIATE")) << w;
+                    EXPECT_FALSE(db.run("INSERT INTO marks (writer) VALUES (?)", {std::int64_t{w}})) << w;
+                    atWork.fetch_sub(1);
+                    if (w == kThrows)
+                        throw std::runtime_error("refused");
+                    if (w != kLeavesItOpen) {
+                        EXPECT_FALSE(db.run("COMMIT")) << w;
+                    }
+                });
+            } catch (const std::runtime_error&) {
+                threw[static_cast<std::size_t>(w)] = 1;
+            }
+        });
+    }
+    for (auto& t : threads)
+        t.join();
+    EXPECT_EQ(overlaps.load(), 0) << "never two writers at once";
+    for (int w = 0; w < kWriters; ++w)
+        EXPECT_EQ(threw[static_cast<std::size_t>(w)], w == kThrows ? 1 : 0)
+            << "only its own caller hears of it";
+    // A writer that threw or left its transaction open is undone, and the writers after it are not.
+    EXPECT_EQ(number("SELECT COUNT(*) FROM marks"), kWriters - 2);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM marks WHERE writer IN (3, 5)"), 0);
+}
+
+TEST_F(DatabaseTest, TheLogIsCopiedIntoTheFileOnceItHasGrown) {
+    // SQLite's own copying is off; the back end makes the copy after a writer is done.
+    const auto before = std::filesystem::file_size(file);
+    ASSERT_FALSE(db.run("CREATE TABLE bulk (filler BLOB)"));
+    ASSERT_FALSE(
+        db.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+               "INSERT INTO bulk SELECT zeroblob(4000) FROM n"));
+    EXPECT_GE(std::filesystem::file_size(file), before + 2000 * 4000);
 }
 
 TEST_F(DatabaseTest, AFileOfAnotherSeedIsMadeAnew) {
