@@ -28,7 +28,7 @@ namespace {
 constexpr int kSeededOrders = 1000;
 constexpr int kPageSize = 10;
 /// The pages compared at each end of the list: the median of this many neighbours.
-constexpr std::size_t kPagesCompared = 5;
+constexpr std::size_t kPagesCompared = 9;
 /// The seeded orders' numbers: the oldest, shown last, is "SB0001000".
 constexpr const char* kOrderPrefix = "SB";
 

@@ -1,6 +1,7 @@
 #include "platform/ui/RefreshComponent.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/foundation/MainLoop.h"
 
@@ -46,12 +47,16 @@ void RefreshComponent::endRefreshing() {
 }
 
 void RefreshComponent::endRefreshingIn(ScrollView& scrollView) {
-    // A copy: ending a strip's refreshing lays the scroll view out again, which may change its subviews.
-    const auto views = scrollView.subviews();
-    for (const auto& view : views) {
+    // The strips first: ending a strip's refreshing lays the scroll view out again, which may change its
+    // subviews. Only the strips are held, not every row of a long list.
+    std::vector<std::shared_ptr<RefreshComponent>> strips;
+    for (const auto& view : scrollView.subviews()) {
         if (auto strip = std::dynamic_pointer_cast<RefreshComponent>(view)) {
-            strip->endRefreshing();
+            strips.push_back(std::move(strip));
         }
+    }
+    for (const auto& strip : strips) {
+        strip->endRefreshing();
     }
 }
 
