@@ -85,7 +85,8 @@ std::shared_ptr<View> View::sharedView() {
 }
 
 std::ptrdiff_t View::indexOf(const View* view) const {
-    for (std::size_t i = 0; i < subviews_.size(); ++i) {
+    // From the top: the views looked for are mostly the ones added last, above a list's many rows.
+    for (std::size_t i = subviews_.size(); i-- > 0;) {
         if (subviews_[i].get() == view)
             return static_cast<std::ptrdiff_t>(i);
     }
