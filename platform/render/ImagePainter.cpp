@@ -69,7 +69,7 @@ void blit(cairo_t* cr, cairo_surface_t* surface, const Rect& from, const Rect& t
 /// Draws the whole of `image`'s decoded `surface` into `to` from a copy already scaled to `to`'s size in
 /// pixels, so that the frame copies pixels rather than resampling the picture. False when it cannot (a
 /// rotated or mirrored drawing, a picture too large to keep): the caller scales it as before.
-bool drawPrescaled(const Paint& paint, const ui::ImagePtr& image, cairo_surface_t* surface, const Rect& to) {
+bool drawPrescaled(const Paint& paint, const ui::ImagePtr& image, ui::Size picture, const Rect& to) {
     cairo_t* cr = paint.cr;
     cairo_matrix_t m;
     cairo_get_matrix(cr, &m);
@@ -86,9 +86,14 @@ bool drawPrescaled(const Paint& paint, const ui::ImagePtr& image, cairo_surface_
     const int width = static_cast<int>(std::lround(x1 - x0));
     const int height = static_cast<int>(std::lround(y1 - y0));
     // A picture drawn at its own size has nothing to gain.
-    if (width == cairo_image_surface_get_width(surface) && height == cairo_image_surface_get_height(surface))
+    if (width == static_cast<int>(picture.width) && height == static_cast<int>(picture.height))
         return false;
-    cairo_surface_t* scaled = paint.images.scaled().scaled(image, surface, width, height);
+    // The picture is decoded only when no copy at this size is kept.
+    cairo_surface_t* scaled = paint.images.scaled().find(image, width, height);
+    if (scaled == nullptr) {
+        cairo_surface_t* surface = paint.images.surfaceOf(image);
+        scaled = surface != nullptr ? paint.images.scaled().scaled(image, surface, width, height) : nullptr;
+    }
     if (scaled == nullptr)
         return false;
     cairo_save(cr);
@@ -114,16 +119,16 @@ void drawImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target
     if (!image || target.isEmpty())
         return;
     cairo_t* cr = paint.cr;
-    if (cairo_surface_t* surface = paint.images.surfaceOf(image)) {
-        const double w = cairo_image_surface_get_width(surface);
-        const double h = cairo_image_surface_get_height(surface);
-        const Rect to = placed(ui::Size{w, h}, target, mode);
+    if (const auto picture = paint.images.pictureSize(image)) {
+        const Rect to = placed(*picture, target, mode);
         // A picture larger than its view is cut at the view's edge only when the view clips; the drawn
         // part is the whole picture placed by the mode.
-        if (!drawPrescaled(paint, image, surface, to)) {
-            cairo_save(cr);
-            blit(cr, surface, Rect(0, 0, w, h), to);
-            cairo_restore(cr);
+        if (!drawPrescaled(paint, image, *picture, to)) {
+            if (cairo_surface_t* surface = paint.images.surfaceOf(image)) {
+                cairo_save(cr);
+                blit(cr, surface, Rect(0, 0, picture->width, picture->height), to);
+                cairo_restore(cr);
+            }
         }
         return;
     }

@@ -147,11 +147,20 @@ cairo_surface_t* ImageStore::decode(const std::string& bytes) {
     return nullptr;
 }
 
+void ImageStore::release(Entry& entry) {
+    if (entry.surface == nullptr)
+        return;
+    cairo_surface_destroy(entry.surface);
+    entry.surface = nullptr;
+    bytes_ -= entry.bytes;
+    entry.bytes = 0;
+    recent_.erase(entry.recent);
+}
+
 void ImageStore::forgetGone() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.image.expired()) {
-            if (it->second.surface != nullptr)
-                cairo_surface_destroy(it->second.surface);
+            release(it->second);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -159,20 +168,65 @@ void ImageStore::forgetGone() {
     }
 }
 
+void ImageStore::keep(const ui::Image* key, Entry& entry, cairo_surface_t* surface) {
+    entry.surface = surface;
+    entry.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+                  static_cast<std::size_t>(cairo_image_surface_get_height(surface));
+    bytes_ += entry.bytes;
+    recent_.push_front(key);
+    entry.recent = recent_.begin();
+    // The picture just decoded stays, whatever its size: the caller draws from it now.
+    while (bytes_ > budget_ && recent_.size() > 1)
+        release(entries_.at(recent_.back()));
+}
+
 cairo_surface_t* ImageStore::surfaceOf(const ui::ImagePtr& image) {
     if (!image || image->data().empty())
         return nullptr;
     auto found = entries_.find(image.get());
-    if (found != entries_.end() && !found->second.image.expired())
+    if (found == entries_.end() || found->second.image.expired()) {
+        // A new image may sit where a gone one was: drop the gone ones first.
+        forgetGone();
+        Entry fresh;
+        fresh.image = image;
+        found = entries_.emplace(image.get(), std::move(fresh)).first;
+    } else if (!found->second.picture) {
+        // Bytes that do not decode are remembered too, so that they are not tried again every frame.
+        return nullptr;
+    } else if (found->second.surface != nullptr) {
+        recent_.splice(recent_.begin(), recent_, found->second.recent);
         return found->second.surface;
-    // A new image may sit where a gone one was: drop the gone ones first.
-    forgetGone();
-    // Bytes that do not decode are remembered too, so that they are not tried again every frame.
+    }
     cairo_surface_t* surface = decode(image->data());
     if (surface == nullptr)
         surface = surfaceFromRgba(image->data(), image->size());
-    entries_[image.get()] = Entry{image, surface};
+    Entry& entry = found->second;
+    entry.picture = surface != nullptr;
+    if (surface == nullptr)
+        return nullptr;
+    entry.size = ui::Size{static_cast<double>(cairo_image_surface_get_width(surface)),
+                          static_cast<double>(cairo_image_surface_get_height(surface))};
+    keep(image.get(), entry, surface);
     return surface;
+}
+
+bool ImageStore::keepsDecoded(const ui::ImagePtr& image) const {
+    const auto found = image ? entries_.find(image.get()) : entries_.end();
+    return found != entries_.end() && !found->second.image.expired() && found->second.surface != nullptr;
+}
+
+std::optional<ui::Size> ImageStore::pictureSize(const ui::ImagePtr& image) {
+    if (!image || image->data().empty())
+        return std::nullopt;
+    auto found = entries_.find(image.get());
+    if (found == entries_.end() || found->second.image.expired()) {
+        if (surfaceOf(image) == nullptr)
+            return std::nullopt;
+        found = entries_.find(image.get());
+    }
+    if (!found->second.picture)
+        return std::nullopt;
+    return found->second.size;
 }
 
 }  // namespace platform::render

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+#include <list>
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "platform/render/Artwork.h"
 #include "platform/render/ScaledPictures.h"
@@ -11,21 +14,35 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform::render {
 
-/// Decoded pictures of downloaded images (PNG and JPEG), kept while their image lives so that a frame
-/// decodes each picture once, and the app's own artwork for named images.
+/// Decoded pictures of downloaded images (PNG and JPEG) and the app's own artwork for named images. A
+/// frame draws most pictures from their copies scaled to where they are drawn (`scaled`), so a decoded
+/// picture is needed only to make such a copy: the decoded ones are kept while the memory allows, the least
+/// recently used going first past the budget, and decoded again when needed again. What each image's
+/// picture measures is kept while the image lives.
 class ImageStore {
   public:
-    ImageStore() = default;
+    /// Room for about 18 decoded pictures of 480×480, more than a screen of goods shows.
+    static constexpr std::size_t kDefaultDecodedBudget = std::size_t{16} << 20;
+
+    explicit ImageStore(std::size_t decodedBudget = kDefaultDecodedBudget) : budget_(decodedBudget) {}
     ~ImageStore();
     ImageStore(const ImageStore&) = delete;
     ImageStore& operator=(const ImageStore&) = delete;
 
     /// The picture of `image`'s bytes (PNG, JPEG, or RGBA pixels exactly filling its size); null for a
-    /// named image or other bytes. Owned by the store.
+    /// named image or other bytes. Owned by the store; valid until the next call.
     cairo_surface_t* surfaceOf(const ui::ImagePtr& image);
+    /// The size in pixels of `image`'s picture (decoding it on the first ask only); nothing when its bytes
+    /// are no picture.
+    std::optional<ui::Size> pictureSize(const ui::ImagePtr& image);
 
     /// Decodes PNG or JPEG bytes; null when they are neither or are damaged. The caller owns the result.
     static cairo_surface_t* decode(const std::string& bytes);
+
+    /// Whether `image`'s picture is kept decoded now.
+    bool keepsDecoded(const ui::ImagePtr& image) const;
+    /// The bytes of the decoded pictures kept.
+    std::size_t decodedBytes() const { return bytes_; }
 
     /// The app's named pictures.
     Artwork& artwork() { return artwork_; }
@@ -36,10 +53,26 @@ class ImageStore {
   private:
     struct Entry {
         std::weak_ptr<const ui::Image> image;
+        bool picture = false;
+        ui::Size size;
+        /// Null while not kept decoded.
         cairo_surface_t* surface = nullptr;
+        std::size_t bytes = 0;
+        std::list<const ui::Image*>::iterator recent;
     };
+    using Entries = std::map<const ui::Image*, Entry>;
     void forgetGone();
-    std::map<const ui::Image*, Entry> entries_;
+    /// Lets the decoded picture of `entry` go.
+    void release(Entry& entry);
+    /// Keeps `surface` as `entry`'s decoded picture, letting the least recently used others go past the
+    /// budget.
+    void keep(const ui::Image* key, Entry& entry, cairo_surface_t* surface);
+
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    Entries entries_;
+    /// Images whose pictures are kept decoded, from the most recently used to the least.
+    std::list<const ui::Image*> recent_;
     Artwork artwork_;
     ScaledPictures scaled_;
 };

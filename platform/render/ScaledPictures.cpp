@@ -21,6 +21,20 @@ void ScaledPictures::forgetGone() {
         it = it->second.image.expired() ? drop(it) : std::next(it);
 }
 
+cairo_surface_t* ScaledPictures::find(const ui::ImagePtr& image, int width, int height) {
+    if (!image)
+        return nullptr;
+    auto found = entries_.find(Key{image.get(), width, height});
+    if (found == entries_.end())
+        return nullptr;
+    if (found->second.image.expired()) {
+        drop(found);  // the address holds another image now
+        return nullptr;
+    }
+    recent_.splice(recent_.begin(), recent_, found->second.recent);
+    return found->second.surface;
+}
+
 cairo_surface_t* ScaledPictures::scaled(const ui::ImagePtr& image, cairo_surface_t* source, int width,
                                         int height) {
     if (!image || source == nullptr || width <= 0 || height <= 0)

@@ -30,6 +30,10 @@ class ScaledPictures {
     /// budget: the caller draws `source` scaled instead. Owned here; valid until the next call.
     cairo_surface_t* scaled(const ui::ImagePtr& image, cairo_surface_t* source, int width, int height);
 
+    /// The copy of `image`'s picture kept at `width`×`height` pixels, whichever decoding it was made from;
+    /// null when none is kept. Owned here; valid until the next call.
+    cairo_surface_t* find(const ui::ImagePtr& image, int width, int height);
+
     /// The bytes of pixels kept.
     std::size_t bytes() const { return bytes_; }
     /// The scaled pictures kept.

@@ -232,9 +232,8 @@ ui::Size imageSize(const Paint& paint, const ui::ImagePtr& image) {
         return {};
     ui::Size size = image->size();
     if ((size.width <= 0 || size.height <= 0) && !image->data().empty()) {
-        if (cairo_surface_t* s = paint.images.surfaceOf(image))
-            size = ui::Size{static_cast<double>(cairo_image_surface_get_width(s)),
-                            static_cast<double>(cairo_image_surface_get_height(s))};
+        if (const auto picture = paint.images.pictureSize(image))
+            size = *picture;
     }
     if ((size.width <= 0 || size.height <= 0) && !image->name().empty()) {
         if (auto own = paint.images.artwork().sizeOf(image->name()))

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -127,9 +128,13 @@ class CellReuse {
     }
     /// Shows `cell` at `indexPath` now, whichever position showed it before.
     void show(IndexPath indexPath, const std::shared_ptr<Cell>& cell) {
-        std::erase_if(before_, [&](const auto& entry) { return entry.second == cell; });
-        std::erase_if(shown_,
-                      [&](const auto& entry) { return entry.second == cell && entry.first != indexPath; });
+        // A cell on no list (a new one, or one from the pool) is shown nowhere and was shown nowhere
+        // before: only a cell on the list is looked for, so filling a row does not cost the rows shown.
+        if (cell->superview() != nullptr) {
+            std::erase_if(before_, [&](const auto& entry) { return entry.second == cell; });
+            std::erase_if(
+                shown_, [&](const auto& entry) { return entry.second == cell && entry.first != indexPath; });
+        }
         shown_[indexPath] = cell;
     }
     /// Ends the fill: the cells shown before and not shown again.
@@ -147,13 +152,38 @@ class CellReuse {
     /// Puts `wanted` (background, section views, cells) at the bottom of `list` in this order. Views placed
     /// before and no longer wanted leave; views others added stay on top.
     void place(View& list, std::vector<std::shared_ptr<View>> wanted) {
+        const std::unordered_set<const View*> kept = [&wanted] {
+            std::unordered_set<const View*> views;
+            for (const auto& view : wanted)
+                views.insert(view.get());
+            return views;
+        }();
         for (auto& old : placed_) {
-            if (old->superview() == &list && std::find(wanted.begin(), wanted.end(), old) == wanted.end())
+            if (old->superview() == &list && kept.count(old.get()) == 0)
                 old->removeFromSuperview();
         }
-        for (std::size_t i = 0; i < wanted.size(); ++i)
-            list.insertSubview(wanted[i], i);
+        list.placeSubviewsAtBottom(wanted);
         placed_ = std::move(wanted);
+    }
+
+    /// Puts `views` (rows of a section added below the others) among the views placed last, below
+    /// `above` (the list's own footer, or null for on top of them all), when the list's subviews still
+    /// begin with the views placed, in their order: the cost is that of the views added. False, changing
+    /// nothing, when the list was rearranged since or `above` is not placed; the caller places everything.
+    bool insertPlaced(View& list, const View* above, const std::vector<std::shared_ptr<View>>& views) {
+        const auto& subviews = list.subviews();
+        if (subviews.size() < placed_.size() || !std::equal(placed_.begin(), placed_.end(), subviews.begin()))
+            return false;
+        std::size_t at = placed_.size();
+        if (above != nullptr) {
+            if (placed_.empty() || placed_.back().get() != above)
+                return false;
+            at = placed_.size() - 1;
+        }
+        for (std::size_t i = 0; i < views.size(); ++i)
+            list.insertSubview(views[i], at + i);
+        placed_.insert(placed_.begin() + static_cast<std::ptrdiff_t>(at), views.begin(), views.end());
+        return true;
     }
 
   private:

@@ -21,8 +21,11 @@ std::shared_ptr<RefreshAutoFooter> RefreshAutoFooter::install(ScrollView& scroll
 }
 
 std::shared_ptr<RefreshAutoFooter> RefreshAutoFooter::footerOf(ScrollView& scrollView) {
-    for (const auto& view : scrollView.subviews()) {
-        if (auto footer = std::dynamic_pointer_cast<RefreshAutoFooter>(view)) {
+    // A list keeps its rows at the bottom of its subviews: from the top, the search does not grow with
+    // them.
+    const auto& views = scrollView.subviews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if (auto footer = std::dynamic_pointer_cast<RefreshAutoFooter>(*it)) {
             return footer;
         }
     }

@@ -1,19 +1,35 @@
 #include "platform/ui/RefreshComponent.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/foundation/MainLoop.h"
 
 namespace platform::ui {
 
+namespace {
+
+/// Every strip alive, in the order they were made: a few at a time (one header and one footer per list
+/// on screen), where a long list's subviews are thousands of rows. Never destroyed: a strip kept by a
+/// static may go at exit after it.
+std::vector<RefreshComponent*>& liveRefreshStrips() {
+    static auto* const strips = new std::vector<RefreshComponent*>;
+    return *strips;
+}
+
+}  // namespace
+
 RefreshComponent::RefreshComponent(const void* target, std::string actionName, Action action, double height)
     : View(Rect(0, 0, 0, height)),
       target_(target),
       actionName_(std::move(actionName)),
-      action_(std::move(action)) {}
+      action_(std::move(action)) {
+    liveRefreshStrips().push_back(this);
+}
 
 RefreshComponent::~RefreshComponent() {
     detach();
+    std::erase(liveRefreshStrips(), this);
 }
 
 void RefreshComponent::setState(RefreshState state) {
@@ -46,12 +62,17 @@ void RefreshComponent::endRefreshing() {
 }
 
 void RefreshComponent::endRefreshingIn(ScrollView& scrollView) {
-    // A copy: ending a strip's refreshing lays the scroll view out again, which may change its subviews.
-    const auto views = scrollView.subviews();
-    for (const auto& view : views) {
-        if (auto strip = std::dynamic_pointer_cast<RefreshComponent>(view)) {
-            strip->endRefreshing();
+    // The strips first, from the few alive rather than from the list's rows: ending a strip's refreshing
+    // lays the scroll view out again, which may change its subviews.
+    std::vector<std::shared_ptr<RefreshComponent>> strips;
+    for (RefreshComponent* strip : liveRefreshStrips()) {
+        if (strip->superview() == &scrollView) {
+            if (auto held = std::static_pointer_cast<RefreshComponent>(strip->sharedView()))
+                strips.push_back(std::move(held));
         }
+    }
+    for (const auto& strip : strips) {
+        strip->endRefreshing();
     }
 }
 

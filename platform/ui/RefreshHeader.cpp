@@ -20,8 +20,11 @@ std::shared_ptr<RefreshHeader> RefreshHeader::install(ScrollView& scrollView,
 }
 
 std::shared_ptr<RefreshHeader> RefreshHeader::headerOf(ScrollView& scrollView) {
-    for (const auto& view : scrollView.subviews()) {
-        if (auto header = std::dynamic_pointer_cast<RefreshHeader>(view)) {
+    // A list keeps its rows at the bottom of its subviews: from the top, the search does not grow with
+    // them.
+    const auto& views = scrollView.subviews();
+    for (auto it = views.rbegin(); it != views.rend(); ++it) {
+        if (auto header = std::dynamic_pointer_cast<RefreshHeader>(*it)) {
             return header;
         }
     }

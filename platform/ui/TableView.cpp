@@ -130,30 +130,36 @@ void TableView::queryStructure() {
         sections_[static_cast<std::size_t>(s)].rows =
             std::max(0L, dataSource_->numberOfRowsInSection(*this, s));
     }
-    for (long s = 0; s < count; ++s) {
-        Section& sec = sections_[static_cast<std::size_t>(s)];
-        sec.headerTitle = dataSource_->titleForHeaderInSection(*this, s);
-        sec.footerTitle = dataSource_->titleForFooterInSection(*this, s);
-        if (delegate_ != nullptr) {
-            sec.headerHeight = delegate_->heightForHeaderInSection(*this, s);
-            sec.footerHeight = delegate_->heightForFooterInSection(*this, s);
-            sec.headerView = delegate_->viewForHeaderInSection(*this, s);
-            sec.footerView = delegate_->viewForFooterInSection(*this, s);
-        }
-        sec.rowHeights.assign(static_cast<std::size_t>(sec.rows), rowHeight);
-        for (long r = 0; r < sec.rows; ++r) {
-            if (delegate_ != nullptr) {
-                sec.rowHeights[static_cast<std::size_t>(r)] =
-                    delegate_->heightForRowAtIndexPath(*this, IndexPath{s, r});
-            }
-        }
-    }
+    for (long s = 0; s < count; ++s)
+        querySection(s);
     computePositions();
 }
 
-void TableView::computePositions() {
-    double y = tableHeaderView_ ? tableHeaderView_->frame().height() : 0;
-    for (Section& sec : sections_) {
+void TableView::querySection(long s) {
+    Section& sec = sections_[static_cast<std::size_t>(s)];
+    sec.headerTitle = dataSource_->titleForHeaderInSection(*this, s);
+    sec.footerTitle = dataSource_->titleForFooterInSection(*this, s);
+    if (delegate_ != nullptr) {
+        sec.headerHeight = delegate_->heightForHeaderInSection(*this, s);
+        sec.footerHeight = delegate_->heightForFooterInSection(*this, s);
+        sec.headerView = delegate_->viewForHeaderInSection(*this, s);
+        sec.footerView = delegate_->viewForFooterInSection(*this, s);
+    }
+    sec.rowHeights.assign(static_cast<std::size_t>(sec.rows), rowHeight);
+    for (long r = 0; r < sec.rows; ++r) {
+        if (delegate_ != nullptr) {
+            sec.rowHeights[static_cast<std::size_t>(r)] =
+                delegate_->heightForRowAtIndexPath(*this, IndexPath{s, r});
+        }
+    }
+}
+
+void TableView::computePositions(std::size_t from) {
+    from = std::min(from, sections_.size());
+    double y =
+        from > 0 ? sections_[from - 1].bottom : (tableHeaderView_ ? tableHeaderView_->frame().height() : 0);
+    for (std::size_t s = from; s < sections_.size(); ++s) {
+        Section& sec = sections_[s];
         sec.top = y;
         y += effectiveHeaderHeight(sec);
         sec.rowTops.assign(sec.rowHeights.size(), 0);
@@ -370,6 +376,12 @@ void TableView::reloadSections(const std::vector<long>& sections, RowAnimation) 
 void TableView::insertSections(const std::vector<long>& sections, RowAnimation) {
     std::vector<long> sorted(sections);
     std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const long shown = numberOfSections();
+    if (!sorted.empty() && sorted.front() == shown &&
+        sorted.back() == shown + static_cast<long>(sorted.size()) - 1 &&
+        appendSections(shown, static_cast<long>(sorted.size())))
+        return;
     std::set<long> fresh(sorted.begin(), sorted.end());
     applyUpdate(
         [sorted](IndexPath p) {
@@ -381,6 +393,57 @@ void TableView::insertSections(const std::vector<long>& sections, RowAnimation) 
             return std::optional<IndexPath>(IndexPath{s, p.row});
         },
         {}, fresh);
+}
+
+bool TableView::appendSections(long first, long count) {
+    if (updateDepth_ != 0 || needsReload_ || !pendingRows_.empty() || !pendingSections_.empty() ||
+        dataSource_ == nullptr || dataSource_->numberOfSectionsInTableView(*this) != first + count)
+        return false;
+    auto keep = sharedView();
+    sections_.resize(static_cast<std::size_t>(first + count));
+    for (long s = first; s < first + count; ++s) {
+        sections_[static_cast<std::size_t>(s)].rows =
+            std::max(0L, dataSource_->numberOfRowsInSection(*this, s));
+        querySection(s);
+    }
+    computePositions(static_cast<std::size_t>(first));
+    std::set<IndexPath> rows;
+    for (long s = first; s < first + count; ++s) {
+        for (long r = 0; r < numberOfRowsInSection(s); ++r)
+            rows.insert(IndexPath{s, r});
+    }
+    fill(rows, {});
+    // The rows above keep their frames and places: only the new sections' views are placed, below the
+    // table's footer. A plain table's section views float over every section and are placed with all.
+    const bool floating = style_ == Style::Plain &&
+                          std::any_of(sections_.begin(), sections_.end(),
+                                      [](const Section& sec) { return sec.headerView || sec.footerView; });
+    std::vector<std::shared_ptr<View>> added;
+    for (long s = first; s < first + count; ++s) {
+        const Section& sec = sections_[static_cast<std::size_t>(s)];
+        if (sec.headerView) {
+            sec.headerView->setFrame(shownRectForHeaderInSection(s));
+            added.push_back(sec.headerView);
+        }
+        for (long r = 0; r < sec.rows; ++r) {
+            const IndexPath p{s, r};
+            if (auto cell = cells_.cellAt(p)) {
+                cell->setFrame(rectForRowAtIndexPath(p));
+                added.push_back(cell);
+            }
+        }
+        if (sec.footerView) {
+            sec.footerView->setFrame(shownRectForFooterInSection(s));
+            added.push_back(sec.footerView);
+        }
+    }
+    if (tableFooterView_) {
+        tableFooterView_->setFrame(
+            Rect(0, sections_.back().bottom, bounds().width(), tableFooterView_->frame().height()));
+    }
+    if (floating || !cells_.insertPlaced(*this, tableFooterView_.get(), added))
+        arrange();
+    return true;
 }
 
 void TableView::deleteSections(const std::vector<long>& sections, RowAnimation) {

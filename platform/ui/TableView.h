@@ -189,7 +189,14 @@ class TableView : public ScrollView {
     double effectiveHeaderHeight(const Section& s) const;
     double effectiveFooterHeight(const Section& s) const;
     void queryStructure();
-    void computePositions();
+    /// Asks the data source and the delegate for what section `section` holds.
+    void querySection(long section);
+    /// Lays the sections out from `from` down (the ones above keep their places).
+    void computePositions(std::size_t from = 0);
+    /// Sections added below every other one (a further page of a list): only they are asked for and
+    /// filled, so the cost does not grow with the rows above them. False when the data source does not
+    /// hold exactly those sections more, or other changes wait: the caller takes the general way.
+    bool appendSections(long first, long count);
     /// Asks the data source for the cells of `rows`; `before` holds the cells shown there until now.
     void fill(const std::set<IndexPath>& rows, CellMap before);
     void recycle(const std::shared_ptr<TableViewCell>& cell, IndexPath shownAt);

@@ -1,6 +1,7 @@
 #include "platform/ui/View.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/foundation/MainLoop.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -84,7 +85,8 @@ std::shared_ptr<View> View::sharedView() {
 }
 
 std::ptrdiff_t View::indexOf(const View* view) const {
-    for (std::size_t i = 0; i < subviews_.size(); ++i) {
+    // From the top: the views looked for are mostly the ones added last, above a list's many rows.
+    for (std::size_t i = subviews_.size(); i-- > 0;) {
         if (subviews_[i].get() == view)
             return static_cast<std::ptrdiff_t>(i);
     }
@@ -116,6 +118,33 @@ void View::insertSubview(std::shared_ptr<View> view, std::size_t index) {
     index = std::min(index, subviews_.size());
     subviews_.insert(subviews_.begin() + static_cast<std::ptrdiff_t>(index), view);
     adopt(view);
+}
+
+void View::placeSubviewsAtBottom(const std::vector<std::shared_ptr<View>>& views) {
+    std::unordered_set<const View*> placed;
+    std::vector<std::shared_ptr<View>> ordered;
+    std::vector<std::shared_ptr<View>> newcomers;
+    ordered.reserve(subviews_.size() + views.size());
+    for (const auto& view : views) {
+        if (!view || view.get() == this || isDescendantOfView(view.get()) ||
+            !placed.insert(view.get()).second)
+            continue;
+        ordered.push_back(view);
+        if (view->superview_ != this)
+            newcomers.push_back(view);
+    }
+    if (newcomers.empty() && ordered.size() <= subviews_.size() &&
+        std::equal(ordered.begin(), ordered.end(), subviews_.begin()))
+        return;  // already in place
+    for (const auto& view : newcomers)
+        view->removeFromSuperview();
+    for (auto& view : subviews_) {
+        if (placed.count(view.get()) == 0)
+            ordered.push_back(std::move(view));
+    }
+    subviews_ = std::move(ordered);
+    for (const auto& view : newcomers)
+        adopt(view);
 }
 
 void View::insertSubviewBelowSubview(std::shared_ptr<View> view, const View* sibling) {

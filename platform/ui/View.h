@@ -84,6 +84,10 @@ class View : public Responder {
     void addSubview(std::shared_ptr<View> view);
     /// Inserts `view` at `index` (0 is the bottom; past the end means on top).
     void insertSubview(std::shared_ptr<View> view, std::size_t index);
+    /// Puts `views` at the bottom, in their order (as `insertSubview(views[i], i)` one after another would),
+    /// taking in those that are not subviews yet; the other subviews stay above them in their order. A list
+    /// rearranges its rows this way in time linear in its subviews, however many rows it holds.
+    void placeSubviewsAtBottom(const std::vector<std::shared_ptr<View>>& views);
     void insertSubviewBelowSubview(std::shared_ptr<View> view, const View* sibling);
     void insertSubviewAboveSubview(std::shared_ptr<View> view, const View* sibling);
     void bringSubviewToFront(const View* view);

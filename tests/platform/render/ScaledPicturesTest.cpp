@@ -76,5 +76,19 @@ TEST(ScaledPicturesTest, StaysWithinItsBudgetDroppingTheLeastRecentlyDrawn) {
     EXPECT_LE(pictures.count(), 4u);
 }
 
+TEST(ScaledPicturesTest, AKeptCopyIsFoundWithoutItsDecodedPicture) {
+    ScaledPictures pictures;
+    Sources sources(2);
+    const auto& image = sources.images[0];
+    EXPECT_EQ(pictures.find(image, 40, 20), nullptr);
+    cairo_surface_t* small = pictures.scaled(image, sources.source(0), 40, 20);
+    ASSERT_NE(small, nullptr);
+    // The frame asks for the copy before it decodes anything.
+    EXPECT_EQ(pictures.find(image, 40, 20), small);
+    EXPECT_EQ(pictures.find(image, 41, 20), nullptr);
+    EXPECT_EQ(pictures.find(sources.images[1], 40, 20), nullptr);
+    EXPECT_EQ(pictures.find(nullptr, 40, 20), nullptr);
+}
+
 }  // namespace
 }  // namespace platform::render

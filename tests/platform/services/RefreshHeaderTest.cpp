@@ -139,6 +139,19 @@ TEST_F(RefreshHeaderTest, EndingTheStripsOfAListEndsWhicheverRefreshesAndKeepsNo
     footer->endRefreshingWithNoMoreData();
     RefreshComponent::endRefreshingIn(*table);
     EXPECT_EQ(footer->state(), RefreshState::NoMoreData);
+
+    // Only this list's strips: another list's, and one taken off this list, go on refreshing.
+    auto other = ScrollView::create(Rect(0, 0, 320, 480));
+    auto otherFooter = RefreshAutoFooter::install(
+        *other, RefreshAutoFooter::footerWithRefreshingTarget(this, "loadMore", [] {}));
+    otherFooter->beginRefreshing();
+    header->pullDown();
+    header->removeFromSuperview();
+    RefreshComponent::endRefreshingIn(*table);
+    EXPECT_TRUE(otherFooter->isRefreshing());
+    EXPECT_TRUE(header->isRefreshing());
+    RefreshComponent::endRefreshingIn(*other);
+    EXPECT_EQ(otherFooter->state(), RefreshState::Idle);
 }
 
 }  // namespace

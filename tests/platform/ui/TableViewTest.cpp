@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <map>
 
 #include "platform/foundation/LogCapture.h"
 #include "platform/ui/Button.h"
@@ -412,6 +413,152 @@ TEST_F(TableViewTest, APlainTablesSectionViewsFloatAtTheEdgesOfWhatShows) {
     grouped->setDelegate(nullptr);
     table->setDataSource(nullptr);
     table->setDelegate(nullptr);
+}
+
+/// Pages of rows, a section each, as a list that loads more shows them; with header and footer views per
+/// section when asked for.
+class Pages : public TableViewDataSource, public TableViewDelegate {
+  public:
+    std::vector<std::vector<std::string>> sections;
+    bool sectionViews = false;
+    std::vector<std::string> asked;
+
+    long numberOfSectionsInTableView(TableView&) override { return static_cast<long>(sections.size()); }
+    long numberOfRowsInSection(TableView&, long s) override {
+        return static_cast<long>(sections[static_cast<std::size_t>(s)].size());
+    }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t, IndexPath p) override {
+        asked.push_back(p.describe());
+        auto cell = t.dequeueReusableCellWithIdentifier("Cell");
+        cell->textLabel().setText(
+            sections[static_cast<std::size_t>(p.section)][static_cast<std::size_t>(p.row)]);
+        return cell;
+    }
+    double heightForRowAtIndexPath(TableView&, IndexPath p) override {
+        return 30 + static_cast<double>(p.row);
+    }
+    double heightForHeaderInSection(TableView&, long) override { return 20; }
+    std::shared_ptr<View> viewForHeaderInSection(TableView&, long s) override {
+        return sectionView("header", s);
+    }
+    std::shared_ptr<View> viewForFooterInSection(TableView&, long s) override {
+        return sectionView("footer", s);
+    }
+
+    void addPage(long number) {
+        sections.push_back({});
+        for (int row = 0; row < 3; ++row)
+            sections.back().push_back("order " + std::to_string(number) + "." + std::to_string(row));
+    }
+
+  private:
+    std::shared_ptr<View> sectionView(const std::string& kind, long s) {
+        if (!sectionViews)
+            return nullptr;
+        auto& view = views_[kind + " " + std::to_string(s)];
+        if (!view) {
+            view = View::create();
+            view->accessibilityIdentifier = kind + " " + std::to_string(s);
+        }
+        return view;
+    }
+    std::map<std::string, std::shared_ptr<View>> views_;
+};
+
+/// The table's subviews from the bottom up, each named (a cell by its text) with its frame.
+std::vector<std::string> placedSubviews(const TableView& table) {
+    std::vector<std::string> out;
+    for (const auto& view : table.subviews()) {
+        std::string name =
+            view->accessibilityIdentifier.empty() ? view->className() : view->accessibilityIdentifier;
+        if (auto* cell = dynamic_cast<TableViewCell*>(view.get()))
+            name = "cell " + cell->textLabel().text();
+        const Rect f = view->frame();
+        out.push_back(name + " at " + std::to_string(f.y()) + " h " + std::to_string(f.height()));
+    }
+    return out;
+}
+
+TEST_F(TableViewTest, PagesAddedBelowAreTheOnlyRowsAskedForAndLieAsAReloadWouldLayThem) {
+    struct Case {
+        const char* name;
+        TableView::Style style;
+        bool sectionViews;
+        bool footer;
+        /// A view the screen puts under the rows after the first page: the table then places every row again.
+        bool viewUnderTheRows;
+    };
+    const Case cases[] = {
+        {"grouped", TableView::Style::Grouped, false, false, false},
+        {"grouped, with the table's footer", TableView::Style::Grouped, false, true, false},
+        {"grouped, with section views", TableView::Style::Grouped, true, true, false},
+        {"plain, with floating section views", TableView::Style::Plain, true, true, false},
+        {"plain, a view put under the rows", TableView::Style::Plain, false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The list that pages, and one that shows the same pages in one reload.
+        Pages paged;
+        Pages whole;
+        paged.sectionViews = whole.sectionViews = c.sectionViews;
+        auto make = [&c](Pages& data) {
+            auto t = TableView::create(Rect(0, 0, 320, 480), c.style);
+            t->registerPrototype("Cell", [](const std::string& id) {
+                return TableViewCell::create(TableViewCell::Style::Default, id);
+            });
+            if (c.footer) {
+                auto footer = View::create(Rect(0, 0, 320, 44));
+                footer->accessibilityIdentifier = "the table's footer";
+                t->setTableFooterView(footer);
+            }
+            t->setDataSource(&data);
+            t->setDelegate(&data);
+            return t;
+        };
+        auto pagedTable = make(paged);
+        auto wholeTable = make(whole);
+        for (long page = 0; page < 2; ++page) {
+            paged.addPage(page);
+            whole.addPage(page);
+        }
+        pagedTable->reloadData();
+        auto under = View::create();
+        under->accessibilityIdentifier = "under the rows";
+        if (c.viewUnderTheRows) {
+            pagedTable->insertSubview(under, 0);
+            wholeTable->insertSubview(View::create(), 0);
+            wholeTable->subviews().front()->accessibilityIdentifier = "under the rows";
+        }
+        const auto firstCell = pagedTable->cellForRowAtIndexPath(IndexPath{0, 0});
+
+        for (long page = 2; page < 5; ++page) {
+            paged.addPage(page);
+            whole.addPage(page);
+            paged.asked.clear();
+            pagedTable->insertSections({page}, TableView::RowAnimation::None);
+            EXPECT_EQ(paged.asked, (std::vector<std::string>{"(" + std::to_string(page) + ",0)",
+                                                             "(" + std::to_string(page) + ",1)",
+                                                             "(" + std::to_string(page) + ",2)"}));
+        }
+        // Two pages at once.
+        for (long page = 5; page < 7; ++page) {
+            paged.addPage(page);
+            whole.addPage(page);
+        }
+        pagedTable->insertSections({6, 5}, TableView::RowAnimation::None);
+        wholeTable->reloadData();
+
+        EXPECT_EQ(pagedTable->cellForRowAtIndexPath(IndexPath{0, 0}), firstCell)
+            << "the rows above keep their cells";
+        EXPECT_EQ(placedSubviews(*pagedTable), placedSubviews(*wholeTable));
+        EXPECT_EQ(pagedTable->contentSize(), wholeTable->contentSize());
+        EXPECT_EQ(pagedTable->rectForRowAtIndexPath(IndexPath{6, 2}),
+                  wholeTable->rectForRowAtIndexPath(IndexPath{6, 2}));
+        pagedTable->setDataSource(nullptr);
+        pagedTable->setDelegate(nullptr);
+        wholeTable->setDataSource(nullptr);
+        wholeTable->setDelegate(nullptr);
+    }
 }
 
 TEST_F(TableViewTest, TappingARowGoesThroughTheDelegate) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <numbers>
+#include <string>
+#include <vector>
 
 namespace platform::ui {
 namespace {
@@ -94,6 +97,63 @@ TEST(ViewHierarchy, MovingAViewTakesItFromItsOldSuperview) {
     child->addSubview(b);
     EXPECT_TRUE(child->subviews().empty());
     EXPECT_EQ(b->superview(), nullptr);
+}
+
+TEST(ViewHierarchy, PlacingSubviewsAtTheBottomOrdersThemAsInsertingThemOneByOneWould) {
+    // Views a to e; "x" lives in another view, "p" is the parent itself (never its own subview).
+    struct Case {
+        const char* name;
+        std::string before;  // the parent's subviews, bottom up
+        std::string placed;
+        std::string after;
+    };
+    const Case cases[] = {
+        {"already in place", "abcde", "abc", "abcde"},
+        {"reordered, the others kept above in their order", "abcde", "dba", "dbace"},
+        {"newcomers taken in, one from another view", "ab", "cxa", "cxab"},
+        {"into an empty view", "", "ab", "ab"},
+        {"nothing placed", "abc", "", "abc"},
+        {"the view itself is left out", "ab", "bp", "ba"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto parent = View::create();
+        auto other = View::create();
+        std::map<char, std::shared_ptr<View>> views;
+        for (char name : std::string("abcdex")) {
+            views[name] = View::create();
+            views[name]->accessibilityIdentifier = std::string(1, name);
+        }
+        views['p'] = parent;
+        other->addSubview(views['x']);
+        for (char name : c.before)
+            parent->addSubview(views[name]);
+        std::vector<std::shared_ptr<View>> placed;
+        for (char name : c.placed)
+            placed.push_back(views[name]);
+
+        // The one-by-one way, on a copy of the same views.
+        auto reference = View::create();
+        std::map<char, std::shared_ptr<View>> copies;
+        for (auto& [name, view] : views)
+            copies[name] = name == 'p' ? reference : View::create();
+        for (char name : c.before)
+            reference->addSubview(copies[name]);
+        for (std::size_t i = 0; i < c.placed.size(); ++i)
+            reference->insertSubview(copies[c.placed[i]], i);
+
+        parent->placeSubviewsAtBottom(placed);
+        std::string order;
+        for (const auto& view : parent->subviews()) {
+            order += view->accessibilityIdentifier;
+            EXPECT_EQ(view->superview(), parent.get());
+        }
+        EXPECT_EQ(order, c.after);
+        ASSERT_EQ(reference->subviews().size(), parent->subviews().size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            EXPECT_EQ(reference->subviews()[i], copies[order[i]]) << i;
+        EXPECT_TRUE(other->subviews().empty() || c.placed.find('x') == std::string::npos);
+    }
 }
 
 TEST(ViewHierarchy, RemovingTheOnlyReferenceFreesTheViewAfterwards) {
