@@ -1,6 +1,8 @@
 // Measures what turning a reply into records costs against parsing its bytes: unwrap, parse, the forgiving
 // reads and the mapping into records, for a page of 100 saved addresses and one of 100 goods, against
-// nlohmann's parse of the same JSON, with simdjson's and RapidJSON's parse beside it for scale.
+// nlohmann's parse of the same JSON, with simdjson's and RapidJSON's parse beside it for scale. The list
+// screens read their replies through a view of the faster parser's document (`decodeDocument`); the other
+// screens still get nlohmann's tree, measured beside it.
 #include <benchmark/benchmark.h>
 
 #include <nlohmann/json.hpp>
@@ -49,6 +51,21 @@ std::shared_ptr<const nlohmann::json> decoded(const std::optional<std::string>& 
 void Addresses_Pipeline(benchmark::State& state) {
     const std::optional<std::string> page = addressPage();
     for (auto _ : state) {
+        // As the address pickers and the address manager read it (SavedAddressList on the reply's view).
+        auto outcome = vomo::ReplyDecoder::decodeDocument(page, vomo::kNoMarker, "bench");
+        auto addresses = vomo::SavedAddressList::addressesInReply(outcome.reply());
+        if (addresses.size() != 100) {
+            state.SkipWithError("the page did not map");
+            break;
+        }
+        benchmark::DoNotOptimize(addresses);
+    }
+}
+BENCHMARK(Addresses_Pipeline);
+
+void Addresses_TreePipeline(benchmark::State& state) {
+    const std::optional<std::string> page = addressPage();
+    for (auto _ : state) {
         auto reply = decoded(page);
         // As the address pickers read it (the address manager copies the list first: listInReply).
         auto addresses = vomo::SavedAddressList::addressesFromList(foundation::valueForKey(*reply, "obj"));
@@ -59,9 +76,26 @@ void Addresses_Pipeline(benchmark::State& state) {
         benchmark::DoNotOptimize(addresses);
     }
 }
-BENCHMARK(Addresses_Pipeline);
+BENCHMARK(Addresses_TreePipeline);
 
 void Goods_Pipeline(benchmark::State& state) {
+    const std::optional<std::string> page = goodsPage();
+    for (auto _ : state) {
+        // As the shop's goods list reads a page (the rows of "obj" on the reply's view).
+        auto outcome = vomo::ReplyDecoder::decodeDocument(page, vomo::kNoMarker, "bench");
+        const auto rows =
+            foundation::arrayForKey(foundation::dictionaryForKey(outcome.reply(), "obj"), "rows");
+        auto goods = foundation::sharedObjectArrayWithKeyValuesArray<vomo::GoodsModel>(rows);
+        if (goods.size() != 100) {
+            state.SkipWithError("the page did not map");
+            break;
+        }
+        benchmark::DoNotOptimize(goods);
+    }
+}
+BENCHMARK(Goods_Pipeline);
+
+void Goods_TreePipeline(benchmark::State& state) {
     const std::optional<std::string> page = goodsPage();
     for (auto _ : state) {
         auto reply = decoded(page);
@@ -74,7 +108,7 @@ void Goods_Pipeline(benchmark::State& state) {
         benchmark::DoNotOptimize(goods);
     }
 }
-BENCHMARK(Goods_Pipeline);
+BENCHMARK(Goods_TreePipeline);
 
 void parseWithNlohmann(benchmark::State& state, const std::string& page) {
     const std::string json = ReplyPages::unwrapped(page);
@@ -153,10 +187,15 @@ int main(int argc, char** argv) {
     for (const char* page : {"Addresses", "Goods"}) {
         const std::string name = page;
         const std::string label = name == "Addresses" ? "100 addresses" : "100 goods";
-        figures.push_back({"reply pipeline speed, " + label + " / nlohmann's parse", "≥ 0.8",
+        figures.push_back({"reply pipeline speed, " + label + " / nlohmann's parse", "≥ 3",
                            [name](const vomo::bench::Repetition& r) {
                                return r.ratio(name + "_Nlohmann", name + "_Pipeline");
                            }});
+        figures.push_back(
+            {"reply pipeline on nlohmann's tree (other screens), " + label + " / nlohmann's parse", "≥ 0.8",
+             [name](const vomo::bench::Repetition& r) {
+                 return r.ratio(name + "_Nlohmann", name + "_TreePipeline");
+             }});
         for (const char* other : {"Simdjson", "Rapidjson"}) {
             const std::string parser = other;
             figures.push_back({std::string(other == std::string("Simdjson") ? "simdjson" : "RapidJSON") +

@@ -39,7 +39,7 @@ set(S ${PROJECT_SOURCE_DIR})
 set(VOMO_STD_PCH <string> <string_view> <vector> <functional> <memory> <optional> <map> <utility> <cstdint>)
 
 vomo_library(platform_foundation GLOBS ${S}/platform/foundation/*.cpp
-  LINKS OpenSSL::Crypto Threads::Threads nlohmann_json::nlohmann_json)
+  LINKS OpenSSL::Crypto Threads::Threads nlohmann_json::nlohmann_json PRIVATE_LINKS simdjson::simdjson)
 vomo_library(platform_net GLOBS ${S}/platform/net/*.cpp
   LINKS platform_foundation CURL::libcurl)
 vomo_library(platform_ui GLOBS ${S}/platform/ui/*.cpp

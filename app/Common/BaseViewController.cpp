@@ -93,6 +93,11 @@ void BaseViewController::showError(long status, const std::string& buttonTitle, 
 
 void BaseViewController::errorTipsHandle(const nlohmann::json& reply,
                                          const std::optional<platform::foundation::Error>& error) {
+    errorTipsHandle(platform::foundation::JsonView::of(reply), error);
+}
+
+void BaseViewController::errorTipsHandle(platform::foundation::JsonView reply,
+                                         const std::optional<platform::foundation::Error>& error) {
     namespace values = platform::foundation;
     if (!errorTipView) {
         return;
@@ -108,7 +113,7 @@ void BaseViewController::errorTipsHandle(const nlohmann::json& reply,
         showError(kErrorLoadFailed, "重新加载", message ? *message : "数据加载失败");
         return;
     }
-    if (reply.is_object()) {
+    if (reply.isDictionary()) {
         return;
     }
     showError(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string{});

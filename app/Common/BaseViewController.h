@@ -6,6 +6,7 @@
 
 #include "app/Common/BWCustomViewController.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/JsonView.h"
 
 namespace platform::ui {
 class Button;
@@ -40,6 +41,9 @@ class BaseViewController : public BWCustomViewController {
     /// Reads a reply (null when none came) and an error into the error view: login needed, load failed,
     /// or hidden for any other reply.
     void errorTipsHandle(const nlohmann::json& reply,
+                         const std::optional<platform::foundation::Error>& error);
+    /// As above, the reply read through a view (absent when none came).
+    void errorTipsHandle(platform::foundation::JsonView reply,
                          const std::optional<platform::foundation::Error>& error);
     /// Builds the error view, hidden, just below the view's topmost subview.
     virtual void createErrorView();

@@ -89,38 +89,37 @@ void AddressManagerVC::loadData() {
     VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
     auto weak = weakSelf();
     requestManager->requestUserAddressListsCompletion(
-        [weak](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
+        [weak](foundation::JsonView reply, const std::optional<foundation::Error>& error) {
             auto self = weak.lock();
             if (!self) {
                 return;
             }
             VomoLoadingView::sharedInstance().hideLoadingHudForView(*self->view());
             if (error) {
-                self->errorTipsHandle(nlohmann::json(), error);
+                self->errorTipsHandle(foundation::JsonView(), error);
                 return;
             }
             self->showAddresses(reply);
         });
 }
 
-void AddressManagerVC::showAddresses(const nlohmann::json& reply) {
+void AddressManagerVC::showAddresses(foundation::JsonView reply) {
     errorTipsHandle(reply, std::nullopt);
     // Only a reply that did not already explain itself on the error view can say "nothing here"; the
     // status left by an earlier reply (a login needed before the shopper logged in) does not count.
     const bool explained = !errorTipView->isHidden();
-    const auto list = SavedAddressList::listInReply(reply);
-    dataArray = SavedAddressList::addressesFromList(list);
+    dataArray = SavedAddressList::addressesInReply(reply);
     mTableView->reloadData();
     if (dataArray.empty() && !explained) {
         showError(kErrorNothingHere, "重新加载", foundation::textForKey(reply, "msg"));
     }
 }
 
-void AddressManagerVC::errorTipsHandle(const nlohmann::json& reply,
+void AddressManagerVC::errorTipsHandle(foundation::JsonView reply,
                                        const std::optional<foundation::Error>& error) {
     navigationItem().setRightBarButtonItem(addrBarItem);
     errorTipView->setHidden(true);
-    const auto& code = foundation::valueForKey(reply, "code");
+    const auto code = foundation::valueForKey(reply, "code");
     if (foundation::textEquals(code, "onlogin") || foundation::integerValue(code) == 1) {
         navigationItem().setRightBarButtonItem(nullptr);
         showError(kErrorLoginNeeded, "登录", foundation::textForKey(reply, "msg"));
@@ -133,7 +132,7 @@ void AddressManagerVC::errorTipsHandle(const nlohmann::json& reply,
         showError(kErrorLoadFailed, "重新加载", message ? *message : "数据加载失败");
         return;
     }
-    if (!reply.is_object()) {
+    if (!reply.isDictionary()) {
         navigationItem().setRightBarButtonItem(nullptr);
         showError(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string{});
     }
@@ -224,7 +223,7 @@ void AddressManagerVC::deleteSelectedAddress() {
                 TipAlert::show(error->localizedDescription());
                 return;
             }
-            self->errorTipsHandle(reply, std::nullopt);
+            self->errorTipsHandle(foundation::JsonView::of(reply), std::nullopt);
             if (foundation::textEquals(foundation::valueForKey(reply, "code"), "0")) {
                 self->loadData();
                 if (auto delegate = self->delegate.lock()) {

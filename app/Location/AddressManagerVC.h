@@ -54,7 +54,7 @@ class AddressManagerVC : public BaseViewController,
     void setDefaultconsigneeAddress(const std::optional<std::string>& addressNo);
     void pushToNewAddr();
     /// This screen's own envelope reading (see the class comment).
-    void errorTipsHandle(const nlohmann::json& reply,
+    void errorTipsHandle(platform::foundation::JsonView reply,
                          const std::optional<platform::foundation::Error>& error);
 
     void addNewAddressSuccess(bool success) override;
@@ -79,7 +79,7 @@ class AddressManagerVC : public BaseViewController,
 
   private:
     void userLoginOrLogoutSuccess(const platform::foundation::Notification& notification);
-    void showAddresses(const nlohmann::json& reply);
+    void showAddresses(platform::foundation::JsonView reply);
     void deleteSelectedAddress();
     std::weak_ptr<AddressManagerVC> weakSelf();
 

@@ -40,11 +40,30 @@ nlohmann::json SavedAddressList::listInReply(const nlohmann::json& reply) {
 }
 
 std::vector<std::shared_ptr<LocationModel>> SavedAddressList::addressesFromList(const nlohmann::json& list) {
+    return addressesFromList(platform::foundation::JsonView::of(list));
+}
+
+std::vector<std::shared_ptr<LocationModel>> SavedAddressList::addressesFromList(
+    platform::foundation::JsonView list) {
     auto addresses = platform::foundation::sharedObjectArrayWithKeyValuesArray<LocationModel>(list);
     for (auto& address : addresses) {
         adopt(*address);
     }
     return addresses;
+}
+
+std::vector<std::shared_ptr<LocationModel>> SavedAddressList::addressesInReply(
+    platform::foundation::JsonView reply) {
+    const auto obj = platform::foundation::valueForKey(reply, "obj");
+    if (obj.isArray()) {
+        return addressesFromList(obj);
+    }
+    if (obj.kind() == platform::foundation::JsonView::Kind::Text) {
+        nlohmann::json holder = nlohmann::json::object();
+        holder["obj"] = std::string(obj.text());
+        return addressesFromList(listInReply(holder));
+    }
+    return {};
 }
 
 void SavedAddressList::adopt(LocationModel& address) {

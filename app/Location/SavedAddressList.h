@@ -4,6 +4,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <vector>
 
+#include "platform/foundation/JsonView.h"
+
 namespace vomo {
 
 class LocationModel;
@@ -19,6 +21,10 @@ class SavedAddressList {
     static nlohmann::json listInReply(const nlohmann::json& reply);
     /// One record per dictionary of `list`, in order, each fixed up by `adopt`.
     static std::vector<std::shared_ptr<LocationModel>> addressesFromList(const nlohmann::json& list);
+    static std::vector<std::shared_ptr<LocationModel>> addressesFromList(platform::foundation::JsonView list);
+    /// The records of the list `listInReply` finds in `reply`, mapped straight from the reply's view (a
+    /// list held in a text is parsed as `listInReply` does).
+    static std::vector<std::shared_ptr<LocationModel>> addressesInReply(platform::foundation::JsonView reply);
     /// The back end names a region it only knows by its tree root "root..." in `province`, `city` or
     /// `district`; the readable name then comes from `provinceName`, `cityName` or `districtName`. Also
     /// copies the saved coordinates `lat`/`lng` into `latitude`/`longitude`.

@@ -87,12 +87,12 @@ void SelectSavedAddressVC::loadConsigneeAddress() {
     VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
     auto self = std::static_pointer_cast<SelectSavedAddressVC>(shared_from_this());
     requestManager->requestUserAddressListsWithShopId(
-        shopId, [self](const nlohmann::json& reply, const std::optional<Error>& error) {
+        shopId, [self](foundation::JsonView reply, const std::optional<Error>& error) {
             self->handleReply(reply, error);
         });
 }
 
-void SelectSavedAddressVC::handleReply(const nlohmann::json& reply, const std::optional<Error>& error) {
+void SelectSavedAddressVC::handleReply(foundation::JsonView reply, const std::optional<Error>& error) {
     VomoLoadingView::sharedInstance().hideLoadingHudForView(*view());
     if (auto header = platform::ui::RefreshHeader::headerOf(*mTableView)) {
         header->endRefreshing();
@@ -102,7 +102,7 @@ void SelectSavedAddressVC::handleReply(const nlohmann::json& reply, const std::o
         TipAlert::show(error->localizedDescription());
         return;
     }
-    const auto& code = foundation::valueForKey(reply, "code");
+    const auto code = foundation::valueForKey(reply, "code");
     if (foundation::textEquals(code, "onlogin")) {
         errorTipView->setHidden(true);
         toolbarCntrView->setHidden(true);

@@ -60,7 +60,8 @@ class SelectSavedAddressVC : public BaseViewController,
     void viewDidAppear(bool animated) override;
 
   private:
-    void handleReply(const nlohmann::json& reply, const std::optional<platform::foundation::Error>& error);
+    void handleReply(platform::foundation::JsonView reply,
+                     const std::optional<platform::foundation::Error>& error);
 };
 
 }  // namespace vomo

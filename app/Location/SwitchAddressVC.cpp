@@ -283,7 +283,7 @@ void SwitchAddressVC::endPullToRefresh() {
 void SwitchAddressVC::loadConsigneeAddress() {
     VomoLoadingView::sharedInstance().showLoadingHudTo(*view());
     requestManager->requestUserAddressListsCompletion(
-        [self = self()](const nlohmann::json& reply, const std::optional<Error>& error) {
+        [self = self()](foundation::JsonView reply, const std::optional<Error>& error) {
             self->handleAddressReply(reply, error);
         });
 }
@@ -292,7 +292,7 @@ void SwitchAddressVC::refreshData() {
     loadConsigneeAddress();
 }
 
-void SwitchAddressVC::handleAddressReply(const nlohmann::json& reply, const std::optional<Error>& error) {
+void SwitchAddressVC::handleAddressReply(foundation::JsonView reply, const std::optional<Error>& error) {
     hideLoading();
     endPullToRefresh();
     errorTipsHandle(reply, error);
@@ -300,7 +300,7 @@ void SwitchAddressVC::handleAddressReply(const nlohmann::json& reply, const std:
         platform::ui::AlertView::create(kAlertTitle, error->localizedDescription(), {}, "确定")->show();
         return;
     }
-    const auto& code = foundation::valueForKey(reply, "code");
+    const auto code = foundation::valueForKey(reply, "code");
     if (foundation::textEquals(code, "onlogin")) {
         errorTipView->setHidden(true);
         toolbarCntrView->setHidden(true);

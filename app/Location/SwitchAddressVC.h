@@ -153,7 +153,7 @@ class SwitchAddressVC : public BaseViewController,
 
   private:
     std::shared_ptr<SwitchAddressVC> self();
-    void handleAddressReply(const nlohmann::json& reply,
+    void handleAddressReply(platform::foundation::JsonView reply,
                             const std::optional<platform::foundation::Error>& error);
     void handleCitiesReply(const nlohmann::json& reply,
                            const std::optional<platform::foundation::Error>& error);

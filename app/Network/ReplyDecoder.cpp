@@ -4,6 +4,7 @@
 
 #include "app/Network/JsonEventScanner.h"
 #include "app/Network/RequestRow.h"
+#include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
 
@@ -138,8 +139,16 @@ std::string ReplyDecoder::unwrap(std::string_view text) {
     return std::string(unwrapped(text));
 }
 
-ReplyDecoder::Outcome ReplyDecoder::decode(const std::optional<std::string>& text, unsigned markers,
-                                           std::string_view logName) {
+namespace {
+
+/// `ReplyDecoder::decode`'s outcome, with the tree still the caller's to change.
+struct ReplyTreeOutcome {
+    std::shared_ptr<nlohmann::json> tree;
+    std::optional<Error> error;
+};
+
+ReplyTreeOutcome decodeReplyTree(const std::optional<std::string>& text, unsigned markers,
+                                 std::string_view logName) {
     if (!text.has_value()) {
         return {};
     }
@@ -153,24 +162,71 @@ ReplyDecoder::Outcome ReplyDecoder::decode(const std::optional<std::string>& tex
 
     std::size_t afterWrapper = skipCharacters(*text, 3);
     if (afterWrapper == std::string_view::npos) {
-        return parseFailure();
+        return {nullptr, parseFailure().error};
     }
     const std::string_view json = unwrapped(*text);
     if ((markers & kNullGivesNothing) != 0 && json == "null") {
         return {};
     }
     auto parsed = std::make_shared<nlohmann::json>();
-    if (!parseBounded(json, *parsed)) {
-        return parseFailure();
+    if (!ReplyDecoder::parseBounded(json, *parsed)) {
+        return {nullptr, parseFailure().error};
     }
     // The callers read a dictionary, so any other value fails here rather than in a screen.
     if (!parsed->is_object()) {
-        return parseFailure();
+        return {nullptr, parseFailure().error};
     }
     if (logging) {
         logLine(std::string(logName) + "->resultDic :" + platform::foundation::description(*parsed));
     }
     return {parsed, std::nullopt};
+}
+
+}  // namespace
+
+ReplyDecoder::Outcome ReplyDecoder::decode(const std::optional<std::string>& text, unsigned markers,
+                                           std::string_view logName) {
+    ReplyTreeOutcome outcome = decodeReplyTree(text, markers, logName);
+    return {std::move(outcome.tree), std::move(outcome.error)};
+}
+
+platform::foundation::JsonView ReplyDecoder::DocumentOutcome::reply() const {
+    return document ? document->root() : platform::foundation::JsonView();
+}
+
+ReplyDecoder::DocumentOutcome ReplyDecoder::decodeDocument(const std::optional<std::string>& text,
+                                                           unsigned markers, std::string_view logName) {
+    using platform::foundation::JsonDocument;
+    // While a log listens, its lines are nlohmann's: the same path, its tree adopted by the document.
+    auto viaTree = [&text, markers, logName]() -> DocumentOutcome {
+        ReplyTreeOutcome outcome = decodeReplyTree(text, markers, logName);
+        if (!outcome.tree) {
+            return {nullptr, outcome.error};
+        }
+        auto document = std::make_shared<JsonDocument>();
+        document->adopt(std::move(*outcome.tree));
+        return {document, std::nullopt};
+    };
+    if (!text.has_value() || platform::foundation::logWanted()) {
+        return viaTree();
+    }
+    if (skipCharacters(*text, 3) == std::string_view::npos) {
+        return viaTree();
+    }
+    const std::string_view json = unwrapped(*text);
+    if ((markers & kNullGivesNothing) != 0 && json == "null") {
+        return {};
+    }
+    auto document = std::make_shared<JsonDocument>();
+    if (!document->parse(json, kMaxDepth)) {
+        // Refused: nlohmann's parse decides, with today's outcome (it takes some numbers the faster
+        // parser does not, and refuses the rest with the usual error).
+        return viaTree();
+    }
+    if (!document->root().isDictionary()) {
+        return {nullptr, parseFailure().error};
+    }
+    return {document, std::nullopt};
 }
 
 }  // namespace vomo

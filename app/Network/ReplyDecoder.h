@@ -7,6 +7,11 @@
 #include <string_view>
 
 #include "platform/foundation/Error.h"
+#include "platform/foundation/JsonView.h"
+
+namespace platform::foundation {
+class JsonDocument;
+}
 
 namespace vomo {
 
@@ -30,6 +35,21 @@ class ReplyDecoder {
     /// whose top level is not a JSON object are parse failures. An unwrapped "null" gives nothing and no
     /// error when the row says so.
     static Outcome decode(const std::optional<std::string>& text, unsigned markers, std::string_view logName);
+
+    /// What a completion that reads the reply through a view gets.
+    struct DocumentOutcome {
+        /// Holds the parsed reply (a JSON object), or null for "nothing".
+        std::shared_ptr<const platform::foundation::JsonDocument> document;
+        std::optional<platform::foundation::Error> error;
+        /// The reply, absent for "nothing"; valid while `document` lives.
+        platform::foundation::JsonView reply() const;
+    };
+
+    /// As `decode`, with the same outcomes, error texts and log lines, parsed by the faster parser where it
+    /// takes the reply; a reply it refuses (or any reply while a log listens, whose line shows nlohmann's
+    /// tree) goes through nlohmann's parse as `decode` does.
+    static DocumentOutcome decodeDocument(const std::optional<std::string>& text, unsigned markers,
+                                          std::string_view logName);
 
     /// The text without its first two and its last character (UTF-8 characters, not bytes); empty when the
     /// text has fewer than three.

@@ -52,12 +52,12 @@ void RequestManager::cancel() {
 }
 
 void RequestManager::sendRow(const std::string& selector, const std::vector<RequestArgument>& arguments,
-                             Completion completion) {
+                             ReplyCompletion completion) {
     sendRow(RequestTable::row(selector), arguments, std::move(completion));
 }
 
 void RequestManager::sendRow(const RequestRow& row, const std::vector<RequestArgument>& arguments,
-                             Completion completion) {
+                             ReplyCompletion completion) {
     if (row.verb == Verb::PostForm) {
         HttpRequest request;
         request.method = "POST";
@@ -70,7 +70,8 @@ void RequestManager::sendRow(const RequestRow& row, const std::vector<RequestArg
     sendTail(row, RequestEncoder::queryTail(row, arguments, deviceCode), std::move(completion));
 }
 
-void RequestManager::sendTail(const RequestRow& row, const std::string& escapedTail, Completion completion) {
+void RequestManager::sendTail(const RequestRow& row, const std::string& escapedTail,
+                              ReplyCompletion completion) {
     if (row.has(kTailLogged)) {
         logLine(row.effectiveLogName() + "->params :" + escapedTail);
     }
@@ -79,7 +80,7 @@ void RequestManager::sendTail(const RequestRow& row, const std::string& escapedT
     send(row, std::move(request), std::move(completion));
 }
 
-void RequestManager::send(const RequestRow& row, HttpRequest request, Completion completion) {
+void RequestManager::send(const RequestRow& row, HttpRequest request, ReplyCompletion completion) {
     if (row.urlLine == UrlLine::OnSend || row.urlLine == UrlLine::OnSendBlankArrow) {
         logLine(urlLine(row, request.url));
     }
@@ -98,14 +99,25 @@ void RequestManager::send(const RequestRow& row, HttpRequest request, Completion
                            if (cancelled && (markers & kCancelReported) == 0) {
                                return;
                            }
-                           completion(nullReply(), error);
+                           if (completion.view) {
+                               completion.view(platform::foundation::JsonView(), error);
+                           } else {
+                               completion.tree(nullReply(), error);
+                           }
                            return;
                        }
                        if (urlOnReply) {
                            logLine(logName + "->urlStr :" + url);
                        }
+                       if (completion.view) {
+                           // The document lives until the completion returns.
+                           ReplyDecoder::DocumentOutcome outcome =
+                               ReplyDecoder::decodeDocument(response.text, markers, logName);
+                           completion.view(outcome.reply(), outcome.error);
+                           return;
+                       }
                        ReplyDecoder::Outcome outcome = ReplyDecoder::decode(response.text, markers, logName);
-                       completion(outcome.reply ? *outcome.reply : nullReply(), outcome.error);
+                       completion.tree(outcome.reply ? *outcome.reply : nullReply(), outcome.error);
                    });
 }
 
@@ -204,7 +216,16 @@ void RequestManager::requestUserAddressListsCompletion(Completion completion) {
     sendRow("requestUserAddressListsCompletion:", {}, std::move(completion));
 }
 
+void RequestManager::requestUserAddressListsCompletion(ViewCompletion completion) {
+    sendRow("requestUserAddressListsCompletion:", {}, std::move(completion));
+}
+
 void RequestManager::requestUserAddressListsWithShopId(const Text& shopId, Completion completion) {
+    const RequestRow& row = RequestTable::row("requestUserAddressListsWithShopId:completion:");
+    sendTail(row, "&shopId=" + RequestEncoder::escapeValue(shopId.value_or("(null)")), std::move(completion));
+}
+
+void RequestManager::requestUserAddressListsWithShopId(const Text& shopId, ViewCompletion completion) {
     const RequestRow& row = RequestTable::row("requestUserAddressListsWithShopId:completion:");
     sendTail(row, "&shopId=" + RequestEncoder::escapeValue(shopId.value_or("(null)")), std::move(completion));
 }
@@ -530,12 +551,12 @@ void RequestManager::requestShopLimitBuyProductByShopId(const Text& shopId, cons
 void RequestManager::requestSellerCollectionByLatitude(float latitude, float longitude, const Text& collectNo,
                                                        const Text& currentCollectNo,
                                                        ErrorFirstCompletion completion) {
-    sendRow(
-        "requestSellerCollectionByLatitude:longitude:collectNo:currentCollectNo:completion:",
-        {collectNo, currentCollectNo, latitude, longitude},
-        [completion = std::move(completion)](const nlohmann::json& reply, const std::optional<Error>& error) {
-            completion(error, reply);
-        });
+    sendRow("requestSellerCollectionByLatitude:longitude:collectNo:currentCollectNo:completion:",
+            {collectNo, currentCollectNo, latitude, longitude},
+            Completion([completion = std::move(completion)](const nlohmann::json& reply,
+                                                            const std::optional<Error>& error) {
+                completion(error, reply);
+            }));
 }
 
 }  // namespace vomo

@@ -12,6 +12,7 @@
 #include "app/Network/RequestEncoder.h"
 #include "app/Network/RequestRow.h"
 #include "platform/foundation/Error.h"
+#include "platform/foundation/JsonView.h"
 
 namespace platform::net {
 class HttpClient;
@@ -41,6 +42,10 @@ using Text = std::optional<std::string>;
 /// The reply (a JSON object, or null for none) and the error (none on success).
 using Completion =
     std::function<void(const nlohmann::json& reply, const std::optional<platform::foundation::Error>& error)>;
+/// The same, the reply read through a view (platform/foundation/JsonView.h) that is valid during the call:
+/// the list screens map their records straight from the faster parser's document this way.
+using ViewCompletion = std::function<void(platform::foundation::JsonView reply,
+                                          const std::optional<platform::foundation::Error>& error)>;
 /// The same two values, the error first (the category collection).
 using ErrorFirstCompletion =
     std::function<void(const std::optional<platform::foundation::Error>& error, const nlohmann::json& reply)>;
@@ -111,7 +116,9 @@ class RequestManager {
 
     // Addresses, checkout, coupons and orders.
     void requestUserAddressListsCompletion(Completion completion);
+    void requestUserAddressListsCompletion(ViewCompletion completion);
     void requestUserAddressListsWithShopId(const Text& shopId, Completion completion);
+    void requestUserAddressListsWithShopId(const Text& shopId, ViewCompletion completion);
     void requestProvinceCompletion(Completion completion);
     void requestCitiesWithprovinceNo(const Text& provinceNo, Completion completion);
     void requestDistrictWithCityNo(const Text& cityNo, Completion completion);
@@ -455,15 +462,24 @@ class RequestManager {
                                    const Text& appVersion, MallErrorReplyCompletion completion);
 
   private:
+    /// Who gets a request's reply: a completion that reads nlohmann's tree, or one that reads a view.
+    struct ReplyCompletion {
+        ReplyCompletion(Completion completion) : tree(std::move(completion)) {}
+        ReplyCompletion(ViewCompletion completion) : view(std::move(completion)) {}
+        Completion tree;
+        ViewCompletion view;
+    };
+
     /// Forms the request of `row` from `arguments` (the address with its tail and the device code where
     /// the row says, or the form of a form post), logs it and sends it.
-    void sendRow(const RequestRow& row, const std::vector<RequestArgument>& arguments, Completion completion);
+    void sendRow(const RequestRow& row, const std::vector<RequestArgument>& arguments,
+                 ReplyCompletion completion);
     void sendRow(const std::string& selector, const std::vector<RequestArgument>& arguments,
-                 Completion completion);
+                 ReplyCompletion completion);
     /// Sends a GET of `row` whose escaped tail is written out by the caller.
-    void sendTail(const RequestRow& row, const std::string& escapedTail, Completion completion);
+    void sendTail(const RequestRow& row, const std::string& escapedTail, ReplyCompletion completion);
     /// Sends an already formed request of `row` and handles its reply by the row's markers.
-    void send(const RequestRow& row, platform::net::HttpRequest request, Completion completion);
+    void send(const RequestRow& row, platform::net::HttpRequest request, ReplyCompletion completion);
 
     std::unique_ptr<platform::net::HttpClient> manager_;
 };

@@ -12,33 +12,6 @@ const json& valueForKey(const json& dict, std::string_view key) {
     return platform::foundation::valueForKey(dict, key);
 }
 
-void membersForKeys(const json& dict, const std::vector<std::string>& sortedKeys, const json** found) {
-    const auto& members = dict.get_ref<const json::object_t&>();
-    // A dictionary far larger than the table is cheaper to look keys up in than to walk.
-    if (members.size() > 4 * sortedKeys.size()) {
-        for (std::size_t k = 0; k < sortedKeys.size(); ++k) {
-            auto it = members.find(sortedKeys[k]);
-            found[k] =
-                it == members.end() || !platform::foundation::isPresent(it->second) ? nullptr : &it->second;
-        }
-        return;
-    }
-    auto member = members.begin();
-    for (std::size_t k = 0; k < sortedKeys.size(); ++k) {
-        int order = -1;
-        while (member != members.end() && (order = member->first.compare(sortedKeys[k])) < 0) {
-            ++member;
-        }
-        if (member == members.end() || order != 0) {
-            found[k] = nullptr;
-            continue;
-        }
-        found[k] = platform::foundation::isPresent(member->second) ? &member->second : nullptr;
-        // Keys are unique on both sides: the member matched cannot match the next key.
-        ++member;
-    }
-}
-
 bool isPresent(const json& value) {
     return platform::foundation::isPresent(value);
 }
@@ -86,6 +59,39 @@ std::optional<bool> boolean(const json& value) {
 
 void assign(json& target, const json& value) {
     target = value;
+}
+
+std::optional<std::string> text(JsonView value) {
+    return stringValue(value);
+}
+
+std::optional<long long> integer(JsonView value) {
+    if (value.isNumber() || value.kind() == JsonView::Kind::Text || value.kind() == JsonView::Kind::Boolean) {
+        return integerValue(value);
+    }
+    return std::nullopt;
+}
+
+std::optional<double> number(JsonView value) {
+    if (value.isNumber() || value.kind() == JsonView::Kind::Text || value.kind() == JsonView::Kind::Boolean) {
+        return doubleValue(value);
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> boolean(JsonView value) {
+    if (value.isNumber() || value.kind() == JsonView::Kind::Text || value.kind() == JsonView::Kind::Boolean) {
+        return boolValue(value);
+    }
+    return std::nullopt;
+}
+
+void assign(json& target, JsonView value) {
+    if (const json* tree = value.tree()) {
+        target = *tree;
+        return;
+    }
+    target = value.toJson();
 }
 
 namespace {

@@ -14,16 +14,13 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/JsonView.h"
+
 namespace platform::foundation {
 
 /// Helpers of the mapping that touch JSON; kept out of line so that this header needs only json_fwd.
 namespace keyvalue {
 const nlohmann::json& valueForKey(const nlohmann::json& dict, std::string_view key);
-/// For each of `sortedKeys` (ascending and unique, the order of a dictionary's members), the member of
-/// `dict` under that key, or nullptr when it is absent or null, into `found[i]`: one walk over the members
-/// instead of a look-up per key. `dict` is a dictionary.
-void membersForKeys(const nlohmann::json& dict, const std::vector<std::string>& sortedKeys,
-                    const nlohmann::json** found);
 bool isPresent(const nlohmann::json& value);
 bool isDictionary(const nlohmann::json& value);
 bool isArray(const nlohmann::json& value);
@@ -34,6 +31,13 @@ std::optional<long long> integer(const nlohmann::json& value);
 std::optional<double> number(const nlohmann::json& value);
 std::optional<bool> boolean(const nlohmann::json& value);
 void assign(nlohmann::json& target, const nlohmann::json& value);
+
+// The same through a view, whichever parser made the reply.
+std::optional<std::string> text(JsonView value);
+std::optional<long long> integer(JsonView value);
+std::optional<double> number(JsonView value);
+std::optional<bool> boolean(JsonView value);
+void assign(nlohmann::json& target, JsonView value);
 
 void putText(nlohmann::json& dict, const std::string& key, const std::string& value);
 void putInteger(nlohmann::json& dict, const std::string& key, long long value);
@@ -94,7 +98,7 @@ class KeyValueTable {
         Field f;
         f.name = name;
         f.key = std::move(name);
-        f.fill = [member](T& record, const nlohmann::json& value) { fillMember(record.*member, value); };
+        f.fill = [member](T& record, JsonView value) { fillMember(record.*member, value); };
         f.write = [member](const T& record, nlohmann::json& dict, const std::string& key) {
             writeMember(record.*member, dict, key);
         };
@@ -122,7 +126,7 @@ class KeyValueTable {
             Field f;
             f.name = bf.name;
             f.key = bf.key;
-            f.fill = [fill = bf.fill](T& record, const nlohmann::json& value) { fill(record, value); };
+            f.fill = [fill = bf.fill](T& record, JsonView value) { fill(record, value); };
             f.write = [write = bf.write](const T& record, nlohmann::json& dict, const std::string& key) {
                 write(record, dict, key);
             };
@@ -134,23 +138,25 @@ class KeyValueTable {
 
     /// Fills `record` from a reply dictionary; anything but a dictionary fills nothing. Fields are filled
     /// in the order they were declared.
-    void fill(T& record, const nlohmann::json& dict) const {
-        if (!keyvalue::isDictionary(dict)) {
+    void fill(T& record, const nlohmann::json& dict) const { fill(record, JsonView::of(dict)); }
+    /// As above, through a view of either parser's reply (the same record for the same reply bytes).
+    void fill(T& record, JsonView dict) const {
+        if (!dict.isDictionary()) {
             return;
         }
         constexpr std::size_t kOnStack = 96;
-        const nlohmann::json* onStack[kOnStack];
-        std::vector<const nlohmann::json*> onHeap;
-        const nlohmann::json** bySortedKey = onStack;
+        JsonView onStack[kOnStack];
+        std::vector<JsonView> onHeap;
+        JsonView* bySortedKey = onStack;
         if (sortedKeys_.size() > kOnStack) {
             onHeap.resize(sortedKeys_.size());
             bySortedKey = onHeap.data();
         }
-        keyvalue::membersForKeys(dict, sortedKeys_, bySortedKey);
+        dict.membersForKeys(sortedKeys_, bySortedKey);
         for (std::size_t i = 0; i < fields_.size(); ++i) {
-            const nlohmann::json* value = bySortedKey[sortedIndex_[i]];
-            if (value != nullptr) {
-                fields_[i].fill(record, *value);
+            const JsonView value = bySortedKey[sortedIndex_[i]];
+            if (value.isPresent()) {
+                fields_[i].fill(record, value);
             }
         }
     }
@@ -170,7 +176,7 @@ class KeyValueTable {
     struct Field {
         std::string name;
         std::string key;
-        std::function<void(T&, const nlohmann::json&)> fill;
+        std::function<void(T&, JsonView)> fill;
         std::function<void(const T&, nlohmann::json&, const std::string&)> write;
     };
 
@@ -219,7 +225,7 @@ class KeyValueTable {
 
     /// Converts a present reply value into a plain (non-optional, non-pointer) member type.
     template <typename V>
-    static std::optional<V> convert(const nlohmann::json& value) {
+    static std::optional<V> convert(JsonView value) {
         if constexpr (std::is_same_v<V, std::string>) {
             return keyvalue::text(value);
         } else if constexpr (std::is_same_v<V, bool>) {
@@ -237,7 +243,7 @@ class KeyValueTable {
             }
             return static_cast<V>(*n);
         } else if constexpr (KeyValueRecord<V>) {
-            if (!keyvalue::isDictionary(value)) {
+            if (!value.isDictionary()) {
                 return std::nullopt;
             }
             V record{};
@@ -249,7 +255,7 @@ class KeyValueTable {
     }
 
     template <typename M>
-    static void fillMember(M& member, const nlohmann::json& value) {
+    static void fillMember(M& member, JsonView value) {
         if constexpr (std::is_same_v<M, nlohmann::json>) {
             keyvalue::assign(member, value);
         } else if constexpr (IsOptional<M>::value) {
@@ -263,24 +269,23 @@ class KeyValueTable {
             }
         } else if constexpr (IsVector<M>::value) {
             using E = typename M::value_type;
-            if (!keyvalue::isArray(value)) {
+            if (!value.isArray()) {
                 return;
             }
-            const std::size_t count = keyvalue::arraySize(value);
             M list;
-            list.reserve(count);
-            for (std::size_t i = 0; i < count; ++i) {
+            list.reserve(value.size());
+            value.forEachElement([&list](JsonView element) {
                 if constexpr (IsShared<E>::value) {
                     using R = typename E::element_type;
-                    if (auto v = convert<R>(keyvalue::element(value, i))) {
+                    if (auto v = convert<R>(element)) {
                         list.push_back(std::make_shared<R>(std::move(*v)));
                     }
                 } else {
-                    if (auto v = convert<E>(keyvalue::element(value, i))) {
+                    if (auto v = convert<E>(element)) {
                         list.push_back(std::move(*v));
                     }
                 }
-            }
+            });
             member = std::move(list);
         } else {
             if (auto v = convert<M>(value)) {
@@ -353,45 +358,63 @@ class KeyValueTable {
 
 /// Makes a record from a reply dictionary (anything else gives a record with every field absent).
 template <KeyValueRecord T>
-T objectWithKeyValues(const nlohmann::json& dict) {
+T objectWithKeyValues(JsonView dict) {
     T record{};
     T::keyValueTable().fill(record, dict);
     return record;
 }
 
+template <KeyValueRecord T>
+T objectWithKeyValues(const nlohmann::json& dict) {
+    return objectWithKeyValues<T>(JsonView::of(dict));
+}
+
 /// As `objectWithKeyValues`, held by a shared pointer (records shared between lists keep their identity).
 template <KeyValueRecord T>
-std::shared_ptr<T> sharedObjectWithKeyValues(const nlohmann::json& dict) {
+std::shared_ptr<T> sharedObjectWithKeyValues(JsonView dict) {
     auto record = std::make_shared<T>();
     T::keyValueTable().fill(*record, dict);
     return record;
 }
 
+template <KeyValueRecord T>
+std::shared_ptr<T> sharedObjectWithKeyValues(const nlohmann::json& dict) {
+    return sharedObjectWithKeyValues<T>(JsonView::of(dict));
+}
+
 /// Maps each element of a reply list in order; elements that are not dictionaries are skipped.
 template <KeyValueRecord T>
-std::vector<T> objectArrayWithKeyValuesArray(const nlohmann::json& array) {
+std::vector<T> objectArrayWithKeyValuesArray(JsonView array) {
     std::vector<T> out;
-    out.reserve(keyvalue::arraySize(array));
-    for (std::size_t i = 0; i < keyvalue::arraySize(array); ++i) {
-        const nlohmann::json& element = keyvalue::element(array, i);
-        if (keyvalue::isDictionary(element)) {
+    out.reserve(array.isArray() ? array.size() : 0);
+    array.forEachElement([&out](JsonView element) {
+        if (element.isDictionary()) {
             out.push_back(objectWithKeyValues<T>(element));
         }
-    }
+    });
+    return out;
+}
+
+template <KeyValueRecord T>
+std::vector<T> objectArrayWithKeyValuesArray(const nlohmann::json& array) {
+    return objectArrayWithKeyValuesArray<T>(JsonView::of(array));
+}
+
+template <KeyValueRecord T>
+std::vector<std::shared_ptr<T>> sharedObjectArrayWithKeyValuesArray(JsonView array) {
+    std::vector<std::shared_ptr<T>> out;
+    out.reserve(array.isArray() ? array.size() : 0);
+    array.forEachElement([&out](JsonView element) {
+        if (element.isDictionary()) {
+            out.push_back(sharedObjectWithKeyValues<T>(element));
+        }
+    });
     return out;
 }
 
 template <KeyValueRecord T>
 std::vector<std::shared_ptr<T>> sharedObjectArrayWithKeyValuesArray(const nlohmann::json& array) {
-    std::vector<std::shared_ptr<T>> out;
-    out.reserve(keyvalue::arraySize(array));
-    for (std::size_t i = 0; i < keyvalue::arraySize(array); ++i) {
-        const nlohmann::json& element = keyvalue::element(array, i);
-        if (keyvalue::isDictionary(element)) {
-            out.push_back(sharedObjectWithKeyValues<T>(element));
-        }
-    }
-    return out;
+    return sharedObjectArrayWithKeyValuesArray<T>(JsonView::of(array));
 }
 
 /// Fills `dict` (an object, or null to start one) with the record's fields under their reply keys.

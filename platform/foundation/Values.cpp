@@ -382,4 +382,171 @@ bool textEquals(const json& value, std::string_view text) {
     return asText.has_value() && *asText == text;
 }
 
+// Through a view: a tree reads as above; a document of the faster parser reads its values the same way.
+
+bool isPresent(JsonView value) {
+    return value.isPresent();
+}
+
+bool hasKey(JsonView dict, std::string_view key) {
+    return valueForKey(dict, key).isPresent();
+}
+
+JsonView valueForKey(JsonView dict, std::string_view key) {
+    return dict.member(key);
+}
+
+JsonView valueAtIndex(JsonView array, std::size_t index) {
+    return array.element(index);
+}
+
+JsonView dictionaryForKey(JsonView dict, std::string_view key) {
+    JsonView value = dict.member(key);
+    return value.isDictionary() ? value : JsonView();
+}
+
+JsonView arrayForKey(JsonView dict, std::string_view key) {
+    JsonView value = dict.member(key);
+    return value.isArray() ? value : JsonView();
+}
+
+long long integerValue(JsonView value) {
+    if (const json* tree = value.tree()) {
+        return integerValue(*tree);
+    }
+    switch (value.kind()) {
+        case JsonView::Kind::Text:
+            return integerValue(value.text());
+        case JsonView::Kind::Integer:
+            return value.integer();
+        case JsonView::Kind::Unsigned: {
+            auto u = value.unsignedInteger();
+            return u > static_cast<unsigned long long>(kMax) ? kMax : static_cast<long long>(u);
+        }
+        case JsonView::Kind::Float:
+            return truncate(value.floating());
+        case JsonView::Kind::Boolean:
+            return value.boolean() ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+long long integerForKey(JsonView dict, std::string_view key) {
+    return integerValue(valueForKey(dict, key));
+}
+
+double doubleValue(JsonView value) {
+    if (const json* tree = value.tree()) {
+        return doubleValue(*tree);
+    }
+    switch (value.kind()) {
+        case JsonView::Kind::Text:
+            return doubleValue(value.text());
+        case JsonView::Kind::Integer:
+        case JsonView::Kind::Unsigned:
+        case JsonView::Kind::Float:
+            return value.floating();
+        case JsonView::Kind::Boolean:
+            return value.boolean() ? 1 : 0;
+        default:
+            return 0;
+    }
+}
+
+double doubleForKey(JsonView dict, std::string_view key) {
+    return doubleValue(valueForKey(dict, key));
+}
+
+float floatValue(JsonView value) {
+    if (value.kind() == JsonView::Kind::Text) {
+        return floatValue(value.text());
+    }
+    return static_cast<float>(doubleValue(value));
+}
+
+float floatForKey(JsonView dict, std::string_view key) {
+    return floatValue(valueForKey(dict, key));
+}
+
+bool boolValue(JsonView value) {
+    if (const json* tree = value.tree()) {
+        return boolValue(*tree);
+    }
+    switch (value.kind()) {
+        case JsonView::Kind::Text:
+            return boolValue(value.text());
+        case JsonView::Kind::Integer:
+            return value.integer() != 0;
+        case JsonView::Kind::Unsigned:
+            return value.unsignedInteger() != 0;
+        case JsonView::Kind::Float:
+            return value.floating() != 0;
+        case JsonView::Kind::Boolean:
+            return value.boolean();
+        default:
+            return false;
+    }
+}
+
+bool boolForKey(JsonView dict, std::string_view key) {
+    return boolValue(valueForKey(dict, key));
+}
+
+std::string description(JsonView value) {
+    if (const json* tree = value.tree()) {
+        return description(*tree);
+    }
+    switch (value.kind()) {
+        case JsonView::Kind::Text:
+            return std::string(value.text());
+        case JsonView::Kind::Integer:
+            return std::to_string(value.integer());
+        case JsonView::Kind::Unsigned:
+            return std::to_string(value.unsignedInteger());
+        case JsonView::Kind::Float:
+            return numberDescription(value.floating());
+        case JsonView::Kind::Boolean:
+            return value.boolean() ? "1" : "0";
+        case JsonView::Kind::Dictionary:
+        case JsonView::Kind::Array:
+            return description(value.toJson());
+        default:
+            return "(null)";
+    }
+}
+
+std::optional<std::string> stringValue(JsonView value) {
+    switch (value.kind()) {
+        case JsonView::Kind::Text:
+        case JsonView::Kind::Integer:
+        case JsonView::Kind::Unsigned:
+        case JsonView::Kind::Float:
+        case JsonView::Kind::Boolean:
+            return description(value);
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string> stringForKey(JsonView dict, std::string_view key) {
+    return stringValue(valueForKey(dict, key));
+}
+
+std::string textValue(JsonView value) {
+    return stringValue(value).value_or(std::string{});
+}
+
+std::string textForKey(JsonView dict, std::string_view key) {
+    return textValue(valueForKey(dict, key));
+}
+
+bool textEquals(JsonView value, std::string_view text) {
+    if (value.kind() == JsonView::Kind::Text) {
+        return value.text() == text;
+    }
+    auto asText = stringValue(value);
+    return asText.has_value() && *asText == text;
+}
+
 }  // namespace platform::foundation

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/foundation/JsonView.h"
+
 namespace platform::foundation {
 
 /// Forgiving readings of parsed replies, as the system reads its dictionaries. Nothing here throws: a
@@ -87,5 +89,29 @@ std::string textForKey(const nlohmann::json& dict, std::string_view key);
 /// Compares a value with a text the way reply codes are compared: a text compares exactly, a number or
 /// boolean as its "%@" text (0 equals "0"); an absent value, dictionary or array equals nothing.
 bool textEquals(const nlohmann::json& value, std::string_view text);
+
+/// The same readings through a value view (platform/foundation/JsonView.h), whichever parser made the
+/// reply: each gives what its `nlohmann::json` form gives for the same reply bytes. An absent view stands
+/// for the shared absent value.
+bool isPresent(JsonView value);
+bool hasKey(JsonView dict, std::string_view key);
+JsonView valueForKey(JsonView dict, std::string_view key);
+JsonView valueAtIndex(JsonView array, std::size_t index);
+JsonView dictionaryForKey(JsonView dict, std::string_view key);
+JsonView arrayForKey(JsonView dict, std::string_view key);
+long long integerValue(JsonView value);
+long long integerForKey(JsonView dict, std::string_view key);
+double doubleValue(JsonView value);
+double doubleForKey(JsonView dict, std::string_view key);
+float floatValue(JsonView value);
+float floatForKey(JsonView dict, std::string_view key);
+bool boolValue(JsonView value);
+bool boolForKey(JsonView dict, std::string_view key);
+std::string description(JsonView value);
+std::optional<std::string> stringValue(JsonView value);
+std::optional<std::string> stringForKey(JsonView dict, std::string_view key);
+std::string textValue(JsonView value);
+std::string textForKey(JsonView dict, std::string_view key);
+bool textEquals(JsonView value, std::string_view text);
 
 }  // namespace platform::foundation
