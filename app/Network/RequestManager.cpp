@@ -150,9 +150,26 @@ void RequestManager::requestMerchantsSearchGoodsByOutletIdPageNoPageSizeCateNo(
         {outletId, pageNo, pageSize, cateNo, queryWord, sortFieldName, sortType}, std::move(completion));
 }
 
+void RequestManager::requestMerchantsSearchGoodsByOutletIdPageNoPageSizeCateNo(
+    const Text& outletId, const Text& pageNo, const Text& pageSize, const Text& cateNo, const Text& queryWord,
+    const Text& sortFieldName, const Text& sortType, ViewCompletion completion) {
+    sendRow(
+        "requestMerchantsSearchGoodsByOutletId:pageNo:pageSize:cateNo:queryWord:sortFieldName:sortType:"
+        "completion:",
+        {outletId, pageNo, pageSize, cateNo, queryWord, sortFieldName, sortType}, std::move(completion));
+}
+
 void RequestManager::requestMerchantsSearchGoodsByOutletIdPageNoPageSizeKeyword(
     const Text& outletId, const Text& pageNo, const Text& pageSize, const Text& keyword,
     const Text& sortFieldName, const Text& sortType, Completion completion) {
+    sendRow(
+        "requestMerchantsSearchGoodsByOutletId:pageNo:pageSize:keyword:sortFieldName:sortType:completion:",
+        {outletId, pageNo, pageSize, keyword, sortFieldName, sortType}, std::move(completion));
+}
+
+void RequestManager::requestMerchantsSearchGoodsByOutletIdPageNoPageSizeKeyword(
+    const Text& outletId, const Text& pageNo, const Text& pageSize, const Text& keyword,
+    const Text& sortFieldName, const Text& sortType, ViewCompletion completion) {
     sendRow(
         "requestMerchantsSearchGoodsByOutletId:pageNo:pageSize:keyword:sortFieldName:sortType:completion:",
         {outletId, pageNo, pageSize, keyword, sortFieldName, sortType}, std::move(completion));
@@ -162,6 +179,14 @@ void RequestManager::requestMerchantsGoodsByOutletId(const Text& outletId, const
                                                      const Text& pageSize, const Text& queryWord,
                                                      const Text& sortFieldName, const Text& sortType,
                                                      Completion completion) {
+    sendRow("requestMerchantsGoodsByOutletId:pageNo:pageSize:queryWord:sortFieldName:sortType:completion:",
+            {outletId, pageNo, pageSize, queryWord, sortFieldName, sortType}, std::move(completion));
+}
+
+void RequestManager::requestMerchantsGoodsByOutletId(const Text& outletId, const Text& pageNo,
+                                                     const Text& pageSize, const Text& queryWord,
+                                                     const Text& sortFieldName, const Text& sortType,
+                                                     ViewCompletion completion) {
     sendRow("requestMerchantsGoodsByOutletId:pageNo:pageSize:queryWord:sortFieldName:sortType:completion:",
             {outletId, pageNo, pageSize, queryWord, sortFieldName, sortType}, std::move(completion));
 }

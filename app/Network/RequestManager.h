@@ -90,15 +90,26 @@ class RequestManager {
     void requestMerchantsSearchGoodsByOutletIdPageNoPageSizeCateNo(
         const Text& outletId, const Text& pageNo, const Text& pageSize, const Text& cateNo,
         const Text& queryWord, const Text& sortFieldName, const Text& sortType, Completion completion);
+    void requestMerchantsSearchGoodsByOutletIdPageNoPageSizeCateNo(
+        const Text& outletId, const Text& pageNo, const Text& pageSize, const Text& cateNo,
+        const Text& queryWord, const Text& sortFieldName, const Text& sortType, ViewCompletion completion);
     /// The goods matching a search word (log name "requestMerchantsSearchGoodsBykeyword").
     void requestMerchantsSearchGoodsByOutletIdPageNoPageSizeKeyword(const Text& outletId, const Text& pageNo,
                                                                     const Text& pageSize, const Text& keyword,
                                                                     const Text& sortFieldName,
                                                                     const Text& sortType,
                                                                     Completion completion);
+    void requestMerchantsSearchGoodsByOutletIdPageNoPageSizeKeyword(const Text& outletId, const Text& pageNo,
+                                                                    const Text& pageSize, const Text& keyword,
+                                                                    const Text& sortFieldName,
+                                                                    const Text& sortType,
+                                                                    ViewCompletion completion);
     void requestMerchantsGoodsByOutletId(const Text& outletId, const Text& pageNo, const Text& pageSize,
                                          const Text& queryWord, const Text& sortFieldName,
                                          const Text& sortType, Completion completion);
+    void requestMerchantsGoodsByOutletId(const Text& outletId, const Text& pageNo, const Text& pageSize,
+                                         const Text& queryWord, const Text& sortFieldName,
+                                         const Text& sortType, ViewCompletion completion);
     void requestGoodsDetailBySkuNo(const Text& skuNo, Completion completion);
     void requestAddToCartByProdNo(const Text& prodNo, const Text& picUrl, const Text& number,
                                   const Text& sellType, Completion completion);

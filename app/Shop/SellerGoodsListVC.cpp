@@ -51,21 +51,26 @@ constexpr double kSortBarHeight = 40;
 constexpr double kMenuHeight = 44;
 
 template <typename Record>
-void appendInRows(std::vector<std::vector<Record>>& rows, const nlohmann::json& list) {
+void appendInRows(std::vector<std::vector<Record>>& rows, foundation::JsonView list) {
     std::vector<Record> row;
-    for (std::size_t i = 0; list.is_array() && i < list.size(); ++i) {
-        if (!list[i].is_object()) {
-            continue;
+    list.forEachElement([&rows, &row](foundation::JsonView element) {
+        if (!element.isDictionary()) {
+            return;
         }
-        row.push_back(foundation::objectWithKeyValues<Record>(list[i]));
+        row.push_back(foundation::objectWithKeyValues<Record>(element));
         if (row.size() == 2) {
             rows.push_back(std::move(row));
             row.clear();
         }
-    }
+    });
     if (!row.empty()) {
         rows.push_back(std::move(row));
     }
+}
+
+template <typename Record>
+void appendInRows(std::vector<std::vector<Record>>& rows, const nlohmann::json& list) {
+    appendInRows(rows, foundation::JsonView::of(list));
 }
 
 }  // namespace
@@ -235,7 +240,7 @@ void SellerGoodsListVC::requestAllGoods() {
     const bool loadingMore = isLoadMore;
     requestManager->requestMerchantsGoodsByOutletId(
         outletId, std::to_string(_page), std::to_string(_pageSize), std::string(), sortStr, descOrAsc,
-        [weakSelf, loadingMore](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
+        [weakSelf, loadingMore](foundation::JsonView reply, const std::optional<foundation::Error>& error) {
             if (auto self = weakSelf.lock()) {
                 self->handleShopReply(reply, error, GoodsListAllGoods, loadingMore);
             }
@@ -249,7 +254,7 @@ void SellerGoodsListVC::searchGoodsBykeyword() {
     const bool loadingMore = isLoadMore;
     requestManager->requestMerchantsSearchGoodsByOutletIdPageNoPageSizeKeyword(
         outletId, std::to_string(_page), std::to_string(_pageSize), queryKeyWord, sortStr, descOrAsc,
-        [weakSelf, loadingMore](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
+        [weakSelf, loadingMore](foundation::JsonView reply, const std::optional<foundation::Error>& error) {
             if (auto self = weakSelf.lock()) {
                 self->handleShopReply(reply, error, GoodsListShopKeyword, loadingMore);
             }
@@ -268,7 +273,7 @@ void SellerGoodsListVC::requestCategoryGoodsByCateNo(const std::string& category
     requestManager->requestMerchantsSearchGoodsByOutletIdPageNoPageSizeCateNo(
         outletId, std::to_string(_page), std::to_string(_pageSize), categoryNo, std::string(), sortFieldName,
         sortType,
-        [weakSelf, loadingMore](const nlohmann::json& reply, const std::optional<foundation::Error>& error) {
+        [weakSelf, loadingMore](foundation::JsonView reply, const std::optional<foundation::Error>& error) {
             if (auto self = weakSelf.lock()) {
                 self->handleShopReply(reply, error, GoodsListShopCategory, loadingMore);
             }
@@ -339,7 +344,7 @@ void SellerGoodsListVC::loadMore() {
     requestCurrentList();
 }
 
-void SellerGoodsListVC::handleShopReply(const nlohmann::json& reply,
+void SellerGoodsListVC::handleShopReply(foundation::JsonView reply,
                                         const std::optional<foundation::Error>& error, long mode,
                                         bool loadingMore) {
     hideLoading();
@@ -347,16 +352,16 @@ void SellerGoodsListVC::handleShopReply(const nlohmann::json& reply,
         footer->endRefreshing();
     }
     if (error) {
-        errorTipsHandle(nlohmann::json(), error);
+        errorTipsHandle(foundation::JsonView(), error);
         return;
     }
     errorTipsHandle(reply, error);
     searchPanel->mSearchBar->setHidden(false);
-    const auto& obj = foundation::dictionaryForKey(reply, "obj");
+    const auto obj = foundation::dictionaryForKey(reply, "obj");
     // All goods and a category come in the page finder; a keyword search right in "obj".
-    const auto& place = mode == GoodsListShopKeyword ? obj : foundation::dictionaryForKey(obj, "pageFinder");
+    const auto place = mode == GoodsListShopKeyword ? obj : foundation::dictionaryForKey(obj, "pageFinder");
     auto footer = ui::RefreshAutoFooter::footerOf(*mTableView);
-    const auto& hasNext = foundation::valueForKey(place, "hasNext");
+    const auto hasNext = foundation::valueForKey(place, "hasNext");
     if (foundation::isPresent(hasNext)) {
         switch (foundation::integerValue(hasNext)) {
             case 0:
@@ -548,9 +553,14 @@ void SellerGoodsListVC::showErrorView(long status, const std::string& buttonTitl
 
 void SellerGoodsListVC::errorTipsHandle(const nlohmann::json& reply,
                                         const std::optional<foundation::Error>& error) {
+    errorTipsHandle(foundation::JsonView::of(reply), error);
+}
+
+void SellerGoodsListVC::errorTipsHandle(foundation::JsonView reply,
+                                        const std::optional<foundation::Error>& error) {
     errorTipView->setHidden(true);
-    const auto& code = foundation::valueForKey(reply, "code");
-    if (reply.is_object() && foundation::integerValue(code) == 1) {
+    const auto code = foundation::valueForKey(reply, "code");
+    if (reply.isDictionary() && foundation::integerValue(code) == 1) {
         if (auto* price = priceLabel()) {
             price->setHidden(true);
         }
@@ -558,15 +568,15 @@ void SellerGoodsListVC::errorTipsHandle(const nlohmann::json& reply,
         modalToLogin(this);
         return;
     }
-    if (reply.is_object() && foundation::textEquals(code, "-1")) {
+    if (reply.isDictionary() && foundation::textEquals(code, "-1")) {
         const auto message = foundation::textForKey(reply, "msg");
         showErrorView(kErrorNothingHere, "重新加载",
                       message == "Not find any results." ? std::string("很遗憾，没有商品。") : message);
         return;
     }
-    if (reply.is_object() && foundation::integerValue(code) == 0 && foundation::hasKey(reply, "obj")) {
-        const auto& obj = foundation::valueForKey(reply, "obj");
-        if ((obj.is_object() || obj.is_array()) && obj.empty()) {
+    if (reply.isDictionary() && foundation::integerValue(code) == 0 && foundation::hasKey(reply, "obj")) {
+        const auto obj = foundation::valueForKey(reply, "obj");
+        if ((obj.isDictionary() || obj.isArray()) && obj.size() == 0) {
             showErrorView(kErrorNothingHere, "重新加载", "没有数据");
             return;
         }
@@ -578,7 +588,7 @@ void SellerGoodsListVC::errorTipsHandle(const nlohmann::json& reply,
         }
         return;
     }
-    if (!reply.is_object()) {
+    if (!reply.isDictionary()) {
         showErrorView(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string());
     }
 }

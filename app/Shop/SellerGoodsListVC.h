@@ -118,6 +118,8 @@ class SellerGoodsListVC : public BaseViewController,
     /// This screen's reply reader for list and cart replies.
     void errorTipsHandle(const nlohmann::json& reply,
                          const std::optional<platform::foundation::Error>& error);
+    void errorTipsHandle(platform::foundation::JsonView reply,
+                         const std::optional<platform::foundation::Error>& error);
     void errorBtnClick(platform::ui::Responder* sender) override;
     void cartToolbarBtnClick(platform::ui::Button& sender);
 
@@ -169,8 +171,9 @@ class SellerGoodsListVC : public BaseViewController,
     void viewDidDisappear(bool animated) override;
 
   private:
-    void handleShopReply(const nlohmann::json& reply, const std::optional<platform::foundation::Error>& error,
-                         long mode, bool loadingMore);
+    void handleShopReply(platform::foundation::JsonView reply,
+                         const std::optional<platform::foundation::Error>& error, long mode,
+                         bool loadingMore);
     void handleNearbyReply(const nlohmann::json& reply,
                            const std::optional<platform::foundation::Error>& error, bool loadingMore);
     void handleCategories(const nlohmann::json& reply);
