@@ -26,10 +26,12 @@ vomo_fuzzer(NetworkInputFuzzer
     platform/net/FormEncoding.cpp
   LINKS platform_foundation CURL::libcurl nlohmann_json::nlohmann_json)
 
-# The reply pipeline: unwrap, parse, the envelope readings.
+# The reply pipeline: unwrap, parse, the envelope readings, through nlohmann's tree and through the faster
+# parser's document (compared).
 vomo_fuzzer(ReplyPipelineFuzzer
-  SOURCES app/Network/ReplyDecoder.cpp
-  LINKS platform_foundation nlohmann_json::nlohmann_json)
+  SOURCES app/Network/ReplyDecoder.cpp platform/foundation/JsonView.cpp platform/foundation/JsonDocument.cpp
+    platform/foundation/Values.cpp
+  LINKS platform_foundation nlohmann_json::nlohmann_json simdjson::simdjson)
 
 # Stored data and reply values: archives, number, boolean and price readings, Base64.
 vomo_fuzzer(StoredDataFuzzer

@@ -1,6 +1,7 @@
 // Feeds arbitrary reply bodies through the success path of the request layer: unwrapping, parsing, and the
 // envelope readings every screen makes. Nothing may crash, leak or hang, and the outcome must be one of the
-// three the completion knows.
+// three the completion knows. The list screens' path (the faster parser's document, read through a view)
+// runs on the same bytes and must give what nlohmann's tree gives: any difference is a crash.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 
 #include "app/Network/ReplyDecoder.h"
 #include "app/Network/RequestRow.h"
+#include "platform/foundation/JsonDocument.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
 
@@ -30,6 +32,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vomo::ReplyDecoder::Outcome outcome = vomo::ReplyDecoder::decode(text, markers, "fuzz");
     if (outcome.reply && outcome.error) {
         std::abort();  // a reply and an error at once
+    }
+    vomo::ReplyDecoder::DocumentOutcome document = vomo::ReplyDecoder::decodeDocument(text, markers, "fuzz");
+    if ((document.document != nullptr) != (outcome.reply != nullptr) ||
+        document.error.has_value() != outcome.error.has_value()) {
+        std::abort();  // the two paths disagree on the outcome
+    }
+    if (outcome.error && (document.error->code != outcome.error->code ||
+                          document.error->description != outcome.error->description)) {
+        std::abort();
+    }
+    if (outcome.reply) {
+        const pf::JsonView view = document.reply();
+        if (view.toJson() != *outcome.reply) {
+            std::abort();  // the document reads other values than the tree
+        }
+        for (const char* key : {"code", "msg", "obj", "total", "price"}) {
+            if (pf::description(pf::valueForKey(view, key)) !=
+                    pf::description(pf::valueForKey(*outcome.reply, key)) ||
+                pf::integerForKey(view, key) != pf::integerForKey(*outcome.reply, key) ||
+                pf::boolForKey(view, key) != pf::boolForKey(*outcome.reply, key) ||
+                pf::stringForKey(view, key) != pf::stringForKey(*outcome.reply, key)) {
+                std::abort();
+            }
+        }
     }
     if (outcome.reply) {
         const nlohmann::json& reply = *outcome.reply;
