@@ -141,14 +141,16 @@ std::string ReplyDecoder::unwrap(std::string_view text) {
 
 namespace {
 
-/// `ReplyDecoder::decode`'s outcome, with the tree still the caller's to change.
-struct ReplyTreeOutcome {
+/// A decoded reply: nlohmann's tree, or a document (simdjson's, or adopting the tree where simdjson
+/// refused the reply).
+struct DecodedReply {
     std::shared_ptr<nlohmann::json> tree;
+    std::shared_ptr<platform::foundation::JsonDocument> document;
     std::optional<Error> error;
 };
 
-ReplyTreeOutcome decodeReplyTree(const std::optional<std::string>& text, unsigned markers,
-                                 std::string_view logName) {
+DecodedReply decodeReply(const std::optional<std::string>& text, unsigned markers, std::string_view logName,
+                         bool toDocument) {
     if (!text.has_value()) {
         return {};
     }
@@ -162,32 +164,53 @@ ReplyTreeOutcome decodeReplyTree(const std::optional<std::string>& text, unsigne
 
     std::size_t afterWrapper = skipCharacters(*text, 3);
     if (afterWrapper == std::string_view::npos) {
-        return {nullptr, parseFailure().error};
+        return {nullptr, nullptr, parseFailure().error};
     }
     const std::string_view json = unwrapped(*text);
     if ((markers & kNullGivesNothing) != 0 && json == "null") {
         return {};
     }
+    if (toDocument) {
+        auto document = std::make_shared<platform::foundation::JsonDocument>();
+        if (document->parse(json, ReplyDecoder::kMaxDepth)) {
+            if (!document->root().isDictionary()) {
+                return {nullptr, nullptr, parseFailure().error};
+            }
+            if (logging) {
+                // The dump of the tree nlohmann would have built: the same line as on the tree path.
+                logLine(std::string(logName) +
+                        "->resultDic :" + platform::foundation::description(document->root()));
+            }
+            return {nullptr, document, std::nullopt};
+        }
+        // Refused: nlohmann's parse decides, with today's outcome (it takes some numbers the faster
+        // parser does not, and refuses the rest with the usual error).
+    }
     auto parsed = std::make_shared<nlohmann::json>();
     if (!ReplyDecoder::parseBounded(json, *parsed)) {
-        return {nullptr, parseFailure().error};
+        return {nullptr, nullptr, parseFailure().error};
     }
     // The callers read a dictionary, so any other value fails here rather than in a screen.
     if (!parsed->is_object()) {
-        return {nullptr, parseFailure().error};
+        return {nullptr, nullptr, parseFailure().error};
     }
     if (logging) {
         logLine(std::string(logName) + "->resultDic :" + platform::foundation::description(*parsed));
     }
-    return {parsed, std::nullopt};
+    if (toDocument) {
+        auto document = std::make_shared<platform::foundation::JsonDocument>();
+        document->adopt(std::move(*parsed));
+        return {nullptr, document, std::nullopt};
+    }
+    return {parsed, nullptr, std::nullopt};
 }
 
 }  // namespace
 
 ReplyDecoder::Outcome ReplyDecoder::decode(const std::optional<std::string>& text, unsigned markers,
                                            std::string_view logName) {
-    ReplyTreeOutcome outcome = decodeReplyTree(text, markers, logName);
-    return {std::move(outcome.tree), std::move(outcome.error)};
+    DecodedReply decoded = decodeReply(text, markers, logName, false);
+    return {std::move(decoded.tree), std::move(decoded.error)};
 }
 
 platform::foundation::JsonView ReplyDecoder::DocumentOutcome::reply() const {
@@ -196,37 +219,8 @@ platform::foundation::JsonView ReplyDecoder::DocumentOutcome::reply() const {
 
 ReplyDecoder::DocumentOutcome ReplyDecoder::decodeDocument(const std::optional<std::string>& text,
                                                            unsigned markers, std::string_view logName) {
-    using platform::foundation::JsonDocument;
-    // While a log listens, its lines are nlohmann's: the same path, its tree adopted by the document.
-    auto viaTree = [&text, markers, logName]() -> DocumentOutcome {
-        ReplyTreeOutcome outcome = decodeReplyTree(text, markers, logName);
-        if (!outcome.tree) {
-            return {nullptr, outcome.error};
-        }
-        auto document = std::make_shared<JsonDocument>();
-        document->adopt(std::move(*outcome.tree));
-        return {document, std::nullopt};
-    };
-    if (!text.has_value() || platform::foundation::logWanted()) {
-        return viaTree();
-    }
-    if (skipCharacters(*text, 3) == std::string_view::npos) {
-        return viaTree();
-    }
-    const std::string_view json = unwrapped(*text);
-    if ((markers & kNullGivesNothing) != 0 && json == "null") {
-        return {};
-    }
-    auto document = std::make_shared<JsonDocument>();
-    if (!document->parse(json, kMaxDepth)) {
-        // Refused: nlohmann's parse decides, with today's outcome (it takes some numbers the faster
-        // parser does not, and refuses the rest with the usual error).
-        return viaTree();
-    }
-    if (!document->root().isDictionary()) {
-        return {nullptr, parseFailure().error};
-    }
-    return {document, std::nullopt};
+    DecodedReply decoded = decodeReply(text, markers, logName, true);
+    return {std::move(decoded.document), std::move(decoded.error)};
 }
 
 }  // namespace vomo

@@ -46,8 +46,8 @@ class ReplyDecoder {
     };
 
     /// As `decode`, with the same outcomes, error texts and log lines, parsed by the faster parser where it
-    /// takes the reply; a reply it refuses (or any reply while a log listens, whose line shows nlohmann's
-    /// tree) goes through nlohmann's parse as `decode` does.
+    /// takes the reply; a reply it refuses goes through nlohmann's parse as `decode` does. While a log
+    /// listens, the "->resultDic :" line is the dump of the tree nlohmann would have built.
     static DocumentOutcome decodeDocument(const std::optional<std::string>& text, unsigned markers,
                                           std::string_view logName);
 

@@ -31,7 +31,7 @@ struct DifferentialCase {
     unsigned markers = kNoMarker;
 };
 
-std::string nested(int arrays) {
+std::string nestedReply(int arrays) {
     return "0({\"a\":" + std::string(arrays, '[') + std::string(arrays, ']') + "})";
 }
 
@@ -67,8 +67,8 @@ const std::vector<DifferentialCase>& differentialCases() {
         {"a lone low surrogate", R"(0({"msg":"\udc00"}))", Path::None},
         {"a surrogate pair", R"(0({"msg":"\ud83d\ude00"}))", Path::Fast},
         {"a control character in a text", "0({\"msg\":\"a\x01\"})", Path::None},
-        {"512 levels", nested(511), Path::Fast},
-        {"513 levels", nested(512), Path::None},
+        {"512 levels", nestedReply(511), Path::Fast},
+        {"513 levels", nestedReply(512), Path::None},
         {"top-level array", "0([1,2])", Path::None},
         {"broken", "0({\"code\":)", Path::None},
         {"trailing text", "0({\"code\":1} x)", Path::None},
@@ -202,7 +202,7 @@ TEST_F(ReplyDocumentTest, RecordsMapFromTheDocumentAsFromTheTree) {
     EXPECT_DOUBLE_EQ(saved[0]->longitude, 120.25);
 }
 
-TEST_F(ReplyDocumentTest, LogLinesAreTheTreePathsWhileALogListens) {
+TEST_F(ReplyDocumentTest, LogLinesAreTheTreePaths) {
     for (const std::string text : {"0({\"code\":\"0\",\"b\":1,\"a\":[1.5]})", "0({\"code\":)"}) {
         std::vector<std::string> treeLines;
         {
@@ -214,6 +214,9 @@ TEST_F(ReplyDocumentTest, LogLinesAreTheTreePathsWhileALogListens) {
         ReplyDecoder::DocumentOutcome outcome = ReplyDecoder::decodeDocument(text, kNoMarker, "rq");
         EXPECT_EQ(capture.lines(), treeLines) << text;
         EXPECT_FALSE(treeLines.empty());
+        if (outcome.document) {
+            EXPECT_EQ(outcome.reply().tree(), nullptr) << "logging still reads simdjson's document";
+        }
     }
 }
 
