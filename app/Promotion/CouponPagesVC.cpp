@@ -7,6 +7,7 @@
 #include "app/Common/O2ONearbyCouponsVCCell.h"
 #include "app/Common/VomoLoadingView.h"
 #include "app/Network/RequestManager.h"
+#include "app/Promotion/CouponListPage.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/RefreshAutoFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -100,27 +101,7 @@ void CouponPagesVC::handleListReply(const nlohmann::json& reply,
                                     const std::optional<foundation::Error>& error) {
     stopLoadingLooks();
     errorTipsHandle(reply, error);
-    const auto& obj = foundation::dictionaryForKey(reply, "obj");
-    if (foundation::integerForKey(obj, "pageNo") == 1) {
-        dataArray.clear();
-    }
-    auto footer = ui::RefreshAutoFooter::footerOf(*mTableView);
-    switch (foundation::integerForKey(obj, "hasNext")) {
-        case 0:
-            hasNext = false;
-            footer->setHidden(true);
-            break;
-        case 1:
-            hasNext = true;
-            footer->setHidden(false);
-            break;
-        default:
-            break;
-    }
-    for (auto& coupon : CouponModel::couponsFromRows(foundation::arrayForKey(obj, "rows"))) {
-        dataArray.push_back(std::make_shared<CouponModel>(std::move(coupon)));
-    }
-    mTableView->reloadData();
+    CouponListPage::apply(reply, dataArray, hasNext, *mTableView);
     didReadReply();
 }
 

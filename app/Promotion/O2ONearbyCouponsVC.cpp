@@ -11,6 +11,7 @@
 #include "app/Models/AppCacheManager.h"
 #include "app/Models/Utils.h"
 #include "app/Network/RequestManager.h"
+#include "app/Promotion/CouponListPage.h"
 #include "app/Promotion/O2ONearbyCouponsAlertView.h"
 #include "app/Promotion/O2ONearbyCouponsMerchantsVC.h"
 #include "app/Shop/SellerHome.h"
@@ -174,27 +175,7 @@ void O2ONearbyCouponsVC::handleListReply(const nlohmann::json& reply,
     VomoLoadingView::sharedInstance().hideLoadingHud(hudView_);
     endRefreshing();
     errorTipsHandle(reply, error);
-    const auto& obj = foundation::dictionaryForKey(reply, "obj");
-    if (foundation::integerForKey(obj, "pageNo") == 1) {
-        dataArray.clear();
-    }
-    auto footer = ui::RefreshAutoFooter::footerOf(*mTableView);
-    switch (foundation::integerForKey(obj, "hasNext")) {
-        case 0:
-            hasNext = false;
-            footer->setHidden(true);
-            break;
-        case 1:
-            hasNext = true;
-            footer->setHidden(false);
-            break;
-        default:
-            break;
-    }
-    for (auto& coupon : CouponModel::couponsFromRows(foundation::arrayForKey(obj, "rows"))) {
-        dataArray.push_back(std::make_shared<CouponModel>(std::move(coupon)));
-    }
-    mTableView->reloadData();
+    CouponListPage::apply(reply, dataArray, hasNext, *mTableView);
     bottomBar->setHidden(false);
 }
 
