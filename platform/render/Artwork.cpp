@@ -3,9 +3,14 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
+#include <array>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string_view>
 
 #include "platform/foundation/Log.h"
 
@@ -43,6 +48,73 @@ std::string Artwork::defaultFolder() {
 #else
     return "assets/images";
 #endif
+}
+
+namespace {
+
+/// The number an attribute of `tag` holds (`name="24"`, `name="24px"`), or none.
+std::optional<double> artworkTagNumber(std::string_view tag, std::string_view name) {
+    for (std::size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+        // The name stands alone (not the end of "stroke-width"), followed by ="…".
+        const char before = at == 0 ? ' ' : tag[at - 1];
+        std::size_t quote = at + name.size();
+        if ((before != ' ' && before != '\n' && before != '\t' && before != '\r') ||
+            tag.substr(quote, 2) != "=\"")
+            continue;
+        const char* first = tag.data() + quote + 2;
+        const char* last = tag.data() + tag.size();
+        double value = 0;
+        const auto read = std::from_chars(first, last, value);
+        if (read.ec != std::errc() || read.ptr == last)
+            return std::nullopt;
+        const std::string_view unit(read.ptr, static_cast<std::size_t>(last - read.ptr));
+        if (!(unit.starts_with("\"") || unit.starts_with("px\"")) || !(value > 0) || !std::isfinite(value))
+            return std::nullopt;
+        return value;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<ui::Size> Artwork::declaredSize(const std::string& folder, const std::string& name) {
+    if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..")
+        return std::nullopt;
+    const std::filesystem::path base = std::filesystem::path(folder) / name;
+    std::array<char, 1024> head{};
+    auto readHead = [&head](const std::string& path) -> std::string_view {
+        std::ifstream file(path, std::ios::binary);
+        if (!file)
+            return {};
+        file.read(head.data(), static_cast<std::streamsize>(head.size()));
+        return std::string_view(head.data(), static_cast<std::size_t>(file.gcount()));
+    };
+    if (const std::string_view svg = readHead(base.string() + ".svg"); !svg.empty()) {
+        const std::size_t open = svg.find("<svg");
+        const std::size_t close = open == std::string_view::npos ? open : svg.find('>', open);
+        if (close == std::string_view::npos)
+            return std::nullopt;
+        const std::string_view tag = svg.substr(open, close - open);
+        const auto width = artworkTagNumber(tag, "width");
+        const auto height = artworkTagNumber(tag, "height");
+        if (width && height)
+            return ui::Size{*width, *height};
+        return std::nullopt;
+    }
+    // A PNG: the signature, then the IHDR chunk's width and height (big-endian), drawn at 2×.
+    const std::string_view png = readHead(base.string() + ".png");
+    if (png.size() < 24 || png.substr(1, 3) != "PNG" || png.substr(12, 4) != "IHDR")
+        return std::nullopt;
+    auto bigEndian = [&png](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i)
+            value = (value << 8) | static_cast<unsigned char>(png[at + i]);
+        return static_cast<double>(value);
+    };
+    const double width = bigEndian(16), height = bigEndian(20);
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    return ui::Size{width / 2, height / 2};
 }
 
 Artwork::Entry* Artwork::find(const std::string& name) {

@@ -26,6 +26,10 @@ class Artwork {
     Artwork& operator=(const Artwork&) = delete;
 
     static std::string defaultFolder();
+    /// The size in points that the file of `name` in `folder` declares (an SVG's width and height in
+    /// pixels, a PNG's pixels at 2×), read from the file's head without drawing it: cheap enough to ask
+    /// at launch for every name a screen lays out by. None when there is no such file or it declares none.
+    static std::optional<ui::Size> declaredSize(const std::string& folder, const std::string& name);
 
     /// The picture's own size in points; none when `name` has no file (or a damaged one).
     std::optional<ui::Size> sizeOf(const std::string& name);

@@ -283,15 +283,19 @@ void drawButton(const Paint& paint, ui::Button& button) {
     }
     const double total = image_.width + titleSize.width;
     double x = content.x() + (content.width() - total) / 2;
-    double shareOfInsets = 0.5;
+    // An inset narrows the rectangle the image or title is aligned in: a left-aligned one moves by its
+    // left inset only, a right-aligned one by its right inset, a centred one by half their difference.
+    double leftShare = 0.5, rightShare = 0.5;
     switch (button.contentHorizontalAlignment) {
         case ui::Control::HorizontalAlignment::Left:
             x = content.x();
-            shareOfInsets = 1;
+            leftShare = 1;
+            rightShare = 0;
             break;
         case ui::Control::HorizontalAlignment::Right:
             x = content.maxX() - total;
-            shareOfInsets = 1;
+            leftShare = 0;
+            rightShare = 1;
             break;
         default:
             break;
@@ -307,7 +311,7 @@ void drawButton(const Paint& paint, ui::Button& button) {
         }
     };
     auto shifted = [&](Rect r, const ui::EdgeInsets& insets) {
-        r.origin.x += (insets.left - insets.right) * shareOfInsets;
+        r.origin.x += insets.left * leftShare - insets.right * rightShare;
         r.origin.y += (insets.top - insets.bottom) * 0.5;
         return r;
     };

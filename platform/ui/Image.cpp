@@ -13,6 +13,11 @@ std::map<std::string, Size>& namedSizes() {
     return sizes;
 }
 
+Image::NamedSizeLookup& namedSizeLookup() {
+    static Image::NamedSizeLookup lookup;
+    return lookup;
+}
+
 /// The image made for a downloaded picture, while both live.
 struct SharedImage {
     std::weak_ptr<const net::WebImage> picture;
@@ -33,8 +38,16 @@ const std::string& noBytes() {
 
 std::shared_ptr<const Image> Image::imageNamed(const std::string& name) {
     auto found = namedSizes().find(name);
+    if (found == namedSizes().end() && namedSizeLookup()) {
+        // A name without a picture is remembered too, so the lookup runs once per name.
+        found = namedSizes().emplace(name, namedSizeLookup()(name).value_or(Size{})).first;
+    }
     return std::make_shared<const Image>(name, std::string(),
                                          found == namedSizes().end() ? Size{} : found->second);
+}
+
+void Image::setNamedSizeLookup(NamedSizeLookup lookup) {
+    namedSizeLookup() = std::move(lookup);
 }
 
 std::shared_ptr<const Image> Image::imageWithData(std::string bytes, Size size) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/ui/Geometry.h"
@@ -17,8 +19,12 @@ namespace platform::ui {
 class Image {
   public:
     /// A named image of the app's image set. The name is kept; the size is the one registered with
-    /// `registerNamedImage`, else zero (the headless platform has no image files to read a size from).
+    /// `registerNamedImage`, else the one the lookup set by `setNamedSizeLookup` finds, else zero.
     static std::shared_ptr<const Image> imageNamed(const std::string& name);
+    /// Where `imageNamed` learns the size of a name nobody registered (the app's artwork, as a phone reads
+    /// it from its image set); asked once per name. Empty: such names have size zero.
+    using NamedSizeLookup = std::function<std::optional<Size>(const std::string& name)>;
+    static void setNamedSizeLookup(NamedSizeLookup lookup);
     /// An image made from downloaded bytes; `size` is what the decoder reported (zero when unknown).
     static std::shared_ptr<const Image> imageWithData(std::string bytes, Size size = {});
     /// The one image of a downloaded picture, at its pixel size: every view that shows the picture while

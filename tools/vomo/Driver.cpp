@@ -19,9 +19,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/MainLoop.h"
 #include "platform/foundation/ManualClock.h"
+#include "platform/render/Artwork.h"
 #include "platform/services/LocationSystem.h"
 #include "platform/services/MapScript.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Image.h"
 #include "tools/vomo/AppCommands.h"
 #include "tools/vomo/BackendConnection.h"
 #include "tools/vomo/InteractiveSession.h"
@@ -130,6 +132,10 @@ int Driver::run() {
     shots.startNumbering(options_.resumeLine > 0 ? Screenshots::nextNumberIn(options_.shotsFolder) : 1);
     ScriptRunner runner(shots, out_);
 
+    // Screens lay out by the size of their named pictures, which the phone reads from its image set.
+    platform::ui::Image::setNamedSizeLookup([](const std::string& name) {
+        return platform::render::Artwork::declaredSize(platform::render::Artwork::defaultFolder(), name);
+    });
     auto& application = platform::ui::Application::sharedApplication();
     // The phone has the Alipay app (its stand-in), so the app's Alipay path runs.
     application.setCanOpenScheme("alipay", true);

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/foundation/LogCapture.h"
@@ -132,13 +134,96 @@ TEST_F(ArtworkTest, AStretchedBackgroundKeepsItsCapsAtTheirSize) {
     EXPECT_EQ(renderer.namedImageFallbacks(), 0);
 }
 
+TEST_F(ArtworkTest, AButtonsInsetMovesItsPictureByTheSideItIsAlignedTo) {
+    // The 10-point dot in a 100-point button: a left-aligned picture moves by its left inset (the right
+    // one, negative here, does not move it further), a centred one by half the difference of the two, a
+    // right-aligned one by its right inset.
+    struct Case {
+        ui::Control::HorizontalAlignment alignment;
+        ui::EdgeInsets insets;
+        double left;  // where the dot begins, from the button's left
+    };
+    const Case cases[] = {
+        {ui::Control::HorizontalAlignment::Left, {0, 20, 0, -20}, 20},
+        {ui::Control::HorizontalAlignment::Center, {0, 20, 0, -20}, 65},
+        {ui::Control::HorizontalAlignment::Right, {0, 0, 0, 20}, 70},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        auto button = ui::Button::create(ui::Button::ButtonType::Custom, Rect(100, 100, 100, 40));
+        button->setImage(ui::Image::imageNamed("dot"), ui::Control::Normal);
+        button->contentHorizontalAlignment = c.alignment;
+        button->imageEdgeInsets = c.insets;
+        screen().addSubview(button);
+        const Picture picture = render();
+        const Rect dot(100 + c.left, 115, 10, 10);
+        EXPECT_GT(countPixels(picture, dot, blue), 250);
+        EXPECT_EQ(countPixels(picture, dot.insetBy(-1, -1), blue, true), 0);
+        button->removeFromSuperview();
+    }
+}
+
+TEST_F(ArtworkTest, ASizeIsReadFromTheFilesHeadWithoutDrawingIt) {
+    write("stroked.svg",
+          "<svg xmlns=\"http://www.w3.org/2000/svg\" stroke-width=\"3\" width=\"24px\"\n"
+          "height=\"18\"><path d=\"M0 0\"/></svg>");
+    write("relative.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"50%\" height=\"10\"/>");
+    write("boxonly.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 10 10\"/>");
+    struct Case {
+        const char* name;
+        std::optional<ui::Size> size;
+    };
+    const Case cases[] = {
+        {"dot", ui::Size{10, 10}},  {"stroked", ui::Size{24, 18}},  // "stroke-width" is not the width
+        {"relative", std::nullopt},                                 // no size in points
+        {"boxonly", std::nullopt},  {"broken", std::nullopt},
+        {"missing", std::nullopt},  {"../art/dot", std::nullopt},  // never a path out of the folder
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto size = Artwork::declaredSize(folder, c.name);
+        ASSERT_EQ(size.has_value(), c.size.has_value());
+        if (size) {
+            EXPECT_EQ(size->width, c.size->width);
+            EXPECT_EQ(size->height, c.size->height);
+        }
+    }
+}
+
+TEST(ArtworkNamedSizeTest, ANamedImageTakesItsSizeFromTheLookupOncePerName) {
+    std::vector<std::string> asked;
+    ui::Image::setNamedSizeLookup([&asked](const std::string& name) -> std::optional<ui::Size> {
+        asked.push_back(name);
+        if (name == "lookup-known")
+            return ui::Size{24, 12};
+        return std::nullopt;
+    });
+    ui::Image::registerNamedImage("lookup-registered", ui::Size{5, 6});
+    EXPECT_EQ(ui::Image::imageNamed("lookup-known")->size().width, 24);
+    EXPECT_EQ(ui::Image::imageNamed("lookup-known")->size().height, 12);
+    EXPECT_EQ(ui::Image::imageNamed("lookup-none")->size().width, 0);
+    EXPECT_EQ(ui::Image::imageNamed("lookup-none")->size().width, 0);
+    EXPECT_EQ(ui::Image::imageNamed("lookup-registered")->size().width, 5) << "a registered size wins";
+    EXPECT_EQ(asked, (std::vector<std::string>{"lookup-known", "lookup-none"}));
+    ui::Image::setNamedSizeLookup(nullptr);
+}
+
 TEST(ArtworkFolderTest, APngIsTwoPixelsToThePointAndTheRepositorysPicturesAllRead) {
     Artwork own;
     // Every file in the repository's folder is a picture the renderer can read.
     long files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(Artwork::defaultFolder())) {
         const std::string name = entry.path().stem().string();
-        EXPECT_TRUE(own.sizeOf(name).has_value()) << name;
+        const auto drawn = own.sizeOf(name);
+        EXPECT_TRUE(drawn.has_value()) << name;
+        // What screens lay out by is the size the picture is drawn at.
+        const auto declared = Artwork::declaredSize(Artwork::defaultFolder(), name);
+        ASSERT_TRUE(declared.has_value()) << name;
+        if (drawn) {
+            EXPECT_EQ(declared->width, drawn->width) << name;
+            EXPECT_EQ(declared->height, drawn->height) << name;
+        }
         ++files;
     }
     EXPECT_GT(files, 0);
@@ -151,6 +236,9 @@ TEST(ArtworkFolderTest, APngIsTwoPixelsToThePointAndTheRepositorysPicturesAllRea
     ASSERT_TRUE(mine.sizeOf("tick").has_value());
     EXPECT_EQ(mine.sizeOf("tick")->width, 15);
     EXPECT_EQ(mine.sizeOf("tick")->height, 10);
+    ASSERT_TRUE(Artwork::declaredSize(home.path(), "tick").has_value());
+    EXPECT_EQ(Artwork::declaredSize(home.path(), "tick")->width, 15);
+    EXPECT_EQ(Artwork::declaredSize(home.path(), "tick")->height, 10);
     EXPECT_FALSE(mine.sizeOf("nothing").has_value());
 }
 
