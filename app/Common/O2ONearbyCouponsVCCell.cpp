@@ -65,7 +65,7 @@ O2ONearbyCouponsVCCell::O2ONearbyCouponsVCCell() : TableViewCell(Style::Default,
     limitUseDescLbl = smallLabel(Rect{105, 53, width - 190, 15}, 11);
     limitKindLbl = smallLabel(Rect{105, 70, width - 190, 15}, 11);
     limitKindLbl->numberOfLines = 0;
-    timeLimitDateLbl = smallLabel(Rect{105, 88, width - 140, 15}, 11);
+    timeLimitDateLbl = smallLabel(Rect{105, 87, width - 140, 15}, 11);
     timeLimitDateLbl->numberOfLines = 0;
 
     statusBtnBGImg = platform::ui::ImageView::create(Rect{width - 80, 5, 70, kRowHeight - 10});
@@ -78,7 +78,7 @@ O2ONearbyCouponsVCCell::O2ONearbyCouponsVCCell() : TableViewCell(Style::Default,
     statusLbl->textColor = Color::whiteColor();
     statusImgv = platform::ui::ImageView::create(Rect{width - 130, 10, 45, 45});
 
-    detailContainer_ = platform::ui::View::create(Rect{width - 180, kRowHeight - 30, 95, 22});
+    detailContainer_ = platform::ui::View::create(Rect{width - 180, kRowHeight - 27, 95, 22});
     detailBtn = Button::create(Button::ButtonType::Custom, Rect{0, 0, 95, 22});
     detailBtn->setTitle("详细信息", Control::Normal);
     detailBtn->setTitleColor(Color::darkGrayColor(), Control::Normal);
