@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/foundation/Text.h"
+
 namespace vomo {
 
 /// Reads one JSON text and reports it to a SAX handler that has nlohmann's event interface (`null`,
@@ -253,19 +255,6 @@ class JsonEventScanner {
             return handler_.number_float(value, kNoText);
         }
 
-        static int hexDigit(char c) {
-            if (c >= '0' && c <= '9') {
-                return c - '0';
-            }
-            if (c >= 'a' && c <= 'f') {
-                return c - 'a' + 10;
-            }
-            if (c >= 'A' && c <= 'F') {
-                return c - 'A' + 10;
-            }
-            return -1;
-        }
-
         /// The four hex digits after "\u", or -1.
         int codeUnit() {
             if (end_ - p_ < 4) {
@@ -273,7 +262,7 @@ class JsonEventScanner {
             }
             int unit = 0;
             for (int i = 0; i < 4; ++i) {
-                const int digit = hexDigit(*p_++);
+                const int digit = platform::foundation::hexDigitValue(*p_++);
                 if (digit < 0) {
                     return -1;
                 }

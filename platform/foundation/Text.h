@@ -9,6 +9,17 @@ namespace platform::foundation {
 /// Text helpers over UTF-8 with the platform's semantics: lengths in UTF-16 code units, Unicode white
 /// space, the request layer's percent escaping.
 
+/// The value of a hexadecimal digit (0-9, a-f, A-F), or -1 for any other byte.
+constexpr int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
 /// Percent escaping of request tails: ASCII letters, digits and - . _ ~ ! $ & ' ( ) * + , / : ; = ? @ pass
 /// unchanged; every other byte of the UTF-8 text becomes %XX in upper-case hex.
 std::string percentEscape(std::string_view text);

@@ -1,20 +1,8 @@
 #include "tools/backend/PercentCoding.h"
 
+#include "platform/foundation/Text.h"
+
 namespace vomo::tools {
-
-namespace {
-
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-}  // namespace
 
 std::optional<std::string> PercentCoding::decode(std::string_view text, bool plusIsSpace) {
     std::string out;
@@ -24,8 +12,8 @@ std::optional<std::string> PercentCoding::decode(std::string_view text, bool plu
         if (c == '%') {
             if (i + 2 >= text.size())
                 return std::nullopt;
-            const int hi = hexValue(text[i + 1]);
-            const int lo = hexValue(text[i + 2]);
+            const int hi = platform::foundation::hexDigitValue(text[i + 1]);
+            const int lo = platform::foundation::hexDigitValue(text[i + 2]);
             if (hi < 0 || lo < 0)
                 return std::nullopt;
             out.push_back(static_cast<char>(hi * 16 + lo));
