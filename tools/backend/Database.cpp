@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "tools/backend/BackendClock.h"
 #include "tools/backend/ShopTime.h"
+#include "tools/backend/ThreadPriority.h"
 
 namespace vomo::tools {
 
@@ -327,6 +328,10 @@ void Database::asWriter(const std::function<void()>& work) {
     }
     if (mine.runs) {
         {
+            // Every writer in line waits for this thread, and most of the clients are writers in line: it
+            // goes before the readers for a core. Put off its core, it held the turn twice as long as it
+            // used it.
+            const ThreadPriority ahead;
             const Lease lease(*this, true);
             runWriterWork(mine);
             for (int ran = 0; ran < kMostWritersRunForOthers; ++ran) {
