@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "tools/backend/BackendClock.h"
 #include "tools/backend/ShopTime.h"
+#include "tools/backend/ThreadPriority.h"
 
 namespace vomo::tools {
 
@@ -273,13 +274,13 @@ Database::Lease::~Lease() {
         connection_->turnForLease = false;
         db_.writeTurn_.pass();
     }
-    if (!writer_) {
-        {
-            std::lock_guard lock(db_.poolMutex_);
-            db_.idle_.push_back(connection_);
-        }
-        db_.poolFreed_.notify_one();
+    if (writer_)
+        return;  // `asWriter` copies the log once it has handed the line on, not before.
+    {
+        std::lock_guard lock(db_.poolMutex_);
+        db_.idle_.push_back(connection_);
     }
+    db_.poolFreed_.notify_one();
     db_.checkpointIfDue();
 }
 
@@ -327,6 +328,10 @@ void Database::asWriter(const std::function<void()>& work) {
     }
     if (mine.runs) {
         {
+            // Every writer in line waits for this thread, and most of the clients are writers in line: it
+            // goes before the readers for a core. Put off its core, it held the turn twice as long as it
+            // used it.
+            const ThreadPriority ahead;
             const Lease lease(*this, true);
             runWriterWork(mine);
             for (int ran = 0; ran < kMostWritersRunForOthers; ++ran) {
@@ -345,14 +350,17 @@ void Database::asWriter(const std::function<void()>& work) {
                 next->woken.notify_one();
             }
         }
-        std::lock_guard lock(writersMutex_);
-        if (writers_.empty()) {
-            writerRunning_ = false;
-        } else {
-            writers_.front()->runs = true;
-            writers_.front()->woken.notify_one();
-            writers_.pop_front();
+        {
+            std::lock_guard lock(writersMutex_);
+            if (writers_.empty()) {
+                writerRunning_ = false;
+            } else {
+                writers_.front()->runs = true;
+                writers_.front()->woken.notify_one();
+                writers_.pop_front();
+            }
         }
+        checkpointIfDue();
     }
     if (mine.failure)
         std::rethrow_exception(mine.failure);
@@ -381,8 +389,17 @@ Database::Connection* Database::connection() const {
 }
 
 int Database::logGrew(void* self, sqlite3*, const char*, int pages) {
-    if (pages >= kLogPagesBeforeCopy)
-        static_cast<Database*>(self)->checkpointDue_.store(true, std::memory_order_relaxed);
+    auto& db = *static_cast<Database*>(self);
+    // Counted from the last copy: a log that stays long (readers keep SQLite from starting it over) would
+    // otherwise be copied after every commit, two disk syncs each time for a few pages.
+    int copied = db.logPagesCopied_.load(std::memory_order_relaxed);
+    if (pages < copied) {
+        // The log started over from its beginning.
+        db.logPagesCopied_.store(0, std::memory_order_relaxed);
+        copied = 0;
+    }
+    if (pages - copied >= kLogPagesBeforeCopy)
+        db.checkpointDue_.store(true, std::memory_order_relaxed);
     return SQLITE_OK;
 }
 
@@ -409,7 +426,11 @@ void Database::checkpointIfDue() {
         }
     }
     // Passive: it copies what no reader still needs and never waits for, or holds up, a writer.
-    sqlite3_wal_checkpoint_v2(checkpointer_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    logCopies_.fetch_add(1, std::memory_order_relaxed);
+    int logPages = 0;
+    if (sqlite3_wal_checkpoint_v2(checkpointer_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages,
+                                  nullptr) == SQLITE_OK)
+        logPagesCopied_.store(logPages, std::memory_order_relaxed);
 }
 
 void Database::close() {
@@ -417,6 +438,7 @@ void Database::close() {
         std::lock_guard lock(checkpointMutex_);
         checkpointer_.reset();
         checkpointDue_ = false;
+        logPagesCopied_ = 0;
     }
     {
         std::lock_guard lock(poolMutex_);

@@ -136,9 +136,12 @@ class Database {
     /// disk away from under a running back end.
     void setQueryOnly(bool on);
 
-    /// Copies the write-ahead log into the database file when it has grown long, on a connection of its own:
-    /// called by whoever has just passed the write turn, so that no writer waits for the copy's disk syncs.
+    /// Copies the write-ahead log into the database file when it has grown long since the last copy, on a
+    /// connection of its own: called by whoever has just passed the write turn (or handed on the line of
+    /// `asWriter`), so that no writer waits for the copy's disk syncs.
     void checkpointIfDue();
+    /// How many times the log has been copied so far.
+    std::size_t logCopies() const { return logCopies_.load(std::memory_order_relaxed); }
 
     const BackendClock& clock() const { return clock_; }
     /// Sees every statement `run` is about to run: for logging, and for tests that stop the process in the
@@ -171,6 +174,9 @@ class Database {
     std::size_t opening_ = 0;
 
     std::atomic<bool> checkpointDue_{false};
+    /// How long the log was at the last copy: the next is due once it has grown as much again.
+    std::atomic<int> logPagesCopied_{0};
+    std::atomic<std::size_t> logCopies_{0};
     std::mutex checkpointMutex_;
     std::unique_ptr<Connection> checkpointer_;
 

@@ -149,6 +149,38 @@ TEST_F(DatabaseTest, TheLogIsCopiedIntoTheFileOnceItHasGrown) {
     EXPECT_GE(std::filesystem::file_size(file), before + 2000 * 4000);
 }
 
+TEST_F(DatabaseTest, ALogKeptLongByAReaderIsCopiedOnlyOnceItHasGrownAsMuchAgain) {
+    ASSERT_FALSE(db.run("CREATE TABLE bulk (filler BLOB)"));
+    const auto bulk = [this](std::int64_t rows) {
+        return db.run(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO bulk SELECT zeroblob(4000) FROM n",
+            {rows});
+    };
+    // A reader in the middle of a transaction keeps SQLite from starting the log over.
+    std::latch reading(1);
+    std::latch done(1);
+    std::thread reader([&] {
+        const Database::Lease lease(db);
+        EXPECT_FALSE(db.run("BEGIN"));
+        EXPECT_EQ(number("SELECT COUNT(*) FROM bulk"), 0);
+        reading.count_down();
+        done.wait();
+        db.run("ROLLBACK");
+    });
+    reading.wait();
+    ASSERT_FALSE(bulk(1100));
+    const auto copies = db.logCopies();
+    EXPECT_GE(copies, 1U);
+    for (int i = 0; i < 20; ++i)
+        ASSERT_FALSE(db.run("INSERT INTO bulk VALUES (zeroblob(10))"));
+    EXPECT_EQ(db.logCopies(), copies) << "a short commit to a long log copies nothing";
+    ASSERT_FALSE(bulk(1100));
+    EXPECT_EQ(db.logCopies(), copies + 1) << "copied again once it has grown as much again";
+    done.count_down();
+    reader.join();
+}
+
 TEST_F(DatabaseTest, AFileOfAnotherSeedIsMadeAnew) {
     ASSERT_FALSE(db.run("INSERT INTO settings (key, value) VALUES ('mine', 'kept')"));
     db.close();
