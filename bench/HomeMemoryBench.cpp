@@ -56,6 +56,17 @@ long statusKilobytes(const std::string& key) {
     return -1;
 }
 
+/// With VOMO_BENCH_SMAPS naming a file, the child's memory map (/proc/self/smaps) is copied there at the
+/// end, to tell which mappings hold the pages.
+void copyMemoryMap() {
+    const char* target = std::getenv("VOMO_BENCH_SMAPS");
+    if (target == nullptr || *target == 0)
+        return;
+    std::ifstream in("/proc/self/smaps");
+    std::ofstream out(target);
+    out << in.rdbuf();
+}
+
 /// The child: the app against the back end at `url`, its home page scrolled through and drawn screen by
 /// screen; prints "rss KB hwm KB items N" on standard output.
 int weighTheHomePage(const std::string& url) {
@@ -82,7 +93,7 @@ int weighTheHomePage(const std::string& url) {
         if (top >= list->maximumContentOffset().y)
             break;
     }
-    // Every item's row was on screen once: the last floor's title is the proof the page was whole.
+    copyMemoryMap();
     std::printf("rss %ld hwm %ld anon %ld file %ld screens %ld\n", statusKilobytes("VmRSS"),
                 statusKilobytes("VmHWM"), statusKilobytes("RssAnon"), statusKilobytes("RssFile"), screens);
     return 0;
@@ -150,19 +161,31 @@ class HomeShop {
     vomo::tools::BackendServer server_;
 };
 
-/// Runs the child against `url`; its numbers, or an empty string when it failed.
+/// Runs the child against `url`; its numbers, or an empty string when it failed. VOMO_BENCH_CHILD_WRAP,
+/// words apart by spaces, runs the child under another program (`valgrind --tool=massif`, `heaptrack`).
 std::string runHomeChild(const std::string& url) {
     int out[2];
     if (pipe(out) != 0)
         return {};
     const std::string flag = std::string(kHomeChildFlag) + url;
-    char* argv[] = {selfPath().data(), const_cast<char*>(flag.c_str()), nullptr};
+    std::vector<std::string> words;
+    if (const char* wrap = std::getenv("VOMO_BENCH_CHILD_WRAP")) {
+        std::istringstream wrapWords(wrap);
+        for (std::string word; wrapWords >> word;)
+            words.push_back(word);
+    }
+    words.push_back(selfPath());
+    words.push_back(flag);
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, selfPath().c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;

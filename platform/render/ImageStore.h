@@ -21,10 +21,14 @@ namespace platform::render {
 /// picture measures is kept while the image lives.
 class ImageStore {
   public:
-    /// Room for about 18 decoded pictures of 480×480, more than a screen of goods shows.
-    static constexpr std::size_t kDefaultDecodedBudget = std::size_t{16} << 20;
+    /// Room for four decoded pictures of 480×480. A decoded picture is only the source of its scaled copies,
+    /// which are made one after the other as a frame draws, so a few are enough; more only spares decoding
+    /// a picture again when it is drawn at a new size.
+    static constexpr std::size_t kDefaultDecodedBudget = std::size_t{4} << 20;
 
-    explicit ImageStore(std::size_t decodedBudget = kDefaultDecodedBudget) : budget_(decodedBudget) {}
+    explicit ImageStore(std::size_t decodedBudget = kDefaultDecodedBudget,
+                        std::size_t scaledBudget = ScaledPictures::kDefaultBudget)
+        : budget_(decodedBudget), scaled_(scaledBudget) {}
     ~ImageStore();
     ImageStore(const ImageStore&) = delete;
     ImageStore& operator=(const ImageStore&) = delete;
