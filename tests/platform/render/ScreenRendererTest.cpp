@@ -381,6 +381,45 @@ TEST_F(ScreenRendererTest, HalfTransparentViewsBlendWithWhatIsBehind) {
     EXPECT_TRUE(near(render().pixelAtPoint(140, 140), 255, 128, 128, 4));
 }
 
+TEST_F(ScreenRendererTest, AHalfTransparentViewBlendsWhatItsSubviewsDrawBeyondItsBounds) {
+    // The group a half-transparent view is drawn into is cut to what its views can draw on: whatever
+    // they draw outside the view's own box must still show, blended.
+    struct Case {
+        const char* what;
+        ui::Point probe;
+        std::function<void(ui::View& parent)> fill;
+    };
+    const Case cases[] = {
+        {"a child beyond its bounds",
+         {60, 60},
+         [](ui::View& p) { p.addSubview(colouredView(Rect(-60, -60, 40, 40), Color::redColor())); }},
+        {"a grandchild beyond both",
+         {215, 215},
+         [](ui::View& p) {
+             auto child = ui::View::create(Rect(0, 0, 20, 20));
+             child->addSubview(colouredView(Rect(100, 100, 30, 30), Color::redColor()));
+             p.addSubview(child);
+         }},
+        {"a picture wider than its image view",
+         {30, 110},
+         [](ui::View& p) {
+             auto image = ui::ImageView::create(Rect(0, 0, 20, 20));
+             image->contentMode = ui::View::ContentMode::Center;
+             image->setImage(ui::Image::imageWithData(solidPng(200, 20, 0xFFFF0000)));
+             p.addSubview(image);
+         }},
+    };
+    for (const auto& c : cases) {
+        auto parent = ui::View::create(Rect(100, 100, 80, 80));
+        c.fill(*parent);
+        screen().addSubview(parent);
+        EXPECT_TRUE(near(render().pixelAtPoint(c.probe.x, c.probe.y), 255, 0, 0)) << c.what << ": opaque";
+        parent->setAlpha(0.5);
+        EXPECT_TRUE(near(render().pixelAtPoint(c.probe.x, c.probe.y), 255, 128, 128, 4)) << c.what;
+        parent->removeFromSuperview();
+    }
+}
+
 TEST_F(ScreenRendererTest, AClippedChildLeavesNothingOutsideItsParent) {
     auto parent = colouredView(Rect(50, 50, 100, 100), Color::whiteColor());
     auto child = colouredView(Rect(-20, -20, 200, 200), Color::redColor());
