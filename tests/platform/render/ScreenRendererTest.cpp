@@ -1,3 +1,4 @@
+#include "platform/render/ImageStore.h"
 #include "platform/render/ScreenRenderer.h"
 
 #include <gtest/gtest.h>
@@ -290,6 +291,19 @@ TEST_F(ScreenRendererTest, AnImageViewShowsItsPicturesColours) {
         EXPECT_TRUE(near(picture.pixelAtPoint(45, 340), 255, 255, 255)) << c.kind << ": not beyond it";
         view->removeFromSuperview();
     }
+}
+
+TEST_F(ScreenRendererTest, APictureDamagedPastItsHeaderShowsAsBytesThatAreNoPicture) {
+    // Pictures are measured from their headers; one whose header the encoder wrote is measured right.
+    EXPECT_EQ(ImageStore::headerSize(solidJpeg(37, 21, 30, 90, 200)), (ui::Size{37, 21}));
+
+    auto view = ui::ImageView::create(Rect(50, 300, 100, 80));
+    screen().addSubview(view);
+    view->setImage(ui::Image::imageWithData("not a picture at all"));
+    const Picture noPicture = render();
+    view->setImage(ui::Image::imageWithData(solidPng(40, 40, 0xFFE03020).substr(0, 40)));
+    EXPECT_EQ(render().pixels(), noPicture.pixels()) << "the frame that finds it damaged";
+    EXPECT_EQ(render().pixels(), noPicture.pixels()) << "the frames after";
 }
 
 /// A picture whose left half is red and right half blue, in premultiplied ARGB.
