@@ -94,14 +94,16 @@ int weighTheHomePage(const std::string& url) {
             break;
     }
     copyMemoryMap();
-    std::printf("rss %ld hwm %ld anon %ld file %ld screens %ld\n", statusKilobytes("VmRSS"),
-                statusKilobytes("VmHWM"), statusKilobytes("RssAnon"), statusKilobytes("RssFile"), screens);
+    const auto pictures = renderer.pictureMemory();
+    std::printf("rss %ld hwm %ld anon %ld file %ld screens %ld pictures %zu\n", statusKilobytes("VmRSS"),
+                statusKilobytes("VmHWM"), statusKilobytes("RssAnon"), statusKilobytes("RssFile"), screens,
+                (pictures.decodedBytes + pictures.scaledBytes) / 1024);
     return 0;
 }
 
 /// The same program, returning at once: what the libraries it loads take.
 int weighNothing() {
-    std::printf("rss %ld hwm %ld anon %ld file %ld screens 0\n", statusKilobytes("VmRSS"),
+    std::printf("rss %ld hwm %ld anon %ld file %ld screens 0 pictures 0\n", statusKilobytes("VmRSS"),
                 statusKilobytes("VmHWM"), statusKilobytes("RssAnon"), statusKilobytes("RssFile"));
     return 0;
 }
@@ -210,8 +212,9 @@ void weigh(benchmark::State& state, int items) {
         long anon = -1;
         long file = -1;
         long screens = 0;
-        if (std::sscanf(text.c_str(), "rss %ld hwm %ld anon %ld file %ld screens %ld", &rss, &hwm, &anon,
-                        &file, &screens) != 5 ||
+        long pictures = 0;
+        if (std::sscanf(text.c_str(), "rss %ld hwm %ld anon %ld file %ld screens %ld pictures %ld", &rss,
+                        &hwm, &anon, &file, &screens, &pictures) != 6 ||
             rss <= 0) {
             state.SkipWithError("the app's walk over the home page failed");
             break;
@@ -221,6 +224,7 @@ void weigh(benchmark::State& state, int items) {
         state.counters["anon"] = static_cast<double>(anon) * 1024 / kMegabyte;
         state.counters["file"] = static_cast<double>(file) * 1024 / kMegabyte;
         state.counters["screens"] = static_cast<double>(screens);
+        state.counters["pictures"] = static_cast<double>(pictures) * 1024 / kMegabyte;
     }
 }
 
@@ -258,7 +262,12 @@ int main(int argc, char** argv) {
         {{"1,000 home items drawn and scrolled through: peak RSS (VmHWM), MB", "≤ 40", counter(many, "hwm")},
          {"1,000 home items drawn and scrolled through: RSS at the end, MB", "", counter(many, "rss")},
          {"1,000 home items: the app's own memory (RssAnon) at the end, MB", "", counter(many, "anon")},
+         {"1,000 home items: the renderer's kept pictures (decoded and scaled) at the end, MB", "",
+          counter(many, "pictures")},
+         {"1,000 home items: mapped files (RssFile: libraries, fonts) at the end, MB", "",
+          counter(many, "file")},
          {"the seed's home floors drawn and scrolled through: peak RSS, MB", "", counter(seed, "hwm")},
+         {"the seed's home floors: the app's own memory (RssAnon) at the end, MB", "", counter(seed, "anon")},
          {"the same program returning at once (its libraries): RSS, MB", "", counter(nothing, "rss")},
          {"1,000 home items: peak RSS above the seed's floors, KB per item", "",
           [many, seed](const vomo::bench::Repetition& r) {
