@@ -879,8 +879,6 @@ ui::TabBarController* tabHost(ui::View& view) {
     return tabs != nullptr && tabs == ScreenChrome::shownTabBar() ? tabs : nullptr;
 }
 
-}  // namespace
-
 /// Room around a view's drawn extent for ink that leaves its box (a glyph's overhang, antialiasing).
 constexpr double kGroupMarginPoints = 8;
 
@@ -889,6 +887,8 @@ constexpr double kGroupMarginPoints = 8;
 bool drawsWithinBounds(const ui::View& view) {
     if (view.layer().mask || !view.layer().sublayers.empty())
         return false;
+    if (tabHost(const_cast<ui::View&>(view)) != nullptr)
+        return false;  // the tab bar is drawn with it
     if (typeid(view) == typeid(ui::View) || typeid(view) == typeid(ui::Label))
         return true;
     if (typeid(view) == typeid(ui::ImageView)) {
@@ -937,6 +937,8 @@ void pushViewGroup(cairo_t* cr, const ui::View& view) {
     }
     cairo_push_group(cr);
 }
+
+}  // namespace
 
 void paintDetached(const Paint& paint, ui::View& view, ui::Point origin) {
     const Rect f = view.frame();
