@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/net/WebImage.h"
+
 namespace platform::render {
 
 namespace {
@@ -130,64 +132,20 @@ cairo_surface_t* surfaceFromRgba(const std::string& bytes, ui::Size size) {
     return surface;
 }
 
-std::uint32_t bigEndian(const std::string& bytes, std::size_t at, int count) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < count; ++i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + static_cast<std::size_t>(i)]);
-    return value;
-}
-
-/// The size a JPEG's frame header gives, read marker by marker up to it.
-std::optional<ui::Size> jpegHeaderSize(const std::string& bytes) {
-    std::size_t at = 2;
-    while (at + 4 <= bytes.size()) {
-        if (static_cast<unsigned char>(bytes[at]) != 0xFF)
-            return std::nullopt;
-        const auto marker = static_cast<unsigned char>(bytes[at + 1]);
-        if (marker == 0xFF) {  // fill byte
-            ++at;
-            continue;
-        }
-        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
-            at += 2;
-            continue;
-        }
-        const std::uint32_t length = bigEndian(bytes, at + 2, 2);
-        if (length < 2)
-            return std::nullopt;
-        // Start of frame: every SOFn but the Huffman table, the arithmetic coding conditioning and JPG.
-        const bool frame =
-            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (at + 9 > bytes.size())
-                return std::nullopt;
-            const std::uint32_t height = bigEndian(bytes, at + 5, 2);
-            const std::uint32_t width = bigEndian(bytes, at + 7, 2);
-            if (width == 0 || height == 0)
-                return std::nullopt;
-            return ui::Size{static_cast<double>(width), static_cast<double>(height)};
-        }
-        at += 2 + length;
-    }
-    return std::nullopt;
-}
-
 }  // namespace
 
 std::optional<ui::Size> ImageStore::headerSize(const std::string& bytes) {
-    // A PNG's first chunk is its header: width and height after the signature, the length and the type.
-    if (bytes.size() >= 24 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0 &&
-        bytes.compare(12, 4, "IHDR") == 0) {
-        const std::uint32_t width = bigEndian(bytes, 16, 4);
-        const std::uint32_t height = bigEndian(bytes, 20, 4);
-        if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
-            return std::nullopt;
-        return ui::Size{static_cast<double>(width), static_cast<double>(height)};
-    }
-    if (bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xD8 && static_cast<unsigned char>(bytes[2]) == 0xFF)
-        return jpegHeaderSize(bytes);
-    return std::nullopt;
+    // Only the kinds `decode` reads; the image cache reads the same headers when it stores a download.
+    const bool png = bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+    const bool jpeg = bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                      static_cast<unsigned char>(bytes[1]) == 0xD8 &&
+                      static_cast<unsigned char>(bytes[2]) == 0xFF;
+    if (!png && !jpeg)
+        return std::nullopt;
+    const auto size = net::WebImage::headerSize(bytes);
+    if (!size || size->width <= 0 || size->height <= 0)
+        return std::nullopt;
+    return ui::Size{static_cast<double>(size->width), static_cast<double>(size->height)};
 }
 
 ImageStore::~ImageStore() {
