@@ -56,6 +56,17 @@ long statusKilobytes(const std::string& key) {
     return -1;
 }
 
+/// With VOMO_BENCH_SMAPS naming a file, the child's memory map (/proc/self/smaps) is copied there at the
+/// end, to tell which mappings hold the pages.
+void copyMemoryMap() {
+    const char* target = std::getenv("VOMO_BENCH_SMAPS");
+    if (target == nullptr || *target == 0)
+        return;
+    std::ifstream in("/proc/self/smaps");
+    std::ofstream out(target);
+    out << in.rdbuf();
+}
+
 /// The child: the app against the back end at `url`, its home page scrolled through and drawn screen by
 /// screen; prints "rss KB hwm KB items N" on standard output.
 int weighTheHomePage(const std::string& url) {
@@ -82,15 +93,17 @@ int weighTheHomePage(const std::string& url) {
         if (top >= list->maximumContentOffset().y)
             break;
     }
-    // Every item's row was on screen once: the last floor's title is the proof the page was whole.
-    std::printf("rss %ld hwm %ld anon %ld file %ld screens %ld\n", statusKilobytes("VmRSS"),
-                statusKilobytes("VmHWM"), statusKilobytes("RssAnon"), statusKilobytes("RssFile"), screens);
+    copyMemoryMap();
+    const auto pictures = renderer.pictureMemory();
+    std::printf("rss %ld hwm %ld anon %ld file %ld screens %ld pictures %zu\n", statusKilobytes("VmRSS"),
+                statusKilobytes("VmHWM"), statusKilobytes("RssAnon"), statusKilobytes("RssFile"), screens,
+                (pictures.decodedBytes + pictures.scaledBytes) / 1024);
     return 0;
 }
 
 /// The same program, returning at once: what the libraries it loads take.
 int weighNothing() {
-    std::printf("rss %ld hwm %ld anon %ld file %ld screens 0\n", statusKilobytes("VmRSS"),
+    std::printf("rss %ld hwm %ld anon %ld file %ld screens 0 pictures 0\n", statusKilobytes("VmRSS"),
                 statusKilobytes("VmHWM"), statusKilobytes("RssAnon"), statusKilobytes("RssFile"));
     return 0;
 }
@@ -150,19 +163,31 @@ class HomeShop {
     vomo::tools::BackendServer server_;
 };
 
-/// Runs the child against `url`; its numbers, or an empty string when it failed.
+/// Runs the child against `url`; its numbers, or an empty string when it failed. VOMO_BENCH_CHILD_WRAP,
+/// words apart by spaces, runs the child under another program (`valgrind --tool=massif`, `heaptrack`).
 std::string runHomeChild(const std::string& url) {
     int out[2];
     if (pipe(out) != 0)
         return {};
     const std::string flag = std::string(kHomeChildFlag) + url;
-    char* argv[] = {selfPath().data(), const_cast<char*>(flag.c_str()), nullptr};
+    std::vector<std::string> words;
+    if (const char* wrap = std::getenv("VOMO_BENCH_CHILD_WRAP")) {
+        std::istringstream wrapWords(wrap);
+        for (std::string word; wrapWords >> word;)
+            words.push_back(word);
+    }
+    words.push_back(selfPath());
+    words.push_back(flag);
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, selfPath().c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     std::string text;
@@ -187,8 +212,9 @@ void weigh(benchmark::State& state, int items) {
         long anon = -1;
         long file = -1;
         long screens = 0;
-        if (std::sscanf(text.c_str(), "rss %ld hwm %ld anon %ld file %ld screens %ld", &rss, &hwm, &anon,
-                        &file, &screens) != 5 ||
+        long pictures = 0;
+        if (std::sscanf(text.c_str(), "rss %ld hwm %ld anon %ld file %ld screens %ld pictures %ld", &rss,
+                        &hwm, &anon, &file, &screens, &pictures) != 6 ||
             rss <= 0) {
             state.SkipWithError("the app's walk over the home page failed");
             break;
@@ -198,6 +224,7 @@ void weigh(benchmark::State& state, int items) {
         state.counters["anon"] = static_cast<double>(anon) * 1024 / kMegabyte;
         state.counters["file"] = static_cast<double>(file) * 1024 / kMegabyte;
         state.counters["screens"] = static_cast<double>(screens);
+        state.counters["pictures"] = static_cast<double>(pictures) * 1024 / kMegabyte;
     }
 }
 
@@ -235,7 +262,12 @@ int main(int argc, char** argv) {
         {{"1,000 home items drawn and scrolled through: peak RSS (VmHWM), MB", "≤ 40", counter(many, "hwm")},
          {"1,000 home items drawn and scrolled through: RSS at the end, MB", "", counter(many, "rss")},
          {"1,000 home items: the app's own memory (RssAnon) at the end, MB", "", counter(many, "anon")},
+         {"1,000 home items: the renderer's kept pictures (decoded and scaled) at the end, MB", "",
+          counter(many, "pictures")},
+         {"1,000 home items: mapped files (RssFile: libraries, fonts) at the end, MB", "",
+          counter(many, "file")},
          {"the seed's home floors drawn and scrolled through: peak RSS, MB", "", counter(seed, "hwm")},
+         {"the seed's home floors: the app's own memory (RssAnon) at the end, MB", "", counter(seed, "anon")},
          {"the same program returning at once (its libraries): RSS, MB", "", counter(nothing, "rss")},
          {"1,000 home items: peak RSS above the seed's floors, KB per item", "",
           [many, seed](const vomo::bench::Repetition& r) {

@@ -1,6 +1,7 @@
 #include "platform/net/ImageCache.h"
 
 #include <chrono>
+#include <list>
 #include <map>
 #include <unordered_map>
 #include <vector>
@@ -49,7 +50,71 @@ struct ImageCache::Impl : std::enable_shared_from_this<ImageCache::Impl> {
 
     fs::path folder;
     double maxAge = kDefaultMaxCacheAge;
-    std::unordered_map<std::string, std::shared_ptr<const WebImage>> memory;
+    /// An address's picture in memory: kept (within the budget), or only found while something else
+    /// (an image view) still holds it, so that an address has one picture while it lives.
+    struct InMemory {
+        std::shared_ptr<const WebImage> kept;
+        std::weak_ptr<const WebImage> alive;
+        std::list<std::string>::iterator recent;
+    };
+    std::unordered_map<std::string, InMemory> memory;
+    /// The addresses whose pictures are kept, from the most recently used to the least.
+    std::list<std::string> recent;
+    std::size_t memoryBytes = 0;
+    std::size_t memoryBudget = ImageCache::kDefaultMaxMemoryBytes;
+
+    void letGo(InMemory& entry) {
+        if (!entry.kept)
+            return;
+        memoryBytes -= entry.kept->data.size();
+        entry.kept.reset();
+        recent.erase(entry.recent);
+    }
+
+    void keepWithinBudget() {
+        // The picture used last stays, whatever its size.
+        while (memoryBytes > memoryBudget && recent.size() > 1)
+            letGo(memory.at(recent.back()));
+        // Addresses whose pictures are neither kept nor held leave before they outnumber the kept ones.
+        if (memory.size() > 2 * recent.size() + 64)
+            std::erase_if(
+                memory, [](const auto& entry) { return !entry.second.kept && entry.second.alive.expired(); });
+    }
+
+    void remember(const std::string& url, std::shared_ptr<const WebImage> image) {
+        auto& entry = memory[url];
+        letGo(entry);
+        memoryBytes += image->data.size();
+        entry.alive = image;
+        entry.kept = std::move(image);
+        recent.push_front(url);
+        entry.recent = recent.begin();
+        keepWithinBudget();
+    }
+
+    std::shared_ptr<const WebImage> fromMemory(const std::string& url) {
+        auto found = memory.find(url);
+        if (found == memory.end())
+            return nullptr;
+        auto image = found->second.alive.lock();
+        if (!image) {
+            memory.erase(found);
+            return nullptr;
+        }
+        if (found->second.kept)
+            recent.splice(recent.begin(), recent, found->second.recent);
+        else
+            remember(url, image);
+        return image;
+    }
+
+    void forget(const std::string& url) {
+        auto found = memory.find(url);
+        if (found == memory.end())
+            return;
+        letGo(found->second);
+        memory.erase(found);
+    }
     LoadId nextId = 1;
     std::map<LoadId, Waiting> live;
     /// The downloads under way by address: the client's request and the loads waiting for it.
@@ -102,7 +167,7 @@ struct ImageCache::Impl : std::enable_shared_from_this<ImageCache::Impl> {
             return nullptr;
         }
         auto shared = std::make_shared<const WebImage>(std::move(*image));
-        memory[url] = shared;
+        remember(url, shared);
         return shared;
     }
 
@@ -110,7 +175,7 @@ struct ImageCache::Impl : std::enable_shared_from_this<ImageCache::Impl> {
         if (!image) {
             return;
         }
-        memory[url] = image;
+        remember(url, image);
         if (toDisk) {
             foundation::Files::writeAtomically(diskPath() / CacheFileName::forKey(url), image->data);
         }
@@ -240,8 +305,7 @@ void ImageCache::cancelLoad(LoadId id) {
 }
 
 std::shared_ptr<const WebImage> ImageCache::imageFromMemoryCache(const std::string& url) const {
-    auto it = impl_->memory.find(url);
-    return it != impl_->memory.end() ? it->second : nullptr;
+    return impl_->fromMemory(url);
 }
 
 std::shared_ptr<const WebImage> ImageCache::imageFromDiskCache(const std::string& url) {
@@ -253,13 +317,24 @@ void ImageCache::storeImage(std::shared_ptr<const WebImage> image, const std::st
 }
 
 void ImageCache::removeImage(const std::string& url) {
-    impl_->memory.erase(url);
+    impl_->forget(url);
     std::error_code ec;
     fs::remove(cachePathForKey(url), ec);
 }
 
+void ImageCache::setMaxMemoryBytes(std::size_t bytes) {
+    impl_->memoryBudget = bytes;
+    impl_->keepWithinBudget();
+}
+
+std::size_t ImageCache::memoryBytes() const {
+    return impl_->memoryBytes;
+}
+
 void ImageCache::clearMemory() {
     impl_->memory.clear();
+    impl_->recent.clear();
+    impl_->memoryBytes = 0;
 }
 
 void ImageCache::clearDisk(std::function<void()> completion) {

@@ -38,6 +38,9 @@ class ImageCache {
   public:
     using LoadId = std::uint64_t;
 
+    /// The encoded bytes kept in memory (hundreds of list pictures; the disk store keeps every one).
+    static constexpr std::size_t kDefaultMaxMemoryBytes = std::size_t{8} << 20;
+
     static ImageCache& shared();
 
     /// `folder` is the disk store; empty: Library/Caches/WebImageCache of the current container.
@@ -77,6 +80,11 @@ class ImageCache {
     /// Age in seconds after which `cleanDisk` removes a file (a week unless changed).
     void setMaxCacheAge(double seconds);
     double maxCacheAge() const;
+    /// The encoded bytes of pictures kept in memory: past it the least recently used are let go (the one
+    /// used last stays). A picture let go is still found in memory while something else holds it.
+    void setMaxMemoryBytes(std::size_t bytes);
+    /// The encoded bytes of the pictures kept in memory now.
+    std::size_t memoryBytes() const;
     /// The idle timeout of downloads (15 seconds unless changed).
     void setDownloadTimeout(double seconds);
 

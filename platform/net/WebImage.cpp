@@ -54,9 +54,8 @@ bool jpegSize(std::string_view bytes, int& width, int& height) {
 
 }  // namespace
 
-std::optional<WebImage> WebImage::decode(std::string data) {
-    std::string_view bytes = data;
-    WebImage image;
+std::optional<WebImage::PixelSize> WebImage::headerSize(std::string_view bytes) {
+    PixelSize size;
     if (startsWith(bytes, "\x89PNG\r\n\x1a\n")) {
         if (bytes.size() < 24 || bytes.substr(12, 4) != "IHDR") {
             return std::nullopt;
@@ -66,18 +65,30 @@ std::optional<WebImage> WebImage::decode(std::string data) {
         if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) {
             return std::nullopt;
         }
-        image.width = static_cast<int>(width);
-        image.height = static_cast<int>(height);
+        size.width = static_cast<int>(width);
+        size.height = static_cast<int>(height);
     } else if (startsWith(bytes, "GIF87a") || startsWith(bytes, "GIF89a")) {
         if (bytes.size() < 10) {
             return std::nullopt;
         }
-        image.width = static_cast<unsigned char>(bytes[6]) | (static_cast<unsigned char>(bytes[7]) << 8);
-        image.height = static_cast<unsigned char>(bytes[8]) | (static_cast<unsigned char>(bytes[9]) << 8);
+        size.width = static_cast<unsigned char>(bytes[6]) | (static_cast<unsigned char>(bytes[7]) << 8);
+        size.height = static_cast<unsigned char>(bytes[8]) | (static_cast<unsigned char>(bytes[9]) << 8);
     } else if (startsWith(bytes, "\xFF\xD8")) {
-        if (!jpegSize(bytes, image.width, image.height)) {
+        if (!jpegSize(bytes, size.width, size.height)) {
             return std::nullopt;
         }
+    } else {
+        return std::nullopt;
+    }
+    return size;
+}
+
+std::optional<WebImage> WebImage::decode(std::string data) {
+    std::string_view bytes = data;
+    WebImage image;
+    if (auto size = headerSize(bytes)) {
+        image.width = size->width;
+        image.height = size->height;
     } else if (!(bytes.size() >= 12 && startsWith(bytes, "RIFF") && bytes.substr(8, 4) == "WEBP")) {
         return std::nullopt;
     }

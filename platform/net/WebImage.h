@@ -16,6 +16,14 @@ struct WebImage {
     /// Recognises PNG, JPEG, GIF and WebP bytes and reads the pixel size from their headers (WebP's size
     /// is left at zero). Nothing for bytes that are none of these, or are cut short before the size.
     static std::optional<WebImage> decode(std::string data);
+
+    struct PixelSize {
+        int width = 0;
+        int height = 0;
+    };
+    /// The pixel size PNG, GIF or JPEG bytes give in their header, without copying them; nothing for other
+    /// bytes (WebP among them) or bytes cut short before the size.
+    static std::optional<PixelSize> headerSize(std::string_view bytes);
 };
 
 }  // namespace platform::net

@@ -123,14 +123,15 @@ void drawImage(const Paint& paint, const ui::ImagePtr& image, const Rect& target
         const Rect to = placed(*picture, target, mode);
         // A picture larger than its view is cut at the view's edge only when the view clips; the drawn
         // part is the whole picture placed by the mode.
-        if (!drawPrescaled(paint, image, *picture, to)) {
-            if (cairo_surface_t* surface = paint.images.surfaceOf(image)) {
-                cairo_save(cr);
-                blit(cr, surface, Rect(0, 0, picture->width, picture->height), to);
-                cairo_restore(cr);
-            }
+        if (drawPrescaled(paint, image, *picture, to))
+            return;
+        if (cairo_surface_t* surface = paint.images.surfaceOf(image)) {
+            cairo_save(cr);
+            blit(cr, surface, Rect(0, 0, picture->width, picture->height), to);
+            cairo_restore(cr);
+            return;
         }
-        return;
+        // Its header was sound but the rest did not decode: drawn as bytes that are no picture.
     }
     if (image->name().empty()) {
         // Bytes that are no picture we read: the placeholder says so.

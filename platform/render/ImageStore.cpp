@@ -4,8 +4,11 @@
 // libjpeg's header needs FILE and size_t declared first.
 #include <jpeglib.h>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "platform/net/WebImage.h"
 
 namespace platform::render {
 
@@ -131,6 +134,20 @@ cairo_surface_t* surfaceFromRgba(const std::string& bytes, ui::Size size) {
 
 }  // namespace
 
+std::optional<ui::Size> ImageStore::headerSize(const std::string& bytes) {
+    // Only the kinds `decode` reads; the image cache reads the same headers when it stores a download.
+    const bool png = bytes.size() >= 8 && bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") == 0;
+    const bool jpeg = bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+                      static_cast<unsigned char>(bytes[1]) == 0xD8 &&
+                      static_cast<unsigned char>(bytes[2]) == 0xFF;
+    if (!png && !jpeg)
+        return std::nullopt;
+    const auto size = net::WebImage::headerSize(bytes);
+    if (!size || size->width <= 0 || size->height <= 0)
+        return std::nullopt;
+    return ui::Size{static_cast<double>(size->width), static_cast<double>(size->height)};
+}
+
 ImageStore::~ImageStore() {
     for (auto& [key, entry] : entries_) {
         if (entry.surface != nullptr)
@@ -220,6 +237,17 @@ std::optional<ui::Size> ImageStore::pictureSize(const ui::ImagePtr& image) {
         return std::nullopt;
     auto found = entries_.find(image.get());
     if (found == entries_.end() || found->second.image.expired()) {
+        // Measured from its header where it has one: a view far off screen asks too, and decoding a
+        // picture only to learn its size cost a whole decoding (and its memory) per picture of a list.
+        if (const auto size = headerSize(image->data())) {
+            forgetGone();
+            Entry fresh;
+            fresh.image = image;
+            fresh.picture = true;
+            fresh.size = *size;
+            entries_.insert_or_assign(image.get(), std::move(fresh));
+            return size;
+        }
         if (surfaceOf(image) == nullptr)
             return std::nullopt;
         found = entries_.find(image.get());

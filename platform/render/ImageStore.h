@@ -21,10 +21,14 @@ namespace platform::render {
 /// picture measures is kept while the image lives.
 class ImageStore {
   public:
-    /// Room for about 18 decoded pictures of 480×480, more than a screen of goods shows.
-    static constexpr std::size_t kDefaultDecodedBudget = std::size_t{16} << 20;
+    /// Room for four decoded pictures of 480×480. A decoded picture is only the source of its scaled copies,
+    /// which are made one after the other as a frame draws, so a few are enough; more only spares decoding
+    /// a picture again when it is drawn at a new size.
+    static constexpr std::size_t kDefaultDecodedBudget = std::size_t{4} << 20;
 
-    explicit ImageStore(std::size_t decodedBudget = kDefaultDecodedBudget) : budget_(decodedBudget) {}
+    explicit ImageStore(std::size_t decodedBudget = kDefaultDecodedBudget,
+                        std::size_t scaledBudget = ScaledPictures::kDefaultBudget)
+        : budget_(decodedBudget), scaled_(scaledBudget) {}
     ~ImageStore();
     ImageStore(const ImageStore&) = delete;
     ImageStore& operator=(const ImageStore&) = delete;
@@ -32,12 +36,15 @@ class ImageStore {
     /// The picture of `image`'s bytes (PNG, JPEG, or RGBA pixels exactly filling its size); null for a
     /// named image or other bytes. Owned by the store; valid until the next call.
     cairo_surface_t* surfaceOf(const ui::ImagePtr& image);
-    /// The size in pixels of `image`'s picture (decoding it on the first ask only); nothing when its bytes
-    /// are no picture.
+    /// The size in pixels of `image`'s picture, read from its header, or by decoding it on the first ask
+    /// when it has none (RGBA pixels); nothing when its bytes are no picture (or were found damaged).
     std::optional<ui::Size> pictureSize(const ui::ImagePtr& image);
 
     /// Decodes PNG or JPEG bytes; null when they are neither or are damaged. The caller owns the result.
     static cairo_surface_t* decode(const std::string& bytes);
+    /// The size PNG or JPEG bytes give in their header, without decoding them; nothing for other bytes.
+    /// Bytes damaged past the header still fail to decode when drawn.
+    static std::optional<ui::Size> headerSize(const std::string& bytes);
 
     /// Whether `image`'s picture is kept decoded now.
     bool keepsDecoded(const ui::ImagePtr& image) const;

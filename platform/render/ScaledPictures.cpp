@@ -52,7 +52,7 @@ cairo_surface_t* ScaledPictures::scaled(const ui::ImagePtr& image, cairo_surface
     const cairo_format_t format = cairo_image_surface_get_format(source);
     const std::size_t bytes = static_cast<std::size_t>(cairo_format_stride_for_width(format, width)) *
                               static_cast<std::size_t>(height);
-    if (bytes > budget_ / 4)
+    if (bytes > budget_ / 2)
         return nullptr;
     forgetGone();
     while (bytes_ + bytes > budget_ && !recent_.empty())

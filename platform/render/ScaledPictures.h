@@ -17,8 +17,9 @@ namespace platform::render {
 /// while its image lives and the memory allows: past the budget the least recently drawn ones go first.
 class ScaledPictures {
   public:
-    /// Room for about eight 750×1334 screens of pixels.
-    static constexpr std::size_t kDefaultBudget = std::size_t{32} << 20;
+    /// Room for two 750×1334 screens of pixels, every pixel a picture's: more than the pictures of the
+    /// screen shown and the next one scrolled to.
+    static constexpr std::size_t kDefaultBudget = std::size_t{8} << 20;
 
     explicit ScaledPictures(std::size_t budgetBytes = kDefaultBudget) : budget_(budgetBytes) {}
     ~ScaledPictures();
@@ -26,8 +27,9 @@ class ScaledPictures {
     ScaledPictures& operator=(const ScaledPictures&) = delete;
 
     /// `source`, the decoded picture of `image`, scaled to `width`×`height` pixels (made on the first ask,
-    /// then kept). Null when the size is empty or the one picture would take more than a quarter of the
-    /// budget: the caller draws `source` scaled instead. Owned here; valid until the next call.
+    /// then kept). Null when the size is empty or the one picture would take more than half the budget
+    /// (a picture filling a whole 750×1334 screen still fits the default): the caller draws `source` scaled
+    /// instead. Owned here; valid until the next call.
     cairo_surface_t* scaled(const ui::ImagePtr& image, cairo_surface_t* source, int width, int height);
 
     /// The copy of `image`'s picture kept at `width`×`height` pixels, whichever decoding it was made from;

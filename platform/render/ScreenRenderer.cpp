@@ -26,6 +26,8 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace platform::render {
 
 struct ScreenRenderer::Impl {
+    Impl(std::size_t decodedBudget, std::size_t scaledBudget) : images(decodedBudget, scaledBudget) {}
+
     TextPainter text;
     ImageStore images;
 
@@ -72,11 +74,15 @@ struct ScreenRenderer::Impl {
 
 // The fonts (Pango and fontconfig, which read the system's font configuration) are set up with the first
 // frame, not with the renderer: a driver that takes no picture never pays for them.
-ScreenRenderer::ScreenRenderer() = default;
+ScreenRenderer::ScreenRenderer()
+    : ScreenRenderer(ImageStore::kDefaultDecodedBudget, ScaledPictures::kDefaultBudget) {}
+
+ScreenRenderer::ScreenRenderer(std::size_t decodedBudget, std::size_t scaledBudget)
+    : decodedBudget_(decodedBudget), scaledBudget_(scaledBudget) {}
 
 ScreenRenderer::Impl& ScreenRenderer::impl() {
     if (!impl_)
-        impl_ = std::make_unique<Impl>();
+        impl_ = std::make_unique<Impl>(decodedBudget_, scaledBudget_);
     return *impl_;
 }
 
@@ -112,6 +118,13 @@ const Picture& ScreenRenderer::renderScreen(double scale) {
 
 long ScreenRenderer::namedImageFallbacks() const {
     return impl_ ? impl_->images.artwork().misses() : 0;
+}
+
+ScreenRenderer::PictureMemory ScreenRenderer::pictureMemory() const {
+    if (!impl_)
+        return {};
+    auto& images = impl_->images;
+    return {images.decodedBytes(), images.scaled().bytes(), images.scaled().count()};
 }
 
 Picture ScreenRenderer::renderView(ui::View& view, double scale) {

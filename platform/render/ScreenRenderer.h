@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 #include "platform/render/Picture.h"
@@ -22,7 +23,19 @@ namespace platform::render {
 /// 750×1334 pixels).
 class ScreenRenderer {
   public:
+    /// What the renderer keeps of downloaded pictures between frames.
+    struct PictureMemory {
+        /// Decoded pictures, kept only as sources of scaled copies.
+        std::size_t decodedBytes = 0;
+        /// Copies scaled to the sizes they are drawn at, and how many.
+        std::size_t scaledBytes = 0;
+        std::size_t scaledCount = 0;
+    };
+
+    /// The pictures kept within the default budgets (see ImageStore and ScaledPictures).
     ScreenRenderer();
+    /// The decoded pictures kept within `decodedBudget` bytes, their scaled copies within `scaledBudget`.
+    ScreenRenderer(std::size_t decodedBudget, std::size_t scaledBudget);
     ~ScreenRenderer();
     ScreenRenderer(const ScreenRenderer&) = delete;
     ScreenRenderer& operator=(const ScreenRenderer&) = delete;
@@ -38,9 +51,14 @@ class ScreenRenderer {
     /// no file for them (each such name is logged once).
     long namedImageFallbacks() const;
 
+    /// The memory the pictures kept take now.
+    PictureMemory pictureMemory() const;
+
   private:
     struct Impl;
     Impl& impl();
+    std::size_t decodedBudget_;
+    std::size_t scaledBudget_;
     std::unique_ptr<Impl> impl_;
 };
 

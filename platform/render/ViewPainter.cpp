@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "platform/render/Icons.h"
 #include "platform/render/ImageStore.h"
@@ -881,6 +883,65 @@ ui::TabBarController* tabHost(ui::View& view) {
     return tabs != nullptr && tabs == ScreenChrome::shownTabBar() ? tabs : nullptr;
 }
 
+/// Room around a view's drawn extent for ink that leaves its box (a glyph's overhang, antialiasing).
+constexpr double kGroupMarginPoints = 8;
+
+/// Whether `view` draws only within its bounds by its class: a plain view, a label (its lines are cut to
+/// its width and height) or an image view whose picture fits it by its mode.
+bool drawsWithinBounds(const ui::View& view) {
+    if (view.layer().mask || !view.layer().sublayers.empty())
+        return false;
+    if (tabHost(const_cast<ui::View&>(view)) != nullptr)
+        return false;  // the tab bar is drawn with it
+    if (typeid(view) == typeid(ui::View) || typeid(view) == typeid(ui::Label))
+        return true;
+    if (typeid(view) == typeid(ui::ImageView)) {
+        const auto mode = view.contentMode;
+        return mode == ui::View::ContentMode::ScaleToFill || mode == ui::View::ContentMode::ScaleAspectFit;
+    }
+    return false;
+}
+
+/// What `view` and its subviews can draw on, in its bounds' coordinates, when that is known without
+/// drawing; nothing otherwise (a transform, a class that may draw beyond its box, a layer of its own).
+std::optional<Rect> drawnExtent(const ui::View& view) {
+    const Rect b = view.bounds();
+    if (!view.clipsToBounds() && !drawsWithinBounds(view))
+        return std::nullopt;
+    if (view.clipsToBounds() && !view.layer().mask && view.layer().sublayers.empty())
+        return b;
+    double x0 = b.x(), y0 = b.y(), x1 = b.maxX(), y1 = b.maxY();
+    for (const auto& sub : view.subviews()) {
+        if (!sub || !shows(*sub))
+            continue;
+        if (!sub->layer().transform.isIdentity())
+            return std::nullopt;
+        const auto inner = drawnExtent(*sub);
+        if (!inner)
+            return std::nullopt;
+        const Rect f = sub->frame();
+        const Rect sb = sub->bounds();
+        x0 = std::min(x0, inner->x() - sb.x() + f.x());
+        y0 = std::min(y0, inner->y() - sb.y() + f.y());
+        x1 = std::max(x1, inner->maxX() - sb.x() + f.x());
+        y1 = std::max(y1, inner->maxY() - sb.y() + f.y());
+    }
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+/// Starts the group a view at partial alpha is drawn into. Cairo sizes a group by the clip, so unbounded
+/// it is a surface of the whole screen (4 MB at 750×1334) allocated, cleared and composited every frame;
+/// where the view's drawing is known to stay in a box, the group is cut to that box.
+void pushViewGroup(cairo_t* cr, const ui::View& view) {
+    if (auto extent = drawnExtent(view)) {
+        const double m = kGroupMarginPoints;
+        cairo_rectangle(cr, extent->x() - m, extent->y() - m, extent->width() + 2 * m,
+                        extent->height() + 2 * m);
+        cairo_clip(cr);
+    }
+    cairo_push_group(cr);
+}
+
 }  // namespace
 
 void paintDetached(const Paint& paint, ui::View& view, ui::Point origin) {
@@ -903,7 +964,7 @@ void paintView(const Paint& paint, ui::View& view) {
         cairo_translate(cr, 0, bar->translationY);
     const bool group = view.alpha() < 0.999;
     if (group)
-        cairo_push_group(cr);
+        pushViewGroup(cr, view);
 
     const Rect b = view.bounds();
     // Scroll views clip their content, as on the phone; so does the carousel, which pages like one.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -243,6 +244,66 @@ TEST_F(ImageCacheTest, StoredAndRemovedImagesAndTheSharedCachesFolder) {
     EXPECT_EQ(cache.imageFromMemoryCache("http://cdn.example.com/y.png"), nullptr);
 
     EXPECT_EQ(ImageCache::shared().diskCachePath(), fs::path(home.path()) / "Library/Caches/WebImageCache");
+}
+
+TEST_F(ImageCacheTest, KeepsPicturesInMemoryWithinItsBudgetAndFindsOneStillHeld) {
+    // Pictures of `bytes` bytes: a PNG's header, then what its data would be.
+    auto picture = [](std::size_t bytes) {
+        std::string data = test::pngBytes(8, 8);
+        data.resize(std::max(bytes, data.size()), '\0');
+        return std::make_shared<const WebImage>(*WebImage::decode(std::move(data)));
+    };
+    auto address = [](int i) { return "http://cdn.example.com/" + std::to_string(i) + ".png"; };
+    const std::size_t size = 100;
+    cache.setMaxMemoryBytes(2 * size);
+    for (int i = 0; i < 3; ++i)
+        cache.storeImage(picture(size), address(i), false);
+    EXPECT_EQ(cache.memoryBytes(), 2 * size);
+    EXPECT_EQ(cache.imageFromMemoryCache(address(0)), nullptr) << "the least recently used, held by nothing";
+    ASSERT_NE(cache.imageFromMemoryCache(address(1)), nullptr);
+    ASSERT_NE(cache.imageFromMemoryCache(address(2)), nullptr);
+
+    // A picture an image view holds is let go by the cache, but found again, the same one.
+    const auto held = picture(size);
+    cache.storeImage(held, address(3), false);
+    cache.storeImage(picture(size), address(4), false);
+    cache.storeImage(picture(size), address(5), false);
+    EXPECT_EQ(cache.memoryBytes(), 2 * size);
+    EXPECT_EQ(cache.imageFromMemoryCache(address(3)), held);
+    EXPECT_EQ(cache.memoryBytes(), 2 * size) << "kept again, another let go";
+    EXPECT_EQ(cache.imageFromMemoryCache(address(4)), nullptr);
+
+    // A picture over the whole budget is kept while it is the one used last.
+    const auto large = picture(5 * size);
+    cache.storeImage(large, address(6), false);
+    EXPECT_EQ(cache.memoryBytes(), large->data.size());
+    EXPECT_EQ(cache.imageFromMemoryCache(address(6)), large);
+
+    // Removed, or the memory cleared: not found, though still held.
+    cache.removeImage(address(6));
+    EXPECT_EQ(cache.imageFromMemoryCache(address(6)), nullptr);
+    cache.clearMemory();
+    EXPECT_EQ(cache.imageFromMemoryCache(address(3)), nullptr);
+    EXPECT_EQ(cache.memoryBytes(), 0u);
+}
+
+TEST_F(ImageCacheTest, APictureLetGoFromMemoryLoadsAgainFromDisk) {
+    const std::string first = server.url("/first.png");
+    const std::string second = server.url("/second.png");
+    server.reply("/first.png", TestServer::Reply::bytes(test::pngBytes(8, 8), "image/png"));
+    server.reply("/second.png", TestServer::Reply::bytes(test::pngBytes(9, 9), "image/png"));
+    cache.setMaxMemoryBytes(1);
+    auto loaded = load(first);
+    ASSERT_TRUE(waitFor(loaded));
+    ASSERT_NE(loaded->image, nullptr);
+    loaded->image.reset();
+    auto other = load(second);
+    ASSERT_TRUE(waitFor(other));
+    auto again = load(first);
+    ASSERT_TRUE(waitFor(again));
+    ASSERT_NE(again->image, nullptr);
+    EXPECT_EQ(again->type, ImageCacheType::Disk);
+    EXPECT_EQ(again->image->width, 8);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/render/Picture.h"
@@ -67,6 +69,50 @@ TEST(ImageStoreTest, APictureLargerThanTheBudgetIsStillDrawnAndBytesThatAreNoPic
     EXPECT_EQ(store.surfaceOf(garbage), nullptr);
     EXPECT_EQ(store.pictureSize(garbage), std::nullopt);
     EXPECT_EQ(store.pictureSize(nullptr), std::nullopt);
+}
+
+TEST(ImageStoreTest, MeasuresPicturesFromTheirHeadersWithoutDecodingThem) {
+    const std::string png = Picture(37, 21, 1, std::vector<std::uint32_t>(37 * 21, 0xFF808080u)).pngBytes();
+    // A JPEG's frame header may come after other segments, and fill bytes may stand before a marker.
+    const std::string app0("\xFF\xE0\x00\x06JFIF", 8);
+    const std::string baseline("\xFF\xC0\x00\x0B\x08\x00\x15\x00\x25\x01\x01", 11);
+    const std::string progressive("\xFF\xFF\xC2\x00\x0B\x08\x01\x00\x02\x00\x01\x01", 12);
+    const std::string huffman("\xFF\xC4\x00\x04\x00\x00", 6);
+    const std::string soi("\xFF\xD8", 2);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<ui::Size> size;
+    };
+    const Case cases[] = {
+        {"png", png, ui::Size{37, 21}},
+        {"png cut in its header", png.substr(0, 20), std::nullopt},
+        {"jpeg, baseline after APP0", soi + app0 + baseline, ui::Size{37, 21}},
+        {"jpeg, progressive after a table and fill", soi + huffman + progressive, ui::Size{512, 256}},
+        {"jpeg cut before its frame", soi + app0, std::nullopt},
+        {"jpeg with a broken segment length", soi + std::string("\xFF\xE0\x00\x01", 4) + baseline,
+         std::nullopt},
+        {"jpeg of no width", soi + std::string("\xFF\xC0\x00\x0B\x08\x00\x15\x00\x00\x01\x01", 11),
+         std::nullopt},
+        {"other bytes", "not a picture at all", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ImageStore::headerSize(c.bytes), c.size) << c.what;
+
+    // The store measures by the header alone: nothing is decoded until the picture is drawn.
+    ImageStore store;
+    const auto image = ui::Image::imageWithData(png);
+    EXPECT_EQ(store.pictureSize(image), (ui::Size{37, 21}));
+    EXPECT_FALSE(store.keepsDecoded(image));
+    EXPECT_EQ(store.decodedBytes(), 0u);
+    EXPECT_NE(store.surfaceOf(image), nullptr);
+    EXPECT_TRUE(store.keepsDecoded(image));
+
+    // A sound header over damaged bytes: measured, then found to be no picture when decoded.
+    const auto damaged = ui::Image::imageWithData(png.substr(0, 40));
+    EXPECT_EQ(store.pictureSize(damaged), (ui::Size{37, 21}));
+    EXPECT_EQ(store.surfaceOf(damaged), nullptr);
+    EXPECT_EQ(store.pictureSize(damaged), std::nullopt);
 }
 
 }  // namespace

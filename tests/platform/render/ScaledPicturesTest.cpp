@@ -70,8 +70,12 @@ TEST(ScaledPicturesTest, StaysWithinItsBudgetDroppingTheLeastRecentlyDrawn) {
     EXPECT_EQ(pictures.scaled(images[0], sources.source(0), 50, 50), first);
     EXPECT_EQ(pictures.count(), 4u) << "the budget is used, not left empty";
 
-    // One copy larger than a quarter of the budget is not kept: the caller scales as it draws.
-    EXPECT_EQ(pictures.scaled(images[1], sources.source(1), 51, 51), nullptr);
+    // One copy larger than half the budget is not kept: the caller scales as it draws. Up to half, it is,
+    // and the others make room for it.
+    EXPECT_EQ(pictures.scaled(images[1], sources.source(1), 71, 71), nullptr);
+    ASSERT_NE(pictures.scaled(images[1], sources.source(1), 70, 70), nullptr);
+    EXPECT_LE(pictures.bytes(), std::size_t{4 * 50 * 50 * 4});
+    EXPECT_EQ(pictures.find(images[0], 50, 50), first) << "the most recently drawn stays";
     EXPECT_EQ(pictures.scaled(images[1], sources.source(1), 0, 20), nullptr) << "an empty size";
     EXPECT_LE(pictures.count(), 4u);
 }

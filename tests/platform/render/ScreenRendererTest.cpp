@@ -1,3 +1,4 @@
+#include "platform/render/ImageStore.h"
 #include "platform/render/ScreenRenderer.h"
 
 #include <gtest/gtest.h>
@@ -292,6 +293,19 @@ TEST_F(ScreenRendererTest, AnImageViewShowsItsPicturesColours) {
     }
 }
 
+TEST_F(ScreenRendererTest, APictureDamagedPastItsHeaderShowsAsBytesThatAreNoPicture) {
+    // Pictures are measured from their headers; one whose header the encoder wrote is measured right.
+    EXPECT_EQ(ImageStore::headerSize(solidJpeg(37, 21, 30, 90, 200)), (ui::Size{37, 21}));
+
+    auto view = ui::ImageView::create(Rect(50, 300, 100, 80));
+    screen().addSubview(view);
+    view->setImage(ui::Image::imageWithData("not a picture at all"));
+    const Picture noPicture = render();
+    view->setImage(ui::Image::imageWithData(solidPng(40, 40, 0xFFE03020).substr(0, 40)));
+    EXPECT_EQ(render().pixels(), noPicture.pixels()) << "the frame that finds it damaged";
+    EXPECT_EQ(render().pixels(), noPicture.pixels()) << "the frames after";
+}
+
 /// A picture whose left half is red and right half blue, in premultiplied ARGB.
 std::string halvesPng(int w, int h) {
     std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w * h));
@@ -379,6 +393,45 @@ TEST_F(ScreenRendererTest, HalfTransparentViewsBlendWithWhatIsBehind) {
     view->setAlpha(0.5);
     screen().addSubview(view);
     EXPECT_TRUE(near(render().pixelAtPoint(140, 140), 255, 128, 128, 4));
+}
+
+TEST_F(ScreenRendererTest, AHalfTransparentViewBlendsWhatItsSubviewsDrawBeyondItsBounds) {
+    // The group a half-transparent view is drawn into is cut to what its views can draw on: whatever
+    // they draw outside the view's own box must still show, blended.
+    struct Case {
+        const char* what;
+        ui::Point probe;
+        std::function<void(ui::View& parent)> fill;
+    };
+    const Case cases[] = {
+        {"a child beyond its bounds",
+         {60, 60},
+         [](ui::View& p) { p.addSubview(colouredView(Rect(-60, -60, 40, 40), Color::redColor())); }},
+        {"a grandchild beyond both",
+         {215, 215},
+         [](ui::View& p) {
+             auto child = ui::View::create(Rect(0, 0, 20, 20));
+             child->addSubview(colouredView(Rect(100, 100, 30, 30), Color::redColor()));
+             p.addSubview(child);
+         }},
+        {"a picture wider than its image view",
+         {30, 110},
+         [](ui::View& p) {
+             auto image = ui::ImageView::create(Rect(0, 0, 20, 20));
+             image->contentMode = ui::View::ContentMode::Center;
+             image->setImage(ui::Image::imageWithData(solidPng(200, 20, 0xFFFF0000)));
+             p.addSubview(image);
+         }},
+    };
+    for (const auto& c : cases) {
+        auto parent = ui::View::create(Rect(100, 100, 80, 80));
+        c.fill(*parent);
+        screen().addSubview(parent);
+        EXPECT_TRUE(near(render().pixelAtPoint(c.probe.x, c.probe.y), 255, 0, 0)) << c.what << ": opaque";
+        parent->setAlpha(0.5);
+        EXPECT_TRUE(near(render().pixelAtPoint(c.probe.x, c.probe.y), 255, 128, 128, 4)) << c.what;
+        parent->removeFromSuperview();
+    }
 }
 
 TEST_F(ScreenRendererTest, AClippedChildLeavesNothingOutsideItsParent) {
