@@ -243,9 +243,12 @@ TEST_F(AppCommandsTest, ARowBelowTheVisiblePartIsScrolledIntoViewBeforeItIsTappe
     screen->table->reloadData();
     loop().runUntilIdle();
     auto& table = *screen->table;
-    // The row's text (what `tap` touches) lies within the visible part.
+    // The row is built and its text (what `tap` touches) lies within the visible part.
     auto shown = [&table](long row) {
-        const ui::Label& text = table.cellForRowAtIndexPath(ui::IndexPath{0, row})->textLabel();
+        auto cell = table.cellForRowAtIndexPath(ui::IndexPath{0, row});
+        if (!cell)
+            return false;
+        const ui::Label& text = cell->textLabel();
         const Rect rect = text.convertRectToView(text.bounds(), &table);
         return rect.minY() >= table.contentOffset().y - 1e-9 &&
                rect.maxY() <= table.contentOffset().y + table.bounds().height() + 1e-9;
