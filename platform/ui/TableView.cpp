@@ -120,6 +120,7 @@ double TableView::effectiveFooterHeight(const Section& s) const {
 
 void TableView::queryStructure() {
     sections_.clear();
+    sectionsWithViews_ = 0;
     if (dataSource_ == nullptr) {
         computePositions();
         return;
@@ -137,6 +138,8 @@ void TableView::queryStructure() {
 
 void TableView::querySection(long s) {
     Section& sec = sections_[static_cast<std::size_t>(s)];
+    if (sec.headerView || sec.footerView)
+        --sectionsWithViews_;
     sec.headerTitle = dataSource_->titleForHeaderInSection(*this, s);
     sec.footerTitle = dataSource_->titleForFooterInSection(*this, s);
     if (delegate_ != nullptr) {
@@ -145,6 +148,8 @@ void TableView::querySection(long s) {
         sec.headerView = delegate_->viewForHeaderInSection(*this, s);
         sec.footerView = delegate_->viewForFooterInSection(*this, s);
     }
+    if (sec.headerView || sec.footerView)
+        ++sectionsWithViews_;
     sec.rowHeights.assign(static_cast<std::size_t>(sec.rows), rowHeight);
     for (long r = 0; r < sec.rows; ++r) {
         if (delegate_ != nullptr) {
@@ -225,10 +230,19 @@ void TableView::arrange() {
     // A plain table's header and footer views float over the cells of other sections.
     const bool floating = style_ == Style::Plain;
     std::vector<std::shared_ptr<View>> sectionViews;
-    // Only the rows in view have cells: walk those (in index path order) rather than every row.
+    // Only the rows in view have cells: walk those (in index path order) rather than every row, and the
+    // sections only when some have views of their own.
     const CellMap& shown = cells_.shown();
     auto cell = shown.begin();
-    for (std::size_t s = 0; s < sections_.size(); ++s) {
+    if (sectionsWithViews_ == 0) {
+        for (; cell != shown.end(); ++cell) {
+            if (!hasRow(cell->first))
+                continue;
+            cell->second->setFrame(rectForRowAtIndexPath(cell->first));
+            wanted.push_back(cell->second);
+        }
+    }
+    for (std::size_t s = 0; s < sections_.size() && sectionsWithViews_ > 0; ++s) {
         const Section& sec = sections_[s];
         const auto section = static_cast<long>(s);
         if (sec.headerView)
@@ -271,10 +285,13 @@ std::set<IndexPath> TableView::rowsInView() const {
         return rows;
     const double top = area.minY();
     const double bottom = area.maxY();
-    for (std::size_t s = 0; s < sections_.size(); ++s) {
+    // Sections lie in order too: start at the first that reaches the area.
+    const auto firstSection = std::lower_bound(sections_.begin(), sections_.end(), top,
+                                               [](const Section& sec, double y) { return sec.bottom < y; });
+    for (auto s = static_cast<std::size_t>(firstSection - sections_.begin()); s < sections_.size(); ++s) {
         const Section& sec = sections_[s];
-        if (sec.bottom < top || sec.top > bottom)
-            continue;
+        if (sec.top > bottom)
+            break;
         // Rows lie in order: the first that reaches the area, then on until one starts below it.
         auto first = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), top);
         if (first != sec.rowTops.begin())

@@ -235,6 +235,8 @@ class TableView : public ScrollView {
     std::set<IndexPath> pendingRows_;
     std::set<long> pendingSections_;
     bool needsReload_ = true;
+    // How many sections have a header or footer view (the others need no walk when views are placed).
+    long sectionsWithViews_ = 0;
     // Rows are being brought in or out; a move of the list meanwhile is looked at once they are.
     bool bringingRowsIn_ = false;
     bool lookAgain_ = false;
