@@ -1,6 +1,8 @@
 #include "platform/ui/ScreenDriver.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 
 #include "platform/ui/AlertView.h"
@@ -74,19 +76,27 @@ void dumpTable(const TableView& table, int depth, std::string& out) {
         dumpTree(*v, d, out);
     };
     list(table.tableHeaderView(), depth);
+    // Only the rows in view are built, and only they are listed, with the sections around them.
+    std::map<long, std::vector<long>> built;
+    for (const IndexPath& p : table.indexPathsForVisibleRows())
+        built[p.section].push_back(p.row);
+    const Rect b = table.bounds();
+    const Rect around(b.x(), b.y() - b.height() / 2, b.width(), b.height() * 2);
     for (long section = 0; section < table.numberOfSections(); ++section) {
+        const auto rows = built.find(section);
+        const Rect sec = table.rectForSection(section);
+        if (rows == built.end() && (sec.maxY() < around.minY() || sec.minY() > around.maxY()))
+            continue;
         std::string head = "section " + std::to_string(section);
         if (auto title = table.headerTitle(section); title && !title->empty())
             head += " \"" + *title + "\"";
         dumpLine(depth, head, out);
         list(table.headerView(section), depth + 1);
-        for (long row = 0; row < table.numberOfRowsInSection(section); ++row) {
+        for (long row : rows == built.end() ? std::vector<long>{} : rows->second) {
             IndexPath p{section, row};
             auto cell = table.cellForRowAtIndexPath(p);
-            if (!cell) {
-                dumpLine(depth + 1, p.describe() + " (off screen)", out);
+            if (!cell)
                 continue;
-            }
             listed.insert(cell.get());
             if (cell->isHidden() || cell->alpha() <= 0.01)
                 continue;
@@ -207,6 +217,55 @@ void ScreenDriver::scrollIntoView(View* view) {
         if (offset != bounds.origin)
             list->setContentOffset(offset, false);
     }
+}
+
+namespace {
+
+/// Moves `list` a screen at a time down to its end, then from its top back to `start`, until `shows`
+/// holds; back at `start` when it never does.
+bool seekThroughList(ScrollView& list, const std::function<bool()>& shows) {
+    const Point start = list.contentOffset();
+    const double least = list.minimumContentOffset().y;
+    const double most = std::max(least, list.maximumContentOffset().y);
+    const double screen =
+        std::max(1.0, list.bounds().height() - list.contentInset.top - list.contentInset.bottom);
+    auto moveTo = [&](double y) {
+        list.setContentOffset(Point{start.x, y}, false);
+        list.layoutIfNeeded();
+        return shows();
+    };
+    for (double y = start.y; y < most;) {
+        y = std::min(most, y + screen);
+        if (moveTo(y))
+            return true;
+    }
+    for (double y = least; y < start.y; y = std::min(start.y, y + screen)) {
+        if (moveTo(y))
+            return true;
+    }
+    list.setContentOffset(start, false);
+    return false;
+}
+
+}  // namespace
+
+bool ScreenDriver::scrollListsUntil(const std::function<bool()>& shows) {
+    if (shows())
+        return true;
+    if (alertUp())
+        return false;
+    // Held: scrolling runs the screens' scroll handlers, which may take a list off screen.
+    std::vector<std::shared_ptr<TableView>> tables;
+    for (View* v : findViews([](const View& v) { return dynamic_cast<const TableView*>(&v) != nullptr; })) {
+        auto* table = static_cast<TableView*>(v);
+        if (table->scrollEnabled && table->bounds().height() > 0 && withinEveryAncestor(*table))
+            tables.push_back(std::static_pointer_cast<TableView>(table->shared_from_this()));
+    }
+    for (auto& table : tables) {
+        if (onScreen(table.get()) && seekThroughList(*table, shows))
+            return true;
+    }
+    return false;
 }
 
 bool ScreenDriver::tap(View* view) {

@@ -50,6 +50,12 @@ class ScreenDriver {
     /// Scrolls every list around `view` the least that shows it, as a finger brings a row into view before
     /// it taps: within what the list's content insets leave clear of the bars, as much of it as fits.
     static void scrollIntoView(View* view);
+    /// Looks through the tables on screen for what `shows` wants, as a shopper scrolls: when `shows` does
+    /// not hold already, each table that can scroll is moved a screen at a time from where it is to its
+    /// end, then from its top back to where it was, so its rows come in through the table. A table where
+    /// `shows` holds is left scrolled there; the others go back to where they were. Returns whether it
+    /// holds.
+    static bool scrollListsUntil(const std::function<bool()>& shows);
     /// Taps row `indexPath` of `table` (the delegate hears the selection as from a finger).
     static bool tapRow(TableView* table, const IndexPath& indexPath);
     /// Taps item `indexPath` of `collection` (the delegate hears the selection as from a finger).

@@ -41,7 +41,7 @@ void TableView::setTableHeaderView(std::shared_ptr<View> view) {
     }
     tableHeaderView_ = std::move(view);
     computePositions();
-    arrange();
+    showRowsInView();
 }
 
 void TableView::setTableFooterView(std::shared_ptr<View> view) {
@@ -50,7 +50,7 @@ void TableView::setTableFooterView(std::shared_ptr<View> view) {
     }
     tableFooterView_ = std::move(view);
     computePositions();
-    arrange();
+    showRowsInView();
 }
 
 void TableView::registerClassForCellReuseIdentifier(CellFactory factory, const std::string& identifier) {
@@ -120,6 +120,7 @@ double TableView::effectiveFooterHeight(const Section& s) const {
 
 void TableView::queryStructure() {
     sections_.clear();
+    sectionsWithViews_ = 0;
     if (dataSource_ == nullptr) {
         computePositions();
         return;
@@ -137,6 +138,8 @@ void TableView::queryStructure() {
 
 void TableView::querySection(long s) {
     Section& sec = sections_[static_cast<std::size_t>(s)];
+    if (sec.headerView || sec.footerView)
+        --sectionsWithViews_;
     sec.headerTitle = dataSource_->titleForHeaderInSection(*this, s);
     sec.footerTitle = dataSource_->titleForFooterInSection(*this, s);
     if (delegate_ != nullptr) {
@@ -145,6 +148,8 @@ void TableView::querySection(long s) {
         sec.headerView = delegate_->viewForHeaderInSection(*this, s);
         sec.footerView = delegate_->viewForFooterInSection(*this, s);
     }
+    if (sec.headerView || sec.footerView)
+        ++sectionsWithViews_;
     sec.rowHeights.assign(static_cast<std::size_t>(sec.rows), rowHeight);
     for (long r = 0; r < sec.rows; ++r) {
         if (delegate_ != nullptr) {
@@ -225,17 +230,30 @@ void TableView::arrange() {
     // A plain table's header and footer views float over the cells of other sections.
     const bool floating = style_ == Style::Plain;
     std::vector<std::shared_ptr<View>> sectionViews;
-    for (std::size_t s = 0; s < sections_.size(); ++s) {
+    // Only the rows in view have cells: walk those (in index path order) rather than every row, and the
+    // sections only when some have views of their own.
+    const CellMap& shown = cells_.shown();
+    auto cell = shown.begin();
+    if (sectionsWithViews_ == 0) {
+        for (; cell != shown.end(); ++cell) {
+            if (!hasRow(cell->first))
+                continue;
+            cell->second->setFrame(rectForRowAtIndexPath(cell->first));
+            wanted.push_back(cell->second);
+        }
+    }
+    for (std::size_t s = 0; s < sections_.size() && sectionsWithViews_ > 0; ++s) {
         const Section& sec = sections_[s];
+        const auto section = static_cast<long>(s);
         if (sec.headerView)
             (floating ? sectionViews : wanted).push_back(sec.headerView);
-        for (long r = 0; r < sec.rows; ++r) {
-            const IndexPath p{static_cast<long>(s), r};
-            auto cell = cells_.cellAt(p);
-            if (!cell)
+        while (cell != shown.end() && cell->first.section < section)
+            ++cell;
+        for (; cell != shown.end() && cell->first.section == section; ++cell) {
+            if (!hasRow(cell->first))
                 continue;
-            cell->setFrame(rectForRowAtIndexPath(p));
-            wanted.push_back(cell);
+            cell->second->setFrame(rectForRowAtIndexPath(cell->first));
+            wanted.push_back(cell->second);
         }
         if (sec.footerView)
             (floating ? sectionViews : wanted).push_back(sec.footerView);
@@ -251,6 +269,82 @@ void TableView::arrange() {
     cells_.place(*this, std::move(wanted));
 }
 
+Rect TableView::areaInView() const {
+    const Rect b = bounds();
+    if (b.height() <= 0 || b.width() <= 0)
+        return Rect();
+    // Half a screen more above and below, so a drag does not show a gap before its rows come in.
+    const double margin = b.height() / 2;
+    return Rect(b.x(), b.y() - margin, b.width(), b.height() + 2 * margin);
+}
+
+std::set<IndexPath> TableView::rowsInView() const {
+    std::set<IndexPath> rows;
+    const Rect area = areaInView();
+    if (area.height() <= 0)
+        return rows;
+    const double top = area.minY();
+    const double bottom = area.maxY();
+    // Sections lie in order too: start at the first that reaches the area.
+    const auto firstSection = std::lower_bound(sections_.begin(), sections_.end(), top,
+                                               [](const Section& sec, double y) { return sec.bottom < y; });
+    for (auto s = static_cast<std::size_t>(firstSection - sections_.begin()); s < sections_.size(); ++s) {
+        const Section& sec = sections_[s];
+        if (sec.top > bottom)
+            break;
+        // Rows lie in order: the first that reaches the area, then on until one starts below it.
+        auto first = std::upper_bound(sec.rowTops.begin(), sec.rowTops.end(), top);
+        if (first != sec.rowTops.begin())
+            --first;
+        for (auto r = static_cast<std::size_t>(first - sec.rowTops.begin()); r < sec.rowTops.size(); ++r) {
+            const double rowTop = sec.rowTops[r];
+            if (rowTop > bottom)
+                break;
+            if (rowTop + shownHeight(sec.rowHeights[r]) >= top)
+                rows.insert(IndexPath{static_cast<long>(s), static_cast<long>(r)});
+        }
+    }
+    std::erase_if(rows, [this](const IndexPath& p) { return offScreen_.count(p) != 0; });
+    return rows;
+}
+
+void TableView::showRowsInView() {
+    if (bringingRowsIn_) {
+        // A data source or delegate moved the list while rows came in: look again when they are in.
+        lookAgain_ = true;
+        return;
+    }
+    auto keep = sharedView();
+    bringingRowsIn_ = true;
+    for (int round = 0; round < 3; ++round) {
+        lookAgain_ = false;
+        const std::set<IndexPath> wanted = rowsInView();
+        // Rows leaving give their cells to the pool first, so the rows coming in reuse them.
+        std::vector<std::pair<IndexPath, std::shared_ptr<TableViewCell>>> leaving;
+        for (const auto& [p, cell] : cells_.shown()) {
+            if (wanted.count(p) == 0)
+                leaving.emplace_back(p, cell);
+        }
+        for (const auto& [p, cell] : leaving) {
+            cells_.shown().erase(p);
+            recycle(cell, p);
+        }
+        std::set<IndexPath> coming;
+        for (const IndexPath& p : wanted) {
+            if (cells_.shown().count(p) == 0)
+                coming.insert(p);
+        }
+        if (!coming.empty())
+            fill(coming, {});
+        if (!leaving.empty() || !coming.empty())
+            arrange();
+        if (!lookAgain_)
+            break;
+    }
+    bringingRowsIn_ = false;
+    lookAgain_ = false;
+}
+
 void TableView::placeSectionViews() {
     for (std::size_t s = 0; s < sections_.size(); ++s) {
         const Section& sec = sections_[s];
@@ -264,6 +358,7 @@ void TableView::placeSectionViews() {
 void TableView::contentOffsetDidChange() {
     if (style_ == Style::Plain)
         placeSectionViews();
+    showRowsInView();
 }
 
 void TableView::reloadData() {
@@ -277,15 +372,27 @@ void TableView::reloadData() {
     }
     selected_.clear();
     CellMap before = std::exchange(cells_.shown(), {});
+    const bool outer = !std::exchange(bringingRowsIn_, true);
     queryStructure();
     std::erase_if(offScreen_, [this](const IndexPath& p) { return !hasRow(p); });
-    std::set<IndexPath> rows;
-    for (long s = 0; s < numberOfSections(); ++s) {
-        for (long r = 0; r < numberOfRowsInSection(s); ++r)
-            rows.insert(IndexPath{s, r});
+    const std::set<IndexPath> rows = rowsInView();
+    // Cells of rows now out of view go to the pool first, so the rows in view can reuse them.
+    for (auto it = before.begin(); it != before.end();) {
+        if (rows.count(it->first) == 0) {
+            auto [p, cell] = *it;
+            it = before.erase(it);
+            recycle(cell, p);
+        } else {
+            ++it;
+        }
     }
     fill(rows, std::move(before));
     arrange();
+    if (outer) {
+        bringingRowsIn_ = false;
+        if (std::exchange(lookAgain_, false))
+            showRowsInView();
+    }
 }
 
 void TableView::applyUpdate(const Remap& remap, const std::set<IndexPath>& refill,
@@ -344,17 +451,38 @@ void TableView::finishUpdate() {
     }
     std::erase_if(offScreen_, [this](const IndexPath& p) { return !hasRow(p); });
     std::erase_if(selected_, [this](const IndexPath& p) { return !hasRow(p); });
-    std::set<IndexPath> rows;
-    for (long s = 0; s < numberOfSections(); ++s) {
-        for (long r = 0; r < numberOfRowsInSection(s); ++r) {
-            if (shown.count(IndexPath{s, r}) == 0)
-                rows.insert(IndexPath{s, r});
-        }
-    }
     pendingRows_.clear();
     pendingSections_.clear();
+    const bool outer = !std::exchange(bringingRowsIn_, true);
+    std::set<IndexPath> rows = rowsInView();
+    // Rows the update moved out of view leave; of the rest, only those without a cell are asked for.
+    std::vector<std::pair<IndexPath, std::shared_ptr<TableViewCell>>> leaving;
+    for (auto it = shown.begin(); it != shown.end();) {
+        if (rows.count(it->first) == 0) {
+            leaving.emplace_back(*it);
+            it = shown.erase(it);
+        } else {
+            rows.erase(it->first);
+            ++it;
+        }
+    }
+    for (auto it = before.begin(); it != before.end();) {
+        if (rows.count(it->first) == 0) {
+            leaving.emplace_back(*it);
+            it = before.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const auto& [p, cell] : leaving)
+        recycle(cell, p);
     fill(rows, std::move(before));
     arrange();
+    if (outer) {
+        bringingRowsIn_ = false;
+        if (std::exchange(lookAgain_, false))
+            showRowsInView();
+    }
 }
 
 void TableView::beginUpdates() {
@@ -406,12 +534,10 @@ bool TableView::appendSections(long first, long count) {
             std::max(0L, dataSource_->numberOfRowsInSection(*this, s));
         querySection(s);
     }
+    const bool outer = !std::exchange(bringingRowsIn_, true);
     computePositions(static_cast<std::size_t>(first));
-    std::set<IndexPath> rows;
-    for (long s = first; s < first + count; ++s) {
-        for (long r = 0; r < numberOfRowsInSection(s); ++r)
-            rows.insert(IndexPath{s, r});
-    }
+    std::set<IndexPath> rows = rowsInView();
+    std::erase_if(rows, [first](const IndexPath& p) { return p.section < first; });
     fill(rows, {});
     // The rows above keep their frames and places: only the new sections' views are placed, below the
     // table's footer. A plain table's section views float over every section and are placed with all.
@@ -443,6 +569,12 @@ bool TableView::appendSections(long first, long count) {
     }
     if (floating || !cells_.insertPlaced(*this, tableFooterView_.get(), added))
         arrange();
+    if (outer) {
+        bringingRowsIn_ = false;
+        // The content grew below: rows above that the pulled offset moved out of view leave now.
+        lookAgain_ = false;
+        showRowsInView();
+    }
     return true;
 }
 
@@ -749,8 +881,7 @@ void TableView::scrollRowOutOfView(IndexPath indexPath) {
 void TableView::scrollRowIntoView(IndexPath indexPath) {
     if (!hasRow(indexPath) || offScreen_.erase(indexPath) == 0)
         return;
-    fill({indexPath}, {});
-    arrange();
+    showRowsInView();
 }
 
 void TableView::layoutSubviews() {
@@ -760,6 +891,7 @@ void TableView::layoutSubviews() {
     }
     computePositions();
     arrange();
+    showRowsInView();
 }
 
 std::string TableView::describe() const {

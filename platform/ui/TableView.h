@@ -22,19 +22,26 @@ namespace platform::ui {
 /// A list of sections and rows, asked of a data source and a delegate (neither owned; whoever sets
 /// them clears them before they go).
 ///
-/// Shown cells. The headless table treats every row as on screen: `reloadData` asks the data source for
-/// every row (count, heights, then each cell followed by `willDisplayCell`). The table keeps a map of the
-/// cell it shows at each index path, and keeps it through a reload: while the data source fills a row,
-/// `cellForRowAtIndexPath` of that row still answers the cell shown there before, and
-/// `dequeueReusableCellWithIdentifier` hands that same cell back (after `prepareForReuse`) when its
-/// identifier matches, so a refilled cell must reset every slot it shows. Cells no longer shown wait in a
-/// pool per identifier. Tests move rows off and back on screen with `scrollRowOutOfView` and
-/// `scrollRowIntoView`.
+/// Rows in view. Only the rows whose rect meets the area in view (the bounds at the content offset, and
+/// half a screen more above and below so a drag shows no gap) have cells, as on a phone: `reloadData` asks
+/// the data source for the count and every height (they make the content size), then for the cell of each
+/// row in that area followed by `willDisplayCell`. Scrolling (an offset set, a drag,
+/// `scrollToRowAtIndexPath`) brings rows entering the area in the same way, and sends the cells of rows
+/// leaving it into a pool per identifier after `didEndDisplayingCell`; the rows coming in take them from
+/// there. A table with no size yet shows no rows until it is laid out with one. `cellForRowAtIndexPath`,
+/// `visibleCells` and `indexPathsForVisibleRows` answer for the rows in view only; selection is kept by index
+/// path, so a selected row comes back selected.
+///
+/// The table keeps a map of the cell it shows at each index path, and keeps it through a reload: while the
+/// data source fills a row, `cellForRowAtIndexPath` of that row still answers the cell shown there before,
+/// and `dequeueReusableCellWithIdentifier` hands that same cell back (after `prepareForReuse`) when its
+/// identifier matches, so a refilled cell must reset every slot it shows. Tests can also hold a row out of
+/// view whatever the offset with `scrollRowOutOfView`, until `scrollRowIntoView`.
 ///
 /// Updates (reload, insert and delete of rows and sections) move the shown cells to their new index
-/// paths, ask again for every height and ask for the cells of the rows that changed. A data source whose
-/// counts disagree with an update is not trusted: rows without a cell are filled and cells without a row
-/// go to the pool, so nothing crashes and the table ends up showing what the data source says.
+/// paths, ask again for every height and ask for the cells of the rows in view that changed or came in. A
+/// data source whose counts disagree with an update is not trusted: rows without a cell are filled and cells
+/// without a row go to the pool, so nothing crashes and the table ends up showing what the data source says.
 ///
 /// Heights are stored exactly as returned (the smallest positive double stays distinct from 0) and lay
 /// out as returned, except that heights below 1e-6 (the screens' "none") take no room at all. A
@@ -155,9 +162,11 @@ class TableView : public ScrollView {
     bool swipeToDeleteRowAtIndexPath(IndexPath indexPath);
 
     void scrollToRowAtIndexPath(IndexPath indexPath, ScrollPosition position, bool animated);
-    /// Takes a row's cell off screen (`didEndDisplayingCell`, into the pool) as scrolling would.
+    /// Holds a row out of view whatever the offset: its cell leaves (`didEndDisplayingCell`, into the
+    /// pool) as scrolling would take it.
     void scrollRowOutOfView(IndexPath indexPath);
-    /// Brings a row taken off screen back: its cell is asked for again, then `willDisplayCell`.
+    /// Lets a row held out of view come back: when it lies in the area in view its cell is asked for
+    /// again, then `willDisplayCell`.
     void scrollRowIntoView(IndexPath indexPath);
 
     void layoutSubviews() override;
@@ -200,6 +209,11 @@ class TableView : public ScrollView {
     /// Asks the data source for the cells of `rows`; `before` holds the cells shown there until now.
     void fill(const std::set<IndexPath>& rows, CellMap before);
     void recycle(const std::shared_ptr<TableViewCell>& cell, IndexPath shownAt);
+    /// The part of the content that has cells (empty while the table has no size).
+    Rect areaInView() const;
+    std::set<IndexPath> rowsInView() const;
+    /// Brings in the rows that entered the area in view and sends out those that left it.
+    void showRowsInView();
     void arrange();
     /// Moves the section header and footer views to where they show.
     void placeSectionViews();
@@ -221,6 +235,11 @@ class TableView : public ScrollView {
     std::set<IndexPath> pendingRows_;
     std::set<long> pendingSections_;
     bool needsReload_ = true;
+    // How many sections have a header or footer view (the others need no walk when views are placed).
+    long sectionsWithViews_ = 0;
+    // Rows are being brought in or out; a move of the list meanwhile is looked at once they are.
+    bool bringingRowsIn_ = false;
+    bool lookAgain_ = false;
 };
 
 }  // namespace platform::ui

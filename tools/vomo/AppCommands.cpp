@@ -352,6 +352,13 @@ Outcome AppCommands::tap(const std::string& target) {
     settler_.waitFor(
         [&] {
             last = attempt();
+            // Not among the rows built: the shopper scrolls the lists looking for it.
+            if (last == Try::Absent && !ui::AlertView::frontAlert() && ScreenDriver::scrollListsUntil([&] {
+                    return !ScreenDriver::findViews([&](const View& v) {
+                                return calledBy(v, target);
+                            }).empty();
+                }))
+                last = attempt();
             return last == Try::Done;
         },
         patience_);
@@ -387,6 +394,8 @@ Outcome AppCommands::row(const Command& command) {
         return failed("no list on screen");
     if (path.section >= table->numberOfSections() || path.row >= table->numberOfRowsInSection(path.section))
         return failed("the list has no row " + path.describe());
+    // The row may not be built: the list scrolls to it first, then shows it clear of the bars.
+    table->scrollToRowAtIndexPath(path, ui::TableView::ScrollPosition::None, false);
     if (auto cell = table->cellForRowAtIndexPath(path))
         ScreenDriver::scrollIntoView(cell.get());
     return done(ScreenDriver::tapRow(table, path), "row " + path.describe() + " takes no tap");
@@ -408,9 +417,13 @@ Outcome AppCommands::type(const Command& command) {
     settler_.waitFor(
         [&] {
             auto tag = tagOf(name);
-            field = ScreenDriver::findView(
-                [&](const View& v) { return isTextInput(v) && (tag ? v.tag == *tag : calledBy(v, name)); });
-            return field != nullptr;
+            auto look = [&] {
+                field = ScreenDriver::findView([&](const View& v) {
+                    return isTextInput(v) && (tag ? v.tag == *tag : calledBy(v, name));
+                });
+                return field != nullptr;
+            };
+            return ScreenDriver::scrollListsUntil(look);
         },
         patience_);
     if (field == nullptr)
@@ -542,8 +555,9 @@ Outcome AppCommands::wait(const std::string& seconds) {
 Outcome AppCommands::see(const std::string& text) {
     const bool shown = settler_.waitFor(
         [&] {
-            return screen().find(text) != std::string::npos ||
-                   mall_.printout().find(text) != std::string::npos;
+            if (mall_.printout().find(text) != std::string::npos)
+                return true;
+            return ScreenDriver::scrollListsUntil([&] { return screen().find(text) != std::string::npos; });
         },
         patience_);
     return done(shown, "\"" + text + "\" is not on screen");

@@ -26,6 +26,7 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "tests/app/Common/CartFixture.h"
+#include "tests/support/RowInView.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ class ShoppingCartEditingTest : public vomo::test::CartFixture {
     }
     template <typename Cell>
     Cell& cellAt(IndexPath indexPath) {
-        auto cell = screen->mTableView->cellForRowAtIndexPath(indexPath);
+        auto cell = vomo::test::rowInView(*screen->mTableView, indexPath);
         EXPECT_NE(cell, nullptr);
         return dynamic_cast<Cell&>(*cell);
     }
@@ -546,11 +547,12 @@ TEST_F(ShoppingCartEditingTest, ClearingAShopAsksFirstAndSendsEveryGoodsOfIt) {
 
 TEST_F(ShoppingCartEditingTest, EditModeShowsTheDeleteButtonsUntilItIsEndedOrTheShopIsRedrawn) {
     openCart();
-    auto& edit = *cellAt<CartItemHeaderCell>({1, 0}).editBtn;
-    EXPECT_EQ(edit.accessibilityLabel, "编辑 青禾超市");
-    tapAndSettle(edit);
-    EXPECT_EQ(edit.currentTitle(), "完成");
-    EXPECT_EQ(edit.currentTitleColor(), platform::ui::Color::redColor());
+    // Asked again each time: looking at rows further down scrolls the shop's header out and back in.
+    auto edit = [this]() -> platform::ui::Button& { return *cellAt<CartItemHeaderCell>({1, 0}).editBtn; };
+    EXPECT_EQ(edit().accessibilityLabel, "编辑 青禾超市");
+    tapAndSettle(edit());
+    EXPECT_EQ(edit().currentTitle(), "完成");
+    EXPECT_EQ(edit().currentTitleColor(), platform::ui::Color::redColor());
     EXPECT_EQ(screen->recordEditBtnStatusdic["10"], "editing");
     for (long row = 1; row <= 3; ++row) {
         EXPECT_FALSE(goodsRow(1, row).deleteBtn->isHidden()) << row;
@@ -561,8 +563,8 @@ TEST_F(ShoppingCartEditingTest, EditModeShowsTheDeleteButtonsUntilItIsEndedOrThe
                      -CartItemFooterCell::kDeleteBtnWidth);
     EXPECT_TRUE(goodsRow(4, 5).deleteBtn->isHidden()) << "other shops stay as they were";
 
-    tapAndSettle(edit);
-    EXPECT_EQ(edit.currentTitle(), "编辑");
+    tapAndSettle(edit());
+    EXPECT_EQ(edit().currentTitle(), "编辑");
     EXPECT_EQ(screen->recordEditBtnStatusdic["10"], "noEditing");
     EXPECT_TRUE(goodsRow(1, 1).deleteBtn->isHidden());
     EXPECT_FALSE(cellAt<CartItemFooterCell>({1, 4}).settleAccountsBtn->isHidden());
@@ -573,7 +575,7 @@ TEST_F(ShoppingCartEditingTest, EditModeShowsTheDeleteButtonsUntilItIsEndedOrThe
                            {goods("P1", "椰子", 3, 1, "0", "S1"), goods("P2", "芒果", 1, 1, "0", "S1"),
                             goods("P3", "香蕉", 2, 1, "0", "S1")},
                            "30.00"));
-    tapAndSettle(edit);
+    tapAndSettle(edit());
     EXPECT_EQ(screen->recordEditBtnStatusdic["10"], "editing");
     tapAndSettle(*goodsRow(1, 2).checkBtn);
     EXPECT_EQ(cellAt<CartItemHeaderCell>({1, 0}).editBtn->currentTitle(), "编辑");

@@ -23,6 +23,7 @@
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/Shop/ShopFixture.h"
+#include "tests/support/RowInView.h"
 
 namespace {
 
@@ -102,14 +103,14 @@ class IndexActivityVCTest : public vomo::test::ShopFixture {
     }
     static std::shared_ptr<vomo::IndexActivityCell> goodsRow(IndexActivityVC& page, long section, long row) {
         return std::dynamic_pointer_cast<vomo::IndexActivityCell>(
-            page.mTableView->cellForRowAtIndexPath(IndexPath{section, row}));
+            vomo::test::rowInView(*page.mTableView, IndexPath{section, row}));
     }
     /// Each section's shop name and the goods ids of its rows, as the table shows them.
     static std::vector<std::string> shown(IndexActivityVC& page) {
         std::vector<std::string> out;
         for (long s = 1; s < page.mTableView->numberOfSections(); ++s) {
             auto header = std::dynamic_pointer_cast<vomo::IndexNormalCell>(
-                page.mTableView->cellForRowAtIndexPath(IndexPath{s, 0}));
+                vomo::test::rowInView(*page.mTableView, IndexPath{s, 0}));
             std::string line = header ? header->titileLbl->text() + ":" : std::string("?:");
             for (long r = 1; r < page.mTableView->numberOfRowsInSection(s); ++r) {
                 auto row = goodsRow(page, s, r);

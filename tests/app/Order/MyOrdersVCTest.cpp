@@ -21,6 +21,7 @@
 #include "platform/ui/ScreenDriver.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/Account/MyCentreFixture.h"
+#include "tests/support/RowInView.h"
 
 namespace {
 
@@ -149,7 +150,7 @@ class MyOrdersVCTest : public vomo::test::MyCentreFixture {
     }
     std::shared_ptr<vomo::OrderConfirmGoodsItemHeaderCell> header(long section) const {
         return std::dynamic_pointer_cast<vomo::OrderConfirmGoodsItemHeaderCell>(
-            screen->mTableView->cellForRowAtIndexPath(IndexPath{section, 1}));
+            vomo::test::rowInView(*screen->mTableView, IndexPath{section, 1}));
     }
     bool footerShown() const {
         return !platform::ui::RefreshAutoFooter::footerOf(*screen->mTableView)->isHidden();
@@ -255,22 +256,29 @@ TEST_F(MyOrdersVCTest, PagingFollowsHasNext) {
 TEST_F(MyOrdersVCTest, LoadMoreAppendsPageTwoAndATabSwitchAsksForTheOtherTab) {
     server.replyOnce(kOrdersPath, page(orders("A", 10), 1));
     server.replyOnce(kOrdersPath, page(orders("A", 10), 1));
-    server.replyOnce(kOrdersPath, page(orders("C", 2), 0));
+    server.replyOnce(kOrdersPath, Reply::heldBack(page(orders("C", 2), 0)));
     server.replyOnce(kOrdersPath, page(orders("F", 1), 0));
     open();
     ASSERT_TRUE(waitForRequests(2));
-    // A mark on a cell of page 1 that filling it again would undo.
-    ASSERT_TRUE(header(0));
-    header(0)->merchantNameLbl->setText("marked");
     ASSERT_TRUE(ScreenDriver::showFooter(screen->mTableView.get()));
+    ASSERT_TRUE(runUntil([&] { return listRequests().size() == 3; }));
+    // A mark on a cell of page 1 still in view at the end of the list, that filling it again would undo.
+    auto lastOfPage1 = std::dynamic_pointer_cast<vomo::OrderConfirmGoodsItemHeaderCell>(
+        screen->mTableView->cellForRowAtIndexPath(IndexPath{9, 1}));
+    ASSERT_TRUE(lastOfPage1);
+    lastOfPage1->merchantNameLbl->setText("marked");
+    server.releaseHeld();
     ASSERT_TRUE(waitForRequests(3));
+    ASSERT_TRUE(runUntil([&] { return screen->mTableView->numberOfSections() == 12; }));
     std::vector<std::string> expected = numbers("A", 10);
     for (const auto& n : numbers("C", 2)) {
         expected.push_back(n);
     }
     EXPECT_EQ(shownOrders(), expected);
     EXPECT_FALSE(footerShown());
-    EXPECT_EQ(header(0)->merchantNameLbl->text(), "marked") << "page 2 went in below; page 1 was not rebuilt";
+    EXPECT_EQ(screen->mTableView->cellForRowAtIndexPath(IndexPath{9, 1}), lastOfPage1);
+    EXPECT_EQ(lastOfPage1->merchantNameLbl->text(), "marked")
+        << "page 2 went in below; page 1 was not rebuilt";
     ASSERT_TRUE(header(11));
     EXPECT_EQ(header(11)->merchantNameLbl->text(), "国贸店");
 

@@ -29,6 +29,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/Common/AppScreenFixture.h"
+#include "tests/support/RowInView.h"
 
 namespace {
 
@@ -143,14 +144,24 @@ class IndexSeckillVCTest : public vomo::test::AppScreenFixture {
     }
 
     long goodsRows() const { return screen->mTableView->numberOfRowsInSection(1); }
+    /// The name row `row` shows, read with the row scrolled into view and the list then put back where it
+    /// was; the footer is kept from loading more on the way, since only the reading scrolled there.
     std::string goodsName(long row) const {
-        auto cell = std::dynamic_pointer_cast<SeckillGoodListCell>(
-            screen->mTableView->cellForRowAtIndexPath(IndexPath{1, row}));
-        return cell ? cell->goodNameLab->text() : std::string("(no row)");
+        auto& table = *screen->mTableView;
+        auto footer = ui::RefreshAutoFooter::footerOf(table);
+        const bool automatic = footer->automaticallyRefresh;
+        footer->automaticallyRefresh = false;
+        const ui::Point offset = table.contentOffset();
+        auto cell =
+            std::dynamic_pointer_cast<SeckillGoodListCell>(vomo::test::rowInView(table, IndexPath{1, row}));
+        const std::string name = cell ? cell->goodNameLab->text() : std::string("(no row)");
+        table.setContentOffset(offset);
+        footer->automaticallyRefresh = automatic;
+        return name;
     }
     std::shared_ptr<SeckillListCell> header() const {
         return std::dynamic_pointer_cast<SeckillListCell>(
-            screen->mTableView->cellForRowAtIndexPath(IndexPath{0, 0}));
+            vomo::test::rowInView(*screen->mTableView, IndexPath{0, 0}));
     }
     /// Taps slot `index` of the header's three-slot layout.
     void tapSlot(long index) {
@@ -349,7 +360,7 @@ TEST_F(IndexSeckillVCTest, TheStateButtonOpensOnlyAGoodsOnSaleAndARowOpensAny) {
     open(jsonp(sale(goods)));
     auto cellAt = [&](long row) {
         return std::dynamic_pointer_cast<SeckillGoodListCell>(
-            screen->mTableView->cellForRowAtIndexPath(IndexPath{1, row}));
+            vomo::test::rowInView(*screen->mTableView, IndexPath{1, row}));
     };
     auto opened = [&]() -> std::shared_ptr<vomo::GoodsDetail> {
         ui::ViewController::finishPendingTransitions();

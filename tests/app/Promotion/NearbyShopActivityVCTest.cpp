@@ -32,6 +32,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "tests/app/Shop/ShopFixture.h"
+#include "tests/support/RowInView.h"
 
 namespace {
 
@@ -114,7 +115,7 @@ class NearbyShopActivityVCTest : public vomo::test::ShopFixture {
         return names;
     }
     static ui::Button& buttonIn(NearbyShopActivityVC& screen, IndexPath indexPath, long tag) {
-        auto cell = screen.mTableView->cellForRowAtIndexPath(indexPath);
+        auto cell = vomo::test::rowInView(*screen.mTableView, indexPath);
         return dynamic_cast<ui::Button&>(*cell->viewWithTag(tag));
     }
     static bool footerShown(NearbyShopActivityVC& screen) {
@@ -168,21 +169,22 @@ TEST_F(NearbyShopActivityVCTest, ShopsMakeSectionsOfAHeaderAndTheirGoodsThreeToA
     EXPECT_EQ(table.heightForHeader(5), 13);
 
     auto banner =
-        std::dynamic_pointer_cast<vomo::IndexChannelBannerCell>(table.cellForRowAtIndexPath({0, 0}));
+        std::dynamic_pointer_cast<vomo::IndexChannelBannerCell>(vomo::test::rowInView(table, {0, 0}));
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->bannerImgV->imageAddress, std::string(kImageBase) + "banner/limit.png");
     // The picture fills its row, whatever size the row was made at.
     EXPECT_EQ(banner->bannerImgV->frame(), (ui::Rect{0, 0, 375, 375 * 0.4}));
     auto summary =
-        std::dynamic_pointer_cast<vomo::IndexTableViewCellMore>(table.cellForRowAtIndexPath({1, 0}));
+        std::dynamic_pointer_cast<vomo::IndexTableViewCellMore>(vomo::test::rowInView(table, {1, 0}));
     ASSERT_NE(summary, nullptr);
     EXPECT_EQ(summary->moreTitleLbl->text(), "附近4个门店，共16件限购商品");
     auto header =
-        std::dynamic_pointer_cast<vomo::NearbyShopActivityCellMore>(table.cellForRowAtIndexPath({3, 0}));
+        std::dynamic_pointer_cast<vomo::NearbyShopActivityCellMore>(vomo::test::rowInView(table, {3, 0}));
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->titleLbl->text(), "店3");
     EXPECT_EQ(header->shopListModel, screen->shopsArray[1]);
-    auto goods = std::dynamic_pointer_cast<vomo::NearbyShopActivityCell>(table.cellForRowAtIndexPath({4, 2}));
+    auto goods =
+        std::dynamic_pointer_cast<vomo::NearbyShopActivityCell>(vomo::test::rowInView(table, {4, 2}));
     ASSERT_NE(goods, nullptr);
     EXPECT_FALSE(goods->bottomBar().isHidden());
     EXPECT_EQ(goods->slots()[1].name->text(), "  G5-4");

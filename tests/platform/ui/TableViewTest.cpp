@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <functional>
 #include <map>
 
 #include "platform/foundation/LogCapture.h"
@@ -138,7 +139,7 @@ class TableViewTest : public ::testing::Test {
     int prototypesMade = 0;
 };
 
-TEST_F(TableViewTest, ReloadAsksForEveryRowAsIfAllWereOnScreen) {
+TEST_F(TableViewTest, ReloadAsksForEveryHeightThenForTheCellsOfTheRowsInView) {
     table->reloadData();
     EXPECT_EQ(rows.log.front(), "sections");
     EXPECT_EQ(rows.only("height"),
@@ -657,6 +658,285 @@ TEST_F(TableViewTest, TheFirstLayoutLoadsADataSourceSetLater) {
     EXPECT_EQ(late->numberOfSections(), 2);
     EXPECT_EQ(late->visibleCells().size(), 4u);
     late->setDataSource(nullptr);
+}
+
+/// A long list of rows 50 points high, each showing "row N" (N its place when the list was made, so a
+/// cell at the wrong row shows).
+class LongList : public TableViewDataSource, public TableViewDelegate {
+  public:
+    std::vector<std::string> texts;
+    std::vector<std::string> log;
+    int heightsAsked = 0;
+
+    explicit LongList(int count) {
+        for (int i = 0; i < count; ++i)
+            texts.push_back("row " + std::to_string(i));
+    }
+    long numberOfRowsInSection(TableView&, long) override { return static_cast<long>(texts.size()); }
+    std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t, IndexPath p) override {
+        log.push_back("cell " + std::to_string(p.row));
+        auto cell = t.dequeueReusableCellWithIdentifier("Cell");
+        cell->textLabel().setText(texts[static_cast<std::size_t>(p.row)]);
+        return cell;
+    }
+    double heightForRowAtIndexPath(TableView&, IndexPath) override {
+        ++heightsAsked;
+        return 50;
+    }
+    void willDisplayCell(TableView&, TableViewCell&, IndexPath p) override {
+        log.push_back("display " + std::to_string(p.row));
+    }
+    void didEndDisplayingCell(TableView&, TableViewCell&, IndexPath p) override {
+        log.push_back("endDisplay " + std::to_string(p.row));
+    }
+};
+
+class TableViewScrollTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        table = TableView::create(Rect(0, 0, 320, 480));
+        table->registerPrototype("Cell", [this](const std::string& id) {
+            ++made;
+            return std::make_shared<CountingCell>(TableViewCell::Style::Default, id);
+        });
+        table->setDataSource(&list);
+        table->setDelegate(&list);
+        table->reloadData();
+    }
+    void TearDown() override {
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+    }
+    void scrollTo(double y) { table->setContentOffset(Point{0, y}); }
+    std::vector<long> shownRows() const {
+        std::vector<long> out;
+        for (const IndexPath& p : table->indexPathsForVisibleRows())
+            out.push_back(p.row);
+        return out;
+    }
+    static std::vector<long> range(long first, long last) {
+        std::vector<long> out;
+        for (long r = first; r <= last; ++r)
+            out.push_back(r);
+        return out;
+    }
+    /// Every row with a cell shows its own text, its cell lies at the row's rect on the table, and the
+    /// table holds no other cell.
+    void expectCellsMatchRows() const {
+        std::size_t cellsOnTable = 0;
+        for (const auto& sub : table->subviews())
+            cellsOnTable += dynamic_cast<TableViewCell*>(sub.get()) != nullptr ? 1 : 0;
+        EXPECT_EQ(cellsOnTable, table->visibleCells().size());
+        for (const IndexPath& p : table->indexPathsForVisibleRows()) {
+            auto cell = table->cellForRowAtIndexPath(p);
+            ASSERT_NE(cell, nullptr);
+            EXPECT_EQ(cell->textLabel().text(), list.texts[static_cast<std::size_t>(p.row)]) << p.describe();
+            EXPECT_EQ(cell->frame(), table->rectForRowAtIndexPath(p));
+            EXPECT_EQ(cell->superview(), table.get());
+        }
+    }
+    LongList list{1000};
+    std::shared_ptr<TableView> table;
+    int made = 0;
+};
+
+TEST_F(TableViewScrollTest, AReloadBuildsOnlyTheRowsInViewAndScrollingToTheEndReusesThem) {
+    // Every height makes the content size; cells only for the screen and half a screen below it.
+    EXPECT_EQ(list.heightsAsked, 1000);
+    EXPECT_EQ(table->contentSize().height, 50000);
+    EXPECT_EQ(shownRows(), range(0, 14));
+    EXPECT_EQ(made, 15);
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 500}), nullptr);
+    expectCellsMatchRows();
+
+    // A drag down the whole list, and jumps to the end and back: the pool keeps about a screen of cells.
+    EXPECT_TRUE(table->drag(Point{0, -2000}, {}, 10));
+    expectCellsMatchRows();
+    for (double y = table->contentOffset().y; y < 49520; y += 300)
+        scrollTo(y);
+    scrollTo(49520);
+    EXPECT_EQ(shownRows(), range(985, 999));
+    expectCellsMatchRows();
+    table->scrollToRowAtIndexPath(IndexPath{0, 0}, TableView::ScrollPosition::Top, false);
+    EXPECT_EQ(shownRows(), range(0, 14));
+    table->scrollToRowAtIndexPath(IndexPath{0, 600}, TableView::ScrollPosition::Middle, false);
+    EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath{0, 600}) != nullptr);
+    expectCellsMatchRows();
+    EXPECT_LE(made, 25);
+    // A reload while scrolled asks only for the rows in view.
+    list.log.clear();
+    table->reloadData();
+    for (const auto& line : list.log) {
+        if (line.rfind("cell ", 0) == 0) {
+            const long row = std::stol(line.substr(5));
+            EXPECT_TRUE(row >= 580 && row <= 620) << line;
+        }
+    }
+    expectCellsMatchRows();
+}
+
+TEST_F(TableViewScrollTest, RowsEnteringComeInAndRowsLeavingGoToThePoolFirst) {
+    struct Case {
+        double offset;
+        std::vector<long> shown;
+        std::vector<std::string> log;
+    };
+    // The area in view reaches half a screen (240) beyond each edge.
+    const std::vector<Case> cases = {
+        {100, range(0, 16), {"cell 15", "display 15", "cell 16", "display 16"}},
+        {400,
+         range(3, 22),
+         {"endDisplay 0", "endDisplay 1", "endDisplay 2", "cell 17", "display 17", "cell 18", "display 18",
+          "cell 19", "display 19", "cell 20", "display 20", "cell 21", "display 21", "cell 22",
+          "display 22"}},
+        {300, range(1, 20), {"endDisplay 21", "endDisplay 22", "cell 1", "display 1", "cell 2", "display 2"}},
+        {300, range(1, 20), {}},
+    };
+    for (const Case& c : cases) {
+        list.log.clear();
+        const int madeBefore = made;
+        scrollTo(c.offset);
+        EXPECT_EQ(shownRows(), c.shown) << c.offset;
+        EXPECT_EQ(list.log, c.log) << c.offset;
+        expectCellsMatchRows();
+        // Cells that left are handed to the rows coming in before any new one is made.
+        long left = 0;
+        long came = 0;
+        for (const auto& line : c.log) {
+            left += line.rfind("endDisplay", 0) == 0 ? 1 : 0;
+            came += line.rfind("cell", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(made - madeBefore, std::max(0L, came - left)) << c.offset;
+    }
+}
+
+TEST_F(TableViewScrollTest, ATableWithNoSizeShowsNothingUntilItIsLaidOutWithOne) {
+    auto unsized = TableView::create();
+    unsized->registerPrototype("Cell", [](const std::string& id) {
+        return TableViewCell::create(TableViewCell::Style::Default, id);
+    });
+    LongList few(5);
+    unsized->setDataSource(&few);
+    unsized->setDelegate(&few);
+    unsized->layoutIfNeeded();
+    EXPECT_EQ(unsized->numberOfRowsInSection(0), 5);
+    EXPECT_EQ(unsized->contentSize().height, 250);
+    EXPECT_TRUE(unsized->visibleCells().empty());
+    EXPECT_TRUE(few.log.empty());
+
+    unsized->setFrame(Rect(0, 0, 320, 100));
+    unsized->layoutIfNeeded();
+    EXPECT_EQ(unsized->indexPathsForVisibleRows(),
+              (std::vector<IndexPath>{{0, 0}, {0, 1}, {0, 2}, {0, 3}}));  // 100 points and 50 below
+    EXPECT_EQ(unsized->cellForRowAtIndexPath(IndexPath{0, 0})->frame(), Rect(0, 0, 320, 50));
+    // Grown taller, it brings the rest in.
+    unsized->setFrame(Rect(0, 0, 320, 400));
+    unsized->layoutIfNeeded();
+    EXPECT_EQ(unsized->visibleCells().size(), 5u);
+    unsized->setDataSource(nullptr);
+    unsized->setDelegate(nullptr);
+}
+
+TEST_F(TableViewScrollTest, SelectionIsKeptByIndexPathWhileItsRowIsAway) {
+    table->selectRowAtIndexPath(IndexPath{0, 2}, false, TableView::ScrollPosition::None);
+    auto selectedCell = table->cellForRowAtIndexPath(IndexPath{0, 2});
+    EXPECT_TRUE(selectedCell->isSelected());
+    scrollTo(5000);
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 2}), nullptr);
+    EXPECT_EQ(table->indexPathForSelectedRow(), (IndexPath{0, 2}));
+    for (const auto& cell : table->visibleCells())
+        EXPECT_FALSE(cell->isSelected());  // the selected row's cell went back to the pool unselected
+    scrollTo(0);
+    EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath{0, 2})->isSelected());
+    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath{0, 3})->isSelected());
+    // A tap on a row that is away selects it by index path and deselects the row that was.
+    scrollTo(5000);
+    EXPECT_TRUE(table->tapRowAtIndexPath(IndexPath{0, 3}));
+    scrollTo(0);
+    EXPECT_FALSE(table->cellForRowAtIndexPath(IndexPath{0, 2})->isSelected());
+    EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath{0, 3})->isSelected());
+    // Selecting with a scroll position brings the row in, selected.
+    table->selectRowAtIndexPath(IndexPath{0, 700}, false, TableView::ScrollPosition::Top);
+    EXPECT_EQ(table->contentOffset().y, 35000);
+    EXPECT_TRUE(table->cellForRowAtIndexPath(IndexPath{0, 700})->isSelected());
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 2}), nullptr);
+}
+
+TEST_F(TableViewScrollTest, UpdatesWhileScrolledFillOnlyTheRowsInView) {
+    scrollTo(25000);  // row 500 at the top
+    ASSERT_EQ(shownRows(), range(495, 514));
+    auto topCell = table->cellForRowAtIndexPath(IndexPath{0, 500});
+
+    struct Case {
+        const char* what;
+        std::function<void()> update;
+        long topRow;  // the row whose cell is `topCell` afterwards
+    };
+    const std::vector<Case> cases = {
+        {"insert above",
+         [&] {
+             list.texts.insert(list.texts.begin(), "new first");
+             table->insertRowsAtIndexPaths({IndexPath{0, 0}}, TableView::RowAnimation::Top);
+         },
+         501},
+        {"delete above",
+         [&] {
+             list.texts.erase(list.texts.begin() + 10, list.texts.begin() + 12);
+             table->deleteRowsAtIndexPaths({IndexPath{0, 10}, IndexPath{0, 11}},
+                                           TableView::RowAnimation::Top);
+         },
+         499},
+        {"delete in view",
+         [&] {
+             list.texts.erase(list.texts.begin() + 505);
+             table->deleteRowsAtIndexPaths({IndexPath{0, 505}}, TableView::RowAnimation::Top);
+         },
+         499},
+        {"batch",
+         [&] {
+             table->beginUpdates();
+             list.texts.insert(list.texts.begin() + 502, "new in view");
+             table->insertRowsAtIndexPaths({IndexPath{0, 502}}, TableView::RowAnimation::Top);
+             list.texts[503] = "changed";
+             table->reloadRowsAtIndexPaths({IndexPath{0, 503}}, TableView::RowAnimation::Automatic);
+             table->endUpdates();
+         },
+         499},
+        {"reload sections", [&] { table->reloadSections({0}, TableView::RowAnimation::None); }, 499},
+    };
+    for (const Case& c : cases) {
+        list.log.clear();
+        c.update();
+        EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, c.topRow}), topCell) << c.what;
+        EXPECT_EQ(shownRows(), range(495, 514)) << c.what;
+        for (const auto& line : list.log) {
+            if (line.rfind("cell ", 0) == 0) {
+                const long row = std::stol(line.substr(5));
+                EXPECT_TRUE(row >= 495 && row <= 514) << c.what << ": " << line;
+            }
+        }
+        expectCellsMatchRows();
+    }
+    EXPECT_LE(made, 25);
+
+    // Shortened below the offset: the list is pulled back to its end and shows its last rows.
+    list.texts.resize(30);
+    table->reloadData();
+    EXPECT_EQ(table->contentOffset().y, 1500 - 480);
+    EXPECT_EQ(shownRows(), range(15, 29));
+    expectCellsMatchRows();
+}
+
+TEST_F(TableViewScrollTest, ARowHeldOutOfViewStaysOutWhileScrollingUntilLetBack) {
+    table->scrollRowOutOfView(IndexPath{0, 3});
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 3}), nullptr);
+    scrollTo(100);
+    scrollTo(0);
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath{0, 3}), nullptr);
+    list.log.clear();
+    table->scrollRowIntoView(IndexPath{0, 3});
+    EXPECT_EQ(list.log, (std::vector<std::string>{"cell 3", "display 3"}));
+    expectCellsMatchRows();
 }
 
 }  // namespace

@@ -243,9 +243,12 @@ TEST_F(AppCommandsTest, ARowBelowTheVisiblePartIsScrolledIntoViewBeforeItIsTappe
     screen->table->reloadData();
     loop().runUntilIdle();
     auto& table = *screen->table;
-    // The row's text (what `tap` touches) lies within the visible part.
+    // The row is built and its text (what `tap` touches) lies within the visible part.
     auto shown = [&table](long row) {
-        const ui::Label& text = table.cellForRowAtIndexPath(ui::IndexPath{0, row})->textLabel();
+        auto cell = table.cellForRowAtIndexPath(ui::IndexPath{0, row});
+        if (!cell)
+            return false;
+        const ui::Label& text = cell->textLabel();
         const Rect rect = text.convertRectToView(text.bounds(), &table);
         return rect.minY() >= table.contentOffset().y - 1e-9 &&
                rect.maxY() <= table.contentOffset().y + table.bounds().height() + 1e-9;
@@ -262,6 +265,42 @@ TEST_F(AppCommandsTest, ARowBelowTheVisiblePartIsScrolledIntoViewBeforeItIsTappe
         EXPECT_TRUE(shown(c.row)) << "offset " << table.contentOffset().y;
     }
     EXPECT_EQ(screen->taps, (std::vector<std::string>{"row 地点10", "row 地点1", "row 地点11", "row 地点3"}));
+}
+
+TEST_F(AppCommandsTest, TextsInRowsNotBuiltAreFoundByScrollingTheListAsAShopperWould) {
+    // Sixty rows of 44 points in a list 200 points high: only the rows in view are built and listed.
+    screen->rows.clear();
+    for (int i = 0; i < 60; ++i)
+        screen->rows.push_back("地点" + std::to_string(i));
+    screen->table->reloadData();
+    loop().runUntilIdle();
+    auto& table = *screen->table;
+    ASSERT_EQ(table.cellForRowAtIndexPath(ui::IndexPath{0, 40}), nullptr);
+    EXPECT_EQ(commands.screen().find("地点40"), std::string::npos);
+
+    struct Case {
+        const char* command;
+        long row;  // the row that must be built afterwards
+        bool atTop;
+    };
+    // Down from where the list is; then from its top back down, for a text above.
+    const Case cases[] = {{"see 地点40", 40, false}, {"tap 地点55", 55, false}, {"see 地点3", 3, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(run(c.command).ok);
+        auto cell = table.cellForRowAtIndexPath(ui::IndexPath{0, c.row});
+        ASSERT_NE(cell, nullptr);
+        EXPECT_NE(commands.screen().find(cell->textLabel().text()), std::string::npos);
+        EXPECT_EQ(table.contentOffset().y == table.minimumContentOffset().y, c.atTop)
+            << table.contentOffset().y;
+    }
+    EXPECT_EQ(screen->taps, (std::vector<std::string>{"row 地点55"}));
+
+    // A text in no row fails, and the list goes back to where it was.
+    table.setContentOffset(ui::Point{0, 600});
+    EXPECT_FALSE(run("see 地点99").ok);
+    EXPECT_FALSE(run("tap 地点99").ok);
+    EXPECT_EQ(table.contentOffset().y, 600);
 }
 
 TEST_F(AppCommandsTest, TheBarOverTheKeyboardTakesTapsInFrontOfTheScreen) {
