@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "platform/foundation/ListenBacklog.h"
+#include "platform/foundation/Text.h"
 
 namespace vomo::test {
 namespace {
@@ -64,15 +65,7 @@ void dropConnection(int serverPort, int clientPort) {
     closedir(dir);
 }
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+using platform::foundation::hexDigitValue;
 
 std::string formDecode(const std::string& text) {
     std::string out;
@@ -80,9 +73,9 @@ std::string formDecode(const std::string& text) {
         char c = text[i];
         if (c == '+') {
             out += ' ';
-        } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 &&
-                   hexValue(text[i + 2]) >= 0) {
-            out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+        } else if (c == '%' && i + 2 < text.size() && hexDigitValue(text[i + 1]) >= 0 &&
+                   hexDigitValue(text[i + 2]) >= 0) {
+            out += static_cast<char>(hexDigitValue(text[i + 1]) * 16 + hexDigitValue(text[i + 2]));
             i += 2;
         } else {
             out += c;
