@@ -32,6 +32,20 @@ std::string urlLine(const RequestRow& row, const std::string& url) {
     return row.effectiveLogName() + arrow + url;
 }
 
+// Rows asked for with either completion: the tree, or a view of the parsed document.
+constexpr const char* kSearchGoodsByCateRow =
+    "requestMerchantsSearchGoodsByOutletId:pageNo:pageSize:cateNo:queryWord:sortFieldName:sortType:"
+    "completion:";
+constexpr const char* kSearchGoodsByKeywordRow =
+    "requestMerchantsSearchGoodsByOutletId:pageNo:pageSize:keyword:sortFieldName:sortType:completion:";
+constexpr const char* kShopGoodsRow =
+    "requestMerchantsGoodsByOutletId:pageNo:pageSize:queryWord:sortFieldName:sortType:completion:";
+constexpr const char* kAddressesForShopRow = "requestUserAddressListsWithShopId:completion:";
+
+std::string addressesForShopTail(const Text& shopId) {
+    return "&shopId=" + RequestEncoder::escapeValue(shopId.value_or("(null)"));
+}
+
 }  // namespace
 
 std::shared_ptr<RequestManager> RequestManager::manager() {
@@ -144,51 +158,45 @@ void RequestManager::requestMerchantsCateByOutletId(const Text& outletId, Comple
 void RequestManager::requestMerchantsSearchGoodsByOutletIdPageNoPageSizeCateNo(
     const Text& outletId, const Text& pageNo, const Text& pageSize, const Text& cateNo, const Text& queryWord,
     const Text& sortFieldName, const Text& sortType, Completion completion) {
-    sendRow(
-        "requestMerchantsSearchGoodsByOutletId:pageNo:pageSize:cateNo:queryWord:sortFieldName:sortType:"
-        "completion:",
-        {outletId, pageNo, pageSize, cateNo, queryWord, sortFieldName, sortType}, std::move(completion));
+    sendRow(kSearchGoodsByCateRow, {outletId, pageNo, pageSize, cateNo, queryWord, sortFieldName, sortType},
+            std::move(completion));
 }
 
 void RequestManager::requestMerchantsSearchGoodsByOutletIdPageNoPageSizeCateNo(
     const Text& outletId, const Text& pageNo, const Text& pageSize, const Text& cateNo, const Text& queryWord,
     const Text& sortFieldName, const Text& sortType, ViewCompletion completion) {
-    sendRow(
-        "requestMerchantsSearchGoodsByOutletId:pageNo:pageSize:cateNo:queryWord:sortFieldName:sortType:"
-        "completion:",
-        {outletId, pageNo, pageSize, cateNo, queryWord, sortFieldName, sortType}, std::move(completion));
+    sendRow(kSearchGoodsByCateRow, {outletId, pageNo, pageSize, cateNo, queryWord, sortFieldName, sortType},
+            std::move(completion));
 }
 
 void RequestManager::requestMerchantsSearchGoodsByOutletIdPageNoPageSizeKeyword(
     const Text& outletId, const Text& pageNo, const Text& pageSize, const Text& keyword,
     const Text& sortFieldName, const Text& sortType, Completion completion) {
-    sendRow(
-        "requestMerchantsSearchGoodsByOutletId:pageNo:pageSize:keyword:sortFieldName:sortType:completion:",
-        {outletId, pageNo, pageSize, keyword, sortFieldName, sortType}, std::move(completion));
+    sendRow(kSearchGoodsByKeywordRow, {outletId, pageNo, pageSize, keyword, sortFieldName, sortType},
+            std::move(completion));
 }
 
 void RequestManager::requestMerchantsSearchGoodsByOutletIdPageNoPageSizeKeyword(
     const Text& outletId, const Text& pageNo, const Text& pageSize, const Text& keyword,
     const Text& sortFieldName, const Text& sortType, ViewCompletion completion) {
-    sendRow(
-        "requestMerchantsSearchGoodsByOutletId:pageNo:pageSize:keyword:sortFieldName:sortType:completion:",
-        {outletId, pageNo, pageSize, keyword, sortFieldName, sortType}, std::move(completion));
+    sendRow(kSearchGoodsByKeywordRow, {outletId, pageNo, pageSize, keyword, sortFieldName, sortType},
+            std::move(completion));
 }
 
 void RequestManager::requestMerchantsGoodsByOutletId(const Text& outletId, const Text& pageNo,
                                                      const Text& pageSize, const Text& queryWord,
                                                      const Text& sortFieldName, const Text& sortType,
                                                      Completion completion) {
-    sendRow("requestMerchantsGoodsByOutletId:pageNo:pageSize:queryWord:sortFieldName:sortType:completion:",
-            {outletId, pageNo, pageSize, queryWord, sortFieldName, sortType}, std::move(completion));
+    sendRow(kShopGoodsRow, {outletId, pageNo, pageSize, queryWord, sortFieldName, sortType},
+            std::move(completion));
 }
 
 void RequestManager::requestMerchantsGoodsByOutletId(const Text& outletId, const Text& pageNo,
                                                      const Text& pageSize, const Text& queryWord,
                                                      const Text& sortFieldName, const Text& sortType,
                                                      ViewCompletion completion) {
-    sendRow("requestMerchantsGoodsByOutletId:pageNo:pageSize:queryWord:sortFieldName:sortType:completion:",
-            {outletId, pageNo, pageSize, queryWord, sortFieldName, sortType}, std::move(completion));
+    sendRow(kShopGoodsRow, {outletId, pageNo, pageSize, queryWord, sortFieldName, sortType},
+            std::move(completion));
 }
 
 void RequestManager::requestGoodsDetailBySkuNo(const Text& skuNo, Completion completion) {
@@ -246,13 +254,11 @@ void RequestManager::requestUserAddressListsCompletion(ViewCompletion completion
 }
 
 void RequestManager::requestUserAddressListsWithShopId(const Text& shopId, Completion completion) {
-    const RequestRow& row = RequestTable::row("requestUserAddressListsWithShopId:completion:");
-    sendTail(row, "&shopId=" + RequestEncoder::escapeValue(shopId.value_or("(null)")), std::move(completion));
+    sendTail(RequestTable::row(kAddressesForShopRow), addressesForShopTail(shopId), std::move(completion));
 }
 
 void RequestManager::requestUserAddressListsWithShopId(const Text& shopId, ViewCompletion completion) {
-    const RequestRow& row = RequestTable::row("requestUserAddressListsWithShopId:completion:");
-    sendTail(row, "&shopId=" + RequestEncoder::escapeValue(shopId.value_or("(null)")), std::move(completion));
+    sendTail(RequestTable::row(kAddressesForShopRow), addressesForShopTail(shopId), std::move(completion));
 }
 
 void RequestManager::requestProvinceCompletion(Completion completion) {
