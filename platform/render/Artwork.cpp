@@ -6,13 +6,13 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string_view>
 
 #include "platform/foundation/Log.h"
+#include "platform/net/WebImage.h"
 
 namespace platform::render {
 
@@ -101,20 +101,11 @@ std::optional<ui::Size> Artwork::declaredSize(const std::string& folder, const s
             return ui::Size{*width, *height};
         return std::nullopt;
     }
-    // A PNG: the signature, then the IHDR chunk's width and height (big-endian), drawn at 2×.
-    const std::string_view png = readHead(base.string() + ".png");
-    if (png.size() < 24 || png.substr(1, 3) != "PNG" || png.substr(12, 4) != "IHDR")
+    // A PNG is drawn at two pixels to the point.
+    const auto png = net::WebImage::headerSize(readHead(base.string() + ".png"));
+    if (!png)
         return std::nullopt;
-    auto bigEndian = [&png](std::size_t at) {
-        std::uint32_t value = 0;
-        for (std::size_t i = 0; i < 4; ++i)
-            value = (value << 8) | static_cast<unsigned char>(png[at + i]);
-        return static_cast<double>(value);
-    };
-    const double width = bigEndian(16), height = bigEndian(20);
-    if (width <= 0 || height <= 0)
-        return std::nullopt;
-    return ui::Size{width / 2, height / 2};
+    return ui::Size{png->width / 2.0, png->height / 2.0};
 }
 
 Artwork::Entry* Artwork::find(const std::string& name) {
