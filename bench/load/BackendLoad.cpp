@@ -22,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -207,6 +208,8 @@ class Shop {
 };
 
 enum Kind { Home, GoodsList, OrderList, Commit, kKinds };
+/// How long each back end is under load at a time.
+constexpr int kSliceSeconds = 5;
 const char* const kKindNames[] = {"home", "goods list", "order list", "commit (3 requests)"};
 
 struct Result {
@@ -232,14 +235,26 @@ double percentile(std::vector<double> values, double p) {
     return values[index];
 }
 
-/// Every client goes round the home page, a goods list, its order list and a commit, for the time given.
-Result run(const Settings& settings, std::size_t workers, int extraOpenOrders, const std::string& folder) {
+/// One back end under test: its shop with the members the clients sign in as, and what it measured so far.
+struct Subject {
+    std::string name;
+    std::unique_ptr<Shop> shop;
+    std::vector<std::string> cookies;
+    Result result;
+};
+
+/// A back end with `workers` workers and, beside the clients' own, `extraOpenOrders` open orders of
+/// another member.
+std::unique_ptr<Subject> subject(const Settings& settings, const std::string& name, std::size_t workers,
+                                 int extraOpenOrders, const std::string& folder) {
     // The back end's threads, the accept loop's and the pool's, start from this one and keep its CPUs.
     pinTo(settings.serverCpus);
-    Shop shop(workers, folder);
-    std::vector<std::string> cookies;
+    auto made = std::make_unique<Subject>();
+    made->name = name;
+    made->shop = std::make_unique<Shop>(workers, folder);
+    auto& shop = *made->shop;
     for (int i = 0; i < settings.clients; ++i)
-        cookies.push_back(shop.member("1660000" + std::to_string(1000 + i)));
+        made->cookies.push_back(shop.member("1660000" + std::to_string(1000 + i)));
     shop.openOrders("16600001000", 10, "SEED");
     if (extraOpenOrders > 0) {
         shop.member("16500000000");
@@ -249,7 +264,13 @@ Result run(const Settings& settings, std::size_t workers, int extraOpenOrders, c
     httplib::Client warm("127.0.0.1", shop.server.port());
     warm.set_read_timeout(600, 0);
     warm.Get("/dezi/app/index_page/getPageDataV2.ihtml?callback=0");
+    return made;
+}
 
+/// Every client goes round the home page, a goods list, its order list and a commit, for the time given;
+/// what they measured is added to the subject's.
+void drive(const Settings& settings, Subject& subject, double seconds) {
+    auto& shop = *subject.shop;
     const nlohmann::json here = {{"latitude", "20.030000"}, {"longitude", "110.340000"}};
     const nlohmann::json goods = {{"outletId", "1001"},         {"pageNo", "1"},
                                   {"recsPerPage", "10"},        {"queryWord", ""},
@@ -273,12 +294,13 @@ Result run(const Settings& settings, std::size_t workers, int extraOpenOrders, c
     for (int c = 0; c < settings.clients; ++c) {
         threads.emplace_back([&, c] {
             pinTo(settings.clientCpus);
+            const double cpuAtStart = threadCpuSeconds();
             auto& mine = perClient[static_cast<std::size_t>(c)];
             httplib::Client client("127.0.0.1", shop.server.port());
             client.set_keep_alive(true);
             client.set_read_timeout(60, 0);
             const httplib::Headers headers{{"User-Agent", "vomo/1.0, BrowserMatch"},
-                                           {"Cookie", cookies[static_cast<std::size_t>(c)]}};
+                                           {"Cookie", subject.cookies[static_cast<std::size_t>(c)]}};
             const auto timed = [&](Kind kind, const std::function<bool()>& work) {
                 const auto t0 = Clock::now();
                 const bool ok = work();
@@ -308,21 +330,22 @@ Result run(const Settings& settings, std::size_t workers, int extraOpenOrders, c
                                 .is_null();
                 });
             }
-            mine.cpuSeconds = threadCpuSeconds();
+            mine.cpuSeconds = threadCpuSeconds() - cpuAtStart;
         });
     }
-    std::this_thread::sleep_for(std::chrono::seconds(settings.seconds));
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
     // Read while the clients' threads are alive: an ended thread's count is gone.
     const double waited = secondsWaitedForCpu() - waitedBefore;
     stop = true;
     for (auto& t : threads)
         t.join();
-    Result all;
-    all.seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    all.loadBefore = loadBefore;
+    auto& all = subject.result;
+    if (all.seconds == 0)
+        all.loadBefore = loadBefore;
+    all.seconds += std::chrono::duration<double>(Clock::now() - started).count();
     all.loadAfter = loadAverage();
-    all.cpuSeconds = processCpuSeconds() - cpuBefore;
-    all.waitedForCpu = waited;
+    all.cpuSeconds += processCpuSeconds() - cpuBefore;
+    all.waitedForCpu += waited;
     for (auto& r : perClient) {
         all.requests += r.requests;
         all.failures += r.failures;
@@ -331,9 +354,6 @@ Result run(const Settings& settings, std::size_t workers, int extraOpenOrders, c
         for (int k = 0; k < kKinds; ++k)
             all.latencies[k].insert(all.latencies[k].end(), r.latencies[k].begin(), r.latencies[k].end());
     }
-    shop.server.stop();
-    std::filesystem::remove_all(folder);
-    return all;
 }
 
 void report(const char* what, const Result& r) {
@@ -445,17 +465,34 @@ int main(int argc, char** argv) {
     std::printf("%d clients, %d s each, loopback; the back end %s, the clients %s\n", settings.clients,
                 settings.seconds, cpusText(settings.serverCpus).c_str(),
                 cpusText(settings.clientCpus).c_str());
-    const auto many = run(settings, settings.workers, 0, folder);
-    report(("workers " + std::to_string(settings.workers)).c_str(), many);
-    const auto one = run(settings, 1, 0, folder);
-    report("workers 1", one);
-    const auto open = run(settings, settings.workers, 10000, folder);
-    report(("workers " + std::to_string(settings.workers) + ", 10,000 more open orders").c_str(), open);
+    // The three back ends take turns in slices of a few seconds, each the same time in all: the machine's
+    // speed drifts over a minute and more (one worker's requests per CPU second moved by a third between
+    // runs minutes apart), and a figure taken against another measured minutes later moved with it.
+    const std::string workers = std::to_string(settings.workers);
+    std::vector<std::unique_ptr<Subject>> subjects;
+    subjects.push_back(subject(settings, "workers " + workers, settings.workers, 0, folder + "/many"));
+    subjects.push_back(subject(settings, "workers 1", 1, 0, folder + "/one"));
+    subjects.push_back(subject(settings, "workers " + workers + ", 10,000 more open orders", settings.workers,
+                               10000, folder + "/open"));
+    const int slices = std::max(1, settings.seconds / kSliceSeconds);
+    for (int slice = 0; slice < slices; ++slice) {
+        for (auto& s : subjects)
+            drive(settings, *s, static_cast<double>(settings.seconds) / slices);
+    }
+    for (auto& s : subjects) {
+        report(s->name.c_str(), s->result);
+        s->shop->server.stop();
+    }
+    const auto& many = subjects[0]->result;
+    const auto& one = subjects[1]->result;
+    const auto& open = subjects[2]->result;
     std::printf("throughput, %zu workers / 1 worker: %.2f\n", settings.workers,
                 throughput(many) / throughput(one));
     std::printf("throughput, 10,000 open orders / 10: %.2f\n", throughput(open) / throughput(many));
-    firstPages(settings, folder);
     const bool failed = many.failures + one.failures + open.failures > 0;
+    subjects.clear();
+    std::filesystem::remove_all(folder);
+    firstPages(settings, folder);
     if (failed)
         std::fprintf(stderr, "backend_load: some requests failed\n");
     return failed ? 1 : 0;
