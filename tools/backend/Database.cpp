@@ -11,7 +11,6 @@
 #include "platform/foundation/Log.h"
 #include "tools/backend/BackendClock.h"
 #include "tools/backend/ShopTime.h"
-#include "tools/backend/ThreadPriority.h"
 
 namespace vomo::tools {
 
@@ -48,6 +47,8 @@ constexpr int kBusyTimeoutMs = 5000;
 constexpr std::size_t kMostCachedStatements = 512;
 /// SQLite's own default for copying the log into the database file.
 constexpr int kLogPagesBeforeCopy = 1000;
+/// How long the writers are held off at most for the log to start over.
+constexpr int kLogRestartPatienceMs = 100;
 /// How many other writers' work one runner does before the next in line takes over: enough for the wake-up
 /// of the next runner to be rare, few enough that the runner's own reply does not wait long.
 constexpr int kMostWritersRunForOthers = 16;
@@ -198,6 +199,7 @@ void shopTime(sqlite3_context* context, int, sqlite3_value** args) {
 Database::Lease::Lease(Database& db, bool writer) : db_(db) {
     if (leasedFrom == &db)
         return;
+    ahead_.emplace();
     if (writer && db.poolSize_ >= 2 && db.writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs))) {
         leaseWriter();
         return;
@@ -328,10 +330,9 @@ void Database::asWriter(const std::function<void()>& work) {
     }
     if (mine.runs) {
         {
-            // Every writer in line waits for this thread, and most of the clients are writers in line: it
-            // goes before the readers for a core. Put off its core, it held the turn twice as long as it
-            // used it.
-            const ThreadPriority ahead;
+            // Every writer in line waits for this thread, and most of the clients are writers in line. As
+            // a lease's holder it goes ahead of other threads for a core: put off its core, it held the
+            // turn twice as long as it used it.
             const Lease lease(*this, true);
             runWriterWork(mine);
             for (int ran = 0; ran < kMostWritersRunForOthers; ++ran) {
@@ -424,13 +425,32 @@ void Database::checkpointIfDue() {
             platform::foundation::logLine("vomo-backend: " + error->description);
             return;
         }
+        // It waits only to start the log over, holding the writers off: for readers that end in moments,
+        // not for one kept open, which the next copy waits for again.
+        sqlite3_busy_timeout(checkpointer_->handle, kLogRestartPatienceMs);
     }
     // Passive: it copies what no reader still needs and never waits for, or holds up, a writer.
     logCopies_.fetch_add(1, std::memory_order_relaxed);
     int logPages = 0;
     if (sqlite3_wal_checkpoint_v2(checkpointer_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages,
-                                  nullptr) == SQLITE_OK)
-        logPagesCopied_.store(logPages, std::memory_order_relaxed);
+                                  nullptr) != SQLITE_OK)
+        return;
+    logPagesCopied_.store(logPages, std::memory_order_relaxed);
+    if (logPages < kLogPagesBeforeCopy)
+        return;
+    // SQLite starts the log over only once every page of it is copied and no reader reads from it. Under
+    // steady reads and writes that moment never came: some reader always held a view from before the
+    // last commits, and the log grew without end (900 MB in 25 s under load), its index searched on every
+    // read. With the writers of this process held off for a moment, the rest is copied, the readers of old
+    // views finish (those that start meanwhile read the file), and the next writer starts the log over.
+    if (!writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs)))
+        return;
+    if (sqlite3_wal_checkpoint_v2(checkpointer_->handle, nullptr, SQLITE_CHECKPOINT_RESTART, &logPages,
+                                  nullptr) == SQLITE_OK) {
+        logRestarts_.fetch_add(1, std::memory_order_relaxed);
+        logPagesCopied_.store(0, std::memory_order_relaxed);
+    }
+    writeTurn_.pass();
 }
 
 void Database::close() {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/foundation/Error.h"
+#include "tools/backend/ThreadPriority.h"
 #include "tools/backend/WriteTurn.h"
 
 struct sqlite3;
@@ -61,6 +62,11 @@ class Database {
     /// turn to the lease's end. With a pool of two or more, that connection is one of the pool's (the
     /// others serve the rest), so writers in line never keep readers from a connection; with a pool of
     /// one, a writer lease is an ordinary one.
+    ///
+    /// The thread goes ahead of the process's other threads for a core while it holds a lease or waits
+    /// for one (`ThreadPriority`): every request waits for a worker, and a holder put off its core behind
+    /// threads that only read or write sockets kept its worker idle. Page requests held a worker 40% longer
+    /// with four workers than with one, for little more CPU.
     class Lease {
       public:
         explicit Lease(Database& db, bool writer = false);
@@ -72,6 +78,7 @@ class Database {
         void leaseWriter();
 
         Database& db_;
+        std::optional<ThreadPriority> ahead_;
         Connection* connection_ = nullptr;
         bool writer_ = false;
     };
@@ -142,6 +149,8 @@ class Database {
     void checkpointIfDue();
     /// How many times the log has been copied so far.
     std::size_t logCopies() const { return logCopies_.load(std::memory_order_relaxed); }
+    /// How many times the log was made to start over (see `checkpointIfDue`).
+    std::size_t logRestarts() const { return logRestarts_.load(std::memory_order_relaxed); }
 
     const BackendClock& clock() const { return clock_; }
     /// Sees every statement `run` is about to run: for logging, and for tests that stop the process in the
@@ -177,6 +186,7 @@ class Database {
     /// How long the log was at the last copy: the next is due once it has grown as much again.
     std::atomic<int> logPagesCopied_{0};
     std::atomic<std::size_t> logCopies_{0};
+    std::atomic<std::size_t> logRestarts_{0};
     std::mutex checkpointMutex_;
     std::unique_ptr<Connection> checkpointer_;
 

@@ -156,23 +156,14 @@ BackendReply Router::dispatch(BackendRequest& request) {
     bool pathKnown = false;
     const Route* found = findRoute(request, pathKnown);
     if (!found || !found->startsWriting->load())
-        return serve(found, pathKnown, request, false);
-    // What comes before a request's transaction (the order life's steps that fell due, the session) is
-    // done on a worker before the request lines up, when there are workers beside the writer's: the
-    // writers take turns for their transactions only. Should it fail, it is done again, and answered, below.
-    bool prepared = false;
-    if (db_.poolSize() >= 2) {
-        try {
-            const Database::Lease worker(db_);
-            prepare(request);
-            prepared = true;
-        } catch (const std::exception&) {
-        }
-    }
+        return serve(found, pathKnown, request);
     // A writer's request may be served on the thread of the writer before it (`Database::asWriter`):
-    // everything it needs is in `request` and the reply.
+    // everything it needs is in `request` and the reply. What comes before its transaction (the order
+    // life's steps that fell due, the session) is done in the writers' line too: done before, on a worker
+    // of the readers, it cost every write a second worker and a wait among the readers, and a session
+    // read before a logout in the line let one more request through as the member.
     BackendReply reply;
-    db_.asWriter([&] { reply = serve(found, pathKnown, request, prepared); });
+    db_.asWriter([&] { reply = serve(found, pathKnown, request); });
     return reply;
 }
 
@@ -183,11 +174,10 @@ void Router::prepare(BackendRequest& request) {
     request.memberId = sessions_.member(request.sessionToken);
 }
 
-BackendReply Router::serve(const Route* found, bool pathKnown, BackendRequest& request, bool prepared) {
+BackendReply Router::serve(const Route* found, bool pathKnown, BackendRequest& request) {
     const Database::Lease worker(db_);
     try {
-        if (!prepared)
-            prepare(request);
+        prepare(request);
 
         if (!found) {
             const auto what = pathKnown ? "unsupported method " + request.method + " for /" + request.path

@@ -88,9 +88,8 @@ class Router {
 
     /// What comes before the request's transaction: `beforeEach`, the session's member.
     void prepare(BackendRequest& request);
-    /// The request on the calling thread's lease (a worker's, or the writer's inside `Database::asWriter`);
-    /// `prepared`: `prepare` was done already.
-    BackendReply serve(const Route* found, bool pathKnown, BackendRequest& request, bool prepared);
+    /// The request on the calling thread's lease (a worker's, or the writer's inside `Database::asWriter`).
+    BackendReply serve(const Route* found, bool pathKnown, BackendRequest& request);
     BackendReply runJson(const Route& route, BackendRequest& request);
     BackendReply runRoute(const Route& route, BackendRequest& request);
     BackendReply runHandler(const Route& route, BackendRequest& request);

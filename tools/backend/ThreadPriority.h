@@ -10,9 +10,9 @@ namespace vomo::tools {
 /// thread puts off its core; where that is not permitted, its nice value lowered by `kAhead` (Linux
 /// weighs a thread's share of a busy core by it).
 ///
-/// For the thread that holds what every other thread of its kind waits for (the write turn): with more
-/// threads ready to run than cores, the scheduler shares the cores out evenly, and a holder put off its
-/// core keeps all of those waiting behind it. A system that permits neither (no CAP_SYS_NICE,
+/// For the thread that holds what other threads wait for (a worker of the database, the write turn):
+/// with more threads ready to run than cores, the scheduler shares the cores out evenly, and a holder put
+/// off its core keeps all of those waiting behind it. A system that permits neither (no CAP_SYS_NICE,
 /// RLIMIT_RTPRIO and RLIMIT_NICE at 0) leaves the thread as it is.
 class ThreadPriority {
   public:

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <latch>
@@ -179,6 +180,42 @@ TEST_F(DatabaseTest, ALogKeptLongByAReaderIsCopiedOnlyOnceItHasGrownAsMuchAgain)
     EXPECT_EQ(db.logCopies(), copies + 1) << "copied again once it has grown as much again";
     done.count_down();
     reader.join();
+}
+
+TEST_F(DatabaseTest, ALogReadFromWithoutPauseStillStartsOver) {
+    db.setPoolSize(4);
+    ASSERT_FALSE(db.run("CREATE TABLE bulk (filler BLOB)"));
+    // Readers one after another without a pause: at each commit some reader still holds a view from before
+    // it, which kept SQLite from ever starting the log over.
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    std::vector<std::thread> readers;
+    for (int r = 0; r < 2; ++r) {
+        readers.emplace_back([&] {
+            while (!stop.load()) {
+                const Database::Lease lease(db);
+                db.run("BEGIN");
+                db.queryOne("SELECT COUNT(*) FROM bulk");
+                db.run("COMMIT");
+                ++reads;
+            }
+        });
+    }
+    std::uintmax_t longest = 0;
+    for (int i = 0; i < 32; ++i) {
+        ASSERT_FALSE(
+            db.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
+                   "INSERT INTO bulk SELECT zeroblob(4000) FROM n"));
+        longest = std::max(longest, std::filesystem::file_size(file + "-wal"));
+    }
+    stop = true;
+    for (auto& t : readers)
+        t.join();
+    EXPECT_GT(reads.load(), 0);
+    EXPECT_GE(db.logRestarts(), 1U);
+    // 8,000 pages were written. The log holds the 1,000 that make a copy due, twice that when a reader
+    // kept it from starting over once (a loaded machine), never all of them.
+    EXPECT_LT(longest, 4000U * 4096U);
 }
 
 TEST_F(DatabaseTest, AFileOfAnotherSeedIsMadeAnew) {
