@@ -65,8 +65,7 @@ class Database {
     ///
     /// The thread goes ahead of the process's other threads for a core while it holds a lease or waits
     /// for one (`ThreadPriority`): every request waits for a worker, and a holder put off its core behind
-    /// threads that only read or write sockets kept its worker idle. Page requests held a worker 40% longer
-    /// with four workers than with one, for little more CPU.
+    /// threads that only read or write sockets kept its worker idle.
     class Lease {
       public:
         explicit Lease(Database& db, bool writer = false);
