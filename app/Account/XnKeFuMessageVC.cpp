@@ -11,6 +11,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/ChatService.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -140,6 +141,12 @@ void XnKeFuMessageVC::handlePage(const nlohmann::json& reply, long requestedPage
     mTableView->setDelegate(this);
     mTableView->setDataSource(this);
     mTableView->reloadData();
+    if (allArray.empty()) {
+        // No conversation yet: the page says so over the list, with nothing to load again.
+        showError(kErrorNothingHere, "", "没有数据");
+        errorBtn->setHidden(true);
+        view()->bringSubviewToFront(errorTipView.get());
+    }
 }
 
 void XnKeFuMessageVC::showLoadError(const nlohmann::json& reply) {

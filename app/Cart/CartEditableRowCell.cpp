@@ -32,6 +32,7 @@ void CartEditableRowCell::setDeleteBtnTrailingConstraint(double offset) {
     if (slidOut_ == SlidOut::Hidden) {
         deleteBtn->setHidden(offset <= -frame.size.width);
     }
+    deleteBtnDidSlide();
 }
 
 }  // namespace vomo

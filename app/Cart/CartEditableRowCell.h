@@ -36,6 +36,8 @@ class CartEditableRowCell : public platform::ui::TableViewCell {
 
     /// A row `height` high across the screen, its delete button made and slid out.
     CartEditableRowCell(std::string reuseIdentifier, double height, SlidOut slidOut);
+    /// Places what must stay clear of the delete button wherever it has just slid to (nothing here).
+    virtual void deleteBtnDidSlide() {}
 
   private:
     SlidOut slidOut_;

@@ -1,5 +1,7 @@
 #include "app/Cart/CartListItemCell.h"
 
+#include <algorithm>
+
 #include "app/Cart/CartListItemCellDelegate.h"
 #include "app/Common/VomoCustomStepper.h"
 #include "platform/ui/Button.h"
@@ -15,6 +17,13 @@ using platform::ui::Color;
 using platform::ui::Control;
 using platform::ui::Font;
 using platform::ui::Rect;
+
+namespace {
+constexpr double kCartRowStepperMargin = 10;
+constexpr double kCartRowPriceWidth = 100;
+constexpr double kCartRowGapBeforeStepper = 4;
+constexpr double kCartRowGapBeforeDeleteBtn = 8;
+}  // namespace
 
 CartListItemCell::CartListItemCell() : CartEditableRowCell(kReuseIdentifier, 100, SlidOut::Hidden) {
     const double width = platform::ui::Screen::mainScreen().bounds().size.width;
@@ -52,7 +61,8 @@ CartListItemCell::CartListItemCell() : CartEditableRowCell(kReuseIdentifier, 100
     seckillImg = platform::ui::ImageView::create(Rect{textX - 8, 4, 16, 16});
     seckillImg->setImage(platform::ui::Image::imageNamed("秒杀标签"));
     seckillImg->setHidden(true);
-    overrunLab = platform::ui::Label::create(Rect{textX, 46, textWidth, 16});
+    // Ends where the stepper begins.
+    overrunLab = platform::ui::Label::create(Rect{textX, 46, textWidth, 14});
     overrunLab->font = Font::systemFontOfSize(11);
     overrunLab->textColor = Color::redColor();
     overrunLab->setHidden(true);
@@ -69,10 +79,13 @@ CartListItemCell::CartListItemCell() : CartEditableRowCell(kReuseIdentifier, 100
     robbedBtn->setHidden(true);
     stateImgV = platform::ui::ImageView::create(Rect{width - 60, 8, 50, 20});
 
-    price = platform::ui::Label::create(Rect{textX, 70, 100, 20});
+    price = platform::ui::Label::create(Rect{textX, 70, kCartRowPriceWidth, 20});
     price->font = Font::systemFontOfSize(14);
     price->textColor = Color::redColor();
-    stepperCntrView = platform::ui::View::create(Rect{width - 140, 60, 130, 35});
+    // Beside the stepper moved aside in edit mode (or on a narrow screen) a long price shrinks, not cut.
+    price->adjustsFontSizeToFitWidth = true;
+    price->minimumScaleFactor = 0.7;
+    stepperCntrView = platform::ui::View::create(Rect{width - kCartRowStepperMargin - 130, 60, 130, 35});
     stepper = VomoCustomStepper::create(Rect{0, 0, 130, 35});
     stepper->setBackgroundColor(Color::clearColor());
     stepper->setType(1);
@@ -83,6 +96,37 @@ CartListItemCell::CartListItemCell() : CartEditableRowCell(kReuseIdentifier, 100
              invalidOrOverrunBtn, robbedBtn, stateImgV, price, stepperCntrView, deleteBtn}) {
         contentView().addSubview(view);
     }
+    deleteBtnDidSlide();
+}
+
+void CartListItemCell::deleteBtnDidSlide() {
+    const double width = bounds().size.width;
+    const double shownStepper = stepper->frame().maxX();
+    auto holder = stepperCntrView->frame();
+    holder.origin.x = width - kCartRowStepperMargin - holder.size.width;
+    if (!deleteBtn->isHidden() && deleteBtn->frame().minX() < width) {
+        holder.origin.x =
+            std::min(holder.origin.x, deleteBtn->frame().minX() - kCartRowGapBeforeDeleteBtn - shownStepper);
+    }
+    stepperCntrView->setFrame(holder);
+    // The name and the tip end before the slid-in delete button; the badge's name wraps within that.
+    double textRight = width - kCartRowStepperMargin;
+    if (!deleteBtn->isHidden() && deleteBtn->frame().minX() < width) {
+        textRight = std::min(textRight, deleteBtn->frame().minX() - kCartRowGapBeforeDeleteBtn);
+    }
+    for (platform::ui::View* text : {static_cast<platform::ui::View*>(goodsTitle.get()), seckillView.get(),
+                                     static_cast<platform::ui::View*>(overrunLab.get())}) {
+        auto frame = text->frame();
+        frame.size.width = std::max(textRight - frame.minX(), 0.0);
+        text->setFrame(frame);
+    }
+    auto badgeName = goodsStateTitle->frame();
+    badgeName.size.width = seckillView->bounds().width();
+    goodsStateTitle->setFrame(badgeName);
+    auto priceFrame = price->frame();
+    priceFrame.size.width =
+        std::clamp(holder.minX() - kCartRowGapBeforeStepper - priceFrame.minX(), 0.0, kCartRowPriceWidth);
+    price->setFrame(priceFrame);
 }
 
 CartListItemCell::~CartListItemCell() {

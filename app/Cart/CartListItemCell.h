@@ -49,6 +49,10 @@ class CartListItemCell : public CartEditableRowCell {
     void awakeFromNib() override;
 
     std::string className() const override { return "CartListItemCell"; }
+
+  protected:
+    /// The stepper stays whole left of the slid-in delete button, and the price ends before the stepper.
+    void deleteBtnDidSlide() override;
 };
 
 }  // namespace vomo

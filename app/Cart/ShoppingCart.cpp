@@ -586,8 +586,9 @@ void ShoppingCart::fillGoodsCell(ui::TableViewCell& tableCell, const GoodsModel&
         cell.goodsStateTitle->setText("          " + name);
         cell.goodsStateTitle->textAlignment = ui::TextAlignment::Left;
         cell.goodsStateTitle->sizeToFit();
+        // The badge button names the promotion; the row's own badge picture stays as the row has it
+        // (hidden), or it would peek out behind the button with another promotion's name.
         cell.seckillView->setHidden(false);
-        cell.seckillImg->setHidden(false);
         cell.overrunLab->setHidden(false);
         cell.stateBtn->setTitle(foundation::stringForKey(goods.tag, "typeName").value_or(""),
                                 Control::Normal);

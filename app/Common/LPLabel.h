@@ -11,8 +11,8 @@ namespace vomo {
 /// A label that draws a line through the middle of its text (crossed-out market prices). The line is as
 /// wide as the text, placed by the alignment. Struck through from creation.
 ///
-/// The headless platform draws nothing; every layout pass works out the line the phone would fill and
-/// keeps it (`strikeLine`, empty while the strike is off).
+/// Every layout pass works out the line the phone would fill and keeps it (`strikeLine`, empty while the
+/// strike is off); a sublayer of the label's own, filled in the strike colour, shows it within the label.
 class LPLabel : public platform::ui::Label {
   public:
     static std::shared_ptr<LPLabel> create(const platform::ui::Rect& frame);
@@ -42,6 +42,7 @@ class LPLabel : public platform::ui::Label {
     bool strikeThroughEnabled_;
     std::optional<platform::ui::Color> strikeThroughColor_;
     std::optional<platform::ui::Rect> strikeLine_;
+    std::shared_ptr<platform::ui::Layer> strikeLayer_;
 };
 
 }  // namespace vomo

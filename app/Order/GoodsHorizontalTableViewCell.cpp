@@ -61,7 +61,9 @@ GoodsHorizontalTableViewCell::GoodsHorizontalTableViewCell()
     const double width = platform::ui::Screen::mainScreen().bounds().size.width;
     setFrame(Rect{0, 0, width, kHeight});
     selectionStyle = SelectionStyle::None;
-    mScrollView = platform::ui::ScrollView::create(Rect{0, 10, width, 110});
+    // The strip is the whole row: its price line, centred in a label reaching 6 points past the row,
+    // ends about 5 points above the row's bottom.
+    mScrollView = platform::ui::ScrollView::create(Rect{0, 0, width, kHeight});
     mScrollView->autoresizingMask = View::FlexibleWidth;
     contentView().addSubview(mScrollView);
 }

@@ -12,7 +12,7 @@ class TableView;
 
 namespace vomo {
 
-/// The amounts of an after-sales case: refunded, coupon and delivery fee.
+/// The amounts of an after-sales case, each after its caption: refunded, coupon and delivery fee.
 /// The screen fills the labels; the cell has no behaviour of its own.
 class RefundFeeTableViewCell : public platform::ui::TableViewCell {
   public:

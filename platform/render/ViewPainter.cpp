@@ -564,7 +564,10 @@ void drawHud(const Paint& paint, ui::ProgressHud& hud) {
 }
 
 void drawVisualEffect(const Paint& paint, ui::VisualEffectView& view) {
-    Color color = Color::colorWithWhite(0.97, 0.85);
+    // Nothing behind is blurred; only the style's tint is laid over it. The light style's tint is thin
+    // white, so over a black bar it stays a dark grey under white text, as on the phone; extra light and
+    // dark are dense.
+    Color color = Color::colorWithWhite(1, 0.3);
     if (view.blurStyle() == ui::VisualEffectView::BlurStyle::ExtraLight)
         color = Color::colorWithWhite(1, 0.85);
     else if (view.blurStyle() == ui::VisualEffectView::BlurStyle::Dark)

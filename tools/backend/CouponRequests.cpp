@@ -139,8 +139,12 @@ void CouponRequests::install(Router& router, Database& db) {
                         : 2;
                 rows.push_back(std::move(coupon));
             }
-            return Envelope::ok(
-                Envelope::page(rows, total.is_number_integer() ? total.get<std::int64_t>() : 0, page, size));
+            auto paged =
+                Envelope::page(rows, total.is_number_integer() ? total.get<std::int64_t>() : 0, page, size);
+            // A page without coupons leaves its rows out: the coupon lists read that as "nothing here".
+            if (rows.empty())
+                paged.erase("rows");
+            return Envelope::ok(paged);
         });
 
     // Activation by a code the shopper typed: an activation code, each granting its coupon once, or the

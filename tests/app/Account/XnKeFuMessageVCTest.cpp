@@ -190,6 +190,27 @@ TEST_F(XnKeFuMessageVCTest, DeletingTheOnlyRecordEmptiesTheList) {
     EXPECT_TRUE(shownIds().empty());
 }
 
+TEST_F(XnKeFuMessageVCTest, AnEmptyListSaysSoInFrontOfItUntilRecordsCome) {
+    server.replyOnce(kRecordsPath, recordsPage(0, 0, 0, 0));
+    server.replyOnce(kRecordsPath, recordsPage(0, 2, 2, 0));
+    open();
+    ASSERT_TRUE(waitForPages(1));
+    EXPECT_TRUE(shownIds().empty());
+    ASSERT_TRUE(errorShown());
+    EXPECT_EQ(page->errorLbl->text(), "没有数据");
+    EXPECT_FALSE(page->errorBtn->isVisible()) << "nothing to load again";
+    const auto& label = *page->errorLbl;
+    const auto* hit = page->view()->hitTest(
+        label.convertPointToView({label.bounds().midX(), label.bounds().midY()}, page->view().get()));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->isDescendantOfView(page->errorTipView.get())) << "the text lies over the list";
+
+    platform::foundation::NotificationCenter::defaultCenter().post("UserLoginOrLogoutSuccess", nullptr, {});
+    ASSERT_TRUE(waitForPages(2));
+    EXPECT_EQ(shownIds(), ids(0, 2));
+    EXPECT_FALSE(errorShown());
+}
+
 TEST_F(XnKeFuMessageVCTest, OnlyClearableRecordsCanBeDeleted) {
     server.reply(kRecordsPath, recordsPage(0, 2, 2, 0, false));
     open();

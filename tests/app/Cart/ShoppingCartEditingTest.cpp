@@ -624,4 +624,96 @@ TEST_F(ShoppingCartEditingTest, RowControlsAreNamedAfterTheirGoodsAndShop) {
     EXPECT_FALSE(cellAt<CartItemFooterCell>({2, 2}).deleteBtn->isHidden());
 }
 
+bool inside(const platform::ui::Rect& inner, const platform::ui::Rect& outer) {
+    return inner.minX() >= outer.minX() && inner.maxX() <= outer.maxX() && inner.minY() >= outer.minY() &&
+           inner.maxY() <= outer.maxY();
+}
+
+bool overlap(const platform::ui::Rect& a, const platform::ui::Rect& b) {
+    return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+/// What a goods row shows, each in the row's coordinates: the views that draw something (a text, a
+/// picture, a button, a coloured ground), the stepper as one control. Views inside a hidden or transparent
+/// one do not show.
+std::vector<std::pair<const platform::ui::View*, platform::ui::Rect>> shownParts(CartListItemCell& row) {
+    std::vector<std::pair<const platform::ui::View*, platform::ui::Rect>> parts;
+    std::function<void(const platform::ui::View&)> walk = [&](const platform::ui::View& view) {
+        if (view.isHidden() || view.alpha() <= 0.01) {
+            return;
+        }
+        const auto* label = dynamic_cast<const platform::ui::Label*>(&view);
+        const auto* image = dynamic_cast<const platform::ui::ImageView*>(&view);
+        const auto colour = view.backgroundColor();
+        const bool ground = colour && colour->alpha > 0.01;
+        const auto* button = dynamic_cast<const platform::ui::Button*>(&view);
+        // A button draws only what it holds; a bare one is a hit area over other parts.
+        const bool control =
+            (button && (!button->currentTitle().empty() || button->currentImage() || ground)) ||
+            dynamic_cast<const vomo::VomoCustomStepper*>(&view) != nullptr;
+        if (control || ground || (label && !label->text().empty()) || (image && image->image())) {
+            parts.emplace_back(&view, view.superview()->convertRectToView(view.frame(), &row));
+        }
+        if (dynamic_cast<const platform::ui::Button*>(&view) == nullptr &&
+            dynamic_cast<const vomo::VomoCustomStepper*>(&view) == nullptr) {
+            for (const auto& sub : view.subviews()) {
+                walk(*sub);
+            }
+        }
+    };
+    walk(row.contentView());
+    return parts;
+}
+
+TEST_F(ShoppingCartEditingTest, NothingInAGoodsRowLiesOverAnotherPartInEditModeOrOut) {
+    // A goods with a promotion badge and its tip, and a plain one. The picture's markers stand over the
+    // picture by design, and the badge in the name's indent.
+    json tagged = goods("P1", "芒果 500g", 1, 1);
+    tagged["tag"] = {{"type", 1}, {"typeName", "秒杀"}};
+    tagged["promotionTip"] = "秒杀商品，请尽快结算";
+    tagged["currentPrice"] = 1234.5;
+    server.reply(
+        kCartPath,
+        jsonpReply(
+            {{"code", "0"}, {"obj", {shop("S1", "鲜果园", "9.90", {tagged, goods("P2", "砂糖橘", 2, 0)})}}}));
+    openCart();
+    for (const bool editing : {false, true}) {
+        if (editing) {
+            editShop(1);
+        }
+        for (long row : {1L, 2L}) {
+            SCOPED_TRACE(std::string(editing ? "editing, row " : "row ") + std::to_string(row));
+            auto& cell = goodsRow(1, row);
+            const auto overlapsByDesign = [&cell](const platform::ui::View* a, const platform::ui::View* b) {
+                const auto pair = [&](const platform::ui::View* x, const platform::ui::View* y) {
+                    return (a == x && b == y) || (a == y && b == x);
+                };
+                return pair(cell.stateBtn.get(), cell.goodsStateTitle.get()) ||
+                       pair(cell.goodsImg.get(), cell.invalidOrOverrunBtn.get()) ||
+                       pair(cell.goodsImg.get(), cell.robbedBtn.get());
+            };
+            const auto parts = shownParts(cell);
+            ASSERT_GE(parts.size(), 4u) << "the check mark, the name, the price and the stepper at least";
+            for (std::size_t i = 0; i < parts.size(); ++i) {
+                const auto& [view, frame] = parts[i];
+                EXPECT_TRUE(inside(frame, cell.bounds())) << view->describe();
+                for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                    const auto& [other, otherFrame] = parts[j];
+                    if (overlapsByDesign(view, other)) {
+                        continue;
+                    }
+                    EXPECT_FALSE(overlap(frame, otherFrame))
+                        << view->describe() << " / " << other->describe();
+                }
+            }
+            EXPECT_EQ(cell.deleteBtn->isHidden(), !editing);
+        }
+    }
+    // The price still reads whole beside the stepper moved aside, at most a little smaller.
+    const auto& price = *goodsRow(1, 1).price;
+    EXPECT_EQ(price.text(), "¥1234.50元");
+    ASSERT_TRUE(price.adjustsFontSizeToFitWidth);
+    EXPECT_LE(price.sizeThatFits({0, 0}).width * price.minimumScaleFactor, price.frame().width());
+}
+
 }  // namespace

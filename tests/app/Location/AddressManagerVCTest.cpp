@@ -59,6 +59,14 @@ class AddressManagerVCTest : public AddressScreenFixture {
         return dynamic_cast<AddressManagerCell&>(*screen->mTableView->cellForRowAtIndexPath({section, 0}));
     }
     bool errorShown() const { return !screen->errorTipView->isHidden(); }
+    /// Whether a finger on the error view's text lands on the error view, not on the list under it.
+    bool errorInFront() const {
+        const auto& label = *screen->errorLbl;
+        const auto centre =
+            label.convertPointToView({label.bounds().midX(), label.bounds().midY()}, screen->view().get());
+        const auto* hit = screen->view()->hitTest(centre);
+        return hit != nullptr && hit->isDescendantOfView(screen->errorTipView.get());
+    }
     std::shared_ptr<FakeSignIn> presentedLogin() const {
         auto nav = std::dynamic_pointer_cast<platform::ui::NavigationController>(
             navigation->presentedViewController());
@@ -135,6 +143,7 @@ TEST_F(AddressManagerVCTest, ReadsItsReplyEnvelope) {
         EXPECT_EQ(errorShown(), c.errorShown);
         EXPECT_EQ(screen->errorStatus, c.status);
         if (c.errorShown) {
+            EXPECT_TRUE(errorInFront());
             EXPECT_EQ(screen->errorBtn->currentTitle(), c.button);
             if (c.label != nullptr) {
                 EXPECT_EQ(screen->errorLbl->text(), c.label);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,25 @@ TEST_F(GoodsHorizontalTableViewCellTest, LaysOutOneColumnPerGoodsWithTaggedButto
     EXPECT_EQ(labels[0]->numberOfLines, 2);
     EXPECT_EQ(labels[1]->text(), "数量 x 3.00");
     EXPECT_EQ(labels[2]->text(), "¥12.50元");
+}
+
+TEST_F(GoodsHorizontalTableViewCellTest, EveryLineOfTextShowsWithinTheStripAndItsRow) {
+    // A label draws its lines centred in its height; the lines must lie where the strip, which clips,
+    // and the row show them.
+    cell->setModelArray({goods("椰子汁"), goods("五花肉 500g")});
+    const auto& strip = *cell->mScrollView;
+    const platform::ui::Rect row{0, 0, cell->frame().width(), GoodsHorizontalTableViewCell::kHeight};
+    for (const Label* label : itemsOf<Label>(*cell)) {
+        SCOPED_TRACE(label->text());
+        const platform::ui::Rect frame = label->frame();
+        const double lines = std::min(label->sizeThatFits({frame.width(), 0}).height, frame.height());
+        const double top = frame.midY() - lines / 2;
+        EXPECT_GE(top, 0);
+        EXPECT_LE(top + lines, strip.bounds().height());
+        const double topInRow = strip.convertPointToView({0, top}, cell.get()).y;
+        EXPECT_GE(topInRow, row.minY());
+        EXPECT_LE(topInRow + lines, row.maxY());
+    }
 }
 
 TEST_F(GoodsHorizontalTableViewCellTest, ThePictureIsTheGoodsOwnElseTheListsElseTheStoredOne) {

@@ -214,6 +214,29 @@ TEST_F(RefundDetailVCTest, TheAmounts) {
     }
 }
 
+TEST_F(RefundDetailVCTest, EachAmountStandsAfterItsCaption) {
+    open(record(json::object()));
+    auto fee = cell<vomo::RefundFeeTableViewCell>(1, 2);
+    ASSERT_NE(fee, nullptr);
+    const std::pair<const platform::ui::Label*, const char*> lines[] = {
+        {fee->refundAmountLbl.get(), "退款金额:"},
+        {fee->discountLbl.get(), "优惠:"},
+        {fee->deliveryFeeLbl.get(), "配送费:"}};
+    for (const auto& [amount, words] : lines) {
+        SCOPED_TRACE(words);
+        const platform::ui::Label* caption = nullptr;
+        for (const auto& view : fee->contentView().subviews()) {
+            if (auto* label = dynamic_cast<const platform::ui::Label*>(view.get());
+                label && label->text() == words)
+                caption = label;
+        }
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->frame().midY(), amount->frame().midY());
+        EXPECT_LE(caption->frame().minX() + caption->sizeThatFits({0, 0}).width, amount->frame().minX());
+        EXPECT_LE(amount->frame().maxY(), fee->frame().height());
+    }
+}
+
 TEST_F(RefundDetailVCTest, TheRefusalHintOnlyForAuditStateTwo) {
     const std::vector<std::pair<json, bool>> table = {{"2", true}, {2, true},    {"0", false},
                                                       {1, false},  {"3", false}, {nullptr, false}};

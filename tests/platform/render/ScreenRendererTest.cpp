@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 // libjpeg's header needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -25,6 +26,7 @@
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextMetric.h"
+#include "platform/ui/VisualEffectView.h"
 #include "platform/ui/WebView.h"
 #include "tests/platform/render/RenderTest.h"
 
@@ -393,6 +395,35 @@ TEST_F(ScreenRendererTest, HalfTransparentViewsBlendWithWhatIsBehind) {
     view->setAlpha(0.5);
     screen().addSubview(view);
     EXPECT_TRUE(near(render().pixelAtPoint(140, 140), 255, 128, 128, 4));
+}
+
+/// The contrast ratio of two colours by their relative luminance (1 to 21; 4.5 reads as plain text).
+double contrast(Rgba a, Rgba b) {
+    auto luminance = [](Rgba p) {
+        auto linear = [](int c) {
+            const double v = c / 255.0;
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(p.red) + 0.7152 * linear(p.green) + 0.0722 * linear(p.blue);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(ScreenRendererTest, ALightBlurIsAThinTintThatKeepsABarsOwnShade) {
+    // Bars lay a light blur over their own ground: a black one stays dark enough for white text, a white
+    // one stays white.
+    auto barOn = [this](const Color& ground) {
+        auto bar = colouredView(Rect(0, 618, 375, 49), ground);
+        bar->addSubview(ui::VisualEffectView::create(ui::VisualEffectView::BlurStyle::Light, bar->bounds()));
+        screen().addSubview(bar);
+        const Rgba shade = render().pixelAtPoint(200, 640);
+        bar->removeFromSuperview();
+        return shade;
+    };
+    const Rgba onBlack = barOn(Color::blackColor());
+    EXPECT_GE(contrast(onBlack, Rgba{255, 255, 255, 255}), 4.5) << int(onBlack.red);
+    EXPECT_TRUE(near(barOn(Color::whiteColor()), 255, 255, 255, 8));
 }
 
 TEST_F(ScreenRendererTest, AHalfTransparentViewBlendsWhatItsSubviewsDrawBeyondItsBounds) {

@@ -36,6 +36,22 @@ TEST_F(CouponRequestsTest, ANewMembersFirstLoginBringsTheCouponItIsToldOf) {
     EXPECT_EQ(couponNames("0"), (std::vector<std::string>{"新人5元券"})) << "only the first login brings one";
 }
 
+TEST_F(CouponRequestsTest, AnEmptyPageOfCouponsLeavesItsRowsOut) {
+    // The coupon lists tell "nothing here" by a page without rows; one listing none shows a blank list.
+    login(kNewMember);
+    for (const char* state : {"1", "2"}) {
+        auto reply = getJsonp(
+            page("panomall/coupon/searchCouponV2", {{"couponsState", state}, {"page", "1"}, {"size", "10"}}));
+        EXPECT_EQ(reply["code"], "0") << state;
+        EXPECT_FALSE(reply["obj"].contains("rows")) << state << ": " << reply;
+        EXPECT_EQ(reply["obj"]["total"], 0) << state;
+        EXPECT_EQ(reply["obj"]["pageNo"], 1) << state;
+    }
+    auto held = getJsonp(
+        page("panomall/coupon/searchCouponV2", {{"couponsState", "0"}, {"page", "1"}, {"size", "10"}}));
+    EXPECT_EQ(held["obj"]["rows"].size(), 1u) << "the first login's coupon";
+}
+
 TEST_F(CouponRequestsTest, ActivatingByCodeAddsTheCouponOnce) {
     login(kNewMember);
     auto activated =

@@ -22,6 +22,8 @@ TEST_F(PagedListsTest, TheMembersListsPageThroughTheWholeListWithItsTotal) {
         const char* rowsKey;
         const char* totalKey;
         nlohmann::json filter;
+        /// A page past the end leaves its rows out rather than listing none.
+        bool emptyPageWithoutRows = false;
     };
     const std::vector<List> lists = {
         {"dezi/order/trade/queryOrder", "page", "size", "rows", "total", {{"orderState", ""}}},
@@ -33,7 +35,7 @@ TEST_F(PagedListsTest, TheMembersListsPageThroughTheWholeListWithItsTotal) {
          "dataList",
          "totalCount",
          {{"operateType", ""}}},
-        {"panomall/coupon/searchCouponV2", "page", "size", "rows", "total", {{"couponsState", "0"}}},
+        {"panomall/coupon/searchCouponV2", "page", "size", "rows", "total", {{"couponsState", "0"}}, true},
         {"xn/record/getRecord", "pageNo", "pageSize", "rows", "total", nlohmann::json::object()},
     };
     for (const auto& list : lists) {
@@ -65,7 +67,10 @@ TEST_F(PagedListsTest, TheMembersListsPageThroughTheWholeListWithItsTotal) {
 
         for (const char* beyond : {"1000", "9223372036854775807"}) {
             const auto past = at(beyond, "1000");
-            EXPECT_EQ(past[list.rowsKey], nlohmann::json::array()) << list.path << " page " << beyond;
+            if (list.emptyPageWithoutRows)
+                EXPECT_FALSE(past.contains(list.rowsKey)) << list.path << " page " << beyond;
+            else
+                EXPECT_EQ(past[list.rowsKey], nlohmann::json::array()) << list.path << " page " << beyond;
             EXPECT_EQ(past[list.totalKey], total) << list.path << " page " << beyond;
         }
     }
