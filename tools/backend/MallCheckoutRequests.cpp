@@ -117,6 +117,8 @@ void MallCheckoutRequests::install(Router& router, Database& db) {
                     const std::int64_t num = data.quantity("num");
                     if (data.problem())
                         return {};
+                    if (num < 1)
+                        return MallEnvelope::fail("数量至少为1");
                     std::string problem;
                     const auto orderNo = mallNewDraft(db, *request.memberId, {{prodNo, num}}, false, problem);
                     return orderNo == 0 ? MallEnvelope::fail(problem) : mallOrderReply(db, orderNo);

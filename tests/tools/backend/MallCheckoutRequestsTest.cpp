@@ -89,6 +89,22 @@ TEST_F(MallCheckoutRequestsTest, AQuantityIsBoundedBeforeTheCartAddsItToWhatItHo
     EXPECT_EQ(cart["checkedPriceTotal"], 29.0);
 }
 
+TEST_F(MallCheckoutRequestsTest, BuyNowAnswersAQuantityBelowOneAsAQuantityError) {
+    login(kSampleMember);
+    struct Case {
+        const char* num;
+        const char* message;
+    };
+    // P100201 holds a stock of 50.
+    for (const Case& c : {Case{"0", "数量至少为1"}, Case{"-1", "数量至少为1"}, Case{"51", "库存不足"}}) {
+        const json reply =
+            mall("order/trade/mobileBuyNow.ihtml?jsonpCallback=0&prodNo=P100201&num=" + std::string(c.num));
+        EXPECT_EQ(reply["result"], false) << c.num;
+        EXPECT_EQ(reply["message"], c.message) << c.num;
+    }
+    EXPECT_EQ(buyNow("P100201", 50)["result"], true);
+}
+
 TEST_F(MallCheckoutRequestsTest, AnOrderIsPricedInOnePlaceAndRefusesWhatItsRulesDoNotAllow) {
     login(kSampleMember);
     json draft = buyNow("P100201", 1)["orderData"];
