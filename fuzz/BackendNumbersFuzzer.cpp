@@ -296,6 +296,8 @@ bool validUtf8(const std::string& text) {
     }
 }
 
+constexpr std::size_t kLongestInput = 256;
+
 struct Backend {
     std::filesystem::path folder;
     std::unique_ptr<vomo::tools::BackendServer> server;
@@ -366,7 +368,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0)
+    // Numbers are short; a longer input would only meet the server's limit on the address's length.
+    if (size == 0 || size > kLongestInput)
         return 0;
     const Route& route = routes()[data[0] % routes().size()];
     std::vector<std::string> texts;
