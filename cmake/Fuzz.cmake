@@ -48,3 +48,16 @@ vomo_fuzzer(RequestEncodingFuzzer
 vomo_fuzzer(ServicesInputFuzzer
   SOURCES platform/ui/HtmlPage.cpp platform/services/AppUrl.cpp
   LINKS platform_services platform_ui platform_net platform_foundation nlohmann_json::nlohmann_json)
+
+# The sample back end's request numbers: pages, page sizes, quantities and places of every route that reads
+# them, sent to a back end in the fuzzer's own process. Its sources are compiled in for their coverage.
+file(GLOB _vomo_fuzz_backend_sources RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/tools/backend/*.cpp)
+list(REMOVE_ITEM _vomo_fuzz_backend_sources tools/backend/main.cpp)
+vomo_fuzzer(BackendNumbersFuzzer
+  SOURCES ${_vomo_fuzz_backend_sources}
+  LINKS platform_foundation PkgConfig::HTTPLIB PkgConfig::SQLITE3 ZLIB::ZLIB PkgConfig::FREETYPE)
+if(TARGET fuzz_BackendNumbersFuzzer)
+  target_compile_definitions(fuzz_BackendNumbersFuzzer PRIVATE
+    VOMO_BACKEND_SEED_FOLDER="${PROJECT_SOURCE_DIR}/tools/backend/seed")
+endif()

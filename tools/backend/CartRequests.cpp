@@ -113,7 +113,7 @@ void CartRequests::install(Router& router, Database& db) {
         [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
             const auto number = data.text("proNo");
             const auto picUrl = data.text("picUrl", "");
-            const auto num = data.integer("num");
+            const auto num = data.quantity("num");
             const auto sellType = data.text("sellType", "");
             if (data.problem())
                 return {};
@@ -176,7 +176,7 @@ void CartRequests::install(Router& router, Database& db) {
                 [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
                     const auto checkprods = data.text("checkprods");
                     const auto number = data.text("proNo");
-                    const auto num = data.integer("num");
+                    const auto num = data.quantity("num");
                     const auto outlet = data.text("outlet");
                     if (data.problem())
                         return {};

@@ -115,8 +115,8 @@ void CouponRequests::install(Router& router, Database& db) {
         "GET", "panomall/coupon/searchCouponV2.ihtml", Access::Member, Source::QueryData,
         [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
             const auto state = data.integer("couponsState");
-            const auto page = data.integer("page", 1);
             const auto size = data.pageSize("size");
+            const auto page = data.pageNumber("page", size);
             if (data.problem())
                 return {};
             // The history asks for state 1 and shows the used and the expired ones together, each with its
@@ -192,8 +192,8 @@ void CouponRequests::install(Router& router, Database& db) {
                 [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
                     const double lat = data.number("latitude");
                     const double lng = data.number("longitude");
-                    const auto pageNo = data.integer("pageNo", 1);
                     const auto pageSize = data.pageSize("pageSize");
+                    const auto pageNo = data.pageNumber("pageNo", pageSize);
                     if (data.problem())
                         return {};
                     auto rows = nlohmann::json::array();
@@ -220,8 +220,8 @@ void CouponRequests::install(Router& router, Database& db) {
             const auto couponNo = data.text("couponsNo");
             const double lat = data.number("latitude");
             const double lng = data.number("longitude");
-            const auto pageNo = data.integer("pageNo", 1);
             const auto pageSize = data.pageSize("pageSize");
+            const auto pageNo = data.pageNumber("pageNo", pageSize);
             if (data.problem())
                 return {};
             auto coupon = db.queryOne("SELECT outletId FROM coupons WHERE couponNo = ?", {couponNo});

@@ -1,9 +1,9 @@
 #include "tools/backend/DataReader.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "tools/backend/PercentCoding.h"
@@ -20,6 +20,13 @@ DataReader::~DataReader() = default;
 void DataReader::fail(const std::string& message) {
     if (!problem_)
         problem_ = message;
+}
+
+void DataReader::refuseRange(const std::string& key) {
+    if (problem_)
+        return;
+    problem_ = "参数超出范围: " + key;
+    outOfRange_ = true;
 }
 
 const nlohmann::json* DataReader::value(const std::string& key) {
@@ -103,6 +110,10 @@ std::int64_t DataReader::integer(const std::string& key) {
     const auto* v = value(key);
     if (problem_)
         return 0;
+    if (v && v->is_number_unsigned() && v->get<std::uint64_t>() > std::numeric_limits<std::int64_t>::max()) {
+        refuseRange(key);
+        return 0;
+    }
     if (v && v->is_number_integer())
         return v->get<std::int64_t>();
     const auto s = text(key);
@@ -113,8 +124,12 @@ std::int64_t DataReader::integer(const std::string& key) {
     char* end = nullptr;
     errno = 0;
     const long long n = std::strtoll(s.c_str(), &end, 10);
-    if (s.size() == sign || s.find_first_not_of("0123456789", sign) != std::string::npos || errno == ERANGE) {
+    if (s.size() == sign || s.find_first_not_of("0123456789", sign) != std::string::npos) {
         fail("参数格式错误: " + key);
+        return 0;
+    }
+    if (errno == ERANGE) {
+        refuseRange(key);
         return 0;
     }
     return n;
@@ -129,8 +144,37 @@ std::int64_t DataReader::integer(const std::string& key, std::int64_t fallback) 
     return integer(key);
 }
 
-std::int64_t DataReader::pageSize(const std::string& key, std::int64_t fallback) {
-    return std::clamp<std::int64_t>(integer(key, fallback), 1, 1000);
+std::int64_t DataReader::pageSize(const std::string& key, std::int64_t fallback, std::int64_t most) {
+    const auto size = integer(key, fallback);
+    if (problem_)
+        return 0;
+    if (size < 1 || size > most) {
+        refuseRange(key);
+        return 0;
+    }
+    return size;
+}
+
+std::int64_t DataReader::pageNumber(const std::string& key, std::int64_t pageSize) {
+    const auto page = integer(key, 1);
+    if (problem_)
+        return 0;
+    if (page < 1 || pageSize < 1 || page - 1 > std::numeric_limits<std::int64_t>::max() / pageSize) {
+        refuseRange(key);
+        return 0;
+    }
+    return page;
+}
+
+std::int64_t DataReader::quantity(const std::string& key) {
+    const auto n = integer(key);
+    if (problem_)
+        return 0;
+    if (n < std::numeric_limits<std::int32_t>::min() || n > std::numeric_limits<std::int32_t>::max()) {
+        refuseRange(key);
+        return 0;
+    }
+    return n;
 }
 
 }  // namespace vomo::tools

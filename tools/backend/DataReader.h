@@ -28,22 +28,40 @@ class DataReader {
     std::string nonEmptyText(const std::string& key);
     /// A required decimal number, written as text ("20.020000") or as a JSON number.
     double number(const std::string& key);
-    /// A required whole number, as a JSON number or as text of digits with an optional sign (no spaces).
+    /// A required whole number, as a JSON number or as text of digits with an optional sign (no spaces); one
+    /// beyond 64 bits is refused as out of range.
     std::int64_t integer(const std::string& key);
     /// An optional whole number: `fallback` when missing or empty.
     std::int64_t integer(const std::string& key, std::int64_t fallback);
-    /// An optional page size, as `integer` with `fallback`, kept within 1 to 1000 (the largest page any list
-    /// gives).
-    std::int64_t pageSize(const std::string& key, std::int64_t fallback = 10);
+    /// An optional page size, as `integer` with `fallback`: from 1 to `most` (a list whose requests ask for
+    /// more rows at once says so); anything else is refused as out of range.
+    std::int64_t pageSize(const std::string& key, std::int64_t fallback = 10,
+                          std::int64_t most = kMostPageSize);
+    /// An optional page number of pages of `pageSize` rows, as `integer` with 1 as the fallback: from 1 to
+    /// the last page whose first row a list can hold (a table holds at most 2^63 - 1 rows), so that the rows
+    /// before the page always count; anything else is refused as out of range.
+    std::int64_t pageNumber(const std::string& key, std::int64_t pageSize);
+    /// A required quantity, as `integer`, within a stock count's type (32 bits), so that a quantity added to
+    /// another or to what a cart holds never overflows; anything else is refused as out of range. Whether it
+    /// is at least 1 or within the stock is the request's own rule.
+    std::int64_t quantity(const std::string& key);
+
+    /// The most rows a page holds unless its list allows more.
+    static constexpr std::int64_t kMostPageSize = 100;
 
     const std::optional<std::string>& problem() const { return problem_; }
+    /// The problem is a number out of its range ("参数超出范围: key"): the request is answered with status
+    /// 400.
+    bool outOfRange() const { return outOfRange_; }
 
   private:
     const nlohmann::json* value(const std::string& key);
     void fail(const std::string& message);
+    void refuseRange(const std::string& key);
 
     std::unique_ptr<nlohmann::json> data_;
     std::optional<std::string> problem_;
+    bool outOfRange_ = false;
 };
 
 }  // namespace vomo::tools

@@ -142,8 +142,8 @@ void HomeRequests::install(Router& router, Database& db) {
         [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
             const double lat = data.number("latitude");
             const double lng = data.number("longitude");
-            const auto pageNo = data.integer("pageNo", 1);
             const auto pageSize = data.pageSize("pageSize");
+            const auto pageNo = data.pageNumber("pageNo", pageSize);
             if (data.problem())
                 return {};
             auto near = goodsNear(db, lat, lng);
@@ -175,8 +175,8 @@ void HomeRequests::install(Router& router, Database& db) {
                 [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
                     const double lat = data.number("latitude");
                     const double lng = data.number("longitude");
-                    const auto pageNo = data.integer("pageNo", 1);
                     const auto pageSize = data.pageSize("pageSize");
+                    const auto pageNo = data.pageNumber("pageNo", pageSize);
                     const auto keyword = data.escapedText("keyword");
                     auto sortField = data.text("sortFieldName", "default");
                     const auto sortType = data.text("sortType", "desc");

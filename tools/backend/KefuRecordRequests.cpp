@@ -15,8 +15,8 @@ void KefuRecordRequests::install(Router& router, Database& db) {
 
     router.json("GET", "xn/record/getRecord.ihtml", Access::Member, Source::QueryData,
                 [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
-                    const auto pageNo = data.integer("pageNo", 1);
                     const auto pageSize = data.pageSize("pageSize");
+                    const auto pageNo = data.pageNumber("pageNo", pageSize);
                     if (data.problem())
                         return {};
                     const auto total = db.queryOne(

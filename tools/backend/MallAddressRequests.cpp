@@ -101,11 +101,13 @@ void MallAddressRequests::install(Router& router, Database& db) {
          {std::tuple{"mall/commonarea/mobileGetCities.ihtml", 2, "cities"},
           std::tuple{"mall/commonarea/mobileGetDistricts.ihtml", 3, "districts"}}) {
         router.mall("GET", path, Router::Access::Public,
-                    [&db, level, list](const BackendRequest&, DataReader& data) -> nlohmann::json {
+                    // Copied by name: clang before 16 cannot capture a structured binding itself.
+                    [&db, areaLevel = level, listKey = list](const BackendRequest&,
+                                                             DataReader& data) -> nlohmann::json {
                         const std::string parentNo = data.text("parentNo", "");
                         if (data.problem())
                             return {};
-                        return MallEnvelope::ok({{list, mallAreas(db, parentNo, level)}});
+                        return MallEnvelope::ok({{listKey, mallAreas(db, parentNo, areaLevel)}});
                     });
     }
 

@@ -81,7 +81,7 @@ void MallCartRequests::install(Router& router, Database& db) {
                 [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
                     const std::string checkProds = data.text("checkProds", "");
                     const std::string prodNo = data.text("prodNo");
-                    const std::int64_t num = data.integer("num");
+                    const std::int64_t num = data.quantity("num");
                     if (data.problem())
                         return {};
                     if (!db.queryOne("SELECT 1 FROM mall_cart_items WHERE memberId = ? AND prodNo = ?",
@@ -108,7 +108,7 @@ void MallCartRequests::install(Router& router, Database& db) {
         "GET", "mall/cart/mobileAddProdToCart.ihtml", Router::Access::Member,
         [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
             const std::string prodNo = data.text("prodNo");
-            const std::int64_t num = data.integer("num");
+            const std::int64_t num = data.quantity("num");
             const std::string sellType = data.text("sellType", "1");
             if (data.problem())
                 return {};

@@ -6,6 +6,7 @@
 #include "tools/backend/BackendRequest.h"
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
+#include "tools/backend/Envelope.h"
 #include "tools/backend/MallEnvelope.h"
 #include "tools/backend/Router.h"
 
@@ -30,7 +31,7 @@ nlohmann::json searchResult(const nlohmann::json& docs) {
 
 std::string offset(std::int64_t page) {
     return " LIMIT " + std::to_string(kSearchPageSize) + " OFFSET " +
-           std::to_string((page < 1 ? 0 : page - 1) * kSearchPageSize);
+           std::to_string(Envelope::pageStart(page, kSearchPageSize));
 }
 
 /// The searches match the word within commodity names; the ordered one sorts by one of a few fields.
@@ -55,8 +56,8 @@ void MallCatalogueRequests::install(Router& router, Database& db) {
     router.mall(
         "GET", "index/recommend.ihtml", Router::Access::Public,
         [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
-            const std::int64_t pageNo = data.integer("pageNo", 1);
             const std::int64_t pageSize = data.pageSize("pageSize");
+            const std::int64_t pageNo = data.pageNumber("pageNo", pageSize);
             if (data.problem())
                 return {};
             const nlohmann::json cells = db.query(
@@ -66,7 +67,7 @@ void MallCatalogueRequests::install(Router& router, Database& db) {
                 "LIMIT 1) AS imgUrl "
                 "FROM mall_recommend r JOIN mall_products p ON p.prodNo = r.prodNo "
                 "JOIN mall_commodities c ON c.commoNo = p.commoNo ORDER BY r.sort LIMIT ? OFFSET ?",
-                {pageSize, (pageNo < 1 ? 0 : pageNo - 1) * pageSize});
+                {pageSize, Envelope::pageStart(pageNo, pageSize)});
             if (cells.empty())
                 return nullptr;
             return MallEnvelope::ok({{"obj",
@@ -94,7 +95,7 @@ void MallCatalogueRequests::install(Router& router, Database& db) {
     router.mall("GET", "mall/commodity/mobileSearchCommoByAttr.ihtml", Router::Access::Public,
                 [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
                     const std::string catNo = data.nonEmptyText("oprtCatNo");
-                    const std::int64_t page = data.integer("page", 1);
+                    const std::int64_t page = data.pageNumber("page", kSearchPageSize);
                     if (data.problem())
                         return {};
                     // "desc": the best sellers first.
@@ -109,7 +110,7 @@ void MallCatalogueRequests::install(Router& router, Database& db) {
     router.mall("GET", "mall/commodity/mobileSearchCommodity.ihtml", Router::Access::Public,
                 [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
                     const std::string word = data.escapedText("queryWord");
-                    const std::int64_t page = data.integer("page", 1);
+                    const std::int64_t page = data.pageNumber("page", kSearchPageSize);
                     if (data.problem())
                         return {};
                     return searchResult(search(db, word, "c.commoNo", page));
@@ -119,7 +120,7 @@ void MallCatalogueRequests::install(Router& router, Database& db) {
                 [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
                     const std::string word = data.escapedText("queryWord");
                     const std::string field = data.text("prodSortField");
-                    const std::int64_t page = data.integer("page", 1);
+                    const std::int64_t page = data.pageNumber("page", kSearchPageSize);
                     if (data.problem())
                         return {};
                     const char* orderBy = field == "salesVolume" ? "c.salesVolume DESC, c.commoNo"

@@ -114,9 +114,11 @@ void MallCheckoutRequests::install(Router& router, Database& db) {
     router.mall("GET", "mall/order/trade/mobileBuyNow.ihtml", Router::Access::Member,
                 [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
                     const std::string prodNo = data.text("prodNo");
-                    const std::int64_t num = data.integer("num");
+                    const std::int64_t num = data.quantity("num");
                     if (data.problem())
                         return {};
+                    if (num < 1)
+                        return MallEnvelope::fail("数量至少为1");
                     std::string problem;
                     const auto orderNo = mallNewDraft(db, *request.memberId, {{prodNo, num}}, false, problem);
                     return orderNo == 0 ? MallEnvelope::fail(problem) : mallOrderReply(db, orderNo);
@@ -266,14 +268,14 @@ void MallCheckoutRequests::install(Router& router, Database& db) {
     router.mall(
         "GET", "mall/myCoupons/mobileQueryCoupones.ihtml", Router::Access::Member,
         [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
-            const std::int64_t pageNo = data.integer("pageNo", 1);
+            const std::int64_t pageSize = 10;
+            const std::int64_t pageNo = data.pageNumber("pageNo", pageSize);
             const std::string menuIndex = data.text("menuIndex");
             if (data.problem())
                 return {};
             if (menuIndex != "1" && menuIndex != "2" && menuIndex != "3")
                 return MallEnvelope::fail("不支持的优惠券类别: " + menuIndex);
             const std::string state = std::to_string(std::stoi(menuIndex) - 1);
-            const std::int64_t pageSize = 10;
             const auto rows = db.query(
                 "SELECT c.couponsNo, c.couponsName, c.couponsType, c.faceValue, c.lowestConsume, "
                 "c.startTime, "
@@ -281,7 +283,7 @@ void MallCheckoutRequests::install(Router& router, Database& db) {
                 "JOIN mall_coupons c ON c.couponsNo = m.couponsNo WHERE m.memberId = ? AND m.couponsState = "
                 "? "
                 "ORDER BY c.endTime, c.couponsNo LIMIT ? OFFSET ?",
-                {*request.memberId, state, pageSize, (std::max<std::int64_t>(pageNo, 1) - 1) * pageSize});
+                {*request.memberId, state, pageSize, (pageNo - 1) * pageSize});
             const auto total = db.queryOne(
                 "SELECT COUNT(*) AS n FROM mall_member_coupons WHERE memberId = ? AND couponsState = ?",
                 {*request.memberId, state})["n"];

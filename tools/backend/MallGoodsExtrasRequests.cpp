@@ -6,6 +6,7 @@
 #include "tools/backend/BackendRequest.h"
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
+#include "tools/backend/Envelope.h"
 #include "tools/backend/MallEnvelope.h"
 #include "tools/backend/MallPictures.h"
 #include "tools/backend/Router.h"
@@ -64,7 +65,7 @@ void MallGoodsExtrasRequests::install(Router& router, Database& db) {
                 [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
                     const std::string number = data.nonEmptyText("commoNo");
                     const std::string state = data.text("state");
-                    const std::int64_t pageNo = data.integer("pageNo", 1);
+                    const std::int64_t pageNo = data.pageNumber("pageNo", kCommentPageSize);
                     if (data.problem())
                         return {};
                     const char* scores = commentScores(state);
@@ -76,7 +77,7 @@ void MallGoodsExtrasRequests::install(Router& router, Database& db) {
                         "SELECT c.commoName, m.memberName, m.commentContent, m.createTime, m.commentScore "
                         "FROM mall_comments m JOIN mall_commodities c ON c.commoNo = m.commoNo" +
                             where + " ORDER BY m.sort LIMIT ? OFFSET ?",
-                        {commoNo, kCommentPageSize, (pageNo < 1 ? 0 : pageNo - 1) * kCommentPageSize});
+                        {commoNo, kCommentPageSize, Envelope::pageStart(pageNo, kCommentPageSize)});
                     const nlohmann::json total =
                         db.queryOne("SELECT COUNT(*) AS n FROM mall_comments m" + where, {commoNo})["n"];
                     return MallEnvelope::ok({{"comments",
@@ -144,12 +145,12 @@ void MallGoodsExtrasRequests::install(Router& router, Database& db) {
 
     router.mall("GET", "mall/member/mobileMyCollect.ihtml", Router::Access::Member,
                 [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
-                    const std::int64_t pageNo = data.integer("pageNo", 1);
+                    const std::int64_t pageNo = data.pageNumber("pageNo", kFavouritePageSize);
                     if (data.problem())
                         return {};
                     const nlohmann::json rows = favouriteEntries(
                         db, request, "", "LIMIT ? OFFSET ?",
-                        {kFavouritePageSize, (pageNo < 1 ? 0 : pageNo - 1) * kFavouritePageSize});
+                        {kFavouritePageSize, Envelope::pageStart(pageNo, kFavouritePageSize)});
                     const nlohmann::json total =
                         db.queryOne("SELECT COUNT(*) AS n FROM mall_favourites WHERE memberId = ?",
                                     {*request.memberId})["n"];

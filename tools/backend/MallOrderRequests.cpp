@@ -127,7 +127,8 @@ void MallOrderRequests::install(Router& router, Database& db) {
     router.mall(
         "GET", "mall/myorder/mobileSearchtradorder.ihtml", Router::Access::Member,
         [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
-            const std::int64_t pageNo = std::max<std::int64_t>(data.integer("pageNo", 1), 1);
+            const std::int64_t pageSize = 10;
+            const std::int64_t pageNo = data.pageNumber("pageNo", pageSize);
             const std::string code = data.text("orderStatue", "0");
             if (data.problem())
                 return {};
@@ -137,7 +138,6 @@ void MallOrderRequests::install(Router& router, Database& db) {
                     state = known.state;
             if (state.empty() && code != "0")
                 return MallEnvelope::fail("不支持的订单状态: " + code);
-            const std::int64_t pageSize = 10;
             const std::string where = "memberId = ? AND state != 'draft' AND (? = '' OR state = ?)";
             const auto numbers = db.query(
                 "SELECT orderNo FROM mall_orders WHERE " + where + " ORDER BY orderNo DESC LIMIT ? OFFSET ?",

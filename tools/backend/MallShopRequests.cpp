@@ -6,6 +6,7 @@
 #include "tools/backend/BackendRequest.h"
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
+#include "tools/backend/Envelope.h"
 #include "tools/backend/MallEnvelope.h"
 #include "tools/backend/MallPictures.h"
 #include "tools/backend/Router.h"
@@ -128,8 +129,8 @@ void MallShopRequests::install(Router& router, Database& db) {
                 data.text("keyWord", "").empty() ? std::string() : data.escapedText("keyWord");
             const std::string catNo = data.text("catNo", "");
             const std::string sortKey = data.text("sortKey");
-            const std::int64_t pageNo = data.integer("pageNo", 1);
             const std::int64_t pageSize = data.pageSize("pageSize");
+            const std::int64_t pageNo = data.pageNumber("pageNo", pageSize);
             if (data.problem())
                 return {};
             const char* order = shopSearchOrder(sortKey);
@@ -150,7 +151,7 @@ void MallShopRequests::install(Router& router, Database& db) {
                 "AND (?3 = '' OR c.commoNo IN (SELECT g.commoNo FROM mall_shop_category_goods g "
                 "JOIN below b ON b.catNo = g.catNo)) ORDER BY " +
                     std::string(order) + " LIMIT ?4 OFFSET ?5",
-                {shopId, word, catNo, pageSize, (pageNo < 1 ? 0 : pageNo - 1) * pageSize});
+                {shopId, word, catNo, pageSize, Envelope::pageStart(pageNo, pageSize)});
             MallPictures::fixColumn(items, "imgUrl", request);
             return MallEnvelope::ok({{"obj", {{"data", std::move(items)}, {"pageNo", pageNo}}}});
         });
@@ -173,8 +174,8 @@ void MallShopRequests::install(Router& router, Database& db) {
         "GET", "mall/ShopList/api/shopList.ihtml", Router::Access::Public,
         [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
             const std::string provinceCode = data.nonEmptyText("provinceCode");
-            const std::int64_t pageNo = data.integer("pageNo", 1);
             const std::int64_t pageSize = data.pageSize("pageSize");
+            const std::int64_t pageNo = data.pageNumber("pageNo", pageSize);
             if (data.problem())
                 return {};
             const nlohmann::json province =
@@ -188,7 +189,7 @@ void MallShopRequests::install(Router& router, Database& db) {
                 "WHERE c.shopId = s.shopId) AS productNum "
                 "FROM mall_shops s JOIN mall_shop_profiles p ON p.shopId = s.shopId WHERE p.provinceCode = ? "
                 "ORDER BY s.shopId LIMIT ? OFFSET ?",
-                {provinceCode, pageSize, (pageNo < 1 ? 0 : pageNo - 1) * pageSize});
+                {provinceCode, pageSize, Envelope::pageStart(pageNo, pageSize)});
             MallPictures::fixColumn(shops, "shopLogo", request);
             for (nlohmann::json& shop : shops) {
                 nlohmann::json products = db.query(

@@ -256,8 +256,8 @@ void OrderRequests::install(Router& router, Database& db) {
         "GET", "dezi/order/trade/queryOrder.ihtml", Access::Member, Source::QueryData,
         [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
             const auto state = data.text("orderState", "");
-            const auto page = data.integer("page", 1);
             const auto size = data.pageSize("size");
+            const auto page = data.pageNumber("page", size);
             if (data.problem())
                 return {};
             std::string where = "WHERE memberId = ? AND committed = 1";
@@ -363,8 +363,8 @@ void OrderRequests::install(Router& router, Database& db) {
         [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
             // "1" lists the cases in progress, "2" the finished ones; any other value lists them all.
             const auto operateType = data.text("operateType", "");
-            const auto page = std::max<std::int64_t>(1, data.integer("page", 1));
             const auto size = data.pageSize("size");
+            const auto page = data.pageNumber("page", size);
             if (data.problem())
                 return {};
             std::string filter = "r.memberId = ?";

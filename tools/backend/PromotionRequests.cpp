@@ -118,8 +118,8 @@ void PromotionRequests::install(Router& router, Database& db) {
             const double lat = data.number("latitude");
             const double lng = data.number("longitude");
             const auto promotionId = data.text("promotionId", "");
-            const auto pageNo = data.integer("pageNo", 1);
             const auto pageSize = data.pageSize("pageSize");
+            const auto pageNo = data.pageNumber("pageNo", pageSize);
             if (data.problem())
                 return {};
             auto promotion = db.queryOne("SELECT title FROM promotions WHERE promotionId = ?", {promotionId});
@@ -158,8 +158,8 @@ void PromotionRequests::install(Router& router, Database& db) {
                     const double lat = data.number("latitude");
                     const double lng = data.number("longitude");
                     const auto channelId = data.text("channelId");
-                    const auto pageNo = data.integer("pageNo", 1);
                     const auto pageSize = data.pageSize("pageSize");
+                    const auto pageNo = data.pageNumber("pageNo", pageSize);
                     if (data.problem())
                         return {};
                     const auto found = channel(db, channelId, lat, lng);
@@ -207,8 +207,8 @@ void PromotionRequests::install(Router& router, Database& db) {
         [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
             const double lat = data.number("latitude");
             const double lng = data.number("longitude");
-            const auto pageNo = data.integer("pageNo", 1);
             const auto pageSize = data.pageSize("pageSize");
+            const auto pageNo = data.pageNumber("pageNo", pageSize);
             const auto timeId = data.text("timeId", "");
             if (data.problem())
                 return {};
@@ -280,8 +280,8 @@ void PromotionRequests::install(Router& router, Database& db) {
         [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
             const double lat = data.number("latitude");
             const double lng = data.number("longitude");
-            const auto pageNo = data.integer("pageNo", 1);
             const auto pageSize = data.pageSize("pageSize");
+            const auto pageNo = data.pageNumber("pageNo", pageSize);
             if (data.problem())
                 return {};
             auto rows = nlohmann::json::array();
@@ -306,8 +306,8 @@ void PromotionRequests::install(Router& router, Database& db) {
     router.json("GET", "dezi/app/index_page/toPurchaseLimitOutletPage.ihtml", Access::Public,
                 Source::QueryData, [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
                     const auto shopId = data.text("shopId");
-                    const auto pageNo = data.integer("pageNo", 1);
                     const auto pageSize = data.pageSize("pageSize");
+                    const auto pageNo = data.pageNumber("pageNo", pageSize);
                     if (data.problem())
                         return {};
                     if (CatalogueRecords::shop(db, shopId).is_null())

@@ -129,9 +129,12 @@ bool Router::parseForm(const std::string& body, BackendRequest& request) {
     return splitPairs(body, '&', true, request.form);
 }
 
-BackendReply Router::badInput(const BackendRequest& request, const std::string& problem) {
+BackendReply Router::badInput(const BackendRequest& request, const std::string& problem, bool outOfRange) {
     logLine("vomo-backend: bad request " + request.method + " /" + request.path + ": " + problem);
-    return BackendReply::jsonp(Envelope::fail(problem));
+    auto reply = BackendReply::jsonp(Envelope::fail(problem));
+    if (outOfRange)
+        reply.status = kOutOfRangeStatus;
+    return reply;
 }
 
 const Router::Route* Router::findRoute(const BackendRequest& request, bool& pathKnown) const {
@@ -280,7 +283,10 @@ BackendReply Router::runMallHandler(const Route& route, BackendRequest& request)
     if (reader.problem()) {
         logLine("vomo-backend: bad request " + request.method + " /" + request.path + ": " +
                 *reader.problem());
-        return BackendReply::mallJsonp(MallEnvelope::fail(*reader.problem()));
+        auto refusal = BackendReply::mallJsonp(MallEnvelope::fail(*reader.problem()));
+        if (reader.outOfRange())
+            refusal.status = kOutOfRangeStatus;
+        return refusal;
     }
     return BackendReply::mallJsonp(reply);
 }
@@ -318,7 +324,7 @@ BackendReply Router::runJson(const Route& route, BackendRequest& request) {
     DataReader reader(*data);
     auto reply = route.json(request, reader);
     if (reader.problem())
-        return badInput(request, *reader.problem());
+        return badInput(request, *reader.problem(), reader.outOfRange());
     return BackendReply::jsonp(reply);
 }
 

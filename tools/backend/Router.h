@@ -20,10 +20,10 @@ class Database;
 class SessionStore;
 
 /// Finds the handler of a request and turns whatever happens into a reply: an unknown path, a malformed
-/// data tail, a missing or mistyped field, a session that is not logged in, even a handler that fails
-/// unexpectedly all end in an error reply and a log line, never in a crash. Requests run at once on the
-/// server's threads, each on a connection of the database's pool (a worker); there are as many workers as
-/// the pool has connections, and a request waits for a free one.
+/// data tail, a missing or mistyped field, a number out of its range, a session that is not logged in, even
+/// a handler that fails unexpectedly all end in an error reply and a log line, never in a crash. Requests
+/// run at once on the server's threads, each on a connection of the database's pool (a worker); there are
+/// as many workers as the pool has connections, and a request waits for a free one.
 class Router {
   public:
     enum class Access { Public, Member };
@@ -49,7 +49,8 @@ class Router {
     /// A mall request: its fields are the query pairs (each decoded once; a value the app escaped twice is
     /// decoded once more by the handler with `DataReader::escapedText`) and the form fields. The reply is
     /// the mall's JSONP, "0(" + JSON + ");" in the JavaScript content type; a member request without a
-    /// session, bad input and a failing handler answer `result` false with a `message`.
+    /// session, bad input and a failing handler answer `result` false with a `message` (a number out of
+    /// its range with status 400).
     /// `answersHtml`: the same reply in "text/html" instead (the feedback form's).
     void mall(const std::string& method, const std::string& path, Access access, JsonHandler handler,
               bool answersHtml = false);
@@ -96,7 +97,11 @@ class Router {
     static BackendReply writeFailed(const BackendReply& meant, bool mall);
     BackendReply runMall(const Route& route, BackendRequest& request);
     BackendReply runMallHandler(const Route& route, BackendRequest& request);
-    static BackendReply badInput(const BackendRequest& request, const std::string& problem);
+    static BackendReply badInput(const BackendRequest& request, const std::string& problem,
+                                 bool outOfRange = false);
+    /// A number of the request out of its range is refused with this status; the body is the failure
+    /// envelope all the same, so that its message names the field.
+    static constexpr int kOutOfRangeStatus = 400;
 
     SessionStore& sessions_;
     Database& db_;

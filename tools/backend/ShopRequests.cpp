@@ -48,8 +48,8 @@ void ShopRequests::install(Router& router, Database& db) {
                     const auto city = data.escapedText("cityName");
                     const double lat = data.number("latitude");
                     const double lng = data.number("longitude");
-                    const auto pageNo = data.integer("pageNo", 1);
-                    const auto pageSize = data.pageSize("pageSize", 1000);
+                    const auto pageSize = data.pageSize("pageSize", 1000, 1000);
+                    const auto pageNo = data.pageNumber("pageNo", pageSize);
                     if (data.problem())
                         return {};
                     auto inCity = nlohmann::json::array();
@@ -97,8 +97,8 @@ void ShopRequests::install(Router& router, Database& db) {
         "GET", "deziMall/outlet/index/shopHomeFloor.ihtml", Access::Public, Source::QueryData,
         [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
             const auto outletId = data.text("outletId");
-            const auto pageNo = data.integer("pageNo", 1);
             const auto pageSize = data.pageSize("pageSize");
+            const auto pageNo = data.pageNumber("pageNo", pageSize);
             if (data.problem())
                 return {};
             if (CatalogueRecords::shop(db, outletId).is_null())
@@ -122,8 +122,8 @@ void ShopRequests::install(Router& router, Database& db) {
     router.json("GET", "deziMall/outlet/index/shopActivityProductList.ihtml", Access::Public,
                 Source::QueryData, [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
                     const auto shopId = data.text("shopId");
-                    const auto pageNo = data.integer("pageNo", 1);
                     const auto pageSize = data.pageSize("pageSize");
+                    const auto pageNo = data.pageNumber("pageNo", pageSize);
                     if (data.problem())
                         return {};
                     if (CatalogueRecords::shop(db, shopId).is_null())
@@ -201,8 +201,8 @@ void ShopRequests::install(Router& router, Database& db) {
     router.json("GET", "mall/panocommodity/searchShopProduct.ihtml", Access::Public, Source::QueryData,
                 [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
                     const auto outletId = data.text("outletId");
-                    const auto pageNo = data.integer("pageNo", 1);
                     const auto pageSize = data.pageSize("recsPerPage");
+                    const auto pageNo = data.pageNumber("pageNo", pageSize);
                     const auto catNo = data.text("catNo", "");
                     auto word = data.text("queryWord", "");
                     const auto sortField = data.text("sortFieldName", "default");

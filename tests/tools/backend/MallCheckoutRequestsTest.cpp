@@ -58,6 +58,53 @@ TEST_F(MallCheckoutRequestsTest, TheCartIsTheMembersOwnSplitByTheFreshMark) {
     EXPECT_EQ(cart["nonSeafoodItems"].size(), 1u);
 }
 
+TEST_F(MallCheckoutRequestsTest, AQuantityIsBoundedBeforeTheCartAddsItToWhatItHolds) {
+    login(kNewMember);
+    const auto add = [&](const std::string& num) {
+        return get("/mall/cart/mobileAddProdToCart.ihtml?jsonpCallback=0&prodNo=P100201&sellType=1&num=" +
+                   num);
+    };
+    ASSERT_EQ(
+        mall("cart/mobileAddProdToCart.ihtml?jsonpCallback=0&prodNo=P100201&num=1&sellType=1")["result"],
+        true);
+    // 1 + (2^63 - 1) must not wrap round below the stock of 50.
+    const auto huge = add("9223372036854775807");
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->status, 400);
+    EXPECT_NE(huge->body.find("参数超出范围: num"), std::string::npos) << huge->body;
+    for (const char* num : {"2147483647", "50"})
+        EXPECT_EQ(mall("cart/mobileAddProdToCart.ihtml?jsonpCallback=0&prodNo=P100201&sellType=1&num=" +
+                       std::string(num))["message"],
+                  "库存不足")
+            << num;
+    EXPECT_EQ(
+        mall("cart/"
+             "mobileUpdateCartProd.ihtml?jsonpCallback=0&checkProds=P100201&prodNo=P100201&num=2147483647")
+            ["message"],
+        "库存不足");
+    const json cart = mall("cart/mobileViewMyCart.ihtml?jsonpCallback=0&foodType=0")["cart"];
+    ASSERT_EQ(cart["nonSeafoodItems"].size(), 1u) << cart;
+    EXPECT_EQ(cart["nonSeafoodItems"][0]["quantity"], 1);
+    EXPECT_EQ(cart["checkedNum"], 1);
+    EXPECT_EQ(cart["checkedPriceTotal"], 29.0);
+}
+
+TEST_F(MallCheckoutRequestsTest, BuyNowAnswersAQuantityBelowOneAsAQuantityError) {
+    login(kSampleMember);
+    struct Case {
+        const char* num;
+        const char* message;
+    };
+    // P100201 holds a stock of 50.
+    for (const Case& c : {Case{"0", "数量至少为1"}, Case{"-1", "数量至少为1"}, Case{"51", "库存不足"}}) {
+        const json reply =
+            mall("order/trade/mobileBuyNow.ihtml?jsonpCallback=0&prodNo=P100201&num=" + std::string(c.num));
+        EXPECT_EQ(reply["result"], false) << c.num;
+        EXPECT_EQ(reply["message"], c.message) << c.num;
+    }
+    EXPECT_EQ(buyNow("P100201", 50)["result"], true);
+}
+
 TEST_F(MallCheckoutRequestsTest, AnOrderIsPricedInOnePlaceAndRefusesWhatItsRulesDoNotAllow) {
     login(kSampleMember);
     json draft = buyNow("P100201", 1)["orderData"];

@@ -47,7 +47,7 @@ TEST_F(PagedListsTest, TheMembersListsPageThroughTheWholeListWithItsTotal) {
             EXPECT_EQ(reply["code"], "0") << list.path << " " << reply;
             return reply["obj"];
         };
-        const auto whole = at("1", "1000");
+        const auto whole = at("1", "100");
         const auto total = whole[list.totalKey];
         ASSERT_TRUE(total.is_number_integer()) << list.path;
         ASSERT_EQ(whole[list.rowsKey].size(), total.get<std::size_t>()) << list.path;
@@ -65,8 +65,9 @@ TEST_F(PagedListsTest, TheMembersListsPageThroughTheWholeListWithItsTotal) {
         }
         EXPECT_EQ(paged, whole[list.rowsKey]) << list.path << ": the pages in order are the whole list";
 
-        for (const char* beyond : {"1000", "9223372036854775807"}) {
-            const auto past = at(beyond, "1000");
+        // The last page of a hundred rows whose first row a list can hold lies past the end too.
+        for (const char* beyond : {"1000", "92233720368547759"}) {
+            const auto past = at(beyond, "100");
             if (list.emptyPageWithoutRows)
                 EXPECT_FALSE(past.contains(list.rowsKey)) << list.path << " page " << beyond;
             else
