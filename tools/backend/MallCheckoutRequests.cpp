@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -10,9 +11,12 @@
 #include "tools/backend/Database.h"
 #include "tools/backend/MallEnvelope.h"
 #include "tools/backend/MallOrderAmounts.h"
+#include "tools/backend/Pricing.h"
 #include "tools/backend/Router.h"
 
 namespace vomo::tools {
+
+using platform::foundation::Error;
 
 namespace {
 
@@ -91,6 +95,88 @@ nlohmann::json mallDraft(Database& db, std::int64_t memberId, const std::string&
 nlohmann::json mallOrderReply(Database& db, std::int64_t orderNo) {
     MallOrderAmounts::update(db, orderNo);
     return MallEnvelope::ok({{"orderData", MallOrderAmounts::orderData(db, orderNo)}});
+}
+
+/// Why the member cannot have the coupon `couponsNo` taken today; none when he can.
+std::optional<std::string> mallCouponProblem(Database& db, std::int64_t memberId,
+                                             const std::string& couponsNo) {
+    // The dates are days in the shops' time zone, the last one included.
+    const auto coupon = db.queryOne(
+        "SELECT m.couponsState, substr(c.startTime, 1, 10) AS firstDay, substr(c.endTime, 1, 10) AS lastDay, "
+        "substr(shop_time(clock_now()), 1, 10) AS today FROM mall_member_coupons m JOIN mall_coupons c ON "
+        "c.couponsNo = m.couponsNo WHERE m.memberId = ? AND m.couponsNo = ?",
+        {memberId, couponsNo});
+    if (!coupon.is_object())
+        return "优惠券不存在";
+    if (coupon["couponsState"] == "1")
+        return "该优惠券已使用";
+    if (text(coupon["today"]) < text(coupon["firstDay"]))
+        return "该优惠券尚未生效";
+    if (coupon["couponsState"] == "2" || text(coupon["today"]) > text(coupon["lastDay"]))
+        return "该优惠券已过期";
+    return std::nullopt;
+}
+
+/// Commits the member's draft `order` in a part of the request's transaction of its own: takes the stock of
+/// every line and the coupon chosen, leaves the order waiting for payment and its cart-made lines out of
+/// the cart; or refuses, taking nothing. The refusal, when there is one.
+std::optional<std::string> mallSubmitDraft(Database& db, std::int64_t memberId, const nlohmann::json& order,
+                                           const std::string& message) {
+    const std::int64_t orderNo = order["orderNo"].get<std::int64_t>();
+    std::optional<std::string> refusal;
+    auto refuse = [&](const std::string& why) {
+        refusal = why;
+        return Error{"VomoMallSubmit", 1, why};
+    };
+    const auto error = db.transaction([&]() -> std::optional<Error> {
+        // Stock and shelf as they are now, not as they were when the draft was made; a line another
+        // submit emptied meanwhile refuses the whole order.
+        for (const auto& line : db.query(
+                 "SELECT i.prodNo, i.num, p.stock, c.commoName, c.commodityState FROM mall_order_items i "
+                 "JOIN mall_products p ON p.prodNo = i.prodNo JOIN mall_commodities c ON c.commoNo = "
+                 "p.commoNo WHERE i.orderNo = ? ORDER BY i.rowid",
+                 {orderNo})) {
+            const std::int64_t num = line["num"].get<std::int64_t>();
+            if (const auto problem =
+                    Pricing::quantityProblem(text(line["commoName"]), line["commodityState"] == "1",
+                                             line["stock"].get<std::int64_t>(), 0, 0, num))
+                return refuse(problem->msg);
+            int changed = 0;
+            if (auto failed =
+                    db.run("UPDATE mall_products SET stock = stock - ?1 WHERE prodNo = ?2 AND stock >= ?1",
+                           {num, text(line["prodNo"])}, &changed))
+                return failed;
+            if (changed != 1)
+                return refuse("商品库存不足");
+        }
+        const std::string couponsNo = text(order["couponsNo"]);
+        if (!couponsNo.empty()) {
+            if (const auto problem = mallCouponProblem(db, memberId, couponsNo))
+                return refuse(*problem);
+            int changed = 0;
+            if (auto failed = db.run("UPDATE mall_member_coupons SET couponsState = '1' WHERE memberId = ? "
+                                     "AND couponsNo = ? AND couponsState = '0'",
+                                     {memberId, couponsNo}, &changed))
+                return failed;
+            if (changed != 1)
+                return refuse("该优惠券已使用");
+        }
+        if (auto failed =
+                db.run("UPDATE mall_orders SET state = 'waitPay', buyerMessage = ? WHERE orderNo = ?",
+                       {message, orderNo}))
+            return failed;
+        if (order["fromCart"] != 1)
+            return std::nullopt;
+        return db.run(
+            "DELETE FROM mall_cart_items WHERE memberId = ? AND prodNo IN (SELECT prodNo FROM "
+            "mall_order_items WHERE orderNo = ?)",
+            {memberId, orderNo});
+    });
+    if (refusal)
+        return refusal;
+    if (error)
+        return std::string("下单失败，请重试");
+    return std::nullopt;
 }
 
 /// A handler for a change of a member's draft: finds the draft (or refuses) and hands its number on.
@@ -247,18 +333,8 @@ void MallCheckoutRequests::install(Router& router, Database& db) {
                                 {std::to_string(orderNo)});
                 if (order["deliveryId"] == "1" && !delivery["addressId"].is_number())
                     return MallEnvelope::fail("请选择收货地址");
-                db.run("UPDATE mall_orders SET state = 'waitPay', buyerMessage = ? WHERE orderNo = ?",
-                       {message, orderNo});
-                if (!order["couponsNo"].get<std::string>().empty())
-                    db.run(
-                        "UPDATE mall_member_coupons SET couponsState = '1' WHERE memberId = ? AND couponsNo "
-                        "= ?",
-                        {memberId, order["couponsNo"].get<std::string>()});
-                if (order["fromCart"] == 1)
-                    db.run(
-                        "DELETE FROM mall_cart_items WHERE memberId = ? AND prodNo IN "
-                        "(SELECT prodNo FROM mall_order_items WHERE orderNo = ?)",
-                        {memberId, orderNo});
+                if (const auto refusal = mallSubmitDraft(db, memberId, order, message))
+                    return MallEnvelope::fail(*refusal);
                 const auto amounts = MallOrderAmounts::update(db, orderNo);
                 return MallEnvelope::ok(
                     {{"orderNo", orderNo}, {"feeTotal", MallOrderAmounts::money(amounts.feeTotal)}});

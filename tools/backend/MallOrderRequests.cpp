@@ -46,6 +46,20 @@ nlohmann::json mallMemberOrder(Database& db, std::int64_t memberId, const std::s
         {orderNo, memberId});
 }
 
+/// What the order's submit took goes back: its goods' stock and its coupon.
+void mallGiveBack(Database& db, std::int64_t orderNo) {
+    db.run(
+        "UPDATE mall_products SET stock = stock + (SELECT SUM(num) FROM mall_order_items i WHERE "
+        "i.orderNo = ?1 AND i.prodNo = mall_products.prodNo) WHERE prodNo IN (SELECT prodNo FROM "
+        "mall_order_items WHERE orderNo = ?1)",
+        {orderNo});
+    db.run(
+        "UPDATE mall_member_coupons SET couponsState = '0' WHERE couponsState = '1' AND memberId = (SELECT "
+        "memberId FROM mall_orders WHERE orderNo = ?1) AND couponsNo = (SELECT couponsNo FROM mall_orders "
+        "WHERE orderNo = ?1)",
+        {orderNo});
+}
+
 /// Takes `step` on the member's order, or says why not.
 nlohmann::json mallTakeOrderStep(Database& db, std::int64_t memberId, const std::string& orderNo,
                                  const MallOrderStep& step, const std::string& reason = {}) {
@@ -63,6 +77,9 @@ nlohmann::json mallTakeOrderStep(Database& db, std::int64_t memberId, const std:
     }
     db.run("UPDATE mall_orders SET state = ?, cancelReason = ? WHERE orderNo = ?",
            {std::string(step.to), reason, number});
+    // A write that fails here fails the whole request (`Router`): the order is not cancelled either.
+    if (std::string(step.to) == "cancelled")
+        mallGiveBack(db, number);
     return MallEnvelope::ok(
         {{"orderNo", number}, {"orderStateName", MallOrderAmounts::orderData(db, number)["orderStateName"]}});
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/tools/backend/BackendTest.h"
@@ -101,6 +102,46 @@ class ConcurrencyTest : public BackendTest {
         return atOnce(cookies.size(), [&](std::size_t i) { return commit(server_->port(), cookies[i]); });
     }
 
+    /// A new member with a mall address and a draft of one piece of `prodNo` bought at once: his session
+    /// cookie and the draft's number.
+    std::pair<std::string, std::int64_t> mallShopperWithDraft(int n, const std::string& prodNo) {
+        auto& db = server_->database();
+        const auto mobile = "1780000" + std::to_string(1000 + n);
+        EXPECT_FALSE(
+            db.run("INSERT INTO members (mobile, salt, passwordHash, cnName) VALUES (?, 's', 'h', ?)",
+                   {mobile, "商城买家" + std::to_string(n)}));
+        const auto memberId = db.lastInsertId();
+        EXPECT_FALSE(db.run(
+            "INSERT INTO mall_addresses (memberId, realName, cellphone, province, provinceName, city, "
+            "cityName, "
+            "district, districtName, address, isdefault, createDate) VALUES (?, 'Z', ?, '460000', '海南省', "
+            "'460100', '海口市', '460106', '龙华区', 'A', '1', '2026-05-20 10:00:00')",
+            {memberId, mobile}));
+        cookie_ =
+            std::string(tools::SessionStore::kCookieName) + "=" + tools::SessionStore(db).create(memberId);
+        const auto draft = mallReply(
+            get("/mall/order/trade/mobileBuyNow.ihtml?jsonpCallback=0&prodNo=" + prodNo + "&num=1"));
+        EXPECT_EQ(draft["result"], true) << draft;
+        return {cookie_, draft["orderData"].value("orderNo", std::int64_t{0})};
+    }
+
+    /// The JSON of a mall reply ("0(" + JSON + ");"); null when no whole reply came.
+    static nlohmann::json mallReply(const httplib::Result& result) {
+        if (!result || result->status != 200 || result->body.size() < 4)
+            return nullptr;
+        auto value = nlohmann::json::parse(result->body.substr(2, result->body.size() - 4), nullptr, false);
+        return value.is_discarded() ? nullptr : value;
+    }
+
+    /// One mall submit over a connection of its own.
+    static nlohmann::json mallSubmit(int port, const std::string& cookie, std::int64_t orderNo) {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(30, 0);
+        return mallReply(client.Get("/mall/order/trade/mobileSubmitTrade.ihtml?jsonpCallback=0&orderNo=" +
+                                        std::to_string(orderNo) + "&buyerMessage=",
+                                    {{"User-Agent", kAppUserAgent}, {"Cookie", cookie}}));
+    }
+
     std::int64_t number(const std::string& sql) {
         auto row = server_->database().queryOne(sql);
         return row.is_object() ? row.begin()->get<std::int64_t>() : -1;
@@ -128,6 +169,34 @@ TEST_F(ConcurrencyTest, TwentyCommitsForTheLastThreePiecesMakeThreeOrders) {
                      "o.committed = 1 AND i.productId = 'P100101' AND o.memberId > 2"),
               3);
     EXPECT_EQ(number("SELECT stock FROM goods WHERE productId = 'P100101'"), 0);
+}
+
+TEST_F(ConcurrencyTest, TwentyMallSubmitsForTheLastThreePiecesMakeThreeOrders) {
+    std::vector<std::pair<std::string, std::int64_t>> shoppers;
+    for (int n = 0; n < 20; ++n)
+        shoppers.push_back(mallShopperWithDraft(n, "P100303"));
+    ASSERT_FALSE(server_->database().run("UPDATE mall_products SET stock = 3 WHERE prodNo = 'P100303'"));
+
+    const auto replies = atOnce(shoppers.size(), [&](std::size_t i) {
+        return mallSubmit(server_->port(), shoppers[i].first, shoppers[i].second);
+    });
+    int won = 0;
+    for (const auto& reply : replies) {
+        ASSERT_TRUE(reply.is_object()) << "every submit is answered";
+        if (reply["result"] == true) {
+            ++won;
+        } else {
+            EXPECT_EQ(reply["result"], false) << reply;
+            EXPECT_TRUE(reply["message"].is_string() && !reply["message"].get<std::string>().empty())
+                << reply;
+            EXPECT_NE(reply["message"], "操作失败，请稍后重试")
+                << "refused for the stock, not for the lock: " << reply;
+        }
+    }
+    EXPECT_EQ(won, 3);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM mall_orders WHERE state = 'waitPay' AND memberId > 2"), 3);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM mall_orders WHERE state = 'draft' AND memberId > 2"), 17);
+    EXPECT_EQ(number("SELECT stock FROM mall_products WHERE prodNo = 'P100303'"), 0);
 }
 
 TEST_F(ConcurrencyTest, TenIdenticalCommitsAtOnceMakeOneOrder) {

@@ -2,8 +2,10 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "tests/tools/backend/BackendTest.h"
+#include "tools/backend/Database.h"
 
 namespace vomo::test {
 namespace {
@@ -22,6 +24,30 @@ class MallCheckoutRequestsTest : public BackendTest {
     json buyNow(const std::string& prodNo, int num) {
         return mall("order/trade/mobileBuyNow.ihtml?jsonpCallback=0&prodNo=" + prodNo +
                     "&num=" + std::to_string(num));
+    }
+    json submit(int orderNo) {
+        return mall("order/trade/mobileSubmitTrade.ihtml?jsonpCallback=0&orderNo=" + std::to_string(orderNo) +
+                    "&buyerMessage=");
+    }
+    json chooseCoupon(const std::string& couponsNo, int orderNo) {
+        return mall("order/trade/mobileUserCoupons.ihtml?jsonpCallback=0&couponsNo=" + couponsNo +
+                    "&orderNo=" + std::to_string(orderNo));
+    }
+    /// The order as the member reads it while it is a draft; a refusal once it is not.
+    json draft(int orderNo) {
+        return mall("order/trade/mobileConfirmOrderData.ihtml?jsonpCallback=0&orderNo=" +
+                    std::to_string(orderNo));
+    }
+    json row(const std::string& sql, const std::vector<tools::SqlValue>& args = {}) {
+        return server_->database().queryOne(sql, args);
+    }
+    std::int64_t stock(const std::string& prodNo) {
+        return row("SELECT stock FROM mall_products WHERE prodNo = ?", {prodNo})["stock"].get<std::int64_t>();
+    }
+    std::string couponState(const std::string& couponsNo) {
+        return row("SELECT couponsState FROM mall_member_coupons WHERE memberId = 1 AND couponsNo = ?",
+                   {couponsNo})["couponsState"]
+            .get<std::string>();
     }
 };
 
@@ -153,6 +179,116 @@ TEST_F(MallCheckoutRequestsTest, AnOrderIsPricedInOnePlaceAndRefusesWhatItsRules
     EXPECT_EQ(used["total"], 2);
     EXPECT_EQ(mall("myCoupons/mobileRegisterNewCoupon.ihtml?jsonpCallback=0&couponNo=NOPE")["message"],
               "优惠券码无效");
+}
+
+TEST_F(MallCheckoutRequestsTest, ACouponChosenOnTwoDraftsDiscountsOnlyTheFirstSubmit) {
+    login(kSampleMember);
+    ASSERT_EQ(buyNow("P100401", 1)["orderData"]["orderNo"], 501);
+    ASSERT_EQ(buyNow("P100401", 1)["orderData"]["orderNo"], 502);
+    EXPECT_EQ(chooseCoupon("88", 501)["orderData"]["feeTotal"], "89.00");
+    EXPECT_EQ(chooseCoupon("88", 502)["orderData"]["feeTotal"], "89.00");
+
+    EXPECT_EQ(submit(501)["feeTotal"], "89.00");
+    const json refused = submit(502);
+    EXPECT_EQ(refused["result"], false);
+    EXPECT_EQ(refused["message"], "该优惠券已使用");
+    // Refused, the draft is as it was, its goods still on the shelf; without the coupon it goes through.
+    EXPECT_EQ(draft(502)["orderData"]["orderStateName"], "待确认");
+    EXPECT_EQ(stock("P100401"), 14);
+    EXPECT_EQ(mall("order/trade/mobileDelCoupons.ihtml?jsonpCallback=0&couponsNo=88&orderNo=502")["result"],
+              true);
+    EXPECT_EQ(submit(502)["feeTotal"], "99.00");
+    EXPECT_EQ(stock("P100401"), 13);
+}
+
+TEST_F(MallCheckoutRequestsTest, ASubmitTakesTheCouponOnlyWithinItsDates) {
+    login(kSampleMember);
+    struct Case {
+        const char* label;
+        int firstDay;  // days from the back end's today
+        int lastDay;
+        const char* refusal;  // empty: taken
+    };
+    const std::vector<Case> cases = {
+        {"ended yesterday", -30, -1, "该优惠券已过期"},
+        {"starts tomorrow", 1, 30, "该优惠券尚未生效"},
+        {"on its last day", -30, 0, ""},
+        {"on its first day", 0, 30, ""},
+    };
+    int orderNo = 500;
+    for (const Case& c : cases) {
+        ++orderNo;
+        ASSERT_FALSE(
+            server_->database().run("UPDATE mall_member_coupons SET couponsState = '0' WHERE "
+                                    "memberId = 1 AND couponsNo = '88'"));
+        ASSERT_EQ(buyNow("P100401", 1)["orderData"]["orderNo"], orderNo) << c.label;
+        ASSERT_EQ(chooseCoupon("88", orderNo)["result"], true) << c.label;
+        // The dates change between the choice and the submit, as a day passes.
+        ASSERT_FALSE(server_->database().run(
+            "UPDATE mall_coupons SET startTime = substr(shop_time(clock_now() + ?), 1, 10), endTime = "
+            "substr(shop_time(clock_now() + ?), 1, 10) WHERE couponsNo = '88'",
+            {std::int64_t{c.firstDay} * 86400, std::int64_t{c.lastDay} * 86400}));
+        const std::int64_t before = stock("P100401");
+        const json reply = submit(orderNo);
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(reply["feeTotal"], "89.00") << c.label << " " << reply;
+            EXPECT_EQ(couponState("88"), "1") << c.label;
+            EXPECT_EQ(stock("P100401"), before - 1) << c.label;
+        } else {
+            EXPECT_EQ(reply["result"], false) << c.label;
+            EXPECT_EQ(reply["message"], std::string(c.refusal)) << c.label;
+            EXPECT_EQ(couponState("88"), "0") << c.label;
+            EXPECT_EQ(stock("P100401"), before) << c.label << ": nothing taken";
+            EXPECT_EQ(draft(orderNo)["orderData"]["orderStateName"], "待确认") << c.label;
+        }
+    }
+}
+
+TEST_F(MallCheckoutRequestsTest, ASubmitTakesTheStockOfEveryLineOrOfNone) {
+    login(kSampleMember);
+    for (const char* prodNo : {"P100201", "P100303"})
+        ASSERT_EQ(mall("cart/mobileAddProdToCart.ihtml?jsonpCallback=0&prodNo=" + std::string(prodNo) +
+                       "&num=2&sellType=1")["result"],
+                  true);
+    ASSERT_EQ(
+        mall("order/trade/mobileToConfirmTrade.ihtml?jsonpCallback=0&prods=P100201,P100303")["orderData"]
+                                                                                            ["orderNo"],
+        501);
+
+    // The slippers' line cannot be had as it stands; the bowls' line, first in the order, is not taken
+    // either.
+    struct Case {
+        const char* label;
+        std::int64_t slippersLeft;
+        const char* commodityState;
+        const char* refusal;
+    };
+    const std::vector<Case> cases = {
+        {"fewer left than the line", 1, "1", "椰子沙滩拖鞋库存不足，仅剩1件"},
+        {"sold out", 0, "1", "椰子沙滩拖鞋已售罄"},
+        {"off the shelf", 7, "0", "椰子沙滩拖鞋已下架"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_FALSE(server_->database().run("UPDATE mall_products SET stock = ? WHERE prodNo = 'P100303'",
+                                             {c.slippersLeft}));
+        ASSERT_FALSE(server_->database().run(
+            "UPDATE mall_commodities SET commodityState = ? WHERE commoNo = 'C1003'", {c.commodityState}));
+        const json reply = submit(501);
+        EXPECT_EQ(reply["result"], false) << c.label;
+        EXPECT_EQ(reply["message"], std::string(c.refusal)) << c.label;
+        EXPECT_EQ(stock("P100201"), 50) << c.label;
+        EXPECT_EQ(stock("P100303"), c.slippersLeft) << c.label;
+        EXPECT_EQ(draft(501)["orderData"]["orderStateName"], "待确认") << c.label;
+        EXPECT_EQ(row("SELECT COUNT(*) AS n FROM mall_cart_items WHERE memberId = 1")["n"], 2) << c.label;
+    }
+
+    ASSERT_FALSE(
+        server_->database().run("UPDATE mall_commodities SET commodityState = '1' WHERE commoNo = 'C1003'"));
+    ASSERT_FALSE(server_->database().run("UPDATE mall_products SET stock = 2 WHERE prodNo = 'P100303'"));
+    EXPECT_EQ(submit(501)["result"], true);
+    EXPECT_EQ(stock("P100201"), 48);
+    EXPECT_EQ(stock("P100303"), 0);
+    EXPECT_EQ(row("SELECT COUNT(*) AS n FROM mall_cart_items WHERE memberId = 1")["n"], 0);
 }
 
 }  // namespace

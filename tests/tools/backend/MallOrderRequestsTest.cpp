@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/tools/backend/BackendTest.h"
+#include "tools/backend/Database.h"
 
 namespace vomo::test {
 namespace {
@@ -80,6 +81,47 @@ TEST_F(MallOrderRequestsTest, ASubmissionPaysNothingAndNewOrdersStillStartAt501)
     EXPECT_EQ(
         mall("order/trade/mobileBuyNow.ihtml?jsonpCallback=0&prodNo=P100201&num=1")["orderData"]["orderNo"],
         501);
+}
+
+TEST_F(MallOrderRequestsTest, ACancelGivesBackTheStockAndTheCouponItsSubmitTook) {
+    login(kSampleMember);
+    auto stock = [&] {
+        return server_->database()
+            .queryOne("SELECT stock FROM mall_products WHERE prodNo = 'P100401'")["stock"]
+            .get<std::int64_t>();
+    };
+    auto unusedCoupons = [&] {
+        const json page = mall("myCoupons/mobileQueryCoupones.ihtml?jsonpCallback=0&pageNo=1&menuIndex=1");
+        std::vector<json> numbers;
+        for (const json& row : page["pageData"]["rows"])
+            numbers.push_back(row["couponsNo"]);
+        return numbers;
+    };
+    const std::int64_t before = stock();
+    ASSERT_EQ(
+        mall("order/trade/mobileBuyNow.ihtml?jsonpCallback=0&prodNo=P100401&num=2")["orderData"]["orderNo"],
+        501);
+    ASSERT_EQ(mall("order/trade/mobileUserCoupons.ihtml?jsonpCallback=0&couponsNo=88&orderNo=501")["result"],
+              true);
+    ASSERT_EQ(mall("order/trade/mobileSubmitTrade.ihtml?jsonpCallback=0&orderNo=501&buyerMessage=")["result"],
+              true);
+    EXPECT_EQ(stock(), before - 2);
+    EXPECT_EQ(unusedCoupons(), std::vector<json>{});
+
+    EXPECT_EQ(step("mobileCancelOrder", "501")["result"], true);
+    EXPECT_EQ(stock(), before);
+    EXPECT_EQ(unusedCoupons(), std::vector<json>{"88"});
+    // Deleting the cancelled order gives nothing back a second time; the coupon serves another order.
+    EXPECT_EQ(step("mobileDeleteOrder", "501")["result"], true);
+    EXPECT_EQ(stock(), before);
+    ASSERT_EQ(
+        mall("order/trade/mobileBuyNow.ihtml?jsonpCallback=0&prodNo=P100401&num=1")["orderData"]["orderNo"],
+        501);
+    ASSERT_EQ(mall("order/trade/mobileUserCoupons.ihtml?jsonpCallback=0&couponsNo=88&orderNo=501")["result"],
+              true);
+    EXPECT_EQ(
+        mall("order/trade/mobileSubmitTrade.ihtml?jsonpCallback=0&orderNo=501&buyerMessage=")["feeTotal"],
+        "89.00");
 }
 
 TEST_F(MallOrderRequestsTest, AfterSalesDecodesTheDescriptionOnceMoreAndFeedbackIsAPage) {

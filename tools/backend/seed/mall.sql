@@ -396,12 +396,17 @@ CREATE TABLE mall_member_coupons (
     PRIMARY KEY (memberId, couponsNo)
 );
 
+-- Their first and last days (included) are days in the shops' time zone, counted from the seed's moment.
 INSERT INTO mall_coupons (couponsNo, couponsName, couponsType, faceValue, lowestConsume, startTime, endTime, code)
 VALUES
-    ('88', '满50减10', '1', 10, 50, '2026-12-01', '2027-01-31', NULL),
-    ('89', '满200减30', '1', 30, 200, '2026-12-01', '2027-01-31', NULL),
-    ('90', '新人5元券', '1', 5, 0, '2026-10-01', '2026-11-30', NULL),
-    ('91', '海鲜节20元券', '1', 20, 99, '2026-12-01', '2027-01-31', 'VM2026');
+    ('88', '满50减10', '1', 10, 50, substr(shop_time(clock_now() - 13 * 86400), 1, 10),
+     substr(shop_time(clock_now() + 48 * 86400), 1, 10), NULL),
+    ('89', '满200减30', '1', 30, 200, substr(shop_time(clock_now() - 13 * 86400), 1, 10),
+     substr(shop_time(clock_now() + 48 * 86400), 1, 10), NULL),
+    ('90', '新人5元券', '1', 5, 0, substr(shop_time(clock_now() - 74 * 86400), 1, 10),
+     substr(shop_time(clock_now() - 14 * 86400), 1, 10), NULL),
+    ('91', '海鲜节20元券', '1', 20, 99, substr(shop_time(clock_now() - 13 * 86400), 1, 10),
+     substr(shop_time(clock_now() + 48 * 86400), 1, 10), 'VM2026');
 
 INSERT INTO mall_member_coupons (memberId, couponsNo, couponsState) VALUES
     (1, '88', '0'),
