@@ -49,7 +49,8 @@ class Router {
     /// A mall request: its fields are the query pairs (each decoded once; a value the app escaped twice is
     /// decoded once more by the handler with `DataReader::escapedText`) and the form fields. The reply is
     /// the mall's JSONP, "0(" + JSON + ");" in the JavaScript content type; a member request without a
-    /// session, bad input and a failing handler answer `result` false with a `message`.
+    /// session, bad input and a failing handler answer `result` false with a `message`. A stored picture's
+    /// whole address gets this server's host here, for every mall reply (`MallPictures`).
     /// `answersHtml`: the same reply in "text/html" instead (the feedback form's).
     void mall(const std::string& method, const std::string& path, Access access, JsonHandler handler,
               bool answersHtml = false);
