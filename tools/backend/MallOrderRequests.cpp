@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/backend/DataReader.h"
@@ -31,11 +32,14 @@ struct MallOrderStep {
     std::vector<std::string> from;
     const char* to;
     const char* refusal;
+    /// The refusal in its own words for an order already in one of these states.
+    std::vector<std::pair<std::string, const char*>> refusalIn = {};
 };
 const MallOrderStep kMallOrderCancel = {"cancel", {"waitPay", "paid"}, "cancelled", "该订单当前状态不能取消"};
 const MallOrderStep kMallOrderDelete = {
     "delete", {"received", "cancelled"}, "", "只能删除已完成或已取消的订单"};
-const MallOrderStep kMallOrderReceive = {"receive", {"shipped"}, "received", "该订单尚未发货，不能确认收货"};
+const MallOrderStep kMallOrderReceive = {
+    "receive", {"shipped"}, "received", "该订单尚未发货，不能确认收货", {{"received", "订单已完成"}}};
 
 /// The member's committed order `orderNo` (text, as sent); null when there is none.
 nlohmann::json mallMemberOrder(Database& db, std::int64_t memberId, const std::string& orderNo) {
@@ -53,8 +57,12 @@ nlohmann::json mallTakeOrderStep(Database& db, std::int64_t memberId, const std:
     if (!order.is_object())
         return MallEnvelope::fail("订单不存在");
     const std::string state = order["state"].get<std::string>();
-    if (std::find(step.from.begin(), step.from.end(), state) == step.from.end())
+    if (std::find(step.from.begin(), step.from.end(), state) == step.from.end()) {
+        for (const auto& [in, refusal] : step.refusalIn)
+            if (state == in)
+                return MallEnvelope::fail(refusal);
         return MallEnvelope::fail(step.refusal);
+    }
     const std::int64_t number = order["orderNo"].get<std::int64_t>();
     if (std::string(step.to).empty()) {
         db.run("DELETE FROM mall_order_deliveries WHERE orderNo = ?", {std::to_string(number)});
