@@ -41,6 +41,9 @@ const MallOrderStep kMallOrderDelete = {
 const MallOrderStep kMallOrderReceive = {
     "receive", {"shipped"}, "received", "该订单尚未发货，不能确认收货", {{"received", "订单已完成"}}};
 
+/// The shop's review of an after-sales application that lets the line take a new one.
+constexpr std::int64_t kMallAfterSalesRefused = 2;
+
 /// The member's committed order `orderNo` (text, as sent); null when there is none.
 nlohmann::json mallMemberOrder(Database& db, std::int64_t memberId, const std::string& orderNo) {
     return db.queryOne(
@@ -245,6 +248,11 @@ void MallOrderRequests::install(Router& router, Database& db) {
                 return MallEnvelope::fail("订单中没有该商品: " + prodNo);
             if (describe.find_first_not_of(' ') == std::string::npos)
                 return MallEnvelope::fail("请填写问题描述");
+            // An earlier application stands until the shop refuses it; only then is it replaced.
+            const auto earlier = db.queryOne(
+                "SELECT auditState FROM mall_after_sales WHERE orderNo = ? AND prodNo = ?", {number, prodNo});
+            if (earlier.is_object() && earlier["auditState"] != kMallAfterSalesRefused)
+                return MallEnvelope::fail("售后申请正在处理中");
             db.run(
                 "INSERT OR REPLACE INTO mall_after_sales (orderNo, prodNo, memberId, problemType, "
                 "afterSaleType, hasInvoice, problemDescribe, prodPic, createTime) VALUES (?, ?, ?, ?, ?, ?, "
