@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/Mall/MallReplyDictionary.h"
 #include "app/Mall/MallRequestFrame.h"
 #include "app/Mall/MallRequestTable.h"
 #include "app/Mall/MallShapes.h"
@@ -22,20 +23,6 @@ namespace foundation = platform::foundation;
 using MallCartLine = std::shared_ptr<QKB2CGoodsModel>;
 using MallCartLines = MallRecords<MallCartLine>;
 
-/// A copy of the reply's dictionary `key` with `code` set to the reply's own (and none when the reply
-/// has none, whatever the copy carried).
-nlohmann::json mallDictionaryWithCode(const nlohmann::json& reply, const char* key) {
-    const nlohmann::json& inner = foundation::dictionaryForKey(reply, key);
-    nlohmann::json copy = inner.is_object() ? inner : nlohmann::json::object();
-    const nlohmann::json& code = foundation::valueForKey(reply, "code");
-    if (code.is_null()) {
-        copy.erase("code");
-    } else {
-        copy["code"] = code;
-    }
-    return copy;
-}
-
 std::string mallCartLinesText(const std::vector<MallCartLine>& lines) {
     std::string text = "(";
     for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -48,7 +35,7 @@ std::string mallCartLinesText(const std::vector<MallCartLine>& lines) {
 /// the fresh seafood, and the cart dictionary. Each line is one record, standing in two lists.
 std::tuple<MallCartLines, MallCartLines, MallCartLines, nlohmann::json> splitMallCart(
     const nlohmann::json& reply) {
-    nlohmann::json cart = mallDictionaryWithCode(reply, "cart");
+    nlohmann::json cart = MallReplyDictionary::withCode(reply, "cart");
     std::vector<MallCartLine> all;
     std::vector<MallCartLine> nonSeafood;
     std::vector<MallCartLine> seafood;
@@ -94,7 +81,7 @@ void RequestManager::requestAddToShoppingCartWith(
                                MallCartLines lines;
                                nlohmann::json third;
                                if (r.outcome == Outcome::Passed) {
-                                   third = mallDictionaryWithCode(*r.reply, "orderData");
+                                   third = MallReplyDictionary::withCode(*r.reply, "orderData");
                                    lines = MallShapes::records<MallCartLine>(row, *r.reply);
                                } else if (r.outcome == Outcome::Failed || r.outcome == Outcome::Transport) {
                                    lines = std::vector<MallCartLine>{};

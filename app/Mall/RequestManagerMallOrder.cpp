@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Mall/MallBuiltRecords.h"
+#include "app/Mall/MallReplyDictionary.h"
 #include "app/Mall/MallRequestFrame.h"
 #include "app/Mall/MallRequestTable.h"
 #include "app/Mall/MallShapes.h"
@@ -27,19 +28,6 @@ std::vector<nlohmann::json> noMallOrderRecords(const nlohmann::json&) {
     return {};
 }
 
-/// A copy of the reply's `orderData` (an empty object when absent) with the reply's `code`, when it has one.
-nlohmann::json mallWaitToPayOrderData(const nlohmann::json& reply) {
-    nlohmann::json orderData = foundation::dictionaryForKey(reply, "orderData");
-    if (!orderData.is_object()) {
-        orderData = nlohmann::json::object();
-    }
-    const nlohmann::json& code = foundation::valueForKey(reply, "code");
-    if (!code.is_null()) {
-        orderData["code"] = code;
-    }
-    return orderData;
-}
-
 }  // namespace
 
 void RequestManager::requestWaitToPayOrderDetailWithOrderNo(
@@ -51,7 +39,7 @@ void RequestManager::requestWaitToPayOrderDetailWithOrderNo(
                 MallShapes::recordsErrorReply<std::shared_ptr<QKB2CGoodsModel>>(row, completion)(r);
                 return;
             }
-            const nlohmann::json orderData = mallWaitToPayOrderData(*r.reply);
+            const nlohmann::json orderData = MallReplyDictionary::withCode(*r.reply, "orderData");
             std::vector<std::shared_ptr<QKB2CGoodsModel>> goods;
             for (const nlohmann::json& item : foundation::arrayForKey(orderData, "orderItems")) {
                 goods.push_back(QKB2CGoodsModel::initWithAttributes(item));

@@ -281,6 +281,7 @@ void RecommendCouponsVC::QKQKUMShareViewBtnClick(ui::Button& sender) {
                                  : AppConfig::baseUrl() + kDownloadPage;
     share.wechatTimelineData.url = link;
     share.wechatSessionData.title = shareTitle;
+    share.wechatSessionData.text = shareContent;
     share.wechatSessionData.url = link;
     services::SharePlatform target;
     std::string content;

@@ -19,9 +19,11 @@ enum ShareResponseCode : int {
     kShareResponseFailed = 510,
 };
 
-/// The preset link (and title) a channel's posts carry.
+/// The preset message a channel's posts carry: its link, and where the channel shows them its title and
+/// text.
 struct ShareChannelData {
     std::string title;
+    std::string text;
     std::string url;
 };
 

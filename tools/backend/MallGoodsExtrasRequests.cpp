@@ -8,7 +8,6 @@
 #include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
 #include "tools/backend/MallEnvelope.h"
-#include "tools/backend/MallPictures.h"
 #include "tools/backend/Router.h"
 
 namespace vomo::tools {
@@ -54,7 +53,6 @@ nlohmann::json favouriteEntries(Database& db, const BackendRequest& request, con
         "JOIN mall_commodities c ON c.commoNo = p.commoNo WHERE f.memberId = ? " +
             filter + " ORDER BY f.id DESC " + limit,
         args);
-    MallPictures::fixColumn(entries, "defaultPic", request);
     return entries;
 }
 
@@ -117,7 +115,7 @@ void MallGoodsExtrasRequests::install(Router& router, Database& db) {
     // The shop's other commodities, best sellers first, each with every one of its products.
     router.mall(
         "GET", "mall/commodity/mobileGetCommoRecommend.ihtml", Router::Access::Public,
-        [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
+        [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
             const std::string prodNo = data.nonEmptyText("productNo");
             if (data.problem())
                 return {};
@@ -135,7 +133,6 @@ void MallGoodsExtrasRequests::install(Router& router, Database& db) {
                 "FROM mall_commodities c WHERE c.shopId = ? AND c.commoNo <> ? "
                 "ORDER BY c.salesVolume DESC, c.commoNo",
                 {text(product["shopId"]), text(product["commoNo"])});
-            MallPictures::fixColumn(list, "defaultPic", request);
             for (nlohmann::json& commodity : list)
                 commodity["products"] =
                     db.query("SELECT prodNo, sellPrice FROM mall_products WHERE commoNo = ? ORDER BY sort",

@@ -6,7 +6,6 @@
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
 #include "tools/backend/MallEnvelope.h"
-#include "tools/backend/MallPictures.h"
 #include "tools/backend/Router.h"
 
 namespace vomo::tools {
@@ -59,7 +58,7 @@ void MallGoodsRequests::install(Router& router, Database& db) {
             nlohmann::json pictures = nlohmann::json::array();
             for (const auto& row :
                  db.query("SELECT path FROM mall_commodity_pics WHERE commoNo = ? ORDER BY sort", {commoNo}))
-                pictures.push_back(MallPictures::path(text(row["path"]), request));
+                pictures.push_back(row["path"]);
 
             // The logged-in member's favourite entry for this product, if he has one.
             const nlohmann::json favourite =

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/backend/DataReader.h"
@@ -31,11 +32,17 @@ struct MallOrderStep {
     std::vector<std::string> from;
     const char* to;
     const char* refusal;
+    /// The refusal in its own words for an order already in one of these states.
+    std::vector<std::pair<std::string, const char*>> refusalIn = {};
 };
 const MallOrderStep kMallOrderCancel = {"cancel", {"waitPay", "paid"}, "cancelled", "该订单当前状态不能取消"};
 const MallOrderStep kMallOrderDelete = {
     "delete", {"received", "cancelled"}, "", "只能删除已完成或已取消的订单"};
-const MallOrderStep kMallOrderReceive = {"receive", {"shipped"}, "received", "该订单尚未发货，不能确认收货"};
+const MallOrderStep kMallOrderReceive = {
+    "receive", {"shipped"}, "received", "该订单尚未发货，不能确认收货", {{"received", "订单已完成"}}};
+
+/// The shop's review of an after-sales application that lets the line take a new one.
+constexpr std::int64_t kMallAfterSalesRefused = 2;
 
 /// The member's committed order `orderNo` (text, as sent); null when there is none.
 nlohmann::json mallMemberOrder(Database& db, std::int64_t memberId, const std::string& orderNo) {
@@ -67,8 +74,12 @@ nlohmann::json mallTakeOrderStep(Database& db, std::int64_t memberId, const std:
     if (!order.is_object())
         return MallEnvelope::fail("订单不存在");
     const std::string state = order["state"].get<std::string>();
-    if (std::find(step.from.begin(), step.from.end(), state) == step.from.end())
+    if (std::find(step.from.begin(), step.from.end(), state) == step.from.end()) {
+        for (const auto& [in, refusal] : step.refusalIn)
+            if (state == in)
+                return MallEnvelope::fail(refusal);
         return MallEnvelope::fail(step.refusal);
+    }
     const std::int64_t number = order["orderNo"].get<std::int64_t>();
     if (std::string(step.to).empty()) {
         db.run("DELETE FROM mall_order_deliveries WHERE orderNo = ?", {std::to_string(number)});
@@ -254,6 +265,11 @@ void MallOrderRequests::install(Router& router, Database& db) {
                 return MallEnvelope::fail("订单中没有该商品: " + prodNo);
             if (describe.find_first_not_of(' ') == std::string::npos)
                 return MallEnvelope::fail("请填写问题描述");
+            // An earlier application stands until the shop refuses it; only then is it replaced.
+            const auto earlier = db.queryOne(
+                "SELECT auditState FROM mall_after_sales WHERE orderNo = ? AND prodNo = ?", {number, prodNo});
+            if (earlier.is_object() && earlier["auditState"] != kMallAfterSalesRefused)
+                return MallEnvelope::fail("售后申请正在处理中");
             db.run(
                 "INSERT OR REPLACE INTO mall_after_sales (orderNo, prodNo, memberId, problemType, "
                 "afterSaleType, hasInvoice, problemDescribe, prodPic, createTime) VALUES (?, ?, ?, ?, ?, ?, "

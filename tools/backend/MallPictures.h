@@ -2,20 +2,18 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include <string>
-
 namespace vomo::tools {
 
 struct BackendRequest;
 
-/// The mall's stored picture paths as the app gets them.
+/// The mall's stored picture addresses as the app gets them. A picture is stored as a path relative to the
+/// mall's picture folder (the app puts its mall picture base in front) or as a whole address of this
+/// server, "http://{host}/ecos_img/…", whose host only the request knows.
 class MallPictures {
   public:
-    /// "{host}" in a whole address becomes this server as the app reached it; a relative path stays
-    /// relative (the app puts its mall picture base in front).
-    static std::string path(std::string stored, const BackendRequest& request);
-    /// `path` applied to the text under `key` of each row of `rows` (a row without one is left alone).
-    static void fixColumn(nlohmann::json& rows, const std::string& key, const BackendRequest& request);
+    /// Every text of `reply`, at any depth, that is a whole address on "{host}" gets the server as the app
+    /// reached it (the request's Host, 127.0.0.1 without one). Other texts stay as they are.
+    static void fillHost(nlohmann::json& reply, const BackendRequest& request);
 };
 
 }  // namespace vomo::tools

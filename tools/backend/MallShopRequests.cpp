@@ -8,7 +8,6 @@
 #include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
 #include "tools/backend/MallEnvelope.h"
-#include "tools/backend/MallPictures.h"
 #include "tools/backend/Router.h"
 
 namespace vomo::tools {
@@ -32,29 +31,24 @@ nlohmann::json mallShopCategoryTree(Database& db, const std::string& shopId, con
 }
 
 /// The shop's profile and name, as `shopInfo`; null for no such shop.
-nlohmann::json mallShopInfo(Database& db, const std::string& shopId, const BackendRequest& request) {
-    nlohmann::json info = db.queryOne(
+nlohmann::json mallShopInfo(Database& db, const std::string& shopId) {
+    const nlohmann::json info = db.queryOne(
         "SELECT s.shopId, s.shopName, s.shopWebUrl, s.xnSettingId, p.shopLogo, p.backgroup, "
         "p.businessLicenseUrl, p.locationStr FROM mall_shops s LEFT JOIN mall_shop_profiles p "
         "ON p.shopId = s.shopId WHERE s.shopId = ?",
         {shopId});
-    if (!info.is_object())
-        return nullptr;
-    nlohmann::json rows = nlohmann::json::array({info});
-    for (const char* key : {"shopLogo", "backgroup", "businessLicenseUrl"})
-        MallPictures::fixColumn(rows, key, request);
-    return rows[0];
+    return info.is_object() ? info : nlohmann::json();
 }
 
 /// The shop's banners as floor cells: a banner without a picture has no `imgUrl`; one with a target has
 /// its `jump`.
-nlohmann::json mallShopBanners(Database& db, const std::string& shopId, const BackendRequest& request) {
+nlohmann::json mallShopBanners(Database& db, const std::string& shopId) {
     nlohmann::json banners = nlohmann::json::array();
     for (const auto& row : db.query(
              "SELECT imgUrl, title, jump FROM mall_shop_banners WHERE shopId = ? ORDER BY sort", {shopId})) {
         nlohmann::json cell = {{"title", row["title"]}};
         if (row["imgUrl"].is_string())
-            cell["imgUrl"] = MallPictures::path(text(row["imgUrl"]), request);
+            cell["imgUrl"] = row["imgUrl"];
         if (row["jump"].is_string())
             cell["jump"] = nlohmann::json::parse(text(row["jump"]));
         banners.push_back(std::move(cell));
@@ -63,7 +57,7 @@ nlohmann::json mallShopBanners(Database& db, const std::string& shopId, const Ba
 }
 
 /// The shop's goods floors, each with its products as floor cells.
-nlohmann::json mallShopFloors(Database& db, const std::string& shopId, const BackendRequest& request) {
+nlohmann::json mallShopFloors(Database& db, const std::string& shopId) {
     nlohmann::json floors = nlohmann::json::array();
     for (const auto& floor : db.query("SELECT DISTINCT floorSort, floorName FROM mall_shop_floor_goods "
                                       "WHERE shopId = ? ORDER BY floorSort",
@@ -77,7 +71,6 @@ nlohmann::json mallShopFloors(Database& db, const std::string& shopId, const Bac
             "JOIN mall_commodities c ON c.commoNo = p.commoNo WHERE g.shopId = ? AND g.floorSort = ? "
             "ORDER BY g.sort",
             {shopId, floor["floorSort"].get<std::int64_t>()});
-        MallPictures::fixColumn(cells, "imgUrl", request);
         floors.push_back({{"floorName", floor["floorName"]}, {"data", std::move(cells)}});
     }
     return floors;
@@ -95,17 +88,17 @@ const char* shopSearchOrder(const std::string& sortKey) {
 
 void MallShopRequests::install(Router& router, Database& db) {
     router.mall("GET", "mall/shop/api/shopHome.ihtml", Router::Access::Public,
-                [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
+                [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
                     const std::string shopId = data.nonEmptyText("shopId");
                     if (data.problem())
                         return {};
-                    nlohmann::json info = mallShopInfo(db, shopId, request);
+                    nlohmann::json info = mallShopInfo(db, shopId);
                     if (info.is_null())
                         return MallEnvelope::fail("店铺不存在");
                     return MallEnvelope::ok({{"obj",
                                               {{"shopInfo", std::move(info)},
-                                               {"banner", mallShopBanners(db, shopId, request)},
-                                               {"floors", mallShopFloors(db, shopId, request)}}}});
+                                               {"banner", mallShopBanners(db, shopId)},
+                                               {"floors", mallShopFloors(db, shopId)}}}});
                 });
 
     router.mall(
@@ -123,7 +116,7 @@ void MallShopRequests::install(Router& router, Database& db) {
     // word or category leaves that out.
     router.mall(
         "GET", "mall/CommodityList/api/searchShopProduct.ihtml", Router::Access::Public,
-        [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
+        [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
             const std::string shopId = data.nonEmptyText("shopId");
             const std::string word =
                 data.text("keyWord", "").empty() ? std::string() : data.escapedText("keyWord");
@@ -152,7 +145,6 @@ void MallShopRequests::install(Router& router, Database& db) {
                 "JOIN below b ON b.catNo = g.catNo)) ORDER BY " +
                     std::string(order) + " LIMIT ?4 OFFSET ?5",
                 {shopId, word, catNo, pageSize, Envelope::pageStart(pageNo, pageSize)});
-            MallPictures::fixColumn(items, "imgUrl", request);
             return MallEnvelope::ok({{"obj", {{"data", std::move(items)}, {"pageNo", pageNo}}}});
         });
 
@@ -172,7 +164,7 @@ void MallShopRequests::install(Router& router, Database& db) {
     // stands at the top of the reply.
     router.mall(
         "GET", "mall/ShopList/api/shopList.ihtml", Router::Access::Public,
-        [&db](const BackendRequest& request, DataReader& data) -> nlohmann::json {
+        [&db](const BackendRequest&, DataReader& data) -> nlohmann::json {
             const std::string provinceCode = data.nonEmptyText("provinceCode");
             const std::int64_t pageSize = data.pageSize("pageSize");
             const std::int64_t pageNo = data.pageNumber("pageNo", pageSize);
@@ -190,7 +182,6 @@ void MallShopRequests::install(Router& router, Database& db) {
                 "FROM mall_shops s JOIN mall_shop_profiles p ON p.shopId = s.shopId WHERE p.provinceCode = ? "
                 "ORDER BY s.shopId LIMIT ? OFFSET ?",
                 {provinceCode, pageSize, Envelope::pageStart(pageNo, pageSize)});
-            MallPictures::fixColumn(shops, "shopLogo", request);
             for (nlohmann::json& shop : shops) {
                 nlohmann::json products = db.query(
                     "SELECT c.commoName AS productName, "
@@ -203,7 +194,6 @@ void MallShopRequests::install(Router& router, Database& db) {
                     "FROM mall_commodities c WHERE c.shopId = ? ORDER BY c.salesVolume DESC, c.commoNo LIMIT "
                     "?",
                     {text(shop["shopId"]), kShopListProducts});
-                MallPictures::fixColumn(products, "imgUrl", request);
                 shop["productList"] = std::move(products);
             }
             nlohmann::json reply =

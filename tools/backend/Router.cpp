@@ -9,6 +9,7 @@
 #include "tools/backend/Envelope.h"
 #include "tools/backend/HtmlPage.h"
 #include "tools/backend/MallEnvelope.h"
+#include "tools/backend/MallPictures.h"
 #include "tools/backend/PercentCoding.h"
 #include "tools/backend/SessionStore.h"
 
@@ -288,6 +289,7 @@ BackendReply Router::runMallHandler(const Route& route, BackendRequest& request)
             refusal.status = kOutOfRangeStatus;
         return refusal;
     }
+    MallPictures::fillHost(reply, request);
     return BackendReply::mallJsonp(reply);
 }
 

@@ -50,7 +50,8 @@ class Router {
     /// decoded once more by the handler with `DataReader::escapedText`) and the form fields. The reply is
     /// the mall's JSONP, "0(" + JSON + ");" in the JavaScript content type; a member request without a
     /// session, bad input and a failing handler answer `result` false with a `message` (a number out of
-    /// its range with status 400).
+    /// its range with status 400). A stored picture's whole address gets this server's host here, for
+    /// every mall reply (`MallPictures`).
     /// `answersHtml`: the same reply in "text/html" instead (the feedback form's).
     void mall(const std::string& method, const std::string& path, Access access, JsonHandler handler,
               bool answersHtml = false);

@@ -155,7 +155,7 @@ const std::map<std::string, MallSend>& mallRequests() {
             m.requestGoodsCategoryWithClassifyNo(
                 argText(arguments.at(0)), argNumber(arguments.at(1)),
                 [out](const nlohmann::json& reply, const Items& records, const MallError& error) {
-                    out->lines.push_back(reply.is_null() ? "reply nil" : "reply present");
+                    out->reply("reply", reply);
                     out->records("records", records);
                     out->error(error);
                     out->done = true;

@@ -249,8 +249,11 @@ TEST_F(RecommendCouponsVCTest, SharingPostsToTheTappedTargetAndSuccessHidesThePa
             EXPECT_EQ(post.imageName, "ic_share");
             EXPECT_EQ(post.presenter, page.get());
             EXPECT_EQ(share.wechatSessionData.title, RecommendCouponsVC::kDefaultShareTitle);
+            EXPECT_EQ(share.wechatSessionData.text, "身边商家的商品，半小时送到家");
             EXPECT_EQ(share.wechatSessionData.url, "http://vomo.example/r");
             EXPECT_EQ(share.wechatTimelineData.url, "http://vomo.example/r");
+            EXPECT_EQ(share.wechatTimelineData.title, "") << "the moments message carries the link alone";
+            EXPECT_EQ(share.wechatTimelineData.text, "");
         }
         EXPECT_EQ(page->shareView->isVisible(), c.panelStays);
         EXPECT_EQ(log.contains("分享成功！"), c.posted && !c.panelStays);

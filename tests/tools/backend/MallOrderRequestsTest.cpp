@@ -40,7 +40,8 @@ TEST_F(MallOrderRequestsTest, OrderStepsFollowTheStateTable) {
         {"mobileCancelOrder", "413", "该订单当前状态不能取消"},
         {"mobileCancelOrder", "414", "该订单当前状态不能取消"},
         {"mobileCompleteOrder", "413", ""},
-        {"mobileCompleteOrder", "413", "该订单尚未发货，不能确认收货"},
+        {"mobileCompleteOrder", "413", "订单已完成"},
+        {"mobileCompleteOrder", "414", "订单已完成"},
         {"mobileCancelOrder", "412", ""},
         {"mobileDeleteOrder", "412", ""},
         {"mobileDeleteOrder", "412", "订单不存在"},
@@ -122,6 +123,45 @@ TEST_F(MallOrderRequestsTest, ACancelGivesBackTheStockAndTheCouponItsSubmitTook)
     EXPECT_EQ(
         mall("order/trade/mobileSubmitTrade.ihtml?jsonpCallback=0&orderNo=501&buyerMessage=")["feeTotal"],
         "89.00");
+}
+
+TEST_F(MallOrderRequestsTest, AnOpenApplicationIsKeptAndARefusedOneMayBeMadeAgain) {
+    login(kSampleMember);
+    auto& db = server_->database();
+    // The seed's 414 line P100202 holds an application the shop refused.
+    struct Step {
+        const char* orderNo;
+        const char* prodNo;
+        const char* describe;
+        const char* refusal;  // empty: taken
+    };
+    const std::vector<Step> steps = {
+        {"413", "P100401", "first", ""},
+        {"413", "P100401", "second", "售后申请正在处理中"},
+        {"414", "P100202", "again", ""},
+        {"414", "P100202", "once more", "售后申请正在处理中"},
+    };
+    for (const Step& s : steps) {
+        const json reply = unwrapped(
+            post("/mall/exitGoods/mobileCommitApply.ihtml?jsonpCallback=0", {{"orderNo", s.orderNo},
+                                                                             {"prodNo", s.prodNo},
+                                                                             {"problemType", "1"},
+                                                                             {"afterSaleType", "2"},
+                                                                             {"hasInvoice", "0"},
+                                                                             {"problemDescribe", s.describe},
+                                                                             {"prodPic", ""}}));
+        const std::string label = std::string(s.orderNo) + " " + s.describe;
+        if (*s.refusal == '\0') {
+            EXPECT_EQ(reply["result"], true) << label << " " << reply.dump();
+        } else {
+            EXPECT_EQ(reply["result"], false) << label;
+            EXPECT_EQ(reply["message"], s.refusal) << label;
+        }
+    }
+    // What each line keeps is the application taken, waiting for the shop's review again.
+    EXPECT_EQ(db.query("SELECT orderNo, problemDescribe, auditState FROM mall_after_sales ORDER BY orderNo"),
+              json::parse(R"([{"orderNo":413,"problemDescribe":"first","auditState":0},
+                              {"orderNo":414,"problemDescribe":"again","auditState":0}])"));
 }
 
 TEST_F(MallOrderRequestsTest, AfterSalesDecodesTheDescriptionOnceMoreAndFeedbackIsAPage) {

@@ -468,7 +468,8 @@ INSERT INTO mall_order_express (orderNo, sort, expressContext, expressFtime) VAL
     (414, 1, '【三亚市】快件已签收，签收人：本人', '2026-12-06 15:20:00'),
     (414, 2, '【三亚市】快件已揽收', '2026-12-05 10:00:00');
 
--- After-sales applications, one per order line (a new one replaces the line's earlier application).
+-- After-sales applications, one per order line, with the shop's review: 0 awaiting it, 1 approved, 2 refused.
+-- A line takes a new application only once the shop refused its earlier one, which the new one replaces.
 CREATE TABLE mall_after_sales (
     orderNo INTEGER NOT NULL REFERENCES mall_orders(orderNo) ON DELETE CASCADE,
     prodNo TEXT NOT NULL,
@@ -479,8 +480,16 @@ CREATE TABLE mall_after_sales (
     problemDescribe TEXT NOT NULL,
     prodPic TEXT NOT NULL,
     createTime INTEGER NOT NULL,
+    auditState INTEGER NOT NULL DEFAULT 0,
     PRIMARY KEY (orderNo, prodNo)
 );
+
+-- The shop refused the application on 414's bowl, so it may be made again.
+INSERT INTO mall_after_sales
+    (orderNo, prodNo, memberId, problemType, afterSaleType, hasInvoice, problemDescribe, prodPic, createTime,
+     auditState)
+VALUES
+    (414, 'P100202', 1, '3', '1', '0', '不想要了', '', 1795478400, 2);
 
 -- Feedback about the app; a member's or anyone's.
 CREATE TABLE mall_feedback (
