@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <future>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/foundation/ListenBacklog.h"
 #include "platform/foundation/Text.h"
@@ -246,8 +247,6 @@ struct TestServer::Impl {
 };
 
 TestServer::TestServer() : impl_(std::make_unique<Impl>()) {
-    // A kept-alive connection holds a thread: room for two clients of 50 requests at once each.
-    impl_->server.new_task_queue = [] { return new httplib::ThreadPool(128); };
     // The wait covers a connection's first request too: a client held up on a loaded machine between
     // opening a connection and sending on it lost its request to a short one (a new connection that ends
     // without a word is not tried again). Stopping ends the connections it keeps (see the destructor).
@@ -259,6 +258,13 @@ TestServer::TestServer() : impl_(std::make_unique<Impl>()) {
     if (port_ <= 0) {
         throw std::runtime_error("the test server cannot bind a port on 127.0.0.1");
     }
+    // A kept-alive connection holds a thread: room for two clients of 50 requests at once each. They are
+    // made before the server is handed over: made by its accept loop, they held the first connection back
+    // (over a second under the sanitizers on a loaded machine), out of the time a client allows a reply.
+    httplib::TaskQueue* threads = new httplib::ThreadPool(128);
+    impl_->server.new_task_queue = [threads]() mutable {
+        return threads != nullptr ? std::exchange(threads, nullptr) : new httplib::ThreadPool(128);
+    };
     // Fifty requests at once must not wait a second for connections the kernel dropped.
     platform::foundation::raiseListenBacklog(port_, 128);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
