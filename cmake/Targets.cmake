@@ -1,5 +1,5 @@
 # Every target is made from a glob of its folder, so that adding a file is all it takes to build it.
-# A folder with no sources yet makes no target; dependents link only what exists.
+# A folder with no sources makes no target; dependents link only what exists.
 
 function(vomo_glob out)
   file(GLOB _files CONFIGURE_DEPENDS ${ARGN})

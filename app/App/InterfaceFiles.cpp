@@ -6,7 +6,6 @@
 
 #include "app/Account/AccountScreens.h"
 #include "app/Account/MyCentreScreens.h"
-#include "app/App/TabPlaceholderVC.h"
 #include "app/Cart/CartScreens.h"
 #include "app/Checkout/CheckoutScreens.h"
 #include "app/Common/BWCustomNavigationController.h"
@@ -27,14 +26,12 @@ using platform::ui::Storyboard;
 
 namespace {
 
-// A tab root is a navigation stack; a tab whose own screen is still to come shows a placeholder.
+// A tab root is a navigation stack.
 void registerTabRoot(const std::string& file, const std::string& title,
-                     std::function<std::shared_ptr<platform::ui::ViewController>()> makeRoot = nullptr) {
+                     std::function<std::shared_ptr<platform::ui::ViewController>()> makeRoot) {
     auto storyboard = Storyboard::registerStoryboard(file);
     storyboard->setInitialViewController([title, makeRoot](Storyboard&) {
-        std::shared_ptr<platform::ui::ViewController> root =
-            makeRoot ? makeRoot() : std::make_shared<TabPlaceholderVC>(title);
-        auto navigation = std::make_shared<BWCustomNavigationController>(root);
+        auto navigation = std::make_shared<BWCustomNavigationController>(makeRoot());
         navigation->tabBarItem().title = title;
         return navigation;
     });

@@ -44,7 +44,7 @@ class CurrentPlaceLocator : public platform::services::UserLocationServiceDelega
     /// Starts locating (again) for one fix.
     void start();
     void stop();
-    /// Stops locating and drops every answer still to come; the locator tells nothing more.
+    /// Stops locating and drops every answer still owed; the locator tells nothing more.
     void cancel();
     /// Geocodes another point (a place the shopper picked); answers whether the request was sent.
     bool reverseGeoCode(platform::services::LocationCoordinate2D point);

@@ -9,7 +9,7 @@ class View;
 
 namespace vomo {
 
-/// Image helpers no screen calls at present. The headless platform draws nothing, so a drawn image keeps
+/// Image helpers no screen calls. The headless platform draws nothing, so a drawn image keeps
 /// the source's name and bytes and takes the size it was drawn at.
 class ImageSize {
   public:

@@ -9,7 +9,7 @@
 namespace vomo {
 
 /// A paging block ("hasNext", "hasPrevious", "page", "pageNo", "pageSize"), archivable and copyable (a C++
-/// copy copies every value). No screen makes one at present.
+/// copy copies every value). No screen makes one.
 class MyConnectionModel : public platform::foundation::Archivable {
   public:
     std::optional<std::string> hasNext;

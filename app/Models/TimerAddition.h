@@ -6,7 +6,7 @@ class Timer;
 
 namespace vomo {
 
-/// Pausing and resuming a timer by moving its next firing. No screen calls them at present. A timer that
+/// Pausing and resuming a timer by moving its next firing. No screen calls them. A timer that
 /// is no longer valid is left alone.
 class TimerAddition {
   public:

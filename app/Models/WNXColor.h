@@ -6,7 +6,7 @@
 
 namespace vomo {
 
-/// Colour helpers no screen calls at present.
+/// Colour helpers no screen calls.
 class WNXColor {
   public:
     WNXColor() = delete;

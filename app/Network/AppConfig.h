@@ -50,8 +50,6 @@ class AppConfig {
 
     /// The triple-DES key shared with the back end for the device code (24 ASCII characters).
     static constexpr std::string_view kDeviceCodeKey = "VomoTavik2015O2OClientKy";
-    /// The application key the version service issued for this app.
-    static constexpr std::string_view kVersionAppKey = "v201506180001";
 
     // Keys and ids the outside services issued for this app.
     static constexpr std::string_view kStatisticsAppId = "5a3f09c1d2";

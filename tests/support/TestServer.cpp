@@ -11,7 +11,9 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <future>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/foundation/ListenBacklog.h"
 #include "platform/foundation/Text.h"
@@ -44,8 +46,9 @@ int localPort(int fd, bool peer) {
 }
 
 /// cpp-httplib gives a handler no way to drop its connection, so find the server-side socket of that
-/// connection among the process's descriptors (local port = ours, peer port = the client's) and shut it
-/// down; the server then fails to write its answer and closes it.
+/// connection among the process's descriptors (local port = ours, peer port = the client's, or any
+/// client's when `clientPort` is 0) and shut it down; the server then fails to read or write on it and
+/// closes it.
 void dropConnection(int serverPort, int clientPort) {
     DIR* dir = opendir("/proc/self/fd");
     if (dir == nullptr) {
@@ -57,8 +60,9 @@ void dropConnection(int serverPort, int clientPort) {
         if (end == entry->d_name || *end != '\0' || fd == dirfd(dir)) {
             continue;
         }
-        if (localPort(static_cast<int>(fd), false) == serverPort &&
-            localPort(static_cast<int>(fd), true) == clientPort) {
+        const int peerPort = localPort(static_cast<int>(fd), true);
+        if (localPort(static_cast<int>(fd), false) == serverPort && peerPort > 0 &&
+            (clientPort == 0 || peerPort == clientPort)) {
             shutdown(static_cast<int>(fd), SHUT_RDWR);
         }
     }
@@ -169,6 +173,8 @@ struct TestServer::Impl {
     httplib::Server server;
     std::thread thread;
     std::atomic<bool> listenEnded{false};
+    /// Ready once the accept loop and every connection's thread have ended.
+    std::future<void> listenDone;
 
     mutable std::mutex mutex;
     std::condition_variable wake;
@@ -241,9 +247,10 @@ struct TestServer::Impl {
 };
 
 TestServer::TestServer() : impl_(std::make_unique<Impl>()) {
-    // A kept-alive connection holds a thread: room for two clients of 50 requests at once each.
-    impl_->server.new_task_queue = [] { return new httplib::ThreadPool(128); };
-    impl_->server.set_keep_alive_timeout(1);
+    // The wait covers a connection's first request too: a client held up on a loaded machine between
+    // opening a connection and sending on it lost its request to a short one (a new connection that ends
+    // without a word is not tried again). Stopping ends the connections it keeps (see the destructor).
+    impl_->server.set_keep_alive_timeout(kKeepAliveSeconds);
     // A reply's head and body go out in separate writes: without this the body would wait for the
     // client's delayed acknowledgement of the head (40 ms on Linux).
     impl_->server.set_tcp_nodelay(true);
@@ -251,11 +258,20 @@ TestServer::TestServer() : impl_(std::make_unique<Impl>()) {
     if (port_ <= 0) {
         throw std::runtime_error("the test server cannot bind a port on 127.0.0.1");
     }
+    // A kept-alive connection holds a thread: room for two clients of 50 requests at once each. They are
+    // made before the server is handed over: made by its accept loop, they held the first connection back
+    // (over a second under the sanitizers on a loaded machine), out of the time a client allows a reply.
+    httplib::TaskQueue* threads = new httplib::ThreadPool(128);
+    impl_->server.new_task_queue = [threads]() mutable {
+        return threads != nullptr ? std::exchange(threads, nullptr) : new httplib::ThreadPool(128);
+    };
     // Fifty requests at once must not wait a second for connections the kernel dropped.
     platform::foundation::raiseListenBacklog(port_, 128);
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         impl_->handle(req, res, port_);
     };
+    std::promise<void> ended;
+    impl_->listenDone = ended.get_future();
     const char* anything = ".*";
     impl_->server.Get(anything, handler);
     impl_->server.Post(anything, handler);
@@ -263,9 +279,10 @@ TestServer::TestServer() : impl_(std::make_unique<Impl>()) {
     impl_->server.Delete(anything, handler);
     impl_->server.Patch(anything, handler);
     impl_->server.Options(anything, handler);
-    impl_->thread = std::thread([this] {
+    impl_->thread = std::thread([this, ended = std::move(ended)]() mutable {
         impl_->server.listen_after_bind();
         impl_->listenEnded = true;
+        ended.set_value();
     });
     // stop() does nothing to a server whose accept loop has not begun, so wait for it to begin.
     while (!impl_->server.is_running() && !impl_->listenEnded) {
@@ -280,6 +297,11 @@ TestServer::~TestServer() {
     }
     impl_->wake.notify_all();
     impl_->server.stop();
+    // A kept connection holds its thread until the keep-alive wait ends, and the server waits for its
+    // threads: it ends them now, again until it is done, in case one came in as it stopped.
+    do {
+        dropConnection(port_, 0);
+    } while (impl_->listenDone.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready);
     if (impl_->thread.joinable()) {
         impl_->thread.join();
     }

@@ -35,9 +35,13 @@ namespace vomo::test {
 /// sending anything (`closeConnection`).
 ///
 /// Thread safety: every member may be called from the test thread while the server answers on its own
-/// threads. The destructor releases silent and delayed replies and stops the server.
+/// threads. The destructor releases silent and delayed replies, ends the connections the server keeps
+/// open and stops it.
 class TestServer {
   public:
+    /// How long a connection may wait for its next request, its first included.
+    static constexpr int kKeepAliveSeconds = 10;
+
     /// What the server received, exactly as it arrived.
     struct Request {
         std::string method;

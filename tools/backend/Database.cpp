@@ -199,7 +199,6 @@ void shopTime(sqlite3_context* context, int, sqlite3_value** args) {
 Database::Lease::Lease(Database& db, bool writer) : db_(db) {
     if (leasedFrom == &db)
         return;
-    ahead_.emplace();
     if (writer && db.poolSize_ >= 2 && db.writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs))) {
         leaseWriter();
         return;
@@ -330,9 +329,6 @@ void Database::asWriter(const std::function<void()>& work) {
     }
     if (mine.runs) {
         {
-            // Every writer in line waits for this thread, and most of the clients are writers in line. As
-            // a lease's holder it goes ahead of other threads for a core: put off its core, it held the
-            // turn twice as long as it used it.
             const Lease lease(*this, true);
             runWriterWork(mine);
             for (int ran = 0; ran < kMostWritersRunForOthers; ++ran) {

@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "platform/foundation/Error.h"
-#include "tools/backend/ThreadPriority.h"
 #include "tools/backend/WriteTurn.h"
 
 struct sqlite3;
@@ -62,10 +61,6 @@ class Database {
     /// turn to the lease's end. With a pool of two or more, that connection is one of the pool's (the
     /// others serve the rest), so writers in line never keep readers from a connection; with a pool of
     /// one, a writer lease is an ordinary one.
-    ///
-    /// The thread goes ahead of the process's other threads for a core while it holds a lease or waits
-    /// for one (`ThreadPriority`): every request waits for a worker, and a holder put off its core behind
-    /// threads that only read or write sockets kept its worker idle.
     class Lease {
       public:
         explicit Lease(Database& db, bool writer = false);
@@ -77,7 +72,6 @@ class Database {
         void leaseWriter();
 
         Database& db_;
-        std::optional<ThreadPriority> ahead_;
         Connection* connection_ = nullptr;
         bool writer_ = false;
     };

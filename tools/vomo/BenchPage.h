@@ -18,7 +18,7 @@ class QKB2CRatingBar;
 namespace vomo::tools {
 
 /// The driver's bench (`bench NAME [ARGS]`): a plain page of the driver's own, titled NAME, holding one
-/// control that no screen of the app shows yet, and under it one line for each message the control sent
+/// control that no screen of the app shows, and under it one line for each message the control sent
 /// its delegate (the page), oldest first. The page only lists: it changes no quantity, except that it ends
 /// the typing once a typed quantity is confirmed, as an owner would. The rating bar has no delegate; the
 /// page lists its rating after each tap or drag. The control is called by its class name (its

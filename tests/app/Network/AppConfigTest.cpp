@@ -146,9 +146,6 @@ TEST(AppConfigTest, MallPicturesGoUnderTheirOwnFolderUnlessTheyAreWholeAddresses
 
 TEST(AppConfigTest, SharedKeysHaveTheirAgreedShapes) {
     EXPECT_EQ(AppConfig::kDeviceCodeKey.size(), 24u);
-    ASSERT_EQ(AppConfig::kVersionAppKey.size(), 13u);
-    EXPECT_TRUE(std::islower(static_cast<unsigned char>(AppConfig::kVersionAppKey[0])));
-    EXPECT_EQ(AppConfig::kVersionAppKey.find_first_not_of("0123456789", 1), std::string_view::npos);
 }
 
 }  // namespace

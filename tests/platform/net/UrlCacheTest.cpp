@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Error.h"
 #include "platform/net/CacheFileName.h"
+#include "platform/net/HttpClient.h"
 #include "tests/support/LoopTest.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TestServer.h"
@@ -159,16 +162,27 @@ class UrlCacheClientTest : public vomo::test::LoopTest {
         LoopTest::TearDown();
     }
 
+    /// The reply, or nothing when the request failed: a failure is reported here, with its request and
+    /// its error, so that a case whose count of requests comes out short says which one did not get through.
     std::optional<HttpResponse> fetch(HttpRequest request) {
+        const std::string sent = request.method + " " + request.url;
         std::optional<HttpResponse> got;
+        std::optional<platform::foundation::Error> failure;
         bool done = false;
         client.send(std::move(request), [&](const HttpResponse& response, const auto& error) {
             done = true;
-            if (!error) {
+            if (error) {
+                failure = error;
+            } else {
                 got = response;
             }
         });
-        EXPECT_TRUE(runUntil([&] { return done; }));
+        if (!runUntil([&] { return done; })) {
+            ADD_FAILURE() << sent << " got no answer";
+        } else if (failure) {
+            ADD_FAILURE() << sent << " failed: " << failure->domain << " " << failure->code << " "
+                          << failure->description;
+        }
         return got;
     }
 
@@ -202,7 +216,9 @@ TEST_F(UrlCacheClientTest, FreshReplyAnswersTheNextGetUnlessTheRequestIgnoresThe
     EXPECT_EQ(server.requestCount(), 2u);
 
     UrlCache::shared().removeAllCachedResponses();
-    EXPECT_EQ(fetch(get("/page"))->body, "<p>v2</p>");
+    auto again = fetch(get("/page"));
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(again->body, "<p>v2</p>");
     EXPECT_EQ(server.requestCount(), 3u);
 }
 
@@ -215,10 +231,10 @@ TEST_F(UrlCacheClientTest, PostsAndRepliesWithoutPermissionAreNotKept) {
     HttpRequest post;
     post.method = "POST";
     post.url = server.url("/form");
-    fetch(post);
-    fetch(post);
-    fetch(get("/api"));
-    fetch(get("/api"));
+    ASSERT_TRUE(fetch(post).has_value());
+    ASSERT_TRUE(fetch(post).has_value());
+    ASSERT_TRUE(fetch(get("/api")).has_value());
+    ASSERT_TRUE(fetch(get("/api")).has_value());
     EXPECT_EQ(server.requestCount(), 4u);
 }
 
