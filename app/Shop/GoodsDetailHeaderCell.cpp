@@ -45,15 +45,18 @@ GoodsDetailHeaderCell::GoodsDetailHeaderCell(std::string reuseIdentifier)
     selectionStyle = SelectionStyle::None;
     auto& content = contentView();
 
-    // The price band: the sale picture across the top, the prices on its left block, the countdown right.
+    // The price band: the sale picture across the top, the prices in white on its deep left block, the
+    // countdown on the light ground to the right. The limited purchase's tag takes the block's top right
+    // corner; the sale's badge stands over the price, at the badge picture's size.
     headImgV = ui::ImageView::create(Rect{0, 0, width, 60});
     headImgV->setImage(ui::Image::imageNamed("商品活动价格背景"));
     content.addSubview(headImgV);
     headLeftImgV = ui::ImageView::create(Rect{0, 0, width * 0.6, 60});
+    headLeftImgV->setImage(ui::Image::imageNamed("商品活动价格左块"));
     content.addSubview(headLeftImgV);
     headTagImgV = ui::ImageView::create(Rect{width * 0.6 - 30, 0, 30, 30});
     content.addSubview(headTagImgV);
-    tagBtn = ui::Button::create(ui::Button::ButtonType::Custom, Rect{10, 6, 50, 18});
+    tagBtn = ui::Button::create(ui::Button::ButtonType::Custom, Rect{10, 6, 40, 18});
     content.addSubview(tagBtn);
     priceLbl = makeLabel(Rect{10, 26, 110, 30}, 24, Color::whiteColor());
     content.addSubview(priceLbl);

@@ -96,12 +96,14 @@ bool LabelPicture::hasFont() const {
     return font_ != nullptr;
 }
 
-std::string LabelPicture::draw(int width, int height, std::uint32_t rgb, const std::vector<Line>& lines) {
+std::string LabelPicture::draw(int width, int height, std::uint32_t rgb, const std::vector<Line>& lines,
+                               std::uint32_t ink) {
     width = std::clamp(width, 1, 2048);
     height = std::clamp(height, 1, 2048);
     const auto red = static_cast<std::uint8_t>(rgb >> 16);
     const auto green = static_cast<std::uint8_t>(rgb >> 8);
     const auto blue = static_cast<std::uint8_t>(rgb);
+    const unsigned inkOf[3] = {(ink >> 16) & 0xFFu, (ink >> 8) & 0xFFu, ink & 0xFFu};
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     for (std::size_t i = 0; i < raw.size(); i += 3) {
         raw[i] = red;
@@ -166,7 +168,7 @@ std::string LabelPicture::draw(int width, int height, std::uint32_t rgb, const s
                                   static_cast<std::size_t>(x)) *
                                  3];
                         for (int k = 0; k < 3; ++k)
-                            p[k] = static_cast<std::uint8_t>((p[k] * (255 - cover) + 255 * cover) / 255);
+                            p[k] = static_cast<std::uint8_t>((p[k] * (255 - cover) + inkOf[k] * cover) / 255);
                     }
                 }
                 penX += static_cast<int>(face->glyph->advance.x >> 6);

@@ -9,8 +9,8 @@
 namespace vomo::tools {
 
 /// Draws the sample pictures the back end serves: a flat colour with lines of text (Chinese included)
-/// centred in white, as a PNG file's bytes. The text is set in Noto Sans CJK through FreeType, whose font is
-/// loaded once; pictures are made one at a time (the server's threads share the font).
+/// centred in white or another ink, as a PNG file's bytes. The text is set in Noto Sans CJK through FreeType,
+/// whose font is loaded once; pictures are made one at a time (the server's threads share the font).
 class LabelPicture {
   public:
     struct Line {
@@ -26,8 +26,10 @@ class LabelPicture {
 
     /// Whether a CJK font was found; without one, pictures have no text.
     bool hasFont() const;
-    /// A PNG of `width` x `height` pixels (1 to 2048) in the colour `rgb` (0xRRGGBB) with `lines`.
-    std::string draw(int width, int height, std::uint32_t rgb, const std::vector<Line>& lines);
+    /// A PNG of `width` x `height` pixels (1 to 2048) in the colour `rgb` (0xRRGGBB) with `lines` written
+    /// in `ink` (0xRRGGBB).
+    std::string draw(int width, int height, std::uint32_t rgb, const std::vector<Line>& lines,
+                     std::uint32_t ink = 0xFFFFFF);
 
   private:
     struct Font;

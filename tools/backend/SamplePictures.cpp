@@ -1,10 +1,12 @@
 #include "tools/backend/SamplePictures.h"
 #include "platform/foundation/Files.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "tools/backend/BackendReply.h"
@@ -22,6 +24,22 @@ std::uint64_t fnv(const std::string& text) {
     for (const char c : text)
         h = (h ^ static_cast<std::uint8_t>(c)) * 1099511628211ull;
     return h;
+}
+
+/// The sale's red of the flash-sale banner.
+constexpr std::uint32_t kSaleRed = 0xE8505B;
+
+/// The bytes of the first character of UTF-8 `text` (0 for an empty text).
+std::size_t codePointLength(const std::string& text) {
+    if (text.empty())
+        return 0;
+    const auto b = static_cast<unsigned char>(text[0]);
+    const std::size_t length = b < 0x80           ? 1
+                               : (b >> 5) == 0x6  ? 2
+                               : (b >> 4) == 0xE  ? 3
+                               : (b >> 3) == 0x1E ? 4
+                                                  : 1;
+    return std::min(length, text.size());
 }
 
 std::string textOf(const nlohmann::json& row, const char* key) {
@@ -78,24 +96,15 @@ std::string SamplePictures::forPath(const std::string& path) {
         if (!title.empty())
             return cached(750, 300, colourOf(title), {{title, 80}, {"青禾到家", 36}});
     }
-    // A picture of the home or channel floors (a banner, a channel's icon): its title, as the floors give it.
-    const auto floor = db_.queryOne(
-        "SELECT body FROM floors WHERE instr(body, ?1) > 0 UNION ALL "
-        "SELECT body FROM channel_floors WHERE instr(body, ?1) > 0 LIMIT 1",
-        {"\"" + path + "\""});
-    const std::string body = textOf(floor, "body");
-    const std::string marker = "\"imgUrl\":\"" + path + "\",\"title\":\"";
-    if (const auto at = body.find(marker); at != std::string::npos) {
-        const auto start = at + marker.size();
-        const std::string title = body.substr(start, body.find('"', start) - start);
-        if (!title.empty() && path.rfind("banner/", 0) == 0)
-            return cached(750, 300, colourOf(title), {{title, 80}, {"青禾到家", 36}});
-        if (!title.empty())
-            return cached(160, 160, colourOf(title), {{title, 48}});
-    }
+    // A picture of the home or channel floors, by where the floor shows it.
+    if (auto floorPicture = forFloor(path))
+        return *floorPicture;
     // The nearby limited goods' banner, which no floor names.
     if (path == "banner/limit.png")
         return cached(750, 300, colourOf("附近限购"), {{"附近限购", 80}, {"青禾到家", 36}});
+    // The flash-sale list's banner, over its slots: 140 points of the 375-point screen.
+    if (path == "banner/flash.png")
+        return cached(750, 280, kSaleRed, {{"限时秒杀", 88}, {"每日三场 好货低至五折", 34}});
     if (path.rfind("shop/", 0) == 0 || path.rfind("licence/", 0) == 0) {
         const bool logo = path[0] == 's';
         const auto shop =
@@ -106,17 +115,57 @@ std::string SamplePictures::forPath(const std::string& path) {
         if (const std::string name = textOf(shop, "shop"); !name.empty()) {
             if (logo)
                 return cached(200, 200, colourOf(name), {{name.substr(0, name.find('(')), 60}});
-            return cached(600, 400, 0xF4F1E8, {{"营业执照", 56}, {name, 36}});
+            // A paper licence: dark writing on a light ground.
+            return cached(600, 400, 0xF4F1E8, {{"营业执照", 56}, {name, 36}}, 0x333333);
         }
     }
     return PngImage::forPath(path);
 }
 
+std::optional<std::string> SamplePictures::forFloor(const std::string& path) {
+    const auto found = db_.queryOne(
+        "SELECT body FROM floors WHERE instr(body, ?1) > 0 UNION ALL "
+        "SELECT body FROM channel_floors WHERE instr(body, ?1) > 0 LIMIT 1",
+        {"\"" + path + "\""});
+    const auto floor = nlohmann::json::parse(textOf(found, "body"), nullptr, false);
+    if (!floor.is_object())
+        return std::nullopt;
+    const std::string style = textOf(floor, "floorStyle");
+    // A promotion floor's icon, beside its title: the title's first character.
+    if (textOf(floor, "floorIcon") == path) {
+        const std::string title = textOf(floor, "floorTitle");
+        const auto first = codePointLength(title);
+        if (first > 0)
+            return cached(96, 96, colourOf(title), {{title.substr(0, first), 60}});
+    }
+    for (const char* list : {"floorCellData", "bannerData"}) {
+        if (!floor.contains(list) || !floor[list].is_array())
+            continue;
+        for (const auto& item : floor[list]) {
+            if (textOf(item, "imgUrl") != path)
+                continue;
+            const std::string title = textOf(item, "title");
+            if (title.empty())
+                return std::nullopt;
+            // A promotion floor's banner and the nearby coupons' floor are 0.246 of the screen's width high,
+            // a carousel 0.4 of it; anything else a floor shows is a square icon.
+            if (std::string(list) == "bannerData" || style == "nearbyCoupon")
+                return cached(750, 185, colourOf(title), {{title, 72}, {"青禾到家", 30}});
+            if (style == "banner")
+                return cached(750, 300, colourOf(title), {{title, 80}, {"青禾到家", 36}});
+            return cached(160, 160, colourOf(title), {{title, 48}});
+        }
+    }
+    return std::nullopt;
+}
+
 std::string SamplePictures::cached(int width, int height, std::uint32_t rgb,
-                                   const std::vector<LabelPicture::Line>& lines) {
+                                   const std::vector<LabelPicture::Line>& lines, std::uint32_t ink) {
     // The file is named by what it shows, so a changed name or colour makes a new one.
     std::ostringstream key;
     key << width << 'x' << height << '/' << rgb << (painter_.hasFont() ? "/font" : "/plain");
+    if (ink != kWhiteInk)
+        key << "/ink" << ink;
     for (const auto& line : lines)
         key << '/' << line.size << ':' << line.text;
     char name[32];
@@ -125,7 +174,7 @@ std::string SamplePictures::cached(int width, int height, std::uint32_t rgb,
     if (auto bytes = platform::foundation::Files::read(file);
         bytes && bytes->size() > 8 && bytes->compare(0, 8, "\x89PNG\r\n\x1a\n") == 0)
         return *bytes;
-    std::string png = painter_.draw(width, height, rgb, lines);
+    std::string png = painter_.draw(width, height, rgb, lines, ink);
     // Written aside and renamed, so a reader on another thread never sees half a file; owner-only, as
     // everything in the back end's data folder.
     platform::foundation::Files::createDirectory(folder_);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/foundation/LogCapture.h"
@@ -240,6 +243,56 @@ TEST(ArtworkFolderTest, APngIsTwoPixelsToThePointAndTheRepositorysPicturesAllRea
     EXPECT_EQ(Artwork::declaredSize(home.path(), "tick")->width, 15);
     EXPECT_EQ(Artwork::declaredSize(home.path(), "tick")->height, 10);
     EXPECT_FALSE(mine.sizeOf("nothing").has_value());
+}
+
+/// The repository's own artwork, as the app's screens draw it.
+class RepositoryArtworkTest : public RenderTest {};
+
+TEST_F(RepositoryArtworkTest, ABadgesWordLiesWholeInItsMiddle) {
+    // Badges, marks and a corner tag with words on a ground of one colour, each drawn at its own size. The
+    // word is what stands apart from the colour most of the picture has.
+    for (const char* name : {"秒杀标签", "满减", "限购", "包邮", "购物车_限购", "购物车_失效", "双12秒杀",
+                             "双12限购", "微信支付图标", "支付宝图标", "银联图标"}) {
+        SCOPED_TRACE(name);
+        const auto size = Artwork::declaredSize(Artwork::defaultFolder(), name);
+        ASSERT_TRUE(size.has_value());
+        auto view = ui::ImageView::create(Rect(0, 0, size->width, size->height));
+        view->setImage(ui::Image::imageNamed(name));
+        const Picture picture = renderer.renderView(*view);
+        std::map<std::tuple<int, int, int>, long> counts;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const Rgba p = picture.pixel(x, y);
+                if (p.alpha > 200)
+                    ++counts[{p.red, p.green, p.blue}];
+            }
+        }
+        ASSERT_FALSE(counts.empty());
+        const auto [red, green, blue] =
+            std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            })->first;
+        int top = picture.height(), bottom = -1, left = picture.width(), right = -1;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const Rgba p = picture.pixel(x, y);
+                if (p.alpha <= 200 ||
+                    std::abs(p.red - red) + std::abs(p.green - green) + std::abs(p.blue - blue) <= 120)
+                    continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+        ASSERT_GE(bottom, 0) << "no word";
+        const int above = top;
+        const int below = picture.height() - 1 - bottom;
+        EXPECT_GE(above, 2);
+        EXPECT_LE(std::abs(above - below), 2) << "above " << above << ", below " << below;
+        EXPECT_GE(left, 2);
+        EXPECT_GE(picture.width() - 1 - right, 2);
+    }
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "tests/tools/backend/BackendTest.h"
 #include "tools/backend/PngImage.h"
@@ -12,32 +14,76 @@
 namespace vomo::test {
 namespace {
 
-/// The colour (0xRRGGBB) of pixel (x, y) of a PNG made by `PngImage` (8-bit RGB, unfiltered rows).
+/// A PNG made by `PngImage` (8-bit RGB, unfiltered rows), decoded.
+struct DecodedPng {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::string raw;
+
+    explicit DecodedPng(const std::string& png) {
+        auto read32 = [&](std::size_t at) {
+            return (static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[at])) << 24) |
+                   (static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[at + 1])) << 16) |
+                   (static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[at + 2])) << 8) |
+                   static_cast<std::uint8_t>(png[at + 3]);
+        };
+        if (png.size() < 24)
+            return;
+        std::string packed;
+        for (std::size_t at = 8; at + 8 <= png.size();) {
+            const std::uint32_t length = read32(at);
+            if (png.compare(at + 4, 4, "IDAT") == 0)
+                packed += png.substr(at + 8, length);
+            at += 12 + length;
+        }
+        std::string rows((read32(16) * 3 + 1) * read32(20), '\0');
+        uLongf size = static_cast<uLongf>(rows.size());
+        if (uncompress(reinterpret_cast<Bytef*>(rows.data()), &size,
+                       reinterpret_cast<const Bytef*>(packed.data()),
+                       static_cast<uLong>(packed.size())) != Z_OK)
+            return;
+        width = read32(16);
+        height = read32(20);
+        raw = std::move(rows);
+    }
+    /// The colour (0xRRGGBB) of pixel (x, y); 0xFFFFFFFF when the bytes were no such PNG.
+    std::uint32_t at(int x, int y) const {
+        if (raw.empty())
+            return 0xFFFFFFFFu;
+        const std::size_t i =
+            static_cast<std::size_t>(y) * (width * 3 + 1) + 1 + static_cast<std::size_t>(x) * 3;
+        return (static_cast<std::uint32_t>(static_cast<std::uint8_t>(raw[i])) << 16) |
+               (static_cast<std::uint32_t>(static_cast<std::uint8_t>(raw[i + 1])) << 8) |
+               static_cast<std::uint8_t>(raw[i + 2]);
+    }
+};
+
+/// The colour (0xRRGGBB) of pixel (x, y) of a PNG made by `PngImage`.
 std::uint32_t pixelOf(const std::string& png, int x, int y) {
+    return DecodedPng(png).at(x, y);
+}
+
+/// The width and height a PNG's header states.
+std::pair<std::uint32_t, std::uint32_t> sizeOf(const std::string& png) {
+    if (png.size() < 24)
+        return {0, 0};
     auto read32 = [&](std::size_t at) {
         return (static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[at])) << 24) |
                (static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[at + 1])) << 16) |
                (static_cast<std::uint32_t>(static_cast<std::uint8_t>(png[at + 2])) << 8) |
                static_cast<std::uint8_t>(png[at + 3]);
     };
-    const std::uint32_t width = read32(16), height = read32(20);
-    std::string packed;
-    for (std::size_t at = 8; at + 8 <= png.size();) {
-        const std::uint32_t length = read32(at);
-        if (png.compare(at + 4, 4, "IDAT") == 0)
-            packed += png.substr(at + 8, length);
-        at += 12 + length;
-    }
-    std::string raw((width * 3 + 1) * height, '\0');
-    uLongf size = static_cast<uLongf>(raw.size());
-    if (uncompress(reinterpret_cast<Bytef*>(raw.data()), &size, reinterpret_cast<const Bytef*>(packed.data()),
-                   static_cast<uLong>(packed.size())) != Z_OK)
-        return 0xFFFFFFFFu;
-    const std::size_t at =
-        static_cast<std::size_t>(y) * (width * 3 + 1) + 1 + static_cast<std::size_t>(x) * 3;
-    return (static_cast<std::uint32_t>(static_cast<std::uint8_t>(raw[at])) << 16) |
-           (static_cast<std::uint32_t>(static_cast<std::uint8_t>(raw[at + 1])) << 8) |
-           static_cast<std::uint8_t>(raw[at + 2]);
+    return {read32(16), read32(20)};
+}
+
+/// The relative luminance (0 black to 1 white) of a colour 0xRRGGBB.
+double luminanceOf(std::uint32_t rgb) {
+    auto linear = [](std::uint32_t c) {
+        const double v = c / 255.0;
+        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) +
+           0.0722 * linear(rgb & 0xFF);
 }
 
 class SamplePicturesTest : public BackendTest {
@@ -90,6 +136,53 @@ TEST_F(SamplePicturesTest, BannersShowTheirShopsNameOrTheirTitleAndChannelsTheir
     EXPECT_EQ(pixelOf(picture("banner/channel-CH03.png"), 2, 2), tools::SamplePictures::colourOf("青禾外卖"));
     EXPECT_EQ(pixelOf(picture("shop/1002.png"), 2, 2), tools::SamplePictures::colourOf("鲜果园(龙华店)"));
     EXPECT_EQ(pixelOf(picture("banner/limit.png"), 2, 2), tools::SamplePictures::colourOf("附近限购"));
+    // A promotion floor's icon beside its title, "本周特惠".
+    EXPECT_EQ(pixelOf(picture("floor/hot.png"), 2, 2), tools::SamplePictures::colourOf("本周特惠"));
+}
+
+TEST_F(SamplePicturesTest, ABannerHasTheProportionsOfTheFrameTheAppShowsItIn) {
+    // The frames on the 375-point screen: the home and channel carousels and the nearby limited goods'
+    // banner are 0.4 of the width high, a promotion floor's banner and the nearby coupons' floor 0.246 of
+    // it, the flash-sale list's banner 140 points.
+    struct Case {
+        const char* path;
+        double width;
+        double height;
+    };
+    const Case cases[] = {
+        {"banner/home-1.png", 375, 150},         {"banner/life-1.png", 375, 150},
+        {"banner/channel-CH03.png", 375, 150},   {"banner/limit.png", 375, 150},
+        {"banner/shop-1001-1.png", 375, 150},    {"banner/home-4.png", 375, 375 * 0.246},
+        {"coupon/banner.png", 375, 375 * 0.246}, {"banner/flash.png", 375, 140},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto [width, height] = sizeOf(picture(c.path));
+        ASSERT_GT(height, 0u);
+        EXPECT_NEAR(static_cast<double>(width) / height, c.width / c.height, 0.03 * c.width / c.height);
+        // Drawn for the screen's two pixels to the point at least.
+        EXPECT_GE(width, 2 * c.width);
+    }
+}
+
+TEST_F(SamplePicturesTest, AShopsLicenceIsDarkWritingOnALightGround) {
+    const DecodedPng licence(picture("licence/1001.png"));
+    ASSERT_GT(licence.width, 0u);
+    const double ground = luminanceOf(licence.at(2, 2));
+    EXPECT_GT(ground, 0.7);
+    // The writing: pixels that stand out from the ground as dark words do on paper (a contrast of 4.5 at
+    // least), and none lighter than it.
+    long dark = 0;
+    long lighter = 0;
+    for (std::uint32_t y = 0; y < licence.height; ++y) {
+        for (std::uint32_t x = 0; x < licence.width; ++x) {
+            const double l = luminanceOf(licence.at(static_cast<int>(x), static_cast<int>(y)));
+            dark += (ground + 0.05) / (l + 0.05) >= 4.5 ? 1 : 0;
+            lighter += l > ground + 0.02 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(dark, 1000);
+    EXPECT_EQ(lighter, 0);
 }
 
 TEST_F(SamplePicturesTest, APictureIsDrawnOnceAndReadFromItsFileAfterARestart) {
