@@ -26,6 +26,7 @@
 
 #include "platform/foundation/Log.h"
 #include "tools/backend/BackendServer.h"
+#include "tools/backend/PercentCoding.h"
 
 namespace {
 
@@ -271,22 +272,6 @@ bool beyond(const Field& field, std::int64_t value, std::int64_t pageSize) {
     return false;
 }
 
-std::string escapeAll(std::string_view text) {
-    static const char* const hex = "0123456789ABCDEF";
-    std::string out;
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (std::isalnum(u) && u < 128) {
-            out.push_back(c);
-        } else {
-            out.push_back('%');
-            out.push_back(hex[u >> 4]);
-            out.push_back(hex[u & 15]);
-        }
-    }
-    return out;
-}
-
 bool validUtf8(const std::string& text) {
     try {
         (void)json(text).dump();
@@ -324,14 +309,15 @@ httplib::Result send(const Route& route, const json& values) {
     if (route.half == Half::Mall) {
         std::string target = "/" + std::string(route.path) + "?jsonpCallback=0" + route.mallRest;
         for (const auto& [key, value] : values.items())
-            target += "&" + key + "=" + escapeAll(value.get<std::string>());
+            target += "&" + key + "=" + vomo::tools::PercentCoding::encode(value.get<std::string>());
         return backend->client->Get(target, headers);
     }
     json fields = route.fields;
     fields.update(values);
     if (route.half == Half::Query)
-        return backend->client->Get(
-            "/" + std::string(route.path) + ".ihtml?callback=0&data=" + escapeAll(fields.dump()), headers);
+        return backend->client->Get("/" + std::string(route.path) + ".ihtml?callback=0&data=" +
+                                        vomo::tools::PercentCoding::encode(fields.dump()),
+                                    headers);
     httplib::Params form;
     for (const auto& [key, value] : fields.items())
         form.emplace(key, value.get<std::string>());

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -17,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetric.h"
 #include "tests/support/LoopTest.h"
+#include "tests/tools/vomo/PictureReading.h"
 
 namespace vomo::test {
 namespace {
@@ -25,19 +25,6 @@ using platform::render::Picture;
 using platform::render::Rgba;
 using platform::ui::Color;
 using platform::ui::Rect;
-
-/// The contrast ratio of two colours by their relative luminance (1 to 21).
-double contrastOf(Rgba a, Rgba b) {
-    auto luminance = [](Rgba p) {
-        auto linear = [](int c) {
-            const double v = c / 255.0;
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(p.red) + 0.7152 * linear(p.green) + 0.0722 * linear(p.blue);
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 bool inkOnWhite(Rgba p) {
     return p.red < 200 || p.green < 200 || p.blue < 200;
@@ -133,7 +120,9 @@ TEST_F(AppViewPicturesTest, TheMyCentresChevronStandsOutOnTheRedHeaderAsTheNameD
         double best = 1;
         for (double y = rect.minY(); y < rect.maxY(); y += 0.5) {
             for (double x = rect.minX(); x < rect.maxX(); x += 0.5)
-                best = std::max(best, contrastOf(picture.pixelAtPoint(x, y), around));
+                best = std::max(
+                    best, PictureReading::contrast(PictureReading::luminance(picture.pixelAtPoint(x, y)),
+                                                   PictureReading::luminance(around)));
         }
         return best;
     };
