@@ -11,6 +11,17 @@
 namespace platform::ui {
 namespace {
 
+/// A browser names a page that is a picture by the picture's file name: the last segment of its path.
+std::string pictureTitle(const std::string& url) {
+    std::string path = url.substr(0, url.find_first_of("?#"));
+    const std::size_t scheme = path.find("://");
+    const std::size_t hostEnd = path.find('/', scheme == std::string::npos ? 0 : scheme + 3);
+    if (hostEnd == std::string::npos)
+        return std::string();
+    path.erase(0, hostEnd);
+    return path.substr(path.rfind('/') + 1);
+}
+
 /// `ref` made absolute against `base` (scheme-relative, host-relative, path-relative and query-only refs).
 std::string resolveAgainst(const std::string& base, const std::string& ref) {
     if (ref.find("://") != std::string::npos || base.empty()) {
@@ -342,7 +353,7 @@ void WebView::received(std::uint64_t generation, const net::HttpResponse& respon
     std::string type = response.header("Content-Type");
     std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return std::tolower(c); });
     if (type.rfind("image/", 0) == 0) {
-        showPage(url, std::string(), false, std::nullopt, Image::imageWithData(response.body));
+        showPage(url, std::string(), false, pictureTitle(url), Image::imageWithData(response.body));
         return;
     }
     // An HTTP error page is still a page: it is shown and finishes like any other.

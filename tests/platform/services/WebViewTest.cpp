@@ -148,6 +148,8 @@ TEST_F(WebViewTest, APicturePageShowsItsPictureAndTheNextTextPageDropsIt) {
     EXPECT_EQ(recorder.calls.back(), "finish");
     ASSERT_NE(web->pagePicture(), nullptr);
     EXPECT_EQ(web->pagePicture()->data(), png);
+    // Named by its file name, as a browser names a picture's page.
+    EXPECT_EQ(web->stringByEvaluatingJavaScriptFromString("document.title"), "licence.png");
     EXPECT_TRUE(web->pageText().empty());
     EXPECT_TRUE(web->textLines().empty());
     // The same bytes sent as text are a text page.
