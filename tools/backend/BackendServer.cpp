@@ -1,6 +1,8 @@
 #include "tools/backend/BackendServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -226,14 +228,19 @@ std::optional<Error> BackendServer::start(const Options& options) {
     // threads than workers, that they seldom wait for another client's idle connection, and an idle
     // connection is let go after a second (a stop waits for the threads that hold one). The requests on
     // those threads take turns on the workers: the database's connections. The threads start with the
-    // first connection, so a back end inside the app's own process costs its launch none.
+    // first connection, so a back end inside the app's own process costs its launch none. The second holds
+    // between requests only: the library waits as short for a connection's first request, and a client
+    // slow to send it (on a busy machine) found its new connection closed. So the kernel hands a new
+    // connection over only once its first request begins to arrive, or after about the read timeout
+    // (TCP_DEFER_ACCEPT, below): it holds no thread before.
     const auto workers = options.workers == 0 ? coresAvailable() : options.workers;
     impl_->db.setPoolSize(workers);
     impl_->server.new_task_queue = [workers] {
         return new LazyTaskQueue(
             [workers] { return new httplib::ThreadPool(workers * kConnectionThreadsPerWorker); });
     };
-    impl_->server.set_keep_alive_timeout(1);
+    impl_->server.set_keep_alive_timeout(options.keepAliveSeconds);
+    impl_->server.set_read_timeout(kReadTimeoutSeconds);
     // A reply's head and body go out in separate writes: without this the body would wait for the
     // client's delayed acknowledgement of the head, 40 ms a request on Linux.
     impl_->server.set_tcp_nodelay(true);
@@ -242,6 +249,8 @@ std::optional<Error> BackendServer::start(const Options& options) {
     impl_->server.set_socket_options([](int sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        int firstRequest = kReadTimeoutSeconds;
+        setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &firstRequest, sizeof(firstRequest));
     });
 
     if (options.port == 0) {
