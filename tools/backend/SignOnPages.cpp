@@ -18,7 +18,6 @@ namespace {
 
 using Field = HtmlPage::Field;
 
-constexpr int kSessionSeconds = 30 * 24 * 3600;
 // Wrong passwords for one mobile within the window before logins of it are refused until it has passed.
 constexpr int kLoginFailures = 5;
 constexpr int kLoginWindowSeconds = 15 * 60;
@@ -172,7 +171,7 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         auto reply = BackendReply::redirect(absolute(
             request, "/appSuccess?from=sso&mobile=" + PercentCoding::encode(mobile) +
                          "&firstLogin=" + (first ? "1" : "0") + "&cnName=" + PercentCoding::encode(cnName)));
-        reply.headers.emplace_back("Set-Cookie", sessionCookie(token, kSessionSeconds));
+        reply.headers.emplace_back("Set-Cookie", sessionCookie(token, SessionStore::kLifetimeSeconds));
         return reply;
     });
 
@@ -244,7 +243,7 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         return modifyPage("");
     });
 
-    router.raw("POST", "wap/sso-v1/getModifyPwd.do", [&db](const BackendRequest& request) {
+    router.raw("POST", "wap/sso-v1/getModifyPwd.do", [&db, &sessions](const BackendRequest& request) {
         if (!request.memberId)
             return resultPage("修改密码", "未登录，请先登录", "登录", "/mobi/sso-login.do");
         const auto oldPassword = request.formValue("oldPassword").value_or("");
@@ -257,8 +256,10 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         if (auto problem = passwordProblem(newPassword); !problem.empty())
             return modifyPage(problem);
         const auto salt = PasswordHash::newSalt();
+        // Whoever held another session of the member (with the old password, say) signs in again.
         if (db.run("UPDATE members SET salt = ?, passwordHash = ? WHERE id = ?",
-                   {salt, PasswordHash::of(salt, newPassword), *request.memberId}))
+                   {salt, PasswordHash::of(salt, newPassword), *request.memberId}) ||
+            !sessions.removeOthers(*request.memberId, request.sessionToken))
             return modifyPage("修改失败，请重试");
         return resultPage("修改密码", "密码修改成功", "", "");
     });

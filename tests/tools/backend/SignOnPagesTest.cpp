@@ -281,6 +281,41 @@ TEST_F(SignOnPagesTest, FiveWrongPasswordsHoldLoginsOfThatMobileForFifteenMinute
     EXPECT_TRUE(loginWorks(kSampleMember, "123456"));
 }
 
+TEST_F(SignOnPagesTest, ASessionEndsWithItsCookieThirtyDaysAfterTheLogin) {
+    auto result = client_->Post("/mobi/sso-login.do",
+                                httplib::Params{{"mobile", kSampleMember}, {"password", "123456"}});
+    ASSERT_TRUE(result);
+    const auto setCookie = result->get_header_value("Set-Cookie");
+    EXPECT_NE(setCookie.find("Max-Age=2592000"), std::string::npos) << setCookie;
+    cookie_ = setCookie.substr(0, setCookie.find(';'));
+    pass(30 * 24 * 3600 - 1);
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "0");
+    pass(1);
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "onlogin");
+    pass(335 * 24 * 3600);
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "onlogin") << "a year on";
+    login();
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "0") << "a new login";
+}
+
+TEST_F(SignOnPagesTest, AChangedPasswordEndsTheMembersOtherSessions) {
+    login(kNewMember);
+    const auto anotherMember = cookie_;
+    login();
+    const auto otherPhone = cookie_;
+    login();
+    auto changed =
+        postForm("/wap/sso-v1/getModifyPwd.do", {{"oldPassword", "123456"}, {"newPassword", "changed1"}});
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed->body.find("密码修改成功"), std::string::npos);
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "0")
+        << "the session that changed it";
+    cookie_ = otherPhone;
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "onlogin") << "the member's other";
+    cookie_ = anotherMember;
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "0") << "another member's";
+}
+
 TEST_F(SignOnPagesTest, ChangePasswordNeedsTheSessionAndTheOldPassword) {
     auto anonymous = client_->Get("/wap/sso-v1/getModifyPwd.do");
     ASSERT_TRUE(anonymous);
