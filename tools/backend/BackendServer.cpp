@@ -70,6 +70,7 @@ struct BackendServer::Impl {
         request.cookieHeader = req.get_header_value("Cookie");
         request.userAgent = req.get_header_value("User-Agent");
         request.host = req.get_header_value("Host");
+        request.clientAddress = req.remote_addr;
         BackendReply reply;
         const bool isForm =
             req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;

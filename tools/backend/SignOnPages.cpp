@@ -18,7 +18,9 @@ namespace {
 
 using Field = HtmlPage::Field;
 
-// Wrong passwords for one mobile within the window before logins of it are refused until it has passed.
+// Wrong passwords for one mobile from one client address within the window before logins of that mobile
+// from that address are refused until it has passed. Counted per address as well, so that a guesser
+// elsewhere cannot lock the owner out.
 constexpr int kLoginFailures = 5;
 constexpr int kLoginWindowSeconds = 15 * 60;
 
@@ -134,11 +136,14 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
     router.raw("POST", "mobi/sso-login.do", [&db, &sessions](const BackendRequest& request) {
         const auto mobile = request.formValue("mobile").value_or("");
         const auto password = request.formValue("password").value_or("");
+        const auto& client = request.clientAddress;
         const auto failures = db.queryOne(
-            "SELECT COUNT(*) AS n FROM login_failures WHERE mobile = ? AND failedAt > clock_now() - ?",
-            {mobile, std::int64_t{kLoginWindowSeconds}});
+            "SELECT COUNT(*) AS n FROM login_failures WHERE mobile = ? AND clientAddress = ? AND "
+            "failedAt > clock_now() - ?",
+            {mobile, client, std::int64_t{kLoginWindowSeconds}});
         if (failures.is_object() && failures["n"].get<std::int64_t>() >= kLoginFailures) {
-            platform::foundation::logLine("vomo-backend: login of " + mobile + " refused: too many failures");
+            platform::foundation::logLine("vomo-backend: login of " + mobile + " from " + client +
+                                          " refused: too many failures");
             return loginPage(request, mobile, "密码错误次数过多，请15分钟后再试");
         }
         auto member = db.queryOne(
@@ -148,12 +153,15 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         if (!member.is_object() || PasswordHash::of(member["salt"].get<std::string>(), password) !=
                                        member["passwordHash"].get<std::string>()) {
             platform::foundation::logLine("vomo-backend: login refused for " + mobile);
-            db.run("DELETE FROM login_failures WHERE mobile = ? AND failedAt <= clock_now() - ?",
-                   {mobile, std::int64_t{kLoginWindowSeconds}});
-            db.run("INSERT INTO login_failures (mobile, failedAt) VALUES (?, clock_now())", {mobile});
+            db.run(
+                "DELETE FROM login_failures WHERE mobile = ? AND clientAddress = ? AND failedAt <= "
+                "clock_now() - ?",
+                {mobile, client, std::int64_t{kLoginWindowSeconds}});
+            db.run("INSERT INTO login_failures (mobile, clientAddress, failedAt) VALUES (?, ?, clock_now())",
+                   {mobile, client});
             return loginPage(request, mobile, "手机号或密码错误");
         }
-        db.run("DELETE FROM login_failures WHERE mobile = ?", {mobile});
+        db.run("DELETE FROM login_failures WHERE mobile = ? AND clientAddress = ?", {mobile, client});
         const auto memberId = member["id"].get<std::int64_t>();
         const auto token = sessions.create(memberId);
         if (token.empty())

@@ -281,6 +281,20 @@ TEST_F(SignOnPagesTest, FiveWrongPasswordsHoldLoginsOfThatMobileForFifteenMinute
     EXPECT_TRUE(loginWorks(kSampleMember, "123456"));
 }
 
+TEST_F(SignOnPagesTest, WrongPasswordsFromOneAddressDoNotLockTheOwnerOutElsewhere) {
+    auto elsewhere = clientFrom("127.0.0.2");
+    const auto tryFromElsewhere = [&](const char* password) {
+        auto result = elsewhere->Post("/mobi/sso-login.do",
+                                      httplib::Params{{"mobile", kSampleMember}, {"password", password}});
+        return result ? result->body : "";
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(tryFromElsewhere("wrong!").find("手机号或密码错误"), std::string::npos);
+    EXPECT_NE(tryFromElsewhere("123456").find("密码错误次数过多，请15分钟后再试"), std::string::npos)
+        << "the guessing address is held";
+    EXPECT_TRUE(loginWorks(kSampleMember, "123456")) << "the owner on another address is not";
+}
+
 TEST_F(SignOnPagesTest, ASessionEndsWithItsCookieThirtyDaysAfterTheLogin) {
     auto result = client_->Post("/mobi/sso-login.do",
                                 httplib::Params{{"mobile", kSampleMember}, {"password", "123456"}});

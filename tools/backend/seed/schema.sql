@@ -355,12 +355,14 @@ CREATE TABLE sms_outbox (
     used INTEGER NOT NULL DEFAULT 0
 );
 
--- Failed logins per mobile, for the login throttle.
+-- Failed logins per mobile and client address, for the login throttle.
 CREATE TABLE login_failures (
     id INTEGER PRIMARY KEY,
     mobile TEXT NOT NULL,
+    clientAddress TEXT NOT NULL DEFAULT '',
     failedAt INTEGER NOT NULL
 );
+CREATE INDEX login_failures_of_mobile ON login_failures (mobile, clientAddress, failedAt);
 
 -- Money a provider took for an order that can no longer be paid (cancelled or expired): to be given back.
 CREATE TABLE payments_to_refund (
