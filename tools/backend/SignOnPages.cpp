@@ -214,7 +214,13 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
             return resetPage(request, mobile, "请输入11位手机号");
         if (!db.queryOne("SELECT id FROM members WHERE mobile = ?", {mobile}).is_object())
             return resetPage(request, mobile, "该手机号未注册");
-        if (!SmsOutbox(db).sendCode(mobile))
+        SmsOutbox outbox(db);
+        if (auto refusal = outbox.codeRefusal(mobile, request.clientAddress)) {
+            platform::foundation::logLine("vomo-backend: code for " + mobile + " from " +
+                                          request.clientAddress + " refused: " + *refusal);
+            return resetPage(request, mobile, *refusal);
+        }
+        if (!outbox.sendCode(mobile, request.clientAddress))
             return resetPage(request, mobile, "验证码发送失败，请重试");
         return resetCodePage(request, mobile, "验证码已发送，10分钟内有效", "");
     });
