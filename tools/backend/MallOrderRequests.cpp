@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Text.h"
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
+#include "tools/backend/FormLimits.h"
 #include "tools/backend/MallEnvelope.h"
 #include "tools/backend/MallOrderAmounts.h"
 #include "tools/backend/Router.h"
@@ -237,6 +239,9 @@ void MallOrderRequests::install(Router& router, Database& db) {
                 return MallEnvelope::fail("订单中没有该商品: " + prodNo);
             if (describe.find_first_not_of(' ') == std::string::npos)
                 return MallEnvelope::fail("请填写问题描述");
+            if (platform::foundation::utf16Length(describe) > FormLimits::kLongestText)
+                return MallEnvelope::fail("问题描述不能超过" + std::to_string(FormLimits::kLongestText) +
+                                          "字");
             db.run(
                 "INSERT OR REPLACE INTO mall_after_sales (orderNo, prodNo, memberId, problemType, "
                 "afterSaleType, hasInvoice, problemDescribe, prodPic, createTime) VALUES (?, ?, ?, ?, ?, ?, "
@@ -255,6 +260,9 @@ void MallOrderRequests::install(Router& router, Database& db) {
             const std::string deviceVersion = data.text("deviceVersion", "");
             if (data.problem())
                 return {};
+            if (platform::foundation::utf16Length(content) > FormLimits::kLongestText)
+                return MallEnvelope::fail("反馈内容不能超过" + std::to_string(FormLimits::kLongestText) +
+                                          "字");
             db.run(
                 "INSERT INTO mall_feedback (memberId, feedbackContent, deviceType, deviceVersion, "
                 "createTime) "
