@@ -18,6 +18,10 @@ namespace vomo::tools {
 
 namespace {
 
+/// Feedback texts one client address may send an hour (generous: every shopper on this machine shares
+/// 127.0.0.1).
+constexpr int kFeedbackPerClientHour = 10;
+
 /// The state codes of the order list ("orderStatue"); "0" lists every state after the commit.
 struct MallOrderStateCode {
     const char* code;
@@ -263,12 +267,18 @@ void MallOrderRequests::install(Router& router, Database& db) {
             if (platform::foundation::utf16Length(content) > FormLimits::kLongestText)
                 return MallEnvelope::fail("反馈内容不能超过" + std::to_string(FormLimits::kLongestText) +
                                           "字");
+            // Anyone may write, signed in or not: what one client sends is rationed.
+            const auto recent = db.queryOne(
+                "SELECT COUNT(*) AS n FROM mall_feedback WHERE clientAddress = ? AND createTime > "
+                "clock_now() - ?",
+                {request.clientAddress, std::int64_t{3600}});
+            if (recent.is_object() && recent["n"].get<std::int64_t>() >= kFeedbackPerClientHour)
+                return MallEnvelope::fail("反馈过于频繁，请稍后再试");
             db.run(
                 "INSERT INTO mall_feedback (memberId, feedbackContent, deviceType, deviceVersion, "
-                "createTime) "
-                "VALUES (?, ?, ?, ?, clock_now())",
+                "createTime, clientAddress) VALUES (?, ?, ?, ?, clock_now(), ?)",
                 {request.memberId ? SqlValue(*request.memberId) : SqlValue(nullptr), content, deviceType,
-                 deviceVersion});
+                 deviceVersion, request.clientAddress});
             return MallEnvelope::ok(nlohmann::json::object());
         },
         true);

@@ -173,5 +173,25 @@ TEST_F(MallOrderRequestsTest, LongTextsAreRefusedWithAMessageNotForTheirFormsSiz
     EXPECT_EQ(huge->status, 413);
 }
 
+TEST_F(MallOrderRequestsTest, OneClientSendsTenFeedbacksAnHour) {
+    const auto send = [&](httplib::Client& client) {
+        auto result = client.Post(
+            "/mall/myOpinion/mobileSaveFeedback.ihtml?jsonpCallback=0",
+            httplib::Params{
+                {"userId", ""}, {"feedbackContent", "好"}, {"deviceType", "iOS"}, {"deviceVersion", "2.3"}});
+        return unwrapped(result);
+    };
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(send(*client_)["result"], true) << i;
+    const json refused = send(*client_);
+    EXPECT_EQ(refused["result"], false);
+    EXPECT_EQ(refused["message"], "反馈过于频繁，请稍后再试");
+    auto elsewhere = clientFrom("127.0.0.2");
+    EXPECT_EQ(send(*elsewhere)["result"], true) << "another client";
+    pass(3600);
+    EXPECT_EQ(send(*client_)["result"], true) << "an hour later";
+    EXPECT_EQ(server_->database().queryOne("SELECT COUNT(*) AS n FROM mall_feedback")["n"], 12);
+}
+
 }  // namespace
 }  // namespace vomo::test
