@@ -22,6 +22,9 @@ struct BackendRequest {
     std::string cookieHeader;
     std::string userAgent;
     std::string host;  // the Host header, for absolute redirect addresses
+    /// The address the request came from ("127.0.0.1"): the limits on code requests, failed logins and
+    /// feedback count per client as well.
+    std::string clientAddress;
     /// The logged-in member, filled by the router from the session cookie.
     std::optional<std::int64_t> memberId;
     std::string sessionToken;

@@ -1,6 +1,8 @@
 #include "tools/backend/BackendServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sched.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include "tools/backend/CouponRequests.h"
 #include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
+#include "tools/backend/FormLimits.h"
 #include "tools/backend/HomeRequests.h"
 #include "tools/backend/KefuRecordRequests.h"
 #include "tools/backend/LazyTaskQueue.h"
@@ -62,16 +65,56 @@ struct BackendServer::Impl {
     int port = 0;
     bool running = false;
 
-    void handle(const httplib::Request& req, httplib::Response& res) {
+    static bool isForm(const httplib::Request& req) {
+        return req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+    }
+
+    /// A request with a body. The library by itself refuses a form of more than 8 KB (413), and so a long
+    /// after-sales description before its request could say what is too long: the body is read here, a
+    /// form up to `FormLimits::kLargestForm`.
+    void handlePosted(const httplib::Request& req, httplib::Response& res,
+                      const httplib::ContentReader& reader) {
+        std::string body;
+        bool tooLarge = false;
+        bool read = false;
+        if (req.is_multipart_form_data()) {
+            // Nobody posts files here: the parts are read and let go.
+            read = reader([](const httplib::MultipartFormData&) { return true; },
+                          [](const char*, std::size_t) { return true; });
+        } else {
+            // Only a form is read by the requests. One past the limit is read to its end all the same, so
+            // that the next request on the connection is read from its start.
+            const bool form = isForm(req);
+            read = reader([&](const char* data, std::size_t length) {
+                tooLarge = tooLarge || (form && body.size() + length > FormLimits::kLargestForm);
+                if (form && !tooLarge)
+                    body.append(data, length);
+                return true;
+            });
+        }
+        if (!read) {
+            // The library has set the status: a body past the payload limit, or one cut short.
+            if (res.status < 400)
+                res.status = 400;
+            return;
+        }
+        if (tooLarge) {
+            logLine("vomo-backend: form too large in " + req.method + " " + req.target);
+            res.status = 413;
+            return;
+        }
+        handle(req, body, res);
+    }
+
+    void handle(const httplib::Request& req, const std::string& body, httplib::Response& res) {
         BackendRequest request;
         request.method = req.method;
         request.cookieHeader = req.get_header_value("Cookie");
         request.userAgent = req.get_header_value("User-Agent");
         request.host = req.get_header_value("Host");
+        request.clientAddress = req.remote_addr;
         BackendReply reply;
-        const bool isForm =
-            req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
-        if (!Router::parseTarget(req.target, request) || (isForm && !Router::parseForm(req.body, request))) {
+        if (!Router::parseTarget(req.target, request) || (isForm(req) && !Router::parseForm(body, request))) {
             logLine("vomo-backend: malformed escaping in " + req.method + " " + req.target);
             reply = BackendReply::jsonp(Envelope::fail("请求地址编码错误"));
         } else {
@@ -216,24 +259,32 @@ std::optional<Error> BackendServer::start(const Options& options) {
     }
 
     auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
-        impl->handle(req, res);
+        impl->handle(req, req.body, res);
     };
     impl_->server.Get(".*", handler);
-    impl_->server.Post(".*", handler);
+    impl_->server.Post(".*", [impl = impl_.get()](const httplib::Request& req, httplib::Response& res,
+                                                  const httplib::ContentReader& reader) {
+        impl->handlePosted(req, res, reader);
+    });
     impl_->server.set_payload_max_length(1024 * 1024);
     // Every client of the app keeps its connections open between requests, and a kept connection holds a
     // server thread until it closes: a screen full of pictures opens many at once, so there are many more
     // threads than workers, that they seldom wait for another client's idle connection, and an idle
     // connection is let go after a second (a stop waits for the threads that hold one). The requests on
     // those threads take turns on the workers: the database's connections. The threads start with the
-    // first connection, so a back end inside the app's own process costs its launch none.
+    // first connection, so a back end inside the app's own process costs its launch none. The second holds
+    // between requests only: the library waits as short for a connection's first request, and a client
+    // slow to send it (on a busy machine) found its new connection closed. So the kernel hands a new
+    // connection over only once its first request begins to arrive, or after about the read timeout
+    // (TCP_DEFER_ACCEPT, below): it holds no thread before.
     const auto workers = options.workers == 0 ? coresAvailable() : options.workers;
     impl_->db.setPoolSize(workers);
     impl_->server.new_task_queue = [workers] {
         return new LazyTaskQueue(
             [workers] { return new httplib::ThreadPool(workers * kConnectionThreadsPerWorker); });
     };
-    impl_->server.set_keep_alive_timeout(1);
+    impl_->server.set_keep_alive_timeout(options.keepAliveSeconds);
+    impl_->server.set_read_timeout(kReadTimeoutSeconds);
     // A reply's head and body go out in separate writes: without this the body would wait for the
     // client's delayed acknowledgement of the head, 40 ms a request on Linux.
     impl_->server.set_tcp_nodelay(true);
@@ -242,6 +293,8 @@ std::optional<Error> BackendServer::start(const Options& options) {
     impl_->server.set_socket_options([](int sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        int firstRequest = kReadTimeoutSeconds;
+        setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &firstRequest, sizeof(firstRequest));
     });
 
     if (options.port == 0) {

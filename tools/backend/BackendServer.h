@@ -33,6 +33,8 @@ class BackendServer {
         /// How many requests work on the database at once, each on a connection of its own; 0: one per
         /// core this process may run on.
         std::size_t workers = 0;
+        /// How long a kept connection may wait for its next request before it is let go (0: next to none).
+        int keepAliveSeconds = 1;
     };
 
     /// The cores this process may run on (its CPU affinity), at least one.
@@ -40,6 +42,10 @@ class BackendServer {
     /// Threads that hold the clients' connections, per worker: a kept connection holds a thread until it
     /// closes, and most of a connection's life is spent waiting for the client.
     static constexpr std::size_t kConnectionThreadsPerWorker = 16;
+
+    /// How long a request may take to arrive, its first byte on a new connection included (the wait
+    /// between the requests of a kept connection is `Options::keepAliveSeconds`).
+    static constexpr int kReadTimeoutSeconds = 5;
 
     static constexpr const char* kDatabaseFileName = "vomo-backend.sqlite";
 

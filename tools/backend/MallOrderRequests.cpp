@@ -7,8 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/Text.h"
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
+#include "tools/backend/FormLimits.h"
 #include "tools/backend/MallEnvelope.h"
 #include "tools/backend/MallOrderAmounts.h"
 #include "tools/backend/Router.h"
@@ -16,6 +18,10 @@
 namespace vomo::tools {
 
 namespace {
+
+/// Feedback texts one client address may send an hour (generous: every shopper on this machine shares
+/// 127.0.0.1).
+constexpr int kFeedbackPerClientHour = 10;
 
 /// The state codes of the order list ("orderStatue"); "0" lists every state after the commit.
 struct MallOrderStateCode {
@@ -265,6 +271,9 @@ void MallOrderRequests::install(Router& router, Database& db) {
                 return MallEnvelope::fail("订单中没有该商品: " + prodNo);
             if (describe.find_first_not_of(' ') == std::string::npos)
                 return MallEnvelope::fail("请填写问题描述");
+            if (platform::foundation::utf16Length(describe) > FormLimits::kLongestText)
+                return MallEnvelope::fail("问题描述不能超过" + std::to_string(FormLimits::kLongestText) +
+                                          "字");
             // An earlier application stands until the shop refuses it; only then is it replaced.
             const auto earlier = db.queryOne(
                 "SELECT auditState FROM mall_after_sales WHERE orderNo = ? AND prodNo = ?", {number, prodNo});
@@ -288,12 +297,21 @@ void MallOrderRequests::install(Router& router, Database& db) {
             const std::string deviceVersion = data.text("deviceVersion", "");
             if (data.problem())
                 return {};
+            if (platform::foundation::utf16Length(content) > FormLimits::kLongestText)
+                return MallEnvelope::fail("反馈内容不能超过" + std::to_string(FormLimits::kLongestText) +
+                                          "字");
+            // Anyone may write, signed in or not: what one client sends is rationed.
+            const auto recent = db.queryOne(
+                "SELECT COUNT(*) AS n FROM mall_feedback WHERE clientAddress = ? AND createTime > "
+                "clock_now() - ?",
+                {request.clientAddress, std::int64_t{3600}});
+            if (recent.is_object() && recent["n"].get<std::int64_t>() >= kFeedbackPerClientHour)
+                return MallEnvelope::fail("反馈过于频繁，请稍后再试");
             db.run(
                 "INSERT INTO mall_feedback (memberId, feedbackContent, deviceType, deviceVersion, "
-                "createTime) "
-                "VALUES (?, ?, ?, ?, clock_now())",
+                "createTime, clientAddress) VALUES (?, ?, ?, ?, clock_now(), ?)",
                 {request.memberId ? SqlValue(*request.memberId) : SqlValue(nullptr), content, deviceType,
-                 deviceVersion});
+                 deviceVersion, request.clientAddress});
             return MallEnvelope::ok(nlohmann::json::object());
         },
         true);

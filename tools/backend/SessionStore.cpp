@@ -22,7 +22,10 @@ std::string randomToken() {
 
 std::string SessionStore::create(std::int64_t memberId) {
     const auto token = randomToken();
-    if (db_.run("INSERT INTO sessions (token, memberId, createdAt) VALUES (?, ?, clock_now())",
+    // Ended sessions are no use to anyone: each login clears them away.
+    if (db_.run("DELETE FROM sessions WHERE createdAt <= clock_now() - ?",
+                {std::int64_t{kLifetimeSeconds}}) ||
+        db_.run("INSERT INTO sessions (token, memberId, createdAt) VALUES (?, ?, clock_now())",
                 {token, memberId}))
         return {};
     return token;
@@ -31,7 +34,8 @@ std::string SessionStore::create(std::int64_t memberId) {
 std::optional<std::int64_t> SessionStore::member(const std::string& token) {
     if (token.empty())
         return std::nullopt;
-    auto row = db_.queryOne("SELECT memberId FROM sessions WHERE token = ?", {token});
+    auto row = db_.queryOne("SELECT memberId FROM sessions WHERE token = ? AND createdAt > clock_now() - ?",
+                            {token, std::int64_t{kLifetimeSeconds}});
     if (!row.is_object() || !row["memberId"].is_number_integer())
         return std::nullopt;
     return row["memberId"].get<std::int64_t>();
@@ -40,6 +44,10 @@ std::optional<std::int64_t> SessionStore::member(const std::string& token) {
 void SessionStore::remove(const std::string& token) {
     if (!token.empty())
         db_.run("DELETE FROM sessions WHERE token = ?", {token});
+}
+
+bool SessionStore::removeOthers(std::int64_t memberId, const std::string& keptToken) {
+    return !db_.run("DELETE FROM sessions WHERE memberId = ? AND token <> ?", {memberId, keptToken});
 }
 
 }  // namespace vomo::tools

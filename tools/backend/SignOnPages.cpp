@@ -18,8 +18,9 @@ namespace {
 
 using Field = HtmlPage::Field;
 
-constexpr int kSessionSeconds = 30 * 24 * 3600;
-// Wrong passwords for one mobile within the window before logins of it are refused until it has passed.
+// Wrong passwords for one mobile from one client address within the window before logins of that mobile
+// from that address are refused until it has passed. Counted per address as well, so that a guesser
+// elsewhere cannot lock the owner out.
 constexpr int kLoginFailures = 5;
 constexpr int kLoginWindowSeconds = 15 * 60;
 
@@ -135,11 +136,14 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
     router.raw("POST", "mobi/sso-login.do", [&db, &sessions](const BackendRequest& request) {
         const auto mobile = request.formValue("mobile").value_or("");
         const auto password = request.formValue("password").value_or("");
+        const auto& client = request.clientAddress;
         const auto failures = db.queryOne(
-            "SELECT COUNT(*) AS n FROM login_failures WHERE mobile = ? AND failedAt > clock_now() - ?",
-            {mobile, std::int64_t{kLoginWindowSeconds}});
+            "SELECT COUNT(*) AS n FROM login_failures WHERE mobile = ? AND clientAddress = ? AND "
+            "failedAt > clock_now() - ?",
+            {mobile, client, std::int64_t{kLoginWindowSeconds}});
         if (failures.is_object() && failures["n"].get<std::int64_t>() >= kLoginFailures) {
-            platform::foundation::logLine("vomo-backend: login of " + mobile + " refused: too many failures");
+            platform::foundation::logLine("vomo-backend: login of " + mobile + " from " + client +
+                                          " refused: too many failures");
             return loginPage(request, mobile, "密码错误次数过多，请15分钟后再试");
         }
         auto member = db.queryOne(
@@ -149,12 +153,15 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         if (!member.is_object() || PasswordHash::of(member["salt"].get<std::string>(), password) !=
                                        member["passwordHash"].get<std::string>()) {
             platform::foundation::logLine("vomo-backend: login refused for " + mobile);
-            db.run("DELETE FROM login_failures WHERE mobile = ? AND failedAt <= clock_now() - ?",
-                   {mobile, std::int64_t{kLoginWindowSeconds}});
-            db.run("INSERT INTO login_failures (mobile, failedAt) VALUES (?, clock_now())", {mobile});
+            db.run(
+                "DELETE FROM login_failures WHERE mobile = ? AND clientAddress = ? AND failedAt <= "
+                "clock_now() - ?",
+                {mobile, client, std::int64_t{kLoginWindowSeconds}});
+            db.run("INSERT INTO login_failures (mobile, clientAddress, failedAt) VALUES (?, ?, clock_now())",
+                   {mobile, client});
             return loginPage(request, mobile, "手机号或密码错误");
         }
-        db.run("DELETE FROM login_failures WHERE mobile = ?", {mobile});
+        db.run("DELETE FROM login_failures WHERE mobile = ? AND clientAddress = ?", {mobile, client});
         const auto memberId = member["id"].get<std::int64_t>();
         const auto token = sessions.create(memberId);
         if (token.empty())
@@ -172,7 +179,7 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         auto reply = BackendReply::redirect(absolute(
             request, "/appSuccess?from=sso&mobile=" + PercentCoding::encode(mobile) +
                          "&firstLogin=" + (first ? "1" : "0") + "&cnName=" + PercentCoding::encode(cnName)));
-        reply.headers.emplace_back("Set-Cookie", sessionCookie(token, kSessionSeconds));
+        reply.headers.emplace_back("Set-Cookie", sessionCookie(token, SessionStore::kLifetimeSeconds));
         return reply;
     });
 
@@ -207,7 +214,13 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
             return resetPage(request, mobile, "请输入11位手机号");
         if (!db.queryOne("SELECT id FROM members WHERE mobile = ?", {mobile}).is_object())
             return resetPage(request, mobile, "该手机号未注册");
-        if (!SmsOutbox(db).sendCode(mobile))
+        SmsOutbox outbox(db);
+        if (auto refusal = outbox.codeRefusal(mobile, request.clientAddress)) {
+            platform::foundation::logLine("vomo-backend: code for " + mobile + " from " +
+                                          request.clientAddress + " refused: " + *refusal);
+            return resetPage(request, mobile, *refusal);
+        }
+        if (!outbox.sendCode(mobile, request.clientAddress))
             return resetPage(request, mobile, "验证码发送失败，请重试");
         return resetCodePage(request, mobile, "验证码已发送，10分钟内有效", "");
     });
@@ -244,7 +257,7 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         return modifyPage("");
     });
 
-    router.raw("POST", "wap/sso-v1/getModifyPwd.do", [&db](const BackendRequest& request) {
+    router.raw("POST", "wap/sso-v1/getModifyPwd.do", [&db, &sessions](const BackendRequest& request) {
         if (!request.memberId)
             return resultPage("修改密码", "未登录，请先登录", "登录", "/mobi/sso-login.do");
         const auto oldPassword = request.formValue("oldPassword").value_or("");
@@ -257,8 +270,10 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         if (auto problem = passwordProblem(newPassword); !problem.empty())
             return modifyPage(problem);
         const auto salt = PasswordHash::newSalt();
+        // Whoever held another session of the member (with the old password, say) signs in again.
         if (db.run("UPDATE members SET salt = ?, passwordHash = ? WHERE id = ?",
-                   {salt, PasswordHash::of(salt, newPassword), *request.memberId}))
+                   {salt, PasswordHash::of(salt, newPassword), *request.memberId}) ||
+            !sessions.removeOthers(*request.memberId, request.sessionToken))
             return modifyPage("修改失败，请重试");
         return resultPage("修改密码", "密码修改成功", "", "");
     });

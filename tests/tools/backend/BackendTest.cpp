@@ -1,5 +1,9 @@
 #include "tests/tools/backend/BackendTest.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
 namespace vomo::test {
 
 tools::BackendServer::Options BackendTest::options() const {
@@ -35,6 +39,19 @@ void BackendTest::restart() {
 void BackendTest::connect() {
     client_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
     client_->set_read_timeout(10, 0);
+}
+
+std::unique_ptr<httplib::Client> BackendTest::clientFrom(const std::string& address) const {
+    auto client = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+    client->set_read_timeout(10, 0);
+    client->set_socket_options([address](int sock) {
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        local.sin_port = 0;
+        inet_pton(AF_INET, address.c_str(), &local.sin_addr);
+        EXPECT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&local), sizeof local), 0) << address;
+    });
+    return client;
 }
 
 std::string BackendTest::appEscape(const std::string& text) {

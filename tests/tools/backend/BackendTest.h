@@ -45,6 +45,10 @@ class BackendTest : public ::testing::Test {
     static constexpr const char* kSampleMember = "13800138000";
     static constexpr const char* kNewMember = "13900139000";
 
+    /// A client whose connections come from another loopback address ("127.0.0.2"): a shopper elsewhere,
+    /// for what the back end counts per client address.
+    std::unique_ptr<httplib::Client> clientFrom(const std::string& address) const;
+
     /// Signs in through the login form and keeps the session cookie for later requests.
     void login(const std::string& mobile = "13800138000", const std::string& password = "123456");
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -194,6 +195,83 @@ TEST_F(MallOrderRequestsTest, AfterSalesDecodesTheDescriptionOnceMoreAndFeedback
     const auto list = get("/mall/myorder/mobileSearchtradorder.ihtml?jsonpCallback=0&pageNo=1&orderStatue=0");
     ASSERT_TRUE(list);
     EXPECT_NE(list->get_header_value("Content-Type").find("javascript"), std::string::npos);
+}
+
+TEST_F(MallOrderRequestsTest, LongTextsAreRefusedWithAMessageNotForTheirFormsSize) {
+    login(kSampleMember);
+    const auto characters = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i)
+            text += "破";
+        return text;
+    };
+    const auto apply = [&](std::size_t count) {
+        // The app escapes the description once before it goes into the form.
+        return unwrapped(post("/mall/exitGoods/mobileCommitApply.ihtml?jsonpCallback=0",
+                              {{"orderNo", "413"},
+                               {"prodNo", "P100401"},
+                               {"problemType", "1"},
+                               {"afterSaleType", "2"},
+                               {"hasInvoice", "0"},
+                               {"problemDescribe", appEscape(characters(count))},
+                               {"prodPic", ""}}));
+    };
+    const auto feedback = [&](std::size_t count) {
+        return unwrapped(post("/mall/myOpinion/mobileSaveFeedback.ihtml?jsonpCallback=0",
+                              {{"userId", ""},
+                               {"feedbackContent", characters(count)},
+                               {"deviceType", "iOS"},
+                               {"deviceVersion", "2.3"}}));
+    };
+    struct Case {
+        const char* what;
+        std::function<json()> send;
+        const char* message;  // nullptr: taken
+    };
+    const std::vector<Case> cases = {
+        {"a description of 501 characters", [&] { return apply(501); }, "问题描述不能超过500字"},
+        {"a description of 2000 characters", [&] { return apply(2000); }, "问题描述不能超过500字"},
+        {"a description of 500 characters", [&] { return apply(500); }, nullptr},
+        {"feedback of 501 characters", [&] { return feedback(501); }, "反馈内容不能超过500字"},
+        {"feedback of 2000 characters", [&] { return feedback(2000); }, "反馈内容不能超过500字"},
+        {"feedback of 500 characters", [&] { return feedback(500); }, nullptr},
+    };
+    for (const auto& c : cases) {
+        const json reply = c.send();
+        EXPECT_EQ(reply["result"], c.message == nullptr) << c.what;
+        if (c.message != nullptr) {
+            EXPECT_EQ(reply["message"], c.message) << c.what;
+        }
+    }
+    EXPECT_EQ(server_->database().queryOne(
+                  "SELECT length(problemDescribe) AS n FROM mall_after_sales WHERE orderNo = 413")["n"],
+              500);
+
+    // A form far beyond what the longest text needs is not read.
+    const auto huge = post("/mall/myOpinion/mobileSaveFeedback.ihtml?jsonpCallback=0",
+                           {{"userId", ""}, {"feedbackContent", characters(40000)}, {"deviceType", "iOS"}});
+    ASSERT_TRUE(huge);
+    EXPECT_EQ(huge->status, 413);
+}
+
+TEST_F(MallOrderRequestsTest, OneClientSendsTenFeedbacksAnHour) {
+    const auto send = [&](httplib::Client& client) {
+        auto result = client.Post(
+            "/mall/myOpinion/mobileSaveFeedback.ihtml?jsonpCallback=0",
+            httplib::Params{
+                {"userId", ""}, {"feedbackContent", "好"}, {"deviceType", "iOS"}, {"deviceVersion", "2.3"}});
+        return unwrapped(result);
+    };
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(send(*client_)["result"], true) << i;
+    const json refused = send(*client_);
+    EXPECT_EQ(refused["result"], false);
+    EXPECT_EQ(refused["message"], "反馈过于频繁，请稍后再试");
+    auto elsewhere = clientFrom("127.0.0.2");
+    EXPECT_EQ(send(*elsewhere)["result"], true) << "another client";
+    pass(3600);
+    EXPECT_EQ(send(*client_)["result"], true) << "an hour later";
+    EXPECT_EQ(server_->database().queryOne("SELECT COUNT(*) AS n FROM mall_feedback")["n"], 12);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/Text.h"
 #include "tests/tools/backend/BackendTest.h"
 
 namespace vomo::test {
@@ -464,6 +465,43 @@ TEST_F(OrderRequestsTest, AnApplicationIsRecordedWithItsReasonOrRefusedByTheOrde
             EXPECT_EQ(row["basicState"], "3") << "in after-sales";
         }
     }
+}
+
+TEST_F(OrderRequestsTest, AnApplicationTakesTheLongestRemarkBesideTheOrdersGoodsAndBoundsIt) {
+    login(kSampleMember);
+    struct Case {
+        const char* orderNo;
+        std::size_t characters;  // of the remark
+        const char* code;
+        const char* msg;
+    };
+    const std::vector<Case> cases = {
+        {"SO00000005", 501, "1", "问题描述不能超过500字"},
+        {"SO00000005", 3000, "1", "问题描述不能超过500字"},
+        {"SO00000004", 500, "0", "申请已提交，商家将尽快审核"},
+    };
+    for (const auto& c : cases) {
+        // The form as the app sends it: the order's goods as the detail gave them, the JSON pretty-printed.
+        const auto detail =
+            getJsonp(page("dezi/order/trade/toDetailOrderV2", {{"orderNo", c.orderNo}}))["obj"];
+        std::string remark;
+        for (std::size_t i = 0; i < c.characters; ++i)
+            remark += "坏";
+        const nlohmann::json application = {{"orderNo", c.orderNo},
+                                            {"refundType", "2"},
+                                            {"problemDescribe", remark},
+                                            {"aftersaleCommodities", detail["orderItems"]}};
+        const httplib::Params form{{"data", application.dump(4)}, {"callback", "0"}};
+        EXPECT_GT(httplib::detail::params_to_query_str(form).size(), 8192u) << "a form of more than 8 KB";
+        const auto reply = postJsonp("dezi/order/refundprod/applyForRejected.ihtml", form);
+        EXPECT_EQ(reply["code"], c.code) << c.characters;
+        EXPECT_EQ(reply["msg"], c.msg) << c.characters;
+    }
+    const auto latest =
+        getJsonp(page("dezi/order/refundprod/queryRejectedRecord",
+                      {{"operateType", "1"}, {"page", "1"}, {"size", "10"}}))["obj"]["dataList"][0];
+    EXPECT_EQ(latest["orderNo"], "SO00000004");
+    EXPECT_EQ(platform::foundation::utf16Length(latest["problemDescribe"].get<std::string>()), 500u);
 }
 
 TEST_F(OrderRequestsTest, AfterSalesCasesByTabWithTheirStateAndAmounts) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tests/tools/backend/BackendTest.h"
+#include "tools/backend/Database.h"
 #include "tools/backend/SmsOutbox.h"
 
 namespace vomo::test {
@@ -50,6 +51,28 @@ class SignOnPagesTest : public BackendTest {
         const auto at = text.find("验证码是");
         sendCodeLast_ = at == std::string::npos ? "" : text.substr(at + std::string("验证码是").size(), 6);
         return sendCodeLast_;
+    }
+
+    /// What the reset page answers to a request for a code, from `client` (this machine's by default).
+    std::string askCode(const std::string& mobile, httplib::Client* client = nullptr) {
+        auto result = (client != nullptr ? client : client_.get())
+                          ->Post("/mobi/ssoResetCode.do", httplib::Params{{"mobile", mobile}});
+        return result ? result->body : "";
+    }
+
+    std::int64_t textsSentTo(const std::string& mobile) {
+        return server_->database()
+            .queryOne("SELECT COUNT(*) AS n FROM sms_outbox WHERE mobile = ?", {mobile})["n"]
+            .get<std::int64_t>();
+    }
+
+    /// A member for the limits that count many phones: "13700000000" + `i`.
+    std::string extraMember(int i) {
+        const auto mobile = std::to_string(13700000000LL + i);
+        server_->database().run(
+            "INSERT INTO members (mobile, salt, passwordHash, cnName) VALUES (?, 's', 'h', 'extra')",
+            {mobile});
+        return mobile;
     }
 
     std::string tryReset(const std::string& mobile, const std::string& code) {
@@ -217,6 +240,7 @@ TEST_F(SignOnPagesTest, AResetCodeHoldsTenMinutesFiveTriesAndOneUse) {
         std::function<std::string()> prepare;  // the code then tried
         const char* message;
     };
+    // A phone gets a code a minute at most: each case starts a minute after the one before.
     const std::vector<Case> cases = {
         {"expired",
          [&] {
@@ -235,7 +259,9 @@ TEST_F(SignOnPagesTest, AResetCodeHoldsTenMinutesFiveTriesAndOneUse) {
          "验证码已失效"},
         {"replaced by a newer one",
          [&] {
+             pass(60);
              auto code = sendCode(kSampleMember);
+             pass(60);
              sendCode(kSampleMember);
              return code;
          },
@@ -250,6 +276,7 @@ TEST_F(SignOnPagesTest, AResetCodeHoldsTenMinutesFiveTriesAndOneUse) {
         EXPECT_TRUE(loginWorks(kSampleMember, "123456")) << c.what;
     }
 
+    pass(60);
     const auto code = sendCode(kSampleMember);
     pass(9 * 60);
     for (int i = 0; i < 4; ++i)
@@ -279,6 +306,133 @@ TEST_F(SignOnPagesTest, FiveWrongPasswordsHoldLoginsOfThatMobileForFifteenMinute
     EXPECT_FALSE(loginWorks(kSampleMember, "123456"));
     pass(1);
     EXPECT_TRUE(loginWorks(kSampleMember, "123456"));
+}
+
+TEST_F(SignOnPagesTest, APhoneGetsACodeAMinuteAtMostAndFiveAnHour) {
+    struct Step {
+        std::int64_t after;  // seconds since the step before
+        const char* answer;  // what the page says
+        std::int64_t texts;  // texts sent to the phone so far
+    };
+    const std::vector<Step> steps = {
+        {0, "验证码已发送", 1},
+        {59, "获取验证码太频繁，请1分钟后再试", 1},
+        {1, "验证码已发送", 2},
+        {60, "验证码已发送", 3},
+        {60, "验证码已发送", 4},
+        {60, "验证码已发送", 5},
+        {60, "获取验证码次数过多，请稍后再试", 5},
+        {3299, "获取验证码次数过多，请稍后再试", 5},
+        {1, "验证码已发送", 6},  // the first is an hour old
+    };
+    std::int64_t at = 0;
+    for (const auto& step : steps) {
+        pass(step.after);
+        at += step.after;
+        EXPECT_NE(askCode(kSampleMember).find(step.answer), std::string::npos) << "at " << at;
+        EXPECT_EQ(textsSentTo(kSampleMember), step.texts) << "at " << at;
+    }
+    EXPECT_NE(askCode(kNewMember).find("验证码已发送"), std::string::npos) << "another phone is not held";
+}
+
+TEST_F(SignOnPagesTest, OneClientAddressGetsTwentyCodesAnHourWhateverThePhones) {
+    for (int i = 0; i < 20; ++i)
+        EXPECT_NE(askCode(extraMember(i)).find("验证码已发送"), std::string::npos) << i;
+    const auto twentyFirst = extraMember(20);
+    EXPECT_NE(askCode(twentyFirst).find("获取验证码次数过多，请稍后再试"), std::string::npos);
+    EXPECT_EQ(textsSentTo(twentyFirst), 0);
+    auto elsewhere = clientFrom("127.0.0.2");
+    EXPECT_NE(askCode(twentyFirst, elsewhere.get()).find("验证码已发送"), std::string::npos)
+        << "another address is not held";
+    pass(3600);
+    EXPECT_NE(askCode(extraMember(21)).find("验证码已发送"), std::string::npos) << "an hour later";
+}
+
+TEST_F(SignOnPagesTest, WrongTriesOfThreeCodesHoldThePhonesCodesForADay) {
+    struct Case {
+        const char* what;
+        int codes;
+        int wrongTries;  // each
+    };
+    const std::vector<Case> cases = {
+        {"three codes guessed to death", 3, 5},
+        {"a new code before each fifth try", 4, 4},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        const auto& theCase = cases[c];
+        const auto mobile = extraMember(static_cast<int>(c));
+        for (int sent = 0; sent < theCase.codes; ++sent) {
+            pass(60);
+            const auto code = sendCode(mobile);
+            for (int i = 0; i < theCase.wrongTries; ++i)
+                EXPECT_NE(tryReset(mobile, code == "000000" ? "111111" : "000000").find("验证码错误"),
+                          std::string::npos)
+                    << theCase.what;
+        }
+        pass(60);
+        EXPECT_NE(askCode(mobile).find("验证码错误次数过多，请24小时后再试"), std::string::npos)
+            << theCase.what;
+        EXPECT_EQ(textsSentTo(mobile), theCase.codes) << theCase.what;
+        EXPECT_NE(askCode(kNewMember).find("验证码已发送"), std::string::npos)
+            << theCase.what << ": another phone is not held";
+        // The first code went a minute after the case began, the refusal (codes + 1) minutes after.
+        pass(24 * 3600 - 60 * theCase.codes - 1);
+        EXPECT_NE(askCode(mobile).find("验证码错误次数过多"), std::string::npos)
+            << theCase.what << ": within the day";
+        pass(1);
+        const auto code = sendCode(mobile);
+        EXPECT_NE(tryReset(mobile, code).find("密码已重置"), std::string::npos)
+            << theCase.what << ": a day later";
+    }
+}
+
+TEST_F(SignOnPagesTest, WrongPasswordsFromOneAddressDoNotLockTheOwnerOutElsewhere) {
+    auto elsewhere = clientFrom("127.0.0.2");
+    const auto tryFromElsewhere = [&](const char* password) {
+        auto result = elsewhere->Post("/mobi/sso-login.do",
+                                      httplib::Params{{"mobile", kSampleMember}, {"password", password}});
+        return result ? result->body : "";
+    };
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(tryFromElsewhere("wrong!").find("手机号或密码错误"), std::string::npos);
+    EXPECT_NE(tryFromElsewhere("123456").find("密码错误次数过多，请15分钟后再试"), std::string::npos)
+        << "the guessing address is held";
+    EXPECT_TRUE(loginWorks(kSampleMember, "123456")) << "the owner on another address is not";
+}
+
+TEST_F(SignOnPagesTest, ASessionEndsWithItsCookieThirtyDaysAfterTheLogin) {
+    auto result = client_->Post("/mobi/sso-login.do",
+                                httplib::Params{{"mobile", kSampleMember}, {"password", "123456"}});
+    ASSERT_TRUE(result);
+    const auto setCookie = result->get_header_value("Set-Cookie");
+    EXPECT_NE(setCookie.find("Max-Age=2592000"), std::string::npos) << setCookie;
+    cookie_ = setCookie.substr(0, setCookie.find(';'));
+    pass(30 * 24 * 3600 - 1);
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "0");
+    pass(1);
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "onlogin");
+    pass(335 * 24 * 3600);
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "onlogin") << "a year on";
+    login();
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "0") << "a new login";
+}
+
+TEST_F(SignOnPagesTest, AChangedPasswordEndsTheMembersOtherSessions) {
+    login(kNewMember);
+    const auto anotherMember = cookie_;
+    login();
+    const auto otherPhone = cookie_;
+    login();
+    auto changed =
+        postForm("/wap/sso-v1/getModifyPwd.do", {{"oldPassword", "123456"}, {"newPassword", "changed1"}});
+    ASSERT_TRUE(changed);
+    EXPECT_NE(changed->body.find("密码修改成功"), std::string::npos);
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "0")
+        << "the session that changed it";
+    cookie_ = otherPhone;
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "onlogin") << "the member's other";
+    cookie_ = anotherMember;
+    EXPECT_EQ(getJsonp(page("dezi/member/getmemberdetailinfo"))["code"], "0") << "another member's";
 }
 
 TEST_F(SignOnPagesTest, ChangePasswordNeedsTheSessionAndTheOldPassword) {

@@ -491,12 +491,14 @@ INSERT INTO mall_after_sales
 VALUES
     (414, 'P100202', 1, '3', '1', '0', '不想要了', '', 1795478400, 2);
 
--- Feedback about the app; a member's or anyone's.
+-- Feedback about the app; a member's or anyone's, rationed per client address.
 CREATE TABLE mall_feedback (
     id INTEGER PRIMARY KEY,
     memberId INTEGER REFERENCES members(id) ON DELETE SET NULL,
     feedbackContent TEXT NOT NULL,
     deviceType TEXT NOT NULL,
     deviceVersion TEXT NOT NULL,
-    createTime INTEGER NOT NULL
+    createTime INTEGER NOT NULL,
+    clientAddress TEXT NOT NULL DEFAULT ''
 );
+CREATE INDEX mall_feedback_of_client ON mall_feedback (clientAddress, createTime);

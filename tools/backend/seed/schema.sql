@@ -343,10 +343,11 @@ CREATE TABLE kefu_records (
 CREATE INDEX kefu_records_of_member ON kefu_records (memberId, id);
 
 -- The texts the back end "sends" to phones, kept as sent; a verification code is good for one use, within
--- its time, for a few tries.
+-- its time, for a few tries. Codes are rationed per phone and per client address that asked for them.
 CREATE TABLE sms_outbox (
     id INTEGER PRIMARY KEY,
     mobile TEXT NOT NULL,
+    clientAddress TEXT NOT NULL DEFAULT '',
     text TEXT NOT NULL,
     code TEXT,
     sentAt INTEGER NOT NULL,
@@ -354,13 +355,17 @@ CREATE TABLE sms_outbox (
     tries INTEGER NOT NULL DEFAULT 0,
     used INTEGER NOT NULL DEFAULT 0
 );
+CREATE INDEX sms_outbox_of_mobile ON sms_outbox (mobile, sentAt);
+CREATE INDEX sms_outbox_of_client ON sms_outbox (clientAddress, sentAt);
 
--- Failed logins per mobile, for the login throttle.
+-- Failed logins per mobile and client address, for the login throttle.
 CREATE TABLE login_failures (
     id INTEGER PRIMARY KEY,
     mobile TEXT NOT NULL,
+    clientAddress TEXT NOT NULL DEFAULT '',
     failedAt INTEGER NOT NULL
 );
+CREATE INDEX login_failures_of_mobile ON login_failures (mobile, clientAddress, failedAt);
 
 -- Money a provider took for an order that can no longer be paid (cancelled or expired): to be given back.
 CREATE TABLE payments_to_refund (
