@@ -433,10 +433,7 @@ bool ScreenDriver::switchTab(long index) {
     auto* tabs = w ? dynamic_cast<TabBarController*>(w->rootViewController().get()) : nullptr;
     if (tabs == nullptr || !tabs->isShown())
         return false;
-    if (index < 0 || index >= static_cast<long>(tabs->viewControllers().size()))
-        return false;
-    tabs->setSelectedIndex(index);
-    return true;
+    return tabs->tapTabAtIndex(index);
 }
 
 bool ScreenDriver::tapAlertButton(long index) {

@@ -80,7 +80,8 @@ class ScreenDriver {
     static bool typeInto(View* field, const std::string& text);
     /// The back button of the navigation bar on screen: a replaced back button's action, else a pop.
     static bool goBack();
-    /// Taps tab `index` of the tab bar on screen.
+    /// Taps tab `index` of the tab bar on screen: a second tap on the selected tab pops its stack to the
+    /// root (`TabBarController::tapTabAtIndex`).
     static bool switchTab(long index);
     /// Taps button `index` (or the button titled `title`) of the front alert.
     static bool tapAlertButton(long index);

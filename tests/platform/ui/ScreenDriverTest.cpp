@@ -172,6 +172,17 @@ TEST_F(ScreenDriverTest, GoesBackAndSwitchesTabs) {
     EXPECT_NE(ScreenDriver::dump().find("TabBar: 首页 | [购物车 (2)]"), std::string::npos);
 }
 
+TEST_F(ScreenDriverTest, ASecondTapOnTheSelectedTabGoesBackToItsFirstScreen) {
+    EXPECT_TRUE(ScreenDriver::switchTab(1));
+    EXPECT_TRUE(ScreenDriver::switchTab(0));
+    loop().runUntilIdle();
+    EXPECT_EQ(homeNav->topViewController(), screen) << "coming back to a tab keeps its stack";
+    EXPECT_TRUE(ScreenDriver::switchTab(0));
+    loop().runUntilIdle();
+    EXPECT_EQ(homeNav->topViewController(), home);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+}
+
 TEST_F(ScreenDriverTest, GoingBackUsesAReplacedBackButton) {
     int backs = 0;
     screen->navigationItem().setLeftBarButtonItem(
