@@ -159,7 +159,7 @@ std::string AppCommands::help() {
            "  fill NAME VALUE         fill a field of the web page's form\n"
            "  submit [BUTTON]         submit the web page's form (BUTTON picks the form)\n"
            "  link TEXT               follow a link of the web page\n"
-           "  back                    go back\n"
+           "  back                    go back (back button, close item, edge swipe, a menu's backdrop)\n"
            "  tab INDEX|TITLE         switch tab (0 to 3, or its title); the tab shown goes back to its\n"
            "                          first screen\n"
            "  scene FILE IDENTIFIER   push the screen IDENTIFIER of interface file FILE (e.g. First) onto\n"
