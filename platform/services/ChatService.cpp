@@ -2,10 +2,6 @@
 
 namespace platform::services {
 
-void ChatViewController::viewDidLoad() {
-    setTitle(pageTitle);
-}
-
 ChatService& ChatService::shared() {
     static ChatService service;
     return service;
@@ -42,6 +38,10 @@ std::shared_ptr<ChatViewController> ChatService::chatViewController(const std::s
     chat->pushOrPresent = pushOrPresent;
     chats_.push_back(chat);
     return chat;
+}
+
+void ChatService::recordSentMessage(const std::string& settingId, const std::string& text) {
+    sent_.push_back(SentMessage{settingId, text, login_});
 }
 
 void ChatService::reset() {

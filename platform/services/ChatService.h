@@ -5,42 +5,28 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/ViewController.h"
+#include "platform/services/ChatGoodsInfo.h"
+#include "platform/services/ChatViewController.h"
 
 namespace platform::services {
 
-/// The goods card a chat opens with. Types "0" show no card.
-struct ChatGoodsInfo {
-    std::string goodsId;
-    std::string appGoodsInfoType = "0";
-    std::string clientGoodsInfoType = "0";
-    std::string itemParam;
-};
-
-/// The chat screen the library hands out. There is no chat service here, so it is a plain screen that
-/// shows its page title and keeps what it was opened with for tests and the driver.
-class ChatViewController : public ui::ViewController {
-  public:
-    std::string settingId;
-    std::string pageTitle;
-    std::string erpParam;
-    ChatGoodsInfo goodsInfo;
-    /// True: the caller pushes it onto its own stack; false: it is presented in a navigation stack of its
-    /// own.
-    bool pushOrPresent = false;
-
-  protected:
-    void viewDidLoad() override;
-};
-
 /// The customer-service chat library: initialised once with the site and key, the shopper logged in and
-/// out, chat screens made for a shop's setting id. The stand-in records every call. One per process.
+/// out, chat screens made for a shop's setting id. There is no chat service behind it: the stand-in
+/// records every call, and every message a chat screen sends, with the login it was sent under. One per
+/// process.
 class ChatService {
   public:
     struct Login {
         std::string userId;
         std::string userName;
         std::string userLevel;
+    };
+    /// A message a chat screen sent: to which shop's setting, what, and the library's login at the time
+    /// (none while the shopper is logged out of the library).
+    struct SentMessage {
+        std::string settingId;
+        std::string text;
+        std::optional<Login> login;
     };
 
     static ChatService& shared();
@@ -55,12 +41,18 @@ class ChatService {
     void logout() { login_.reset(); }
     const std::optional<Login>& currentLogin() const { return login_; }
 
+    /// A new chat screen (a second chat with the same shop starts empty); the caller shows and owns it.
     std::shared_ptr<ChatViewController> chatViewController(const std::string& settingId,
                                                            const std::string& pageTitle,
                                                            const ChatGoodsInfo& goodsInfo,
                                                            const std::string& erpParam, bool pushOrPresent);
     /// Every chat screen made, in order (held weakly: a closed chat is gone).
     const std::vector<std::weak_ptr<ChatViewController>>& chats() const { return chats_; }
+
+    /// Records what a chat screen for `settingId` sent, under the present login.
+    void recordSentMessage(const std::string& settingId, const std::string& text);
+    /// Every message sent, oldest first.
+    const std::vector<SentMessage>& sentMessages() const { return sent_; }
 
     void reset();
 
@@ -70,6 +62,7 @@ class ChatService {
     std::string sdkKey_;
     std::optional<Login> login_;
     std::vector<std::weak_ptr<ChatViewController>> chats_;
+    std::vector<SentMessage> sent_;
 };
 
 }  // namespace platform::services

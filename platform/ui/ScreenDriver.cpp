@@ -7,6 +7,7 @@
 
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/Control.h"
@@ -361,7 +362,7 @@ bool ScreenDriver::spinPickerToRow(const std::string& title) {
     return false;
 }
 
-NavigationController* ScreenDriver::shownNavigationController() {
+NavigationController* ScreenDriver::shownStack() {
     auto w = window();
     if (!w || !w->rootViewController())
         return nullptr;
@@ -371,9 +372,14 @@ NavigationController* ScreenDriver::shownNavigationController() {
     auto* nav = dynamic_cast<NavigationController*>(top);
     if (nav == nullptr)
         nav = top->navigationController();
-    if (nav == nullptr || !nav->isShown() || nav->isNavigationBarHidden())
+    if (nav == nullptr || !nav->isShown())
         return nullptr;
     return nav;
+}
+
+NavigationController* ScreenDriver::shownNavigationController() {
+    auto* nav = shownStack();
+    return nav != nullptr && !nav->isNavigationBarHidden() ? nav : nullptr;
 }
 
 bool ScreenDriver::tapBarButtonItem(const std::string& title) {
@@ -410,20 +416,67 @@ bool ScreenDriver::typeInto(View* field, const std::string& text) {
 bool ScreenDriver::goBack() {
     if (alertUp())
         return false;
-    auto* nav = shownNavigationController();
-    if (nav == nullptr || !nav->topViewController())
+    auto* nav = shownStack();
+    if (nav == nullptr)
+        return closePopUp();
+    if (!nav->topViewController())
         return false;
+    // No bar to tap: the swipe from the left edge, where the stack lets it pop.
+    if (nav->isNavigationBarHidden())
+        return nav->swipeBack();
     // Hold the screen: going back may let its stack drop it.
     auto top = nav->topViewController();
     NavigationItem& item = top->navigationItem();
-    if (auto left = item.leftBarButtonItem()) {
-        if (left->customView())
-            return tap(left->customView().get());
-        return left->tap();
+    const bool pushed = nav->viewControllers().size() >= 2;
+    std::shared_ptr<BarButtonItem> left;
+    for (const auto& candidate : item.leftBarButtonItems()) {
+        if (candidate && (candidate->kind() == BarButtonItem::Kind::Title ||
+                          candidate->kind() == BarButtonItem::Kind::Image ||
+                          candidate->kind() == BarButtonItem::Kind::CustomView)) {
+            left = candidate;
+            break;
+        }
     }
-    if (item.hidesBackButton() || nav->viewControllers().size() < 2)
+    if (left && left->kind() != BarButtonItem::Kind::CustomView)
+        return left->tap();
+    if (left) {
+        // A view on the left of a pushed screen may be anything (a home page's address button): where
+        // the stack lets it, the shopper swipes back from the edge.
+        if (pushed && nav->swipeBack())
+            return true;
+        return left->customView() && tap(left->customView().get());
+    }
+    if (!item.hidesBackButton() && pushed)
+        return nav->popViewControllerAnimated(true) != nullptr;
+    // The first screen of a presented stack without a left item: the item on the right that closes it.
+    if (nav->viewControllers().front() != top || nav->presentingViewController() == nullptr)
         return false;
-    return nav->popViewControllerAnimated(true) != nullptr;
+    static const std::set<std::string> kClosingTitles = {"关闭", "取消", "完成", "确定", "返回"};
+    for (auto& right : item.rightBarButtonItems()) {
+        if (right && kClosingTitles.count(right->title()) > 0) {
+            auto keep = right;
+            return keep->tap();
+        }
+    }
+    return false;
+}
+
+bool ScreenDriver::closePopUp() {
+    auto w = window();
+    ViewController* top =
+        w && w->rootViewController() ? w->rootViewController()->topestViewController() : nullptr;
+    if (top == nullptr || top->presentingViewController() == nullptr ||
+        top->navigationController() != nullptr || !top->isViewLoaded())
+        return false;
+    View* backdrop = top->view().get();
+    const auto& recognizers = backdrop->gestureRecognizers();
+    const bool closesOnTap = std::any_of(recognizers.begin(), recognizers.end(), [](const auto& recognizer) {
+        const auto* tap = dynamic_cast<const TapGestureRecognizer*>(recognizer.get());
+        return tap != nullptr && tap->enabled;
+    });
+    // Hold the pop-up: the tap may dismiss it.
+    auto keep = top->shared_from_this();
+    return closesOnTap && tap(backdrop);
 }
 
 bool ScreenDriver::switchTab(long index) {
@@ -433,10 +486,7 @@ bool ScreenDriver::switchTab(long index) {
     auto* tabs = w ? dynamic_cast<TabBarController*>(w->rootViewController().get()) : nullptr;
     if (tabs == nullptr || !tabs->isShown())
         return false;
-    if (index < 0 || index >= static_cast<long>(tabs->viewControllers().size()))
-        return false;
-    tabs->setSelectedIndex(index);
-    return true;
+    return tabs->tapTabAtIndex(index);
 }
 
 bool ScreenDriver::tapAlertButton(long index) {

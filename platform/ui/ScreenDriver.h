@@ -78,9 +78,15 @@ class ScreenDriver {
     /// Types `text` into a text field, text view or search bar, beginning editing first (the delegate
     /// hears every call in the platform's order); "\n" presses return.
     static bool typeInto(View* field, const std::string& text);
-    /// The back button of the navigation bar on screen: a replaced back button's action, else a pop.
+    /// What the shopper does to go back from the screen on top: the left text or picture item of the
+    /// navigation bar (a replaced back button), else the back button's pop; on the first screen of a
+    /// presented stack without either, its right item that closes it ("关闭", "取消", "完成", "确定" or
+    /// "返回"). A pushed screen that hides the bar, or shows views on its left, goes back by the swipe from
+    /// the left edge where its stack allows it (else the left view is tapped). Over a pop-up presented
+    /// without a bar (a menu whose backdrop closes it), a tap on its backdrop.
     static bool goBack();
-    /// Taps tab `index` of the tab bar on screen.
+    /// Taps tab `index` of the tab bar on screen: a second tap on the selected tab pops its stack to the
+    /// root (`TabBarController::tapTabAtIndex`).
     static bool switchTab(long index);
     /// Taps button `index` (or the button titled `title`) of the front alert.
     static bool tapAlertButton(long index);
@@ -94,7 +100,12 @@ class ScreenDriver {
 
   private:
     static bool alertUp();
+    /// The navigation stack of the screen on top, while shown; with its bar shown only for the second.
+    static NavigationController* shownStack();
     static NavigationController* shownNavigationController();
+    /// Taps the backdrop of the pop-up on top, when it was presented without a bar and a tap there is
+    /// taken.
+    static bool closePopUp();
 };
 
 }  // namespace platform::ui

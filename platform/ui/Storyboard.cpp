@@ -35,6 +35,27 @@ void Storyboard::removeAll() {
     storyboards().clear();
 }
 
+std::vector<std::string> Storyboard::storyboardNames() {
+    std::vector<std::string> names;
+    for (const auto& [name, file] : storyboards())
+        names.push_back(name);
+    return names;
+}
+
+std::vector<std::string> Storyboard::viewControllerIdentifiers() const {
+    std::vector<std::string> identifiers;
+    for (const auto& [identifier, factory] : identifiers_)
+        identifiers.push_back(identifier);
+    return identifiers;
+}
+
+std::vector<std::pair<std::string, std::string>> Storyboard::segueKeys() const {
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (const auto& [key, segue] : segues_)
+        keys.push_back(key);
+    return keys;
+}
+
 void Storyboard::registerViewController(const std::string& identifier, Factory factory) {
     identifiers_[identifier] = std::move(factory);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace platform::ui {
 
@@ -38,6 +39,8 @@ class Storyboard : public std::enable_shared_from_this<Storyboard> {
     static std::shared_ptr<Storyboard> registerStoryboard(const std::string& name);
     /// Forgets every file (tests, between cases).
     static void removeAll();
+    /// The names of every file registered, in order.
+    static std::vector<std::string> storyboardNames();
 
     const std::string& name() const { return name_; }
     void setInitialViewController(Factory factory) { initial_ = std::move(factory); }
@@ -46,6 +49,13 @@ class Storyboard : public std::enable_shared_from_this<Storyboard> {
     /// only; without, to every screen of the file that has no segue of its own by that name.
     void registerSegue(const std::string& identifier, SegueKind kind, Factory destination,
                        const std::string& sourceClass = {});
+
+    bool hasInitialViewController() const { return static_cast<bool>(initial_); }
+    /// The identifiers of the controllers the file makes, in order.
+    std::vector<std::string> viewControllerIdentifiers() const;
+    /// Every segue registered, as (source class, identifier) in order; an empty source class stands for
+    /// every screen of the file.
+    std::vector<std::pair<std::string, std::string>> segueKeys() const;
 
     /// A new initial controller, or null (logged) when the file has none.
     std::shared_ptr<ViewController> instantiateInitialViewController();

@@ -65,6 +65,18 @@ void TabBarController::setSelectedIndex(long index) {
     select(index);
 }
 
+bool TabBarController::tapTabAtIndex(long index) {
+    if (index < 0 || index >= static_cast<long>(tabs_.size()))
+        return false;
+    if (index != selected_) {
+        select(index);
+        return true;
+    }
+    if (auto* stack = dynamic_cast<NavigationController*>(tabs_[static_cast<std::size_t>(index)].get()))
+        stack->popToRootViewControllerAnimated(true);
+    return true;
+}
+
 void TabBarController::setSelectedViewController(const ViewController* controller) {
     auto it = std::find_if(tabs_.begin(), tabs_.end(), [&](auto& c) { return c.get() == controller; });
     if (it == tabs_.end()) {

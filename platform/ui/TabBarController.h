@@ -18,8 +18,13 @@ class TabBarController : public ViewController {
     /// Replaces the tabs. The selection stays at its index when that still exists, else goes to 0.
     void setViewControllers(std::vector<std::shared_ptr<ViewController>> controllers, bool animated = false);
     long selectedIndex() const { return selected_; }
-    /// Selects tab `index`; an index outside the tabs is ignored (logged).
+    /// Selects tab `index`; an index outside the tabs is ignored (logged). The program's selection: the
+    /// tab's stack stays as it is.
     void setSelectedIndex(long index);
+    /// The shopper's tap on tab `index` of the bar: selects it, or, on the tab already selected, pops its
+    /// navigation stack to the root (animated), as the phone's tab bar does. Returns false, doing nothing,
+    /// for an index outside the tabs.
+    bool tapTabAtIndex(long index);
     std::shared_ptr<ViewController> selectedViewController() const;
     void setSelectedViewController(const ViewController* controller);
 

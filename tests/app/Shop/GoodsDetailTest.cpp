@@ -527,6 +527,9 @@ TEST_F(GoodsDetailTest, TheConsultButtonFollowsTheShopsChatAndTelephone) {
         EXPECT_EQ(shop->consultationBtn->currentTitle(), c.title);
         EXPECT_EQ(shop->consultationImgV->image()->name(), c.image);
         const auto records = dataSentTo(kRecordPath).size();
+        // The shopper has scrolled down to the shop's row.
+        const ui::Point scrolled{0, detail->mTableView->contentOffset().y + 120};
+        detail->mTableView->setContentOffset(scrolled);
         shop->consultationBtn->tap();
         loop().runUntilIdle();
         const auto alert = ui::AlertView::frontAlert();
@@ -557,7 +560,12 @@ TEST_F(GoodsDetailTest, TheConsultButtonFollowsTheShopsChatAndTelephone) {
             EXPECT_EQ(dataSentTo(kRecordPath).back(),
                       (nlohmann::json{{"shopId", "O1"}, {"xnSettingId", "kf_1"}}));
             EXPECT_FALSE(detail->errorTipView->isVisible());
-            tabs->dismissViewControllerAnimated(false);
+            // Closing the chat shows the goods as the shopper left it.
+            ASSERT_TRUE(ui::ScreenDriver::goBack());
+            loop().runUntilIdle();
+            EXPECT_EQ(tabs->presentedViewController(), nullptr);
+            EXPECT_EQ(detail->navigationController()->topViewController(), detail);
+            EXPECT_EQ(detail->mTableView->contentOffset(), scrolled);
         } else {
             EXPECT_EQ(dataSentTo(kRecordPath).size(), records);
         }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -170,6 +172,123 @@ TEST_F(ScreenDriverTest, GoesBackAndSwitchesTabs) {
     EXPECT_EQ(tabs->selectedIndex(), 1);
     EXPECT_FALSE(ScreenDriver::switchTab(2));
     EXPECT_NE(ScreenDriver::dump().find("TabBar: 首页 | [购物车 (2)]"), std::string::npos);
+}
+
+TEST_F(ScreenDriverTest, ASecondTapOnTheSelectedTabGoesBackToItsFirstScreen) {
+    EXPECT_TRUE(ScreenDriver::switchTab(1));
+    EXPECT_TRUE(ScreenDriver::switchTab(0));
+    loop().runUntilIdle();
+    EXPECT_EQ(homeNav->topViewController(), screen) << "coming back to a tab keeps its stack";
+    EXPECT_TRUE(ScreenDriver::switchTab(0));
+    loop().runUntilIdle();
+    EXPECT_EQ(homeNav->topViewController(), home);
+    EXPECT_EQ(tabs->selectedIndex(), 0);
+}
+
+TEST_F(ScreenDriverTest, GoingBackClosesAPopUpMenuByItsBackdrop) {
+    // A menu presented over the screen without a bar, closed by a tap outside its panel.
+    class Menu : public ViewController {
+      protected:
+        void viewDidLoad() override {
+            view()->addSubview(View::create(Rect(235, 64, 130, 125)));
+            auto close = std::make_shared<TapGestureRecognizer>();
+            close->addTarget([this](GestureRecognizer&) { dismissViewControllerAnimated(false); });
+            view()->addGestureRecognizer(close);
+        }
+    };
+    auto menu = std::make_shared<Menu>();
+    menu->modalPresentationStyle = ViewController::ModalPresentationStyle::Custom;
+    screen->presentViewController(menu, false);
+    ASSERT_EQ(tabs->presentedViewController(), menu);
+    EXPECT_TRUE(ScreenDriver::goBack());
+    loop().runUntilIdle();
+    EXPECT_EQ(tabs->presentedViewController(), nullptr);
+    EXPECT_EQ(homeNav->topViewController(), screen) << "the screen under the menu stays";
+
+    // A presented screen with neither bar nor backdrop has no way back.
+    auto bare = std::make_shared<ViewController>();
+    screen->presentViewController(bare, false);
+    EXPECT_FALSE(ScreenDriver::goBack());
+    EXPECT_EQ(tabs->presentedViewController(), bare);
+}
+
+TEST_F(ScreenDriverTest, GoingBackTakesTheWayOutEachKindOfScreenOffers) {
+    // Each case opens a page over the sample screen; `back` must leave `left` on top, or fail and leave the
+    // page there.
+    struct Case {
+        const char* what;
+        std::function<void(ViewController& page)> open;
+        bool goes;
+        int addressTaps;
+    };
+    int addressTaps = 0;
+    auto item = [](const char* title, std::function<void()> action) {
+        return BarButtonItem::initWithTitle(title, BarButtonItem::Style::Plain,
+                                            [action](BarButtonItem&) { action(); });
+    };
+    auto homePageItems = [&](ViewController& page) {
+        auto address = Button::create(Button::ButtonType::Custom, Rect(0, 0, 120, 30));
+        address->setTitle("送至: 国贸中心", Control::Normal);
+        address->addTarget(this, "address:", Control::TouchUpInside, [&](Control&) { ++addressTaps; });
+        page.navigationItem().setLeftBarButtonItems(
+            {BarButtonItem::fixedSpace(-7), BarButtonItem::initWithCustomView(address)});
+    };
+    auto held = [](ViewController& page) {
+        return std::static_pointer_cast<ViewController>(page.shared_from_this());
+    };
+    const Case cases[] = {
+        {"a presented page closed by its right item",
+         [&](ViewController& page) {
+             page.navigationItem().setRightBarButtonItem(
+                 item("确定", [&page] { page.dismissViewControllerAnimated(false); }));
+             screen->presentViewController(std::make_shared<NavigationController>(held(page)), false);
+         },
+         true, 0},
+        {"a presented page whose right item does not close it",
+         [&](ViewController& page) {
+             page.navigationItem().setRightBarButtonItem(item("提交", [] {}));
+             screen->presentViewController(std::make_shared<NavigationController>(held(page)), false);
+         },
+         false, 0},
+        {"a pushed page that hides the bar",
+         [&](ViewController& page) {
+             homeNav->pushViewController(held(page), false);
+             homeNav->setNavigationBarHidden(true, false);
+         },
+         true, 0},
+        {"a pushed home page with its address on the left, where the stack lets a swipe back",
+         [&](ViewController& page) {
+             homePageItems(page);
+             homeNav->pushViewController(held(page), false);
+             homeNav->interactivePopGestureRecognizer()->delegate = nullptr;
+         },
+         true, 0},
+        {"the same page where the stack refuses the swipe: its view is tapped",
+         [&](ViewController& page) {
+             homePageItems(page);
+             homeNav->pushViewController(held(page), false);
+         },
+         false, 1},
+    };
+    auto* systemPopDelegate = homeNav->interactivePopGestureRecognizer()->delegate;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        addressTaps = 0;
+        auto page = std::make_shared<ViewController>();
+        c.open(*page);
+        loop().runUntilIdle();
+        ViewController* left = screen.get();
+        EXPECT_EQ(ScreenDriver::goBack(), c.goes || c.addressTaps > 0);
+        loop().runUntilIdle();
+        EXPECT_EQ(window->rootViewController()->topestViewController() == left, c.goes);
+        EXPECT_EQ(addressTaps, c.addressTaps);
+        // Back to the sample screen for the next case.
+        tabs->dismissViewControllerAnimated(false);
+        homeNav->setNavigationBarHidden(false, false);
+        homeNav->popToViewController(screen.get(), false);
+        homeNav->interactivePopGestureRecognizer()->delegate = systemPopDelegate;
+        ViewController::finishPendingTransitions();
+    }
 }
 
 TEST_F(ScreenDriverTest, GoingBackUsesAReplacedBackButton) {

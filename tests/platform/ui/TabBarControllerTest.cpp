@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/ui/NavigationController.h"
 
 namespace platform::ui {
@@ -44,6 +46,46 @@ TEST(TabBarControllerTest, ReplacingTheTabsKeepsAValidSelection) {
     EXPECT_EQ(tabs.selectedIndex(), -1);
     EXPECT_EQ(tabs.selectedViewController(), nullptr);
     EXPECT_EQ(a->parentViewController(), nullptr);
+}
+
+TEST(TabBarControllerTest, ATapOnTheSelectedTabPopsItsStackToTheRootAndTheProgramsSelectionDoesNot) {
+    // Each case starts on tab 0 with a screen pushed onto both tabs' stacks.
+    struct Case {
+        const char* what;
+        std::function<bool(TabBarController&)> act;
+        long selected;
+        std::size_t firstDepth;
+        std::size_t secondDepth;
+    };
+    const Case cases[] = {
+        {"a tap on the selected tab", [](TabBarController& t) { return t.tapTabAtIndex(0); }, 0, 1, 2},
+        {"a tap on another tab keeps every stack", [](TabBarController& t) { return t.tapTabAtIndex(1); }, 1,
+         2, 2},
+        {"a second tap on that tab",
+         [](TabBarController& t) { return t.tapTabAtIndex(1) && t.tapTabAtIndex(1); }, 1, 2, 1},
+        {"the program selecting the selected tab",
+         [](TabBarController& t) {
+             t.setSelectedIndex(0);
+             return true;
+         },
+         0, 2, 2},
+        {"no tab there", [](TabBarController& t) { return !t.tapTabAtIndex(2) && !t.tapTabAtIndex(-1); }, 0,
+         2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TabBarController tabs;
+        auto first = std::make_shared<NavigationController>(tab("首页"));
+        auto second = std::make_shared<NavigationController>(tab("我的"));
+        tabs.setViewControllers({first, second});
+        first->pushViewController(std::make_shared<ViewController>(), false);
+        second->pushViewController(std::make_shared<ViewController>(), false);
+        EXPECT_TRUE(c.act(tabs));
+        ViewController::finishPendingTransitions();
+        EXPECT_EQ(tabs.selectedIndex(), c.selected);
+        EXPECT_EQ(first->viewControllers().size(), c.firstDepth);
+        EXPECT_EQ(second->viewControllers().size(), c.secondDepth);
+    }
 }
 
 }  // namespace

@@ -354,6 +354,22 @@ TEST_F(AppCommandsTest, WaitSeeAndTheWordsItDoesNotKnow) {
     EXPECT_TRUE(run("show").showScreen);
 }
 
+TEST_F(AppCommandsTest, TabOnTheTabShownGoesBackToItsFirstScreen) {
+    // "我的订单" pushed onto "我的", as the centre's order list is.
+    auto orders = std::make_shared<ui::ViewController>();
+    orders->setTitle("我的订单");
+    auto& mine = dynamic_cast<ui::NavigationController&>(*tabs->viewControllers()[0]);
+    mine.pushViewController(orders, false);
+    EXPECT_TRUE(run("tab 首页").ok);
+    EXPECT_TRUE(run("tab 我的").ok);
+    EXPECT_EQ(mine.topViewController(), orders) << "the first tap only comes back to the tab";
+    const auto again = run("tab 我的");
+    EXPECT_TRUE(again.ok) << again.message;
+    ui::ViewController::finishPendingTransitions();
+    EXPECT_EQ(mine.topViewController(), screen);
+    EXPECT_TRUE(run("see 新增地址").ok);
+}
+
 TEST_F(AppCommandsTest, SceneOpensAnInterfaceFileScreenOnTheCurrentTab) {
     // A file with one screen and one navigation stack, as the app registers its scenes.
     class Older : public ui::ViewController {};
