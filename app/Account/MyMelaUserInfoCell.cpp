@@ -17,6 +17,8 @@ MyMelaUserInfoCell::MyMelaUserInfoCell(std::string reuseIdentifier)
     selectionStyle = SelectionStyle::None;
     imgView = platform::ui::ImageView::create(Image::imageNamed("个人中心_背景"));
     imgView->setFrame(Rect(0, 0, 320, 120));
+    // Laid out for the narrowest phone; the ground stretches and the chevron keeps to the right edge.
+    imgView->autoresizingMask = platform::ui::View::FlexibleWidth;
     avartarImgView = platform::ui::ImageView::create(Image::imageNamed("个人中心_头像"));
     avartarImgView->setFrame(Rect(20, 30, 60, 60));
     avartarImgView->layer().cornerRadius = 30;
@@ -27,6 +29,7 @@ MyMelaUserInfoCell::MyMelaUserInfoCell(std::string reuseIdentifier)
     loginBtn = platform::ui::Button::create(platform::ui::Button::ButtonType::Custom, Rect(290, 50, 20, 20));
     loginBtn->setImage(Image::imageNamed("个人中心_箭头"), platform::ui::Control::Normal);
     loginBtn->userInteractionEnabled = false;
+    loginBtn->autoresizingMask = platform::ui::View::FlexibleLeftMargin;
     for (const auto& view : {std::static_pointer_cast<platform::ui::View>(imgView),
                              std::static_pointer_cast<platform::ui::View>(avartarImgView),
                              std::static_pointer_cast<platform::ui::View>(nameLbl),

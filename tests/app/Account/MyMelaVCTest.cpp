@@ -96,6 +96,20 @@ class MyMelaVCTest : public vomo::test::MyCentreFixture {
     std::shared_ptr<MyMelaVC> page;
 };
 
+TEST_F(MyMelaVCTest, TheHeaderAndTheLogoutButtonSpanTheScreenTheyAreShownOn) {
+    openCentre(kLoggedIn);
+    const double width = page->mTableView->bounds().size.width;
+    ASSERT_GT(width, 320);
+    auto header = cell<vomo::MyMelaUserInfoCell>(0, 0);
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->imgView->frame().size.width, width);
+    EXPECT_EQ(header->loginBtn->frame().origin.x + header->loginBtn->frame().size.width, width - 10);
+    auto logout = cell<vomo::UserlogoutCell>(3, 5);
+    ASSERT_NE(logout, nullptr);
+    EXPECT_EQ(logout->logoutBtn->frame().origin.x, 15);
+    EXPECT_EQ(logout->logoutBtn->frame().size.width, width - 30);
+}
+
 TEST_F(MyMelaVCTest, RowsFollowTheLoginState) {
     struct Case {
         const char* name;
