@@ -143,9 +143,8 @@ void XnKeFuMessageVC::handlePage(const nlohmann::json& reply, long requestedPage
     mTableView->reloadData();
     if (allArray.empty()) {
         // No conversation yet: the page says so over the list, with nothing to load again.
-        showError(kErrorNothingHere, "", "没有数据");
+        showErrorInFront(kErrorNothingHere, "", "没有数据");
         errorBtn->setHidden(true);
-        view()->bringSubviewToFront(errorTipView.get());
     }
 }
 

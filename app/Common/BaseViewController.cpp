@@ -91,6 +91,12 @@ void BaseViewController::showError(long status, const std::string& buttonTitle, 
     errorLbl->setText(message);
 }
 
+void BaseViewController::showErrorInFront(long status, const std::string& buttonTitle,
+                                          const std::string& message) {
+    showError(status, buttonTitle, message);
+    view()->bringSubviewToFront(errorTipView.get());
+}
+
 void BaseViewController::errorTipsHandle(const nlohmann::json& reply,
                                          const std::optional<platform::foundation::Error>& error) {
     errorTipsHandle(platform::foundation::JsonView::of(reply), error);

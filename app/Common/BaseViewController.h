@@ -63,6 +63,9 @@ class BaseViewController : public BWCustomViewController {
     void viewDidLoad() override;
     /// Shows the error view with the given status, button title and message.
     void showError(long status, const std::string& buttonTitle, const std::string& message);
+    /// The same, brought in front of the screen's list: the error view stands below the view added last
+    /// (a list its screen made after it), which would hide it.
+    void showErrorInFront(long status, const std::string& buttonTitle, const std::string& message);
 };
 
 }  // namespace vomo

@@ -111,14 +111,8 @@ void AddressManagerVC::showAddresses(foundation::JsonView reply) {
     dataArray = SavedAddressList::addressesInReply(reply);
     mTableView->reloadData();
     if (dataArray.empty() && !explained) {
-        showErrorView(kErrorNothingHere, "重新加载", foundation::textForKey(reply, "msg"));
+        showErrorInFront(kErrorNothingHere, "重新加载", foundation::textForKey(reply, "msg"));
     }
-}
-
-void AddressManagerVC::showErrorView(long status, const std::string& buttonTitle,
-                                     const std::string& message) {
-    showError(status, buttonTitle, message);
-    view()->bringSubviewToFront(errorTipView.get());
 }
 
 void AddressManagerVC::errorTipsHandle(foundation::JsonView reply,
@@ -128,19 +122,19 @@ void AddressManagerVC::errorTipsHandle(foundation::JsonView reply,
     const auto code = foundation::valueForKey(reply, "code");
     if (foundation::textEquals(code, "onlogin") || foundation::integerValue(code) == 1) {
         navigationItem().setRightBarButtonItem(nullptr);
-        showErrorView(kErrorLoginNeeded, "登录", foundation::textForKey(reply, "msg"));
+        showErrorInFront(kErrorLoginNeeded, "登录", foundation::textForKey(reply, "msg"));
         modalToLogin(nullptr);
         return;
     }
     if (foundation::integerValue(code) == -1) {
         navigationItem().setRightBarButtonItem(nullptr);
         const auto message = foundation::stringForKey(reply, "msg");
-        showErrorView(kErrorLoadFailed, "重新加载", message ? *message : "数据加载失败");
+        showErrorInFront(kErrorLoadFailed, "重新加载", message ? *message : "数据加载失败");
         return;
     }
     if (!reply.isDictionary()) {
         navigationItem().setRightBarButtonItem(nullptr);
-        showErrorView(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string{});
+        showErrorInFront(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string{});
     }
 }
 

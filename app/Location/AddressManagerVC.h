@@ -80,8 +80,6 @@ class AddressManagerVC : public BaseViewController,
   private:
     void userLoginOrLogoutSuccess(const platform::foundation::Notification& notification);
     void showAddresses(platform::foundation::JsonView reply);
-    /// Shows the error view over the list, which the view holds above it.
-    void showErrorView(long status, const std::string& buttonTitle, const std::string& message);
     void deleteSelectedAddress();
     std::weak_ptr<AddressManagerVC> weakSelf();
 

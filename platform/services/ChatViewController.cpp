@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/foundation/Text.h"
 #include "platform/services/ChatService.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/BarButtonItem.h"
@@ -42,27 +43,6 @@ Font bubbleFont() {
 ui::Size bubbleTextSize(const std::string& text, double pageWidth) {
     const double widest = pageWidth * kBubbleWidthShare - 2 * kBubblePadding;
     return ui::TextMetric::sizeOfText(text, bubbleFont(), std::max(1.0, widest));
-}
-
-/// `text` without the blanks (spaces, tabs, line ends, the full-width space) around it.
-std::string withoutSurroundingBlanks(const std::string& text) {
-    static const std::string kBlanks[] = {" ", "\t", "\n", "\r", "\u3000"};
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    for (bool trimmed = true; trimmed && begin < end;) {
-        trimmed = false;
-        for (const auto& blank : kBlanks) {
-            if (end - begin >= blank.size() && text.compare(begin, blank.size(), blank) == 0) {
-                begin += blank.size();
-                trimmed = true;
-            }
-            if (end - begin >= blank.size() && text.compare(end - blank.size(), blank.size(), blank) == 0) {
-                end -= blank.size();
-                trimmed = true;
-            }
-        }
-    }
-    return text.substr(begin, end - begin);
 }
 
 }  // namespace
@@ -211,7 +191,7 @@ void ChatViewController::placeInputBar(double bottom) {
 bool ChatViewController::sendInput() {
     if (!inputField_)
         return false;
-    const std::string text = withoutSurroundingBlanks(inputField_->text());
+    const std::string text = foundation::trimWhitespaceAndNewlines(inputField_->text());
     if (text.empty())
         return false;
     messages_.push_back(text);

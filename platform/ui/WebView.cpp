@@ -7,18 +7,14 @@
 #include "platform/foundation/SteadyClock.h"
 #include "platform/net/FormEncoding.h"
 #include "platform/net/UrlError.h"
+#include "platform/net/UrlSyntax.h"
 
 namespace platform::ui {
 namespace {
 
 /// A browser names a page that is a picture by the picture's file name: the last segment of its path.
 std::string pictureTitle(const std::string& url) {
-    std::string path = url.substr(0, url.find_first_of("?#"));
-    const std::size_t scheme = path.find("://");
-    const std::size_t hostEnd = path.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-    if (hostEnd == std::string::npos)
-        return std::string();
-    path.erase(0, hostEnd);
+    const std::string path = net::UrlSyntax::path(url);
     return path.substr(path.rfind('/') + 1);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 namespace vomo::tools {
 
@@ -20,6 +22,9 @@ struct FormLimits {
     static constexpr std::size_t kGoodsFormBytes = 100 * 2560;
     /// The largest form body the server reads.
     static constexpr std::size_t kLargestForm = kTextFormBytes + kGoodsFormBytes + 4096;
+
+    /// The refusal of a `what` ("问题描述", "反馈内容") longer than `kLongestText`; none when it fits.
+    static std::optional<std::string> tooLong(const std::string& text, const std::string& what);
 };
 
 }  // namespace vomo::tools

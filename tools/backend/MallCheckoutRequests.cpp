@@ -9,6 +9,7 @@
 
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
+#include "tools/backend/Envelope.h"
 #include "tools/backend/MallEnvelope.h"
 #include "tools/backend/MallOrderAmounts.h"
 #include "tools/backend/Pricing.h"
@@ -359,7 +360,7 @@ void MallCheckoutRequests::install(Router& router, Database& db) {
                 "JOIN mall_coupons c ON c.couponsNo = m.couponsNo WHERE m.memberId = ? AND m.couponsState = "
                 "? "
                 "ORDER BY c.endTime, c.couponsNo LIMIT ? OFFSET ?",
-                {*request.memberId, state, pageSize, (pageNo - 1) * pageSize});
+                {*request.memberId, state, pageSize, Envelope::pageStart(pageNo, pageSize)});
             const auto total = db.queryOne(
                 "SELECT COUNT(*) AS n FROM mall_member_coupons WHERE memberId = ? AND couponsState = ?",
                 {*request.memberId, state})["n"];

@@ -7,9 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/foundation/Text.h"
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
+#include "tools/backend/Envelope.h"
 #include "tools/backend/FormLimits.h"
 #include "tools/backend/MallEnvelope.h"
 #include "tools/backend/MallOrderAmounts.h"
@@ -175,7 +175,7 @@ void MallOrderRequests::install(Router& router, Database& db) {
             const std::string where = "memberId = ? AND state != 'draft' AND (? = '' OR state = ?)";
             const auto numbers = db.query(
                 "SELECT orderNo FROM mall_orders WHERE " + where + " ORDER BY orderNo DESC LIMIT ? OFFSET ?",
-                {*request.memberId, state, state, pageSize, (pageNo - 1) * pageSize});
+                {*request.memberId, state, state, pageSize, Envelope::pageStart(pageNo, pageSize)});
             const std::int64_t total = db.queryOne("SELECT COUNT(*) AS n FROM mall_orders WHERE " + where,
                                                    {*request.memberId, state, state})["n"]
                                            .get<std::int64_t>();
@@ -271,9 +271,8 @@ void MallOrderRequests::install(Router& router, Database& db) {
                 return MallEnvelope::fail("订单中没有该商品: " + prodNo);
             if (describe.find_first_not_of(' ') == std::string::npos)
                 return MallEnvelope::fail("请填写问题描述");
-            if (platform::foundation::utf16Length(describe) > FormLimits::kLongestText)
-                return MallEnvelope::fail("问题描述不能超过" + std::to_string(FormLimits::kLongestText) +
-                                          "字");
+            if (const auto tooLong = FormLimits::tooLong(describe, "问题描述"))
+                return MallEnvelope::fail(*tooLong);
             // An earlier application stands until the shop refuses it; only then is it replaced.
             const auto earlier = db.queryOne(
                 "SELECT auditState FROM mall_after_sales WHERE orderNo = ? AND prodNo = ?", {number, prodNo});
@@ -297,9 +296,8 @@ void MallOrderRequests::install(Router& router, Database& db) {
             const std::string deviceVersion = data.text("deviceVersion", "");
             if (data.problem())
                 return {};
-            if (platform::foundation::utf16Length(content) > FormLimits::kLongestText)
-                return MallEnvelope::fail("反馈内容不能超过" + std::to_string(FormLimits::kLongestText) +
-                                          "字");
+            if (const auto tooLong = FormLimits::tooLong(content, "反馈内容"))
+                return MallEnvelope::fail(*tooLong);
             // Anyone may write, signed in or not: what one client sends is rationed.
             const auto recent = db.queryOne(
                 "SELECT COUNT(*) AS n FROM mall_feedback WHERE clientAddress = ? AND createTime > "

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "platform/foundation/Text.h"
 #include "tools/backend/BackendClock.h"
 #include "tools/backend/CatalogueRecords.h"
 #include "tools/backend/Checkout.h"
@@ -337,9 +336,8 @@ void OrderRequests::install(Router& router, Database& db) {
             const auto refundType = data.text("refundType", "2");
             if (data.problem())
                 return {};
-            if (platform::foundation::utf16Length(describe) > FormLimits::kLongestText)
-                return {{"code", "1"},
-                        {"msg", "问题描述不能超过" + std::to_string(FormLimits::kLongestText) + "字"}};
+            if (const auto tooLong = FormLimits::tooLong(describe, "问题描述"))
+                return {{"code", "1"}, {"msg", *tooLong}};
             const std::vector<std::string> reasons = {"其他", "商品质量问题", "商品与描述不符", "不想要了"};
             const auto index = problemType.size() == 1 && problemType[0] >= '1' && problemType[0] <= '3'
                                    ? static_cast<std::size_t>(problemType[0] - '0')
