@@ -391,7 +391,8 @@ int Database::logGrew(void* self, sqlite3*, const char*, int pages) {
     // otherwise be copied after every commit, two disk syncs each time for a few pages.
     int copied = db.logPagesCopied_.load(std::memory_order_relaxed);
     if (pages < copied) {
-        // The log started over from its beginning.
+        // The log started over from its beginning, by SQLite itself once no reader needed it.
+        db.logRestarts_.fetch_add(1, std::memory_order_relaxed);
         db.logPagesCopied_.store(0, std::memory_order_relaxed);
         copied = 0;
     }

@@ -142,7 +142,8 @@ class Database {
     void checkpointIfDue();
     /// How many times the log has been copied so far.
     std::size_t logCopies() const { return logCopies_.load(std::memory_order_relaxed); }
-    /// How many times the log was made to start over (see `checkpointIfDue`).
+    /// How many times the log started over: made to by a copy (see `checkpointIfDue`), or by SQLite itself
+    /// at a commit once every reader had left it.
     std::size_t logRestarts() const { return logRestarts_.load(std::memory_order_relaxed); }
 
     const BackendClock& clock() const { return clock_; }

@@ -215,7 +215,9 @@ TEST_F(DatabaseTest, ALogReadFromWithoutPauseStillStartsOver) {
     EXPECT_GE(db.logRestarts(), 1U);
     // 8,000 pages were written; a log that never starts over holds every one of them. It holds the 1,000
     // that make a copy due, more when readers put off their core kept it from starting over for a few
-    // copies (a loaded machine: 5,100 pages seen with eight test programs on eight cores).
+    // copies (a loaded machine: 5,100 pages seen with eight test programs on eight cores; under the
+    // sanitizers there, the copies' own restarts all lost to the readers and the log started over by
+    // itself).
     EXPECT_LT(longest, 8000U * 4096U);
 }
 
