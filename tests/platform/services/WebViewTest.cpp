@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -276,9 +277,22 @@ TEST_F(WebViewTest, HostilePagesEndThroughTheFailurePathAndTheNextPageStillLoads
         ASSERT_TRUE(runUntil([&] { return recorder.ended() && !web->isLoading(); }, 20));
         EXPECT_EQ(recorder.calls.back(), c.ending);
         if (c.requests > 0) {
-            // On a loaded machine the server may read a request only after the deadline has ended it.
-            runUntil([&] { return hostile.requests().size() >= c.requests; });
-            EXPECT_EQ(hostile.requests().size(), c.requests);
+            // On a loaded machine the server may read a request only after the deadline has ended it, so a
+            // request of an earlier case can come in now: only this case's page counts.
+            // A ring's pages ("/ring/0", "/ring/1", ...) share its folder; any other page is its own path.
+            const std::string path(c.path);
+            const std::size_t folderEnd = path.rfind('/');
+            const bool ring = folderEnd > 0;
+            auto sentHere = [&] {
+                const auto sent = hostile.requests();
+                return static_cast<std::size_t>(std::count_if(sent.begin(), sent.end(), [&](const auto& one) {
+                    const std::string target = one.target.substr(0, one.target.find('?'));
+                    return ring ? target.compare(0, folderEnd + 1, path, 0, folderEnd + 1) == 0
+                                : target == path;
+                }));
+            };
+            runUntil([&] { return sentHere() >= c.requests; });
+            EXPECT_EQ(sentHere(), c.requests);
         }
 
         recorder.calls.clear();
