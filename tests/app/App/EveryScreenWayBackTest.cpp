@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
@@ -33,10 +34,17 @@ using ui::ViewController;
 /// Every screen the app can open, opened over the home tab as the app opens it, must let the shopper go
 /// back to where they were: by its back button, a close or cancel item, or the backdrop of a pop-up. The
 /// interface files' scenes and segues come from the app's own registry, so a new scene is walked too.
+///
+/// The server holds every answer until the screen has been judged: a screen whose answer lands first may
+/// close itself (the login page's load failure, dismissed, closes it), and which comes first would depend
+/// on how loaded the machine is.
 class EveryScreenWayBackTest : public test::LaunchFixture {
   protected:
     void SetUp() override {
         LaunchFixture::SetUp();
+        // The sign-on pages too, rather than a name that does not resolve here, as fast or slow as the
+        // resolver is.
+        setenv("VOMO_SSO_BASE_URL", server.baseUrl().c_str(), 1);
         // Logged in, as a shopper who can consult a shop.
         auto& defaults = platform::foundation::UserDefaults::standard();
         defaults.setBool(true, "UserHasLogin");
@@ -54,8 +62,13 @@ class EveryScreenWayBackTest : public test::LaunchFixture {
             ASSERT_NE(stack, nullptr);
             tabRootClasses.insert(stack->viewControllers().front()->className());
         }
+        loop().runUntilIdle();
+        settleRequests();
+        answerAlerts();
+        server.setDefaultReply(test::TestServer::Reply::heldBack(notFound()));
     }
     void TearDown() override {
+        server.setDefaultReply(notFound());
         backToTheHomeTab();
         settleRequests();
         ui::AlertView::resetRecord();
@@ -63,6 +76,19 @@ class EveryScreenWayBackTest : public test::LaunchFixture {
         delegate.reset();
         tabs.reset();
         LaunchFixture::TearDown();
+        unsetenv("VOMO_SSO_BASE_URL");
+    }
+
+    static test::TestServer::Reply notFound() { return test::TestServer::Reply::text("not found", 404); }
+
+    /// Lets the answers held so far, and those the screens ask for on taking them, come and be taken in.
+    void letTheAnswersCome() {
+        for (int round = 0; round < 1000; ++round) {
+            server.releaseHeld();
+            if (settleRequests(0.01))
+                return;
+        }
+        ADD_FAILURE() << "requests still unanswered after 10 s";
     }
 
     /// The home tab's stack.
@@ -99,13 +125,13 @@ class EveryScreenWayBackTest : public test::LaunchFixture {
         tabs->setSelectedIndex(0);
         home().popToRootViewControllerAnimated(false);
         ViewController::finishPendingTransitions();
-        settleRequests();
+        letTheAnswersCome();
         answerAlerts();
     }
 
     /// Opens a screen with `open` over the screen on top, then goes back as the driver's `back` does, as soon
-    /// as the screen shows (its requests are answered later). Empty when that came back to the opener, else
-    /// what went wrong.
+    /// as the screen shows (its requests are answered once it is judged, by the next `backToTheHomeTab`).
+    /// Empty when that came back to the opener, else what went wrong.
     std::string goesBack(const std::function<void(ViewController& opener)>& open) {
         ViewController* opener = onTop();
         open(*opener);
@@ -230,7 +256,7 @@ TEST_F(EveryScreenWayBackTest, EveryScreenOpenedInCodeHasAWayBack) {
         ASSERT_NE(page, nullptr);
         home().pushViewController(page, false);
         ViewController::finishPendingTransitions();
-        settleRequests();
+        letTheAnswersCome();
         answerAlerts();
         ASSERT_EQ(onTop(), page.get());
         EXPECT_EQ(goesBack([&](ViewController&) { o.open(*page); }), "");
