@@ -186,7 +186,10 @@ TEST_F(DatabaseTest, ALogReadFromWithoutPauseStillStartsOver) {
     db.setPoolSize(4);
     ASSERT_FALSE(db.run("CREATE TABLE bulk (filler BLOB)"));
     // Readers one after another without a pause: at each commit some reader still holds a view from before
-    // it, which kept SQLite from ever starting the log over.
+    // it, which kept SQLite from ever starting the log over. Each reads the same 200 pages, as a request
+    // reads a bounded page: a read that grew with the table (a count of every row) lasted longer than the
+    // writers are held off for the log to start over once sixteen test programs shared six cores, and every
+    // start-over of a run lost to it.
     std::atomic<bool> stop{false};
     std::atomic<int> reads{0};
     std::vector<std::thread> readers;
@@ -195,7 +198,7 @@ TEST_F(DatabaseTest, ALogReadFromWithoutPauseStillStartsOver) {
             while (!stop.load()) {
                 const Database::Lease lease(db);
                 db.run("BEGIN");
-                db.queryOne("SELECT COUNT(*) FROM bulk");
+                db.queryOne("SELECT COUNT(*) FROM (SELECT filler FROM bulk LIMIT 200)");
                 db.run("COMMIT");
                 ++reads;
             }
