@@ -149,10 +149,8 @@ void XnKeFuMessageVC::handlePage(const nlohmann::json& reply, long requestedPage
 }
 
 void XnKeFuMessageVC::showLoadError(const nlohmann::json& reply) {
-    const auto message = foundation::stringForKey(reply, "msg");
-    showError(kErrorLoadFailed, "重新加载", message ? *message : "数据加载失败");
-    // The list is the page's top view; the error view has to cover it.
-    view()->bringSubviewToFront(errorTipView.get());
+    showErrorInFront(kErrorLoadFailed, "重新加载",
+                     foundation::stringForKey(reply, "msg").value_or("数据加载失败"));
 }
 
 void XnKeFuMessageVC::refreshData() {

@@ -105,16 +105,11 @@ void CouponPagesVC::handleListReply(const nlohmann::json& reply,
     didReadReply();
 }
 
-void CouponPagesVC::showErrorView(long status, const std::string& buttonTitle, const std::string& message) {
-    showError(status, buttonTitle, message);
-    view()->bringSubviewToFront(errorTipView.get());
-}
-
 void CouponPagesVC::errorTipsHandle(const nlohmann::json& reply,
                                     const std::optional<foundation::Error>& error) {
     errorTipView->setHidden(true);
     if (!reply.is_object()) {
-        showErrorView(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string());
+        showErrorInFront(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string());
         return;
     }
     if (foundation::hasKey(reply, "obj")) {
@@ -122,18 +117,18 @@ void CouponPagesVC::errorTipsHandle(const nlohmann::json& reply,
             errorStatus = kErrorNothingHere;
             // A later page without rows adds nothing and says nothing.
             if (_page == 1) {
-                showErrorView(kErrorNothingHere, "重新加载", "没有数据");
+                showErrorInFront(kErrorNothingHere, "重新加载", "没有数据");
             }
         }
         return;
     }
     switch (foundation::integerValue(foundation::valueForKey(reply, "code"))) {
         case 1:
-            showErrorView(kErrorLoginNeeded, "登录", foundation::textForKey(reply, "msg"));
+            showErrorInFront(kErrorLoginNeeded, "登录", foundation::textForKey(reply, "msg"));
             break;
         case -1:
-            showErrorView(kErrorLoadFailed, "重新加载",
-                          foundation::stringForKey(reply, "msg").value_or("数据加载失败"));
+            showErrorInFront(kErrorLoadFailed, "重新加载",
+                             foundation::stringForKey(reply, "msg").value_or("数据加载失败"));
             break;
         default:
             break;

@@ -70,7 +70,6 @@ class CouponPagesVC : public BaseViewController,
   private:
     void handleListReply(const nlohmann::json& reply,
                          const std::optional<platform::foundation::Error>& error);
-    void showErrorView(long status, const std::string& buttonTitle, const std::string& message);
     void userLoginOrLogoutSuccess(const platform::foundation::Notification& notification);
 
     std::weak_ptr<platform::ui::View> hudView_;

@@ -149,25 +149,19 @@ void O2ONearbyCouponsMerchantsVC::handleReply(const nlohmann::json& reply,
     mTableView->reloadData();
 }
 
-void O2ONearbyCouponsMerchantsVC::showErrorView(long status, const std::string& buttonTitle,
-                                                const std::string& message) {
-    showError(status, buttonTitle, message);
-    view()->bringSubviewToFront(errorTipView.get());
-}
-
 void O2ONearbyCouponsMerchantsVC::errorTipsHandle(const nlohmann::json& reply,
                                                   const std::optional<foundation::Error>& error) {
     errorTipView->setHidden(true);
     if (!reply.is_object()) {
-        showErrorView(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string());
+        showErrorInFront(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string());
         return;
     }
     const auto& code = foundation::valueForKey(reply, "code");
     if (foundation::textEquals(code, "onlogin")) {
-        showErrorView(kErrorLoginNeeded, "登录", foundation::textForKey(reply, "msg"));
+        showErrorInFront(kErrorLoginNeeded, "登录", foundation::textForKey(reply, "msg"));
     } else if (foundation::integerValue(code) == -1) {
-        showErrorView(kErrorLoadFailed, "重新加载",
-                      foundation::stringForKey(reply, "msg").value_or("数据加载失败"));
+        showErrorInFront(kErrorLoadFailed, "重新加载",
+                         foundation::stringForKey(reply, "msg").value_or("数据加载失败"));
     }
 }
 

@@ -70,7 +70,6 @@ class O2ONearbyCouponsMerchantsVC : public BaseViewController,
   private:
     void askForPage();
     void handleReply(const nlohmann::json& reply, const std::optional<platform::foundation::Error>& error);
-    void showErrorView(long status, const std::string& buttonTitle, const std::string& message);
     void endRefreshing();
     void showFooter(bool shown);
 

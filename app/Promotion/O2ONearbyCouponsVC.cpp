@@ -179,12 +179,6 @@ void O2ONearbyCouponsVC::handleListReply(const nlohmann::json& reply,
     bottomBar->setHidden(false);
 }
 
-void O2ONearbyCouponsVC::showErrorView(long status, const std::string& buttonTitle,
-                                       const std::string& message) {
-    showError(status, buttonTitle, message);
-    view()->bringSubviewToFront(errorTipView.get());
-}
-
 void O2ONearbyCouponsVC::errorTipsHandle(const nlohmann::json& reply,
                                          const std::optional<foundation::Error>& error) {
     errorTipView->setHidden(true);
@@ -192,11 +186,11 @@ void O2ONearbyCouponsVC::errorTipsHandle(const nlohmann::json& reply,
         errorStatus = kErrorNothingHere;
         // A later page without rows adds nothing and says nothing.
         if (_page == 1) {
-            showErrorView(kErrorNothingHere, "重新加载", "没有数据");
+            showErrorInFront(kErrorNothingHere, "重新加载", "没有数据");
         }
     };
     if (!reply.is_object()) {
-        showErrorView(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string());
+        showErrorInFront(kErrorLoadFailed, "重新加载", error ? error->localizedDescription() : std::string());
         return;
     }
     const auto& code = foundation::valueForKey(reply, "code");
@@ -207,12 +201,12 @@ void O2ONearbyCouponsVC::errorTipsHandle(const nlohmann::json& reply,
         return;
     }
     if (foundation::textEquals(code, "onlogin")) {
-        showErrorView(kErrorLoginNeeded, "登录", foundation::textForKey(reply, "msg"));
+        showErrorInFront(kErrorLoginNeeded, "登录", foundation::textForKey(reply, "msg"));
         return;
     }
     if (foundation::integerValue(code) == -1) {
         const auto message = foundation::stringForKey(reply, "msg");
-        showErrorView(kErrorLoadFailed, "重新加载", message.value_or("数据加载失败"));
+        showErrorInFront(kErrorLoadFailed, "重新加载", message.value_or("数据加载失败"));
         return;
     }
     if (foundation::integerValue(code) != 0) {
@@ -314,7 +308,7 @@ void O2ONearbyCouponsVC::handleClaimReply(const std::shared_ptr<CouponModel>& co
     }
     const auto& code = foundation::valueForKey(reply, "code");
     if (foundation::textEquals(code, "onlogin")) {
-        showErrorView(kErrorLoginNeeded, "登录", foundation::textForKey(reply, "msg"));
+        showErrorInFront(kErrorLoginNeeded, "登录", foundation::textForKey(reply, "msg"));
     } else if (foundation::textEquals(code, "1")) {
         TipAlert::show(foundation::textForKey(reply, "msg"));
     } else if (foundation::textEquals(code, "0") && coupon) {

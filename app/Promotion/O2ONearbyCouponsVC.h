@@ -110,7 +110,6 @@ class O2ONearbyCouponsVC : public BaseViewController,
                          const std::optional<platform::foundation::Error>& error);
     void handleClaimReply(const std::shared_ptr<CouponModel>& coupon, const nlohmann::json& reply,
                           const std::optional<platform::foundation::Error>& error);
-    void showErrorView(long status, const std::string& buttonTitle, const std::string& message);
     void endRefreshing();
     void createGrayBackground();
     void createO2OCouponDescView();

@@ -391,8 +391,9 @@ int Database::logGrew(void* self, sqlite3*, const char*, int pages) {
     // otherwise be copied after every commit, two disk syncs each time for a few pages.
     int copied = db.logPagesCopied_.load(std::memory_order_relaxed);
     if (pages < copied) {
-        // The log started over from its beginning, by SQLite itself once no reader needed it.
-        db.logRestarts_.fetch_add(1, std::memory_order_relaxed);
+        // The log started over from its beginning, by SQLite itself once no reader needed it (after a copy
+        // that made it start over, the pages copied are 0 and this is not seen).
+        db.logRestartsBySqlite_.fetch_add(1, std::memory_order_relaxed);
         db.logPagesCopied_.store(0, std::memory_order_relaxed);
         copied = 0;
     }
@@ -428,6 +429,8 @@ void Database::checkpointIfDue() {
     }
     // Passive: it copies what no reader still needs and never waits for, or holds up, a writer.
     logCopies_.fetch_add(1, std::memory_order_relaxed);
+    if (trace_)
+        trace_("PRAGMA wal_checkpoint(PASSIVE)");
     int logPages = 0;
     if (sqlite3_wal_checkpoint_v2(checkpointer_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages,
                                   nullptr) != SQLITE_OK)
@@ -442,9 +445,11 @@ void Database::checkpointIfDue() {
     // views finish (those that start meanwhile read the file), and the next writer starts the log over.
     if (!writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs)))
         return;
+    if (trace_)
+        trace_("PRAGMA wal_checkpoint(RESTART)");
     if (sqlite3_wal_checkpoint_v2(checkpointer_->handle, nullptr, SQLITE_CHECKPOINT_RESTART, &logPages,
                                   nullptr) == SQLITE_OK) {
-        logRestarts_.fetch_add(1, std::memory_order_relaxed);
+        logRestartsMade_.fetch_add(1, std::memory_order_relaxed);
         logPagesCopied_.store(0, std::memory_order_relaxed);
     }
     writeTurn_.pass();

@@ -142,13 +142,18 @@ class Database {
     void checkpointIfDue();
     /// How many times the log has been copied so far.
     std::size_t logCopies() const { return logCopies_.load(std::memory_order_relaxed); }
-    /// How many times the log started over: made to by a copy (see `checkpointIfDue`), or by SQLite itself
-    /// at a commit once every reader had left it.
-    std::size_t logRestarts() const { return logRestarts_.load(std::memory_order_relaxed); }
+    /// How many times a copy made the log start over: it held the writers off until no reader was left in
+    /// the log, so that the next writer starts it from its beginning (see `checkpointIfDue`).
+    std::size_t logRestartsMade() const { return logRestartsMade_.load(std::memory_order_relaxed); }
+    /// How many times SQLite started the log over by itself: at a commit after a copy had taken in the whole
+    /// log, with no reader left in it.
+    std::size_t logRestartsBySqlite() const { return logRestartsBySqlite_.load(std::memory_order_relaxed); }
 
     const BackendClock& clock() const { return clock_; }
-    /// Sees every statement `run` is about to run: for logging, and for tests that stop the process in the
-    /// middle of a transaction.
+    /// Sees every statement `run` is about to run, and every copy of the log as the statement that makes
+    /// the same copy ("PRAGMA wal_checkpoint(PASSIVE)", then "PRAGMA wal_checkpoint(RESTART)" once the
+    /// writers are held off for the log to start over): for logging, and for tests that stop the process in
+    /// the middle of a transaction or end their readers while the writers are held off.
     void setTrace(std::function<void(const std::string& sql)> trace) { trace_ = std::move(trace); }
 
   private:
@@ -180,7 +185,8 @@ class Database {
     /// How long the log was at the last copy: the next is due once it has grown as much again.
     std::atomic<int> logPagesCopied_{0};
     std::atomic<std::size_t> logCopies_{0};
-    std::atomic<std::size_t> logRestarts_{0};
+    std::atomic<std::size_t> logRestartsMade_{0};
+    std::atomic<std::size_t> logRestartsBySqlite_{0};
     std::mutex checkpointMutex_;
     std::unique_ptr<Connection> checkpointer_;
 

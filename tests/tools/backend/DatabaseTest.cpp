@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <latch>
 #include <nlohmann/json.hpp>
+#include <semaphore>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -183,45 +184,69 @@ TEST_F(DatabaseTest, ALogKeptLongByAReaderIsCopiedOnlyOnceItHasGrownAsMuchAgain)
 }
 
 TEST_F(DatabaseTest, ALogReadFromWithoutPauseStillStartsOver) {
-    db.setPoolSize(4);
     ASSERT_FALSE(db.run("CREATE TABLE bulk (filler BLOB)"));
-    // Readers one after another without a pause: at each commit some reader still holds a view from before
-    // it, which kept SQLite from ever starting the log over. Each reads the same 200 pages, as a request
-    // reads a bounded page: a read that grew with the table (a count of every row) lasted longer than the
-    // writers are held off for the log to start over once sixteen test programs shared six cores, and every
-    // start-over of a run lost to it.
-    std::atomic<bool> stop{false};
-    std::atomic<int> reads{0};
-    std::vector<std::thread> readers;
-    for (int r = 0; r < 2; ++r) {
-        readers.emplace_back([&] {
-            while (!stop.load()) {
-                const Database::Lease lease(db);
-                db.run("BEGIN");
-                db.queryOne("SELECT COUNT(*) FROM (SELECT filler FROM bulk LIMIT 200)");
-                db.run("COMMIT");
-                ++reads;
-            }
-        });
-    }
+    // Steady requests, in lockstep: before every commit a reader takes a view, and it ends only after the
+    // commit. SQLite starts the log over by itself only once a copy has taken in the whole log and no
+    // reader reads from it; a copy takes in only what every open view holds, and here each copy (made by
+    // the commit's writer) meets a view from before that commit, so SQLite alone never can. Only a copy
+    // that holds the writers off while the readers of older views finish can: the reader of each step ends
+    // then, when the copier is about to wait for it, or else after the commit.
+    constexpr int kCommits = 16;
+    constexpr std::int64_t kRows = 250;  // a page or more each
+    std::binary_semaphore beginRead{0};
+    std::binary_semaphore readBegun{0};
+    std::binary_semaphore endRead{0};
+    std::binary_semaphore readEnded{0};
+    std::thread reader([&] {
+        const Database::Lease lease(db);
+        for (int step = 0; step < kCommits; ++step) {
+            beginRead.acquire();
+            EXPECT_FALSE(db.run("BEGIN"));
+            EXPECT_EQ(number("SELECT IFNULL(MAX(rowid), 0) FROM bulk"), step * kRows) << "a view before it";
+            readBegun.release();
+            endRead.acquire();
+            EXPECT_FALSE(db.run("COMMIT"));
+            readEnded.release();
+        }
+    });
+    // Whether the reader holds its view while this thread commits. A copy made by another thread (the
+    // reader's lease makes one as it ends) leaves the reader alone.
+    std::atomic<bool> reading{false};
+    const auto endTheRead = [&] {
+        reading = false;
+        endRead.release();
+        readEnded.acquire();
+    };
+    db.setTrace([&](const std::string& sql) {
+        if (sql == "PRAGMA wal_checkpoint(RESTART)" && reading)
+            endTheRead();
+    });
+    const auto copies = db.logCopies();
+    const auto made = db.logRestartsMade();
+    const auto bySqlite = db.logRestartsBySqlite();
+    const auto pageSize = static_cast<std::uintmax_t>(number("PRAGMA page_size"));
     std::uintmax_t longest = 0;
-    for (int i = 0; i < 32; ++i) {
-        ASSERT_FALSE(
-            db.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 250) "
-                   "INSERT INTO bulk SELECT zeroblob(4000) FROM n"));
+    for (int step = 0; step < kCommits; ++step) {
+        beginRead.release();
+        readBegun.acquire();
+        reading = true;
+        EXPECT_FALSE(
+            db.run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                   "INSERT INTO bulk SELECT zeroblob(4000) FROM n",
+                   {kRows}));
+        if (reading)
+            endTheRead();
         longest = std::max(longest, std::filesystem::file_size(file + "-wal"));
     }
-    stop = true;
-    for (auto& t : readers)
-        t.join();
-    EXPECT_GT(reads.load(), 0);
-    EXPECT_GE(db.logRestarts(), 1U);
-    // 8,000 pages were written; a log that never starts over holds every one of them. It holds the 1,000
-    // that make a copy due, more when readers put off their core kept it from starting over for a few
-    // copies (a loaded machine: 5,100 pages seen with eight test programs on eight cores; under the
-    // sanitizers there, the copies' own restarts all lost to the readers and the log started over by
-    // itself).
-    EXPECT_LT(longest, 8000U * 4096U);
+    reader.join();
+    db.setTrace(nullptr);
+    EXPECT_EQ(db.logRestartsBySqlite(), bySqlite) << "SQLite alone never could";
+    // Over 4,000 pages written make a copy due at least three times; each found the log 1,000 pages long.
+    EXPECT_GE(db.logCopies() - copies, 3U);
+    EXPECT_EQ(db.logRestartsMade() - made, db.logCopies() - copies) << "every copy started the log over";
+    // The log (a header, then each page with a header of its own) never held twice the pages of a copy.
+    const auto longestPages = (longest - 32) / (pageSize + 24);
+    EXPECT_LT(longestPages, 2000U);
 }
 
 TEST_F(DatabaseTest, AFileOfAnotherSeedIsMadeAnew) {
