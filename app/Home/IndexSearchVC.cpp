@@ -4,6 +4,7 @@
 #include "app/Network/RequestManager.h"
 #include "app/Shop/SellerGoodsListVC.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/Color.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/SearchBar.h"
 #include "platform/ui/StoryboardSegue.h"
@@ -17,6 +18,9 @@ IndexSearchVC::~IndexSearchVC() = default;
 
 void IndexSearchVC::viewDidLoad() {
     BaseViewController::viewDidLoad();
+    // The page's own white: the history covers it only while the shopper searches, and once a search is
+    // cancelled (coming back from the results) nothing else stands in front of the screen's black.
+    view()->setBackgroundColor(platform::ui::Color::whiteColor());
     navigationItem().setTitle("");
     searchPanel = GoodsSearchHistoryPanel::create(*this, this);
     searchPanel->initCancelSearchBarItem();

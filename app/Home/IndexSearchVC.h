@@ -15,8 +15,8 @@ class GoodsSearchHistoryPanel;
 /// in its nearby search mode; the history is the one every goods search shares (`GoodsSearchHistory`).
 ///
 /// The page takes the keyboard as it loads, so the history shows at once. Leaving it cancels the search
-/// (an empty bar, the history hidden) and the page's requests; coming back shows the empty bar until the
-/// shopper taps it again.
+/// (an empty bar, the history hidden) and the page's requests; coming back shows the empty bar over the
+/// page's white until the shopper taps it again.
 class IndexSearchVC : public BaseViewController, public GoodsSearchHistoryPanelDelegate {
   public:
     static constexpr const char* kSearchBarPlaceholder = "搜索商品";

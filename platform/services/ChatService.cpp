@@ -30,7 +30,7 @@ std::shared_ptr<ChatViewController> ChatService::chatViewController(const std::s
                                                                     const ChatGoodsInfo& goodsInfo,
                                                                     const std::string& erpParam,
                                                                     bool pushOrPresent) {
-    auto chat = std::make_shared<ChatViewController>();
+    auto chat = std::make_shared<ChatViewController>(conversation(settingId));
     chat->settingId = settingId;
     chat->pageTitle = pageTitle;
     chat->goodsInfo = goodsInfo;
@@ -42,6 +42,21 @@ std::shared_ptr<ChatViewController> ChatService::chatViewController(const std::s
 
 void ChatService::recordSentMessage(const std::string& settingId, const std::string& text) {
     sent_.push_back(SentMessage{settingId, text, login_});
+}
+
+std::vector<std::string> ChatService::conversation(const std::string& settingId) const {
+    // One login's conversation is nobody else's: the user id tells them apart, and logged out is a state
+    // of its own.
+    auto userOf = [](const std::optional<Login>& login) {
+        return login ? std::optional<std::string>(login->userId) : std::nullopt;
+    };
+    const auto user = userOf(login_);
+    std::vector<std::string> texts;
+    for (const auto& message : sent_) {
+        if (message.settingId == settingId && userOf(message.login) == user)
+            texts.push_back(message.text);
+    }
+    return texts;
 }
 
 void ChatService::reset() {

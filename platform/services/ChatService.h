@@ -12,7 +12,9 @@ namespace platform::services {
 
 /// The customer-service chat library: initialised once with the site and key, the shopper logged in and
 /// out, chat screens made for a shop's setting id. There is no chat service behind it: the stand-in
-/// records every call, and every message a chat screen sends, with the login it was sent under. One per
+/// records every call, and every message a chat screen sends, with the login it was sent under. That
+/// record is the conversations of the app's run: a chat screen opens on what was sent before to the same
+/// setting id under the same login (a user id, or none while logged out), and shows nobody else's. One per
 /// process.
 class ChatService {
   public:
@@ -41,7 +43,8 @@ class ChatService {
     void logout() { login_.reset(); }
     const std::optional<Login>& currentLogin() const { return login_; }
 
-    /// A new chat screen (a second chat with the same shop starts empty); the caller shows and owns it.
+    /// A new chat screen, holding the conversation so far with `settingId` under the present login; the
+    /// caller shows and owns it.
     std::shared_ptr<ChatViewController> chatViewController(const std::string& settingId,
                                                            const std::string& pageTitle,
                                                            const ChatGoodsInfo& goodsInfo,
@@ -53,6 +56,8 @@ class ChatService {
     void recordSentMessage(const std::string& settingId, const std::string& text);
     /// Every message sent, oldest first.
     const std::vector<SentMessage>& sentMessages() const { return sent_; }
+    /// The texts sent to `settingId` under the present login, oldest first.
+    std::vector<std::string> conversation(const std::string& settingId) const;
 
     void reset();
 

@@ -1,6 +1,7 @@
 #include "platform/services/ChatViewController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/foundation/Text.h"
 #include "platform/services/ChatService.h"
@@ -47,6 +48,9 @@ ui::Size bubbleTextSize(const std::string& text, double pageWidth) {
 
 }  // namespace
 
+ChatViewController::ChatViewController(std::vector<std::string> earlierMessages)
+    : messages_(std::move(earlierMessages)) {}
+
 ChatViewController::~ChatViewController() {
     if (messageList_) {
         messageList_->setDataSource(nullptr);
@@ -78,16 +82,17 @@ void ChatViewController::viewDidLoad() {
         goodsCard_->layer().borderColor = Color::colorWithWhite(0.85);
         goodsCard_->accessibilityIdentifier = "ChatGoodsCard";
         const double inner = goodsCard_->bounds().width() - 2 * kChatMargin;
-        auto goods = ui::Label::create(Rect(kChatMargin, 10, inner, 22));
-        goods->font = Font::systemFontOfSize(15);
-        goods->textColor = Color::colorWithRGB255(51, 51, 51);
+        // What the shopper asks about; the item parameter is the desk's routing and means nothing here.
+        auto caption = ui::Label::create(Rect(kChatMargin, 10, inner, 22));
+        caption->font = Font::systemFontOfSize(15);
+        caption->textColor = Color::colorWithRGB255(51, 51, 51);
+        caption->setText("咨询商品");
+        goodsCard_->addSubview(caption);
+        auto goods = ui::Label::create(Rect(kChatMargin, 34, inner, 20));
+        goods->font = Font::systemFontOfSize(13);
+        goods->textColor = Color::colorWithRGB255(102, 102, 102);
         goods->setText("商品编号：" + goodsInfo.goodsId);
         goodsCard_->addSubview(goods);
-        auto item = ui::Label::create(Rect(kChatMargin, 34, inner, 20));
-        item->font = Font::systemFontOfSize(13);
-        item->textColor = Color::colorWithRGB255(153, 153, 153);
-        item->setText(goodsInfo.itemParam);
-        goodsCard_->addSubview(item);
         page.addSubview(goodsCard_);
         listTop_ = goodsCard_->frame().maxY() + kChatMargin / 2;
     }
@@ -134,6 +139,9 @@ void ChatViewController::viewDidLoad() {
     inputBar_->addSubview(sendButton_);
     page.addSubview(inputBar_);
     placeInputBar(page.bounds().height());
+    // A reopened chat shows its latest messages, as the shopper left them.
+    messageList_->reloadData();
+    scrollToLastMessage();
 
     // The bar rides on the keyboard while the shopper types into it.
     auto& center = foundation::NotificationCenter::defaultCenter();

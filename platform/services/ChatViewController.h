@@ -22,16 +22,17 @@ namespace platform::services {
 
 /// The chat screen the customer-service library hands out, laid out as a vendor's chat screen: a white
 /// page under the navigation bar titled by `pageTitle`; below the bar the goods card when the goods info
-/// asks for one (its app goods type is not "0"), showing the goods id and the item parameter; then the
-/// messages of this visit, none at first; at the foot an input bar with a field and "发送", which moves up
-/// over the keyboard while it is up.
+/// asks for one (its app goods type is not "0"): "咨询商品" over the goods id (the item parameter is for
+/// the shop's desk and does not show); then the conversation, the earlier messages the library opened it
+/// with first; at the foot an input bar with a field and "发送", which moves up over the keyboard while it
+/// is up.
 ///
 /// No chat service answers here: a text the shopper sends (blank ones are not sent) shows as the shopper's
-/// bubble and goes to `ChatService`'s record. The way out fits how the screen was opened: at the root of a
-/// navigation stack of its own (presented, as `pushOrPresent` false tells callers to do) the bar's left
-/// item "关闭" dismisses that stack; pushed onto the caller's stack, the bar's back button pops it. Either
-/// way the caller's screen comes back as it was left. Each open is a new screen, so a second chat with a
-/// shop starts empty.
+/// bubble and goes to `ChatService`'s record, so the next open of the same shop's chat shows it again. The
+/// way out fits how the screen was opened: at the root of a navigation stack of its own (presented, as
+/// `pushOrPresent` false tells callers to do) the bar's left item "关闭" dismisses that stack; pushed onto
+/// the caller's stack, the bar's back button pops it. Either way the caller's screen comes back as it was
+/// left.
 ///
 /// The caller owns the screen (through its stack or its presentation); the library holds it weakly.
 class ChatViewController : public ui::ViewController,
@@ -47,11 +48,13 @@ class ChatViewController : public ui::ViewController,
     /// own.
     bool pushOrPresent = false;
 
+    /// `earlierMessages`: the conversation so far, oldest first, shown above what this visit sends.
+    explicit ChatViewController(std::vector<std::string> earlierMessages = {});
     ~ChatViewController() override;
 
     /// Whether the goods card shows: the app goods type asks for one.
     bool showsGoodsCard() const;
-    /// The texts sent on this screen, oldest first.
+    /// The conversation on this screen, oldest first: the earlier messages, then the ones sent here.
     const std::vector<std::string>& messages() const { return messages_; }
     /// What "发送" (and the return key) does: sends the field's text without its surrounding blanks,
     /// unless nothing is left, and empties the field. Returns whether a message went.

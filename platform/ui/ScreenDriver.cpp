@@ -1,6 +1,7 @@
 #include "platform/ui/ScreenDriver.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <set>
@@ -211,6 +212,14 @@ void ScreenDriver::scrollIntoView(View* view) {
             offset.x += target.maxX() - (clearLeft + clearWidth);
         if (target.minX() < offset.x + inset.left)
             offset.x = target.minX() - inset.left;
+        // A paging list comes to rest only on a page, whatever the finger does: the one the target is on.
+        if (list->pagingEnabled) {
+            auto pageOf = [](double middle, double page) { return std::floor(middle / page) * page; };
+            if (offset.x != bounds.origin.x && bounds.width() > 0)
+                offset.x = pageOf(target.midX(), bounds.width());
+            if (offset.y != bounds.origin.y && bounds.height() > 0)
+                offset.y = pageOf(target.midY(), bounds.height());
+        }
         const Point least = list->minimumContentOffset();
         const Point most = list->maximumContentOffset();
         offset.x = std::clamp(offset.x, least.x, std::max(least.x, most.x));

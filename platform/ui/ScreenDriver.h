@@ -48,7 +48,9 @@ class ScreenDriver {
     /// tap.
     static bool tap(View* view);
     /// Scrolls every list around `view` the least that shows it, as a finger brings a row into view before
-    /// it taps: within what the list's content insets leave clear of the bars, as much of it as fits.
+    /// it taps: within what the list's content insets leave clear of the bars, as much of it as fits. A
+    /// paging list (the home menu's pages) stops on the page that holds the view's middle, as it does
+    /// under a finger.
     static void scrollIntoView(View* view);
     /// Looks through the tables on screen for what `shows` wants, as a shopper scrolls: when `shows` does
     /// not hold already, each table that can scroll is moved a screen at a time from where it is to its

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/support/LoopTest.h"
 
 namespace platform::services {
@@ -58,6 +61,43 @@ TEST_F(ChatServiceTest, ChatScreensAreRecordedAndShowTheirTitle) {
     EXPECT_EQ(chat().chats()[0].lock(), screen);
     screen.reset();
     EXPECT_TRUE(chat().chats()[0].expired()) << "the library does not keep a closed chat alive";
+}
+
+TEST_F(ChatServiceTest, AChatOpensOnTheConversationOfItsShopUnderTheSameLoginOnly) {
+    const std::string shop = "kf_1234_1418000000000";
+    ASSERT_EQ(chat().initSDKWithSiteId("kf_1234", "key"), 0);
+    ASSERT_EQ(chat().loginWithUserId("10086", "13800000000", "0"), 0);
+    chat().recordSentMessage(shop, "有货吗？");
+    chat().recordSentMessage("kf_1234_1418000000001", "另一家店");
+    chat().recordSentMessage(shop, "今天能送到吗");
+    ASSERT_EQ(chat().loginWithUserId("10010", "13900000000", "0"), 0);
+    chat().recordSentMessage(shop, "别人的话");
+    chat().logout();
+    chat().recordSentMessage(shop, "没登录时说的");
+
+    struct Case {
+        const char* what;
+        const char* userId;  // nullptr: logged out
+        std::string settingId;
+        std::vector<std::string> shown;
+    };
+    const Case cases[] = {
+        {"same shop, same login", "10086", shop, {"有货吗？", "今天能送到吗"}},
+        {"another shop", "10086", "kf_1234_1418000000002", {}},
+        {"another login", "10010", shop, {"别人的话"}},
+        {"a login that sent nothing", "10000", shop, {}},
+        {"logged out", nullptr, shop, {"没登录时说的"}},
+        {"the same user under another name", "10086", shop, {"有货吗？", "今天能送到吗"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.userId != nullptr)
+            ASSERT_EQ(chat().loginWithUserId(c.userId, "青禾", "0"), 0);
+        else
+            chat().logout();
+        EXPECT_EQ(chat().conversation(c.settingId), c.shown);
+        EXPECT_EQ(chat().chatViewController(c.settingId, "消息页面", {}, "", false)->messages(), c.shown);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,9 +75,9 @@ class ChatViewControllerTest : public vomo::test::LoopTest {
     }
 
     /// The chat as the shop pages open it: presented in a stack of its own.
-    std::shared_ptr<ChatViewController> presentChat(const ChatGoodsInfo& goods = {}) {
-        auto chat =
-            ChatService::shared().chatViewController("kf_1234_1418000000000", "门店首页", goods, "", false);
+    std::shared_ptr<ChatViewController> presentChat(const ChatGoodsInfo& goods = {},
+                                                    const std::string& settingId = "kf_1234_1418000000000") {
+        auto chat = ChatService::shared().chatViewController(settingId, "门店首页", goods, "", false);
         shop->presentViewController(std::make_shared<ui::NavigationController>(chat), true);
         loop().runUntilIdle();
         return chat;
@@ -128,6 +129,8 @@ TEST_F(ChatViewControllerTest, AWhitePageUnderItsTitleWithTheGoodsCardTheTypesAs
         EXPECT_EQ(chat->view()->backgroundColor(), ui::Color::whiteColor());
         EXPECT_NE(barOnScreen().describe().find("门店首页"), std::string::npos) << barOnScreen().describe();
         EXPECT_EQ(shows("商品编号：" + c.goods.goodsId), c.card);
+        EXPECT_EQ(shows("咨询商品"), c.card) << "the card reads as a goods to the shopper";
+        EXPECT_FALSE(shows("o2o")) << "the item parameter is the desk's";
         EXPECT_EQ(ScreenDriver::findViewByAccessibilityName("ChatGoodsCard") != nullptr, c.card);
         EXPECT_TRUE(shows("发送"));
         EXPECT_TRUE(bubbles().empty());
@@ -187,14 +190,37 @@ TEST_F(ChatViewControllerTest, SentTextsShowAsTheShoppersBubblesAndAreRecordedWi
     EXPECT_EQ(sent[1].text, "今天能送到吗");
     ASSERT_TRUE(sent[1].login);
     EXPECT_EQ(sent[1].login->userId, "10086");
+}
 
-    // A second chat with the same shop starts empty.
+TEST_F(ChatViewControllerTest, AReopenedChatShowsWhatWasSentBeforeInOrderWithTheLatestInView) {
+    ASSERT_EQ(ChatService::shared().loginWithUserId("10086", "13800000000", "0"), 0);
+    presentChat({"8800123", "1", "1", "o2o"});
+    for (int i = 0; i < 12; ++i)
+        ASSERT_TRUE(type("第" + std::to_string(i) + "条消息\n"));
     ASSERT_TRUE(ScreenDriver::goBack());
     loop().runUntilIdle();
-    auto again = presentChat({"8800123", "1", "1", "o2o"});
-    EXPECT_NE(again, chat);
-    EXPECT_TRUE(bubbles().empty());
-    EXPECT_TRUE(again->messages().empty());
+
+    // The shop's chat opened again, from another page and without a goods card.
+    auto again = presentChat();
+    std::vector<std::string> sent;
+    for (int i = 0; i < 12; ++i)
+        sent.push_back("第" + std::to_string(i) + "条消息");
+    EXPECT_EQ(again->messages(), sent);
+    auto* last = ScreenDriver::findViewByText("第11条消息");
+    ASSERT_NE(last, nullptr) << "the latest message is in view";
+    const auto* bar = ScreenDriver::findViewByAccessibilityName("ChatInputBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_LE(last->convertRectToView(last->bounds(), nullptr).maxY(), bar->frame().minY());
+    const auto shown = bubbles();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), sent.end() - static_cast<long>(shown.size())))
+        << "the bubbles on screen are the last ones, in the order sent";
+
+    // What goes next follows them.
+    ASSERT_TRUE(type("好的\n"));
+    sent.push_back("好的");
+    EXPECT_EQ(again->messages(), sent);
+    EXPECT_EQ(bubbles().back(), "好的");
 }
 
 TEST_F(ChatViewControllerTest, LoggedOutTheChatStillSendsAndTheRecordHasNoLogin) {

@@ -20,6 +20,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
@@ -265,6 +266,41 @@ TEST_F(AppCommandsTest, ARowBelowTheVisiblePartIsScrolledIntoViewBeforeItIsTappe
         EXPECT_TRUE(shown(c.row)) << "offset " << table.contentOffset().y;
     }
     EXPECT_EQ(screen->taps, (std::vector<std::string>{"row 地点10", "row 地点1", "row 地点11", "row 地点3"}));
+}
+
+TEST_F(AppCommandsTest, AnEntryOnAnotherPageOfAPagingMenuIsTappedWithTheMenuRestingOnThatPage) {
+    // A home-menu-like strip: two pages 320 points wide, eight entries of 80 points on each.
+    auto menu = ui::ScrollView::create(Rect(0, 64, 320, 160));
+    menu->pagingEnabled = true;
+    menu->setContentSize(ui::Size{640, 160});
+    std::vector<std::string> taps;
+    for (int k = 0; k < 16; ++k) {
+        const double x = (k / 8) * 320 + (k % 4) * 80;
+        auto entry = ui::View::create(Rect(x, k % 8 < 4 ? 0 : 80, 80, 80));
+        auto recognizer = std::make_shared<ui::TapGestureRecognizer>();
+        recognizer->addTarget([&taps, k](ui::GestureRecognizer&) { taps.push_back(std::to_string(k)); });
+        entry->addGestureRecognizer(recognizer);
+        auto name = ui::Label::create(Rect(0, 60, 80, 20));
+        name->setText("入口" + std::to_string(k));
+        entry->addSubview(name);
+        menu->addSubview(entry);
+    }
+    screen->view()->addSubview(menu);
+
+    struct Case {
+        const char* command;
+        double offset;
+    };
+    // The first entry of the second page is what a least move would show half-way; then the way back.
+    const Case cases[] = {{"tap 入口8", 320}, {"tap 入口14", 320}, {"tap 入口5", 0}, {"tap 入口11", 320}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        EXPECT_TRUE(run(c.command).ok);
+        EXPECT_EQ(menu->contentOffset().x, c.offset);
+        EXPECT_EQ(menu->contentOffset().y, 0);
+    }
+    EXPECT_EQ(taps, (std::vector<std::string>{"8", "14", "5", "11"}));
+    menu->removeFromSuperview();
 }
 
 TEST_F(AppCommandsTest, TextsInRowsNotBuiltAreFoundByScrollingTheListAsAShopperWould) {
