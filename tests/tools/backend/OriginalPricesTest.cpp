@@ -31,8 +31,11 @@ class OriginalPricesTest : public BackendTest {
         walk(kind, reply["obj"]);
     }
     /// Whether a reply of `kind` struck an original price for `sku`.
-    bool strikes(const std::string& kind, const std::string& sku) {
-        for (const auto& [figure, replies] : struck_[sku]) {
+    bool strikes(const std::string& kind, const std::string& sku) const {
+        const auto goods = struck_.find(sku);
+        if (goods == struck_.end())
+            return false;
+        for (const auto& [figure, replies] : goods->second) {
             for (const auto& reply : replies) {
                 if (reply.rfind(kind + " ", 0) == 0)
                     return true;
