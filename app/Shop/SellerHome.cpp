@@ -395,13 +395,17 @@ void SellerHome::errorTipsHandle(const nlohmann::json& reply, const std::optiona
     }
     const auto& obj = foundation::valueForKey(reply, "obj");
     if (foundation::hasKey(obj, "priceTotalApp")) {
-        auto* amount = static_cast<ui::Label*>(toolbarPart(kCartAmountTag));
-        auto* badge = static_cast<ui::Label*>(toolbarPart(kCartBadgeTag));
-        amount->setHidden(false);
-        badge->setHidden(false);
-        amount->setText("¥" + foundation::textForKey(obj, "priceTotalApp"));
-        badge->setText(foundation::textForKey(obj, "prodQuantityApp"));
+        showCartFigures(obj);
     }
+}
+
+void SellerHome::showCartFigures(const nlohmann::json& obj) {
+    auto* amount = static_cast<ui::Label*>(toolbarPart(kCartAmountTag));
+    auto* badge = static_cast<ui::Label*>(toolbarPart(kCartBadgeTag));
+    amount->setHidden(false);
+    badge->setHidden(false);
+    amount->setText("¥" + foundation::textForKey(obj, "priceTotalApp"));
+    badge->setText(foundation::textForKey(obj, "prodQuantityApp"));
 }
 
 void SellerHome::errorBtnClick(ui::Responder* sender) {

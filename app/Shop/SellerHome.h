@@ -287,6 +287,9 @@ class SellerHome : public BaseViewController,
     enum class SectionZeroRow { Header, Tags, Banner };
     SectionZeroRow sectionZeroRow(long row) const;
     void readShopHome(const nlohmann::json& reply);
+    /// Shows a reply's cart figures ("obj": "priceTotalApp", "prodQuantityApp") on the cart bar: amount
+    /// and pieces always together, so the bar never pairs a new count with an old amount.
+    void showCartFigures(const nlohmann::json& obj);
     void fillHeaderCell(class SellerHeaderCell& cell);
     std::string serviceTimeText() const;
     void showSearchBar();

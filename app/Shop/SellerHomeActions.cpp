@@ -124,11 +124,9 @@ void SellerHome::addToCart(const GoodsModel& goods, const std::string& picUrl, b
             }
             const auto& obj = foundation::dictionaryForKey(reply, "obj");
             if (foundation::hasKey(obj, "priceTotalApp")) {
-                const auto count = foundation::textForKey(obj, "prodQuantityApp");
-                auto* badge = static_cast<ui::Label*>(self->toolbarPart(kCartBadgeTag));
-                badge->setHidden(false);
-                badge->setText(count);
-                foundation::logLine("__________购物车商品数量:" + count);
+                self->showCartFigures(obj);
+                foundation::logLine("__________购物车商品数量:" +
+                                    foundation::textForKey(obj, "prodQuantityApp"));
             }
         });
 }

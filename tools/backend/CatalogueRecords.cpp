@@ -138,10 +138,7 @@ nlohmann::json CatalogueRecords::goods(Database& db, const nlohmann::json& row) 
     const auto sku = text(row["commoSkuNo"]);
     const auto name = displayName(row);
     const auto offer = GoodsOffers::of(db, sku, row["price"].get<double>(), db.clock().now());
-    // Under an offer the goods' own price is the one struck through.
-    const double reference = std::max(row["marketPrice"].get<double>(), row["price"].get<double>());
-    const double market =
-        offer.kind == GoodsOffers::Kind::None ? row["marketPrice"].get<double>() : reference;
+    const double market = originalPrice(row);
     std::string buyState = "0", buyStateName = "加入购物车";
     if (!onShelf) {
         buyState = "1";
@@ -203,6 +200,11 @@ nlohmann::json CatalogueRecords::goods(Database& db, const nlohmann::json& row) 
         goods["serviceContent"] = text(row["adword"]).empty() ? text(row["commoName"]) : text(row["adword"]);
     }
     return goods;
+}
+
+double CatalogueRecords::originalPrice(const nlohmann::json& row) {
+    // An offer sells below the goods' own price, so the own price stands struck when the reference is lower.
+    return std::max(row["marketPrice"].get<double>(), row["price"].get<double>());
 }
 
 std::string CatalogueRecords::displayName(const nlohmann::json& row) {

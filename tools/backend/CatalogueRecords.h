@@ -32,6 +32,10 @@ class CatalogueRecords {
         "g.refundable FROM goods g ";
     /// Goods that the shops list: on the shelf.
     static constexpr const char* kListed = "g.onShelf = 1";
+    /// The goods' original price, the one struck through beside what it sells for: its reference price, or
+    /// its own price when that is higher. A goods row of `kGoodsColumns`; every reply that carries the goods
+    /// strikes this one figure, under an offer or not.
+    static double originalPrice(const nlohmann::json& row);
     /// The goods' name as the shopper reads it: its name and size ("规格", "椰子汁 1L").
     static std::string displayName(const nlohmann::json& row);
     /// Finds goods by any of its numbers (product id, commodity number or SKU number); null when none.

@@ -229,8 +229,8 @@ void PromotionRequests::install(Router& router, Database& db) {
                             "SELECT price FROM flash_goods WHERE slotNo = ? AND "
                             "commoSkuNo = ?",
                             {sale.slotNo, text(row["commoSkuNo"])});
+                        // The slot's price, also for a slot to come; the struck price stays the goods'.
                         item["price"] = CatalogueRecords::money(flashPrice["price"].get<double>());
-                        item["marketPrice"] = CatalogueRecords::money(row["price"].get<double>());
                         if (sale.startsAt > now) {
                             item["showBuyState"] = "4";
                             item["showBuyStateName"] = "即将开始";

@@ -45,11 +45,17 @@ json goodsEntry(const std::string& id, const json& stock) {
     return goods;
 }
 
+/// A promotions reply of one limited-purchase group of `goods`.
+json promotionsReply(const json& goods) {
+    return {{"code", "0"},
+            {"obj", {{"rows", json::array({{{"type", 2}, {"words", "每人限购"}, {"productList", goods}}})}}}};
+}
+
 class SellerHomeActionsTest : public vomo::test::ShopHomeFixture {
   protected:
-    /// Opens the shop with one floor of the goods given.
-    void openWith(const json& floorGoods) {
-        server.reply(kShopHomePath, jsonp(shopHome()));
+    /// Opens the shop (its home reply `home`) with one floor of the goods given.
+    void openWith(const json& floorGoods, const json& home = shopHome()) {
+        server.reply(kShopHomePath, jsonp(home));
         server.reply(
             kFloorsPath,
             jsonp({{"code", "0"},
@@ -162,13 +168,7 @@ TEST_F(SellerHomeActionsTest, FloorRowRepliesShowTheMessageAndTheBadge) {
 
 TEST_F(SellerHomeActionsTest, PromotionRowsSendTheRawPictureAndGoThroughTheReader) {
     openWith(json::array());
-    server.reply(
-        kPromotionsPath,
-        jsonp({{"code", "0"},
-               {"obj",
-                {{"rows", json::array({{{"type", 2},
-                                        {"words", "每人限购"},
-                                        {"productList", json::array({goodsEntry("q1", "3")})}}})}}}}));
+    server.reply(kPromotionsPath, jsonp(promotionsReply(json::array({goodsEntry("q1", "3")}))));
     ASSERT_TRUE(ScreenDriver::tapText("活动"));
     ASSERT_TRUE(settle());
     struct Case {
@@ -202,6 +202,52 @@ TEST_F(SellerHomeActionsTest, PromotionRowsSendTheRawPictureAndGoThroughTheReade
     }
     for (const auto& data : addToCartData()) {
         EXPECT_EQ(data, (json{{"proNo", "q1"}, {"picUrl", "pic/q1.png"}, {"num", "1"}, {"sellType", "1"}}));
+    }
+}
+
+TEST_F(SellerHomeActionsTest, EveryAddShowsTheCartsAmountBesideItsPieces) {
+    // The shop home's own reply puts the cart's figures on the bar; every add after it brings new ones.
+    auto home = shopHome();
+    home["obj"]["priceTotalApp"] = "74.70";
+    home["obj"]["prodQuantityApp"] = "5";
+    server.reply(kCategoriesPath, jsonp({{"code", "0"}, {"obj", json::array()}}));
+    server.reply(
+        kGoodsSearchPath,
+        jsonp({{"code", "0"}, {"obj", {{"hasNext", 0}, {"rows", json::array({goodsEntry("a1", "5")})}}}}));
+    server.reply(kPromotionsPath, jsonp(promotionsReply(json::array({goodsEntry("q1", "3")}))));
+    openWith(json::array({goodsEntry("p1", "5")}), home);
+    auto& amount = *static_cast<platform::ui::Label*>(screen->toolbarPart(vomo::SellerHome::kCartAmountTag));
+    ASSERT_TRUE(amount.isVisible());
+    ASSERT_EQ(amount.text(), "¥74.70");
+    ASSERT_EQ(badge().text(), "5");
+
+    struct Case {
+        const char* tab;  // the listing whose row adds
+        long row;         // its goods row
+        json total;
+        json pieces;
+        std::string amount;
+        std::string badge;
+    };
+    const std::vector<Case> cases = {
+        {"首页", 1, "86.50", 6, "¥86.50", "6"},
+        {"全部商品", 0, "98.30", "7", "¥98.30", "7"},
+        {"活动", 1, "101.80", 8, "¥101.80", "8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tab);
+        ASSERT_TRUE(ScreenDriver::tapText(c.tab));
+        ASSERT_TRUE(settle());
+        server.replyOnce(kAddToCartPath,
+                         jsonp({{"code", "0"},
+                                {"msg", "加入购物车成功"},
+                                {"obj", {{"priceTotalApp", c.total}, {"prodQuantityApp", c.pieces}}}}));
+        ASSERT_TRUE(tileButton(c.row, 34000).tap());
+        ASSERT_TRUE(settle());
+        EXPECT_TRUE(amount.isVisible());
+        EXPECT_EQ(amount.text(), c.amount);
+        EXPECT_TRUE(badge().isVisible());
+        EXPECT_EQ(badge().text(), c.badge);
     }
 }
 

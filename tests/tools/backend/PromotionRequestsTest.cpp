@@ -179,7 +179,8 @@ TEST_F(PromotionRequestsTest, FlashSaleListShowsTheRunningSaleItsNextTwoAndMoves
                   "坚果礼盒 750g 2", "巧克力 252g 2", "黄灯笼辣椒酱 250g 2", "蛋挞 6个装 2", "芒果 500g 2"}));
     EXPECT_EQ(obj["hasNext"], 1);
     EXPECT_EQ(obj["data"][9]["price"], "9.90");
-    EXPECT_EQ(obj["data"][9]["marketPrice"], "15.80");
+    EXPECT_EQ(obj["data"][9]["marketPrice"], "19.90")
+        << "the goods' own original price, struck as everywhere";
     auto second = getJsonp(page("dezi/app/index_page/secKill", {{"latitude", "20.030000"},
                                                                 {"longitude", "110.340000"},
                                                                 {"pageNo", "2"},
