@@ -72,7 +72,7 @@ BackendReply registerPage(const BackendRequest& request, const std::string& mobi
 }
 
 BackendReply resetPage(const BackendRequest& request, const std::string& mobile, const std::string& problem) {
-    HtmlPage page("修改密码");
+    HtmlPage page("重置密码");
     page.heading("重置密码");
     if (!problem.empty())
         page.error(problem);
@@ -85,7 +85,7 @@ BackendReply resetPage(const BackendRequest& request, const std::string& mobile,
 /// The second step: the code sent to the phone and the new password.
 BackendReply resetCodePage(const BackendRequest& request, const std::string& mobile, const std::string& note,
                            const std::string& problem) {
-    HtmlPage page("修改密码");
+    HtmlPage page("重置密码");
     page.heading("重置密码");
     if (!note.empty())
         page.paragraph(note);
@@ -247,7 +247,7 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
             db.run("DELETE FROM sessions WHERE memberId = ?", {memberId}) ||
             db.run("DELETE FROM login_failures WHERE mobile = ?", {mobile}))
             return resetCodePage(request, mobile, "", "重置失败，请重试");
-        return resultPage("修改密码", "密码已重置，请登录", "去登录",
+        return resultPage("重置密码", "密码已重置，请登录", "去登录",
                           "/mobi/sso-login.do" + appIdQuery(request));
     });
 
