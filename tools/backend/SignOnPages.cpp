@@ -137,6 +137,9 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         const auto mobile = request.formValue("mobile").value_or("");
         const auto password = request.formValue("password").value_or("");
         const auto& client = request.clientAddress;
+        // What is no mobile is refused before anything of it is kept or logged.
+        if (!isMobile(mobile))
+            return loginPage(request, mobile, "请输入11位手机号");
         const auto failures = db.queryOne(
             "SELECT COUNT(*) AS n FROM login_failures WHERE mobile = ? AND clientAddress = ? AND "
             "failedAt > clock_now() - ?",
@@ -153,10 +156,9 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         if (!member.is_object() || PasswordHash::of(member["salt"].get<std::string>(), password) !=
                                        member["passwordHash"].get<std::string>()) {
             platform::foundation::logLine("vomo-backend: login refused for " + mobile);
-            db.run(
-                "DELETE FROM login_failures WHERE mobile = ? AND clientAddress = ? AND failedAt <= "
-                "clock_now() - ?",
-                {mobile, client, std::int64_t{kLoginWindowSeconds}});
+            // Failures are kept for as long as they count.
+            db.run("DELETE FROM login_failures WHERE failedAt <= clock_now() - ?",
+                   {std::int64_t{kLoginWindowSeconds}});
             db.run("INSERT INTO login_failures (mobile, clientAddress, failedAt) VALUES (?, ?, clock_now())",
                    {mobile, client});
             return loginPage(request, mobile, "手机号或密码错误");
@@ -229,6 +231,8 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         const auto mobile = request.formValue("mobile").value_or("");
         const auto code = request.formValue("code").value_or("");
         const auto password = request.formValue("password").value_or("");
+        if (!isMobile(mobile))
+            return resetPage(request, mobile, "请输入11位手机号");
         if (auto problem = passwordProblem(password); !problem.empty())
             return resetCodePage(request, mobile, "", problem);
         auto member = db.queryOne("SELECT id FROM members WHERE mobile = ?", {mobile});

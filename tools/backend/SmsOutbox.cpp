@@ -51,6 +51,7 @@ bool SmsOutbox::sendCode(const std::string& mobile, const std::string& clientAdd
                       "分钟内有效。如非本人操作，请忽略本短信。";
     // Only the newest code holds.
     return !db_.run("UPDATE sms_outbox SET used = 1 WHERE mobile = ? AND code IS NOT NULL", {mobile}) &&
+           !db_.run("DELETE FROM sms_outbox WHERE sentAt <= clock_now() - ?", {std::int64_t{kKeptSeconds}}) &&
            !db_.run(
                "INSERT INTO sms_outbox (mobile, clientAddress, text, code, sentAt, expiresAt) "
                "VALUES (?, ?, ?, ?, clock_now(), clock_now() + ?)",

@@ -8,8 +8,9 @@ namespace vomo::tools {
 class Database;
 
 /// The texts the back end sends to members' phones. There is no carrier here: a text is kept in the
-/// outbox, from where the driver reads it as the phone would show it. A verification code has six digits,
-/// holds for ten minutes of the back end's clock, for five tries and one use; a newer code replaces it.
+/// outbox for `kKeptSeconds`, from where the driver reads it as the phone would show it. A verification code
+/// has six digits, holds for ten minutes of the back end's clock, for five tries and one use; a newer code
+/// replaces it.
 ///
 /// Codes are rationed, so that a guesser cannot ask for code after code (each a text to the member) until
 /// one is guessed: a phone gets one a minute and `kCodesPerPhoneHour` an hour; one client address gets
@@ -25,6 +26,8 @@ class SmsOutbox {
     static constexpr int kCodesPerClientHour = 20;
     static constexpr int kDeadCodes = 3;
     static constexpr int kWrongTriesSeconds = 24 * 3600;
+    /// Long past every count above; the driver reads a phone's last text.
+    static constexpr int kKeptSeconds = 24 * 3600;
 
     explicit SmsOutbox(Database& db) : db_(db) {}
 

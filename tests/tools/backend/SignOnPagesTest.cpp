@@ -40,15 +40,23 @@ TEST_F(SignOnPagesTest, LoginPageIsAFormTitledLogin) {
 }
 
 TEST_F(SignOnPagesTest, RefusedLoginsStayOnTheFormWithoutSession) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"13800138000", "wrong-password"}, {"13900000000", "123456"}, {"", ""}, {"13800138000", ""}};
-    for (const auto& [mobile, password] : cases) {
+    struct Case {
+        std::string mobile, password, message;
+    };
+    const std::vector<Case> cases = {{"13800138000", "wrong-password", "手机号或密码错误"},
+                                     {"13900000000", "123456", "手机号或密码错误"},
+                                     {"13800138000", "", "手机号或密码错误"},
+                                     {"", "", "请输入11位手机号"},
+                                     {"1380013800", "123456", "请输入11位手机号"},
+                                     {"138001380000", "123456", "请输入11位手机号"},
+                                     {" 13800138000", "123456", "请输入11位手机号"}};
+    for (const auto& c : cases) {
         auto result = client_->Post("/mobi/sso-login.do?appId=A",
-                                    httplib::Params{{"mobile", mobile}, {"password", password}});
+                                    httplib::Params{{"mobile", c.mobile}, {"password", c.password}});
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->status, 200) << mobile;
-        EXPECT_NE(result->body.find("手机号或密码错误"), std::string::npos) << mobile;
-        EXPECT_FALSE(result->has_header("Set-Cookie")) << mobile;
+        EXPECT_EQ(result->status, 200) << c.mobile;
+        EXPECT_NE(result->body.find(c.message), std::string::npos) << c.mobile;
+        EXPECT_FALSE(result->has_header("Set-Cookie")) << c.mobile;
     }
 }
 
