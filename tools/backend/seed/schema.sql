@@ -14,7 +14,18 @@ CREATE TABLE members (
 CREATE TABLE sessions (
     token TEXT PRIMARY KEY,
     memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
-    createdAt INTEGER
+    createdAt INTEGER,
+    -- Wrong old passwords the change-password form was given in the session.
+    passwordMisses INTEGER NOT NULL DEFAULT 0
+);
+
+-- The client addresses each member has signed in from: when the member's failed logins pass its ceiling,
+-- only these may still try.
+CREATE TABLE sign_in_addresses (
+    memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    clientAddress TEXT NOT NULL,
+    lastAt INTEGER NOT NULL,
+    PRIMARY KEY (memberId, clientAddress)
 );
 
 CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT);
@@ -362,8 +373,8 @@ CREATE INDEX sms_outbox_of_mobile ON sms_outbox (mobile, sentAt);
 CREATE INDEX sms_outbox_of_client ON sms_outbox (clientAddress, sentAt);
 CREATE INDEX sms_outbox_by_age ON sms_outbox (sentAt);
 
--- Failed logins per mobile of eleven digits and client address, for the login throttle, for as long as
--- they count.
+-- Failed logins (and wrong old passwords of the change-password form) per mobile of eleven digits and
+-- client address, for the login throttle, for as long as they count.
 CREATE TABLE login_failures (
     id INTEGER PRIMARY KEY,
     mobile TEXT NOT NULL,
