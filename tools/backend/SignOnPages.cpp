@@ -232,7 +232,7 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         auto member = db.queryOne("SELECT id FROM members WHERE mobile = ?", {mobile});
         if (!member.is_object())
             return resetPage(request, mobile, "该手机号未注册");
-        if (auto problem = SmsOutbox(db).useCode(mobile, code)) {
+        if (auto problem = SmsOutbox(db).useCode(mobile, code, request.clientAddress)) {
             logLine("vomo-backend: password reset of " + mobile + " from " + request.clientAddress +
                     " refused: " + *problem);
             return resetCodePage(request, mobile, "", *problem);

@@ -7,8 +7,8 @@
 namespace vomo::test {
 namespace {
 
-/// Strangers at other client addresses guessing a member's password, beside the member at an address it
-/// signed in from before (this machine's).
+/// Strangers at other client addresses guessing a member's password or reset code, beside the member at an
+/// address it signed in from before (this machine's).
 class SignOnGuessingTest : public SignOnTest {
   protected:
     static std::string address(int i) { return "127.0.0." + std::to_string(i); }
@@ -60,6 +60,97 @@ TEST_F(SignOnGuessingTest, TwentyFailuresOfAMemberAdmitOnlyTheAddressesItSignedI
         << "within the window";
     pass(1);
     EXPECT_TRUE(loginWorks(kSampleMember, "123456", address(7))) << "once the window is over";
+}
+
+TEST_F(SignOnGuessingTest, AStrangerCanNeitherUseNorSpendTheOwnersResetCodes) {
+    login();
+    const auto stranger = address(2);
+    const auto nothing = [](const std::string&) {};
+    struct Case {
+        const char* what;
+        std::function<void()> before;  // what strangers do before the owner asks for a code
+        std::function<void(const std::string& ownersCode)> after;
+    };
+    const std::vector<Case> cases = {
+        {"ten wrong tries from elsewhere", [] {},
+         [&](const std::string& code) {
+             for (int i = 0; i < 10; ++i)
+                 tryReset(kSampleMember, wrongCode(code), stranger, "taken1");
+         }},
+        {"the owner's code tried from elsewhere", [] {},
+         [&](const std::string& code) {
+             EXPECT_EQ(tryReset(kSampleMember, code, stranger, "taken1").find("密码已重置"),
+                       std::string::npos);
+         }},
+        {"a stranger's code asked for after the owner's", [] {},
+         [&](const std::string&) {
+             pass(60);
+             sendCode(kSampleMember, stranger);
+         }},
+        {"a stranger's code asked for a moment before",
+         [&] {
+             sendCode(kSampleMember, stranger);
+             pass(10);
+         },
+         nothing},
+        {"three of a stranger's codes guessed to death",
+         [&] {
+             for (int sent = 0; sent < 3; ++sent) {
+                 pass(60);
+                 const auto code = sendCode(kSampleMember, stranger);
+                 for (int i = 0; i < 5; ++i)
+                     tryReset(kSampleMember, wrongCode(code), stranger, "taken1");
+             }
+             pass(60);
+         },
+         nothing},
+        {"the phone's five texts of the hour spent by strangers",
+         [&] {
+             for (int sent = 0; sent < 5; ++sent) {
+                 pass(60);
+                 sendCode(kSampleMember, address(2 + sent % 2));
+             }
+             pass(60);
+         },
+         nothing},
+    };
+    int reset = 0;
+    for (const auto& c : cases) {
+        pass(3600);  // whatever the case before counted is an hour old
+        c.before();
+        const auto code = sendCode(kSampleMember);
+        c.after(code);
+        const auto password = "owner" + std::to_string(++reset);
+        EXPECT_NE(tryReset(kSampleMember, code, kHere, password).find("密码已重置"), std::string::npos)
+            << c.what;
+        EXPECT_TRUE(loginWorks(kSampleMember, password)) << c.what;
+    }
+}
+
+TEST_F(SignOnGuessingTest, StrangersShareAPhonesFiveCodesAnHourEachAddressItsOwnMinute) {
+    login();
+    sendCode(kSampleMember, address(2));
+    EXPECT_NE(askCode(kSampleMember, address(2)).find("获取验证码太频繁，请1分钟后再试"), std::string::npos);
+    sendCode(kSampleMember, address(3));
+    pass(60);
+    std::string fourths;
+    for (const int from : {2, 3, 4})
+        fourths = sendCode(kSampleMember, address(from));
+    EXPECT_EQ(textsSentTo(kSampleMember), 5);
+    pass(60);
+    EXPECT_NE(askCode(kSampleMember, address(5)).find("获取验证码次数过多，请稍后再试"), std::string::npos)
+        << "a sixth stranger within the hour";
+    const auto code = sendCode(kSampleMember);
+    EXPECT_NE(tryReset(kSampleMember, code).find("密码已重置"), std::string::npos) << "the owner is not held";
+    EXPECT_NE(tryReset(kSampleMember, fourths, address(4)).find("验证码已失效"), std::string::npos)
+        << "a reset spends every code of the phone";
+
+    // The first two texts went two minutes before the refusal.
+    pass(3600 - 120 - 1);
+    EXPECT_NE(askCode(kSampleMember, address(5)).find("获取验证码次数过多"), std::string::npos)
+        << "within the hour";
+    pass(1);
+    EXPECT_NE(askCode(kSampleMember, address(5)).find("验证码已发送"), std::string::npos) << "an hour on";
 }
 
 TEST_F(SignOnGuessingTest, AWrongOldPasswordIsAFailedLoginAndTheThirdEndsTheSession) {

@@ -312,44 +312,6 @@ TEST_F(SignOnPagesTest, OneClientAddressGetsTwentyCodesAnHourWhateverThePhones) 
     EXPECT_NE(askCode(extraMember(21)).find("验证码已发送"), std::string::npos) << "an hour later";
 }
 
-TEST_F(SignOnPagesTest, WrongTriesOfThreeCodesHoldThePhonesCodesForADay) {
-    struct Case {
-        const char* what;
-        int codes;
-        int wrongTries;  // each
-    };
-    const std::vector<Case> cases = {
-        {"three codes guessed to death", 3, 5},
-        {"a new code before each fifth try", 4, 4},
-    };
-    for (std::size_t c = 0; c < cases.size(); ++c) {
-        const auto& theCase = cases[c];
-        const auto mobile = extraMember(static_cast<int>(c));
-        for (int sent = 0; sent < theCase.codes; ++sent) {
-            pass(60);
-            const auto code = sendCode(mobile);
-            for (int i = 0; i < theCase.wrongTries; ++i)
-                EXPECT_NE(tryReset(mobile, code == "000000" ? "111111" : "000000").find("验证码错误"),
-                          std::string::npos)
-                    << theCase.what;
-        }
-        pass(60);
-        EXPECT_NE(askCode(mobile).find("验证码错误次数过多，请24小时后再试"), std::string::npos)
-            << theCase.what;
-        EXPECT_EQ(textsSentTo(mobile), theCase.codes) << theCase.what;
-        EXPECT_NE(askCode(kNewMember).find("验证码已发送"), std::string::npos)
-            << theCase.what << ": another phone is not held";
-        // The first code went a minute after the case began, the refusal (codes + 1) minutes after.
-        pass(24 * 3600 - 60 * theCase.codes - 1);
-        EXPECT_NE(askCode(mobile).find("验证码错误次数过多"), std::string::npos)
-            << theCase.what << ": within the day";
-        pass(1);
-        const auto code = sendCode(mobile);
-        EXPECT_NE(tryReset(mobile, code).find("密码已重置"), std::string::npos)
-            << theCase.what << ": a day later";
-    }
-}
-
 TEST_F(SignOnPagesTest, WrongPasswordsFromOneAddressDoNotLockTheOwnerOutElsewhere) {
     for (int i = 0; i < 5; ++i)
         EXPECT_NE(tryLogin(kSampleMember, "wrong!", "127.0.0.2").find("手机号或密码错误"), std::string::npos);

@@ -356,8 +356,10 @@ CREATE TABLE kefu_records (
 );
 CREATE INDEX kefu_records_of_member ON kefu_records (memberId, id);
 
--- The texts the back end "sends" to phones, kept as sent for a day; a verification code is good for one use, within
--- its time, for a few tries. Codes are rationed per phone and per client address that asked for them.
+-- The texts the back end "sends" to phones, kept as sent for a day; a verification code is good for one
+-- use, within its time, for a few tries, by the client address that asked for it alone. Codes are rationed
+-- per phone and client address, per client address, and per phone for the addresses its member has not
+-- signed in from.
 CREATE TABLE sms_outbox (
     id INTEGER PRIMARY KEY,
     mobile TEXT NOT NULL,
