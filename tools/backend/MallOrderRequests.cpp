@@ -22,6 +22,8 @@ namespace {
 /// Feedback texts one client address may send an hour (generous: every shopper on this machine shares
 /// 127.0.0.1).
 constexpr int kFeedbackPerClientHour = 10;
+/// Bytes of the app's platform and version kept with a feedback ("iOS", "2.3"): anyone may send one.
+constexpr std::size_t kFeedbackDeviceBytes = 64;
 
 /// The state codes of the order list ("orderStatue"); "0" lists every state after the commit.
 struct MallOrderStateCode {
@@ -298,6 +300,8 @@ void MallOrderRequests::install(Router& router, Database& db) {
                 return {};
             if (const auto tooLong = FormLimits::tooLong(content, "反馈内容"))
                 return MallEnvelope::fail(*tooLong);
+            if (deviceType.size() > kFeedbackDeviceBytes || deviceVersion.size() > kFeedbackDeviceBytes)
+                return MallEnvelope::fail("设备信息过长");
             // Anyone may write, signed in or not: what one client sends is rationed.
             const auto recent = db.queryOne(
                 "SELECT COUNT(*) AS n FROM mall_feedback WHERE clientAddress = ? AND createTime > "

@@ -11,9 +11,9 @@
 
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Log.h"
-#include "tools/backend/BackendClock.h"
 #include "tools/backend/BackendReply.h"
 #include "tools/backend/BackendRequest.h"
+#include "tools/backend/BoundedText.h"
 #include "tools/backend/Database.h"
 #include "tools/backend/OrderLife.h"
 #include "tools/backend/Router.h"
@@ -25,6 +25,8 @@ using platform::foundation::logLine;
 namespace {
 
 using Provider = PaymentNotices::Provider;
+
+constexpr const char* kBadSignature = "refused: bad signature";
 
 // The providers' published public keys, with which the merchant checks their notices. The providers'
 // stand-ins (platform/services) hold the same keys; the back end keeps its own copy, as a merchant does,
@@ -165,7 +167,7 @@ std::string take(Database& db, Provider provider,
                  const std::vector<std::pair<std::string, std::string>>& fields) {
     const auto& d = dialect(provider);
     if (!PaymentNotices::verify(provider, fields))
-        return "refused: bad signature";
+        return kBadSignature;
     if (field(fields, d.statusKey) != d.statusOk)
         return "refused: the trade did not succeed";
     const auto orderNo = field(fields, d.orderNo);
@@ -257,16 +259,27 @@ void PaymentNotices::install(Router& router, Database& db) {
         router.raw("POST", path(provider), [&db, provider](const BackendRequest& request) {
             const auto& d = dialect(provider);
             const auto outcome = take(db, provider, request.form);
-            db.run(
-                "INSERT INTO payment_notices (provider, orderNo, tradeNo, amount, outcome, receivedAt) "
-                "VALUES "
-                "(?, ?, ?, ?, ?, ?)",
-                {std::string(d.name), field(request.form, d.orderNo), field(request.form, d.tradeNo),
-                 field(request.form, d.amount), outcome, db.clock().now()});
+            const auto orderNo = field(request.form, d.orderNo);
+            db.run("DELETE FROM payment_notices WHERE receivedAt <= clock_now() - ?",
+                   {std::int64_t{PaymentNotices::kKeptSeconds}});
+            db.run("DELETE FROM payment_notices WHERE outcome = ? AND receivedAt <= clock_now() - ?",
+                   {std::string(kBadSignature), std::int64_t{PaymentNotices::kUnsignedKeptSeconds}});
+            if (outcome == kBadSignature) {
+                db.run(
+                    "INSERT INTO payment_notices (provider, orderNo, outcome, receivedAt) VALUES (?, ?, ?, "
+                    "clock_now())",
+                    {std::string(d.name), BoundedText::cut(orderNo), outcome});
+            } else {
+                db.run(
+                    "INSERT INTO payment_notices (provider, orderNo, tradeNo, amount, outcome, receivedAt) "
+                    "VALUES (?, ?, ?, ?, ?, clock_now())",
+                    {std::string(d.name), orderNo, field(request.form, d.tradeNo),
+                     field(request.form, d.amount), outcome});
+            }
             const bool taken = outcome.rfind("refused", 0) != 0;
             if (!taken || outcome != "taken")
                 logLine("vomo-backend: " + std::string(d.name) + " notice of " +
-                        field(request.form, d.orderNo) + ": " + outcome);
+                        BoundedText::logged(orderNo) + ": " + outcome);
             return answer(d, taken);
         });
     }

@@ -15,10 +15,15 @@ class Router;
 /// pairs in ascending key order joined by '&') checks out with the provider's public key, the trade
 /// succeeded, the order exists and the amount is what the order still owes: the order is then marked paid,
 /// once. A repeated notice is acknowledged and changes nothing; a bad signature, a wrong amount or an
-/// unknown order is refused and logged. Every notice is recorded.
+/// unknown order is refused and logged. Every notice is recorded, for `kKeptSeconds`; of one that the
+/// provider did not sign, which anyone may send, only a small record is kept (the start of its order
+/// number, `BoundedText`), for `kUnsignedKeptSeconds`.
 class PaymentNotices {
   public:
     enum class Provider { Alipay, Wechat, UnionPay };
+
+    static constexpr int kKeptSeconds = 30 * 24 * 3600;
+    static constexpr int kUnsignedKeptSeconds = 24 * 3600;
 
     static void install(Router& router, Database& db);
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Log.h"
+#include "tools/backend/BoundedText.h"
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
@@ -45,6 +46,12 @@ bool isMall(const BackendRequest& request) {
             return true;
     }
     return false;
+}
+
+/// The request in a log line, "POST /mobi/sso-login.do": whatever address a client made up, a line of its
+/// own length.
+std::string logged(const BackendRequest& request) {
+    return BoundedText::logged(request.method) + " /" + BoundedText::logged(request.path);
 }
 
 std::optional<nlohmann::json> parseObject(const std::optional<std::string>& text) {
@@ -131,7 +138,7 @@ bool Router::parseForm(const std::string& body, BackendRequest& request) {
 }
 
 BackendReply Router::badInput(const BackendRequest& request, const std::string& problem, bool outOfRange) {
-    logLine("vomo-backend: bad request " + request.method + " /" + request.path + ": " + problem);
+    logLine("vomo-backend: bad request " + logged(request) + ": " + BoundedText::logged(problem));
     auto reply = BackendReply::jsonp(Envelope::fail(problem));
     if (outOfRange)
         reply.status = kOutOfRangeStatus;
@@ -186,13 +193,16 @@ BackendReply Router::serve(const Route* found, bool pathKnown, BackendRequest& r
         if (!found) {
             const auto what = pathKnown ? "unsupported method " + request.method + " for /" + request.path
                                         : "unknown request: /" + request.path;
-            logLine("vomo-backend: " + what);
+            logLine("vomo-backend: " +
+                    (pathKnown ? "unsupported method " + BoundedText::logged(request.method) + " for /"
+                               : std::string("unknown request: /")) +
+                    BoundedText::logged(request.path));
             return isMall(request) ? BackendReply::mallJsonp(MallEnvelope::fail(what))
                                    : BackendReply::jsonp(Envelope::fail(what));
         }
         return runRoute(*found, request);
     } catch (const std::exception& e) {
-        logLine("vomo-backend: request /" + request.path + " failed: " + e.what());
+        logLine("vomo-backend: request " + logged(request) + " failed: " + BoundedText::logged(e.what()));
         const std::string what = "服务器内部错误: /" + request.path;
         return isMall(request) ? BackendReply::mallJsonp(MallEnvelope::fail(what))
                                : BackendReply::jsonp(Envelope::fail(what));
@@ -211,8 +221,7 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request) {
         db_.forgetFailedWrite();
         if (auto error = db_.run(writer ? "BEGIN IMMEDIATE" : "BEGIN")) {
             db_.forgetFailedWrite();
-            logLine("vomo-backend: write failed in " + request.method + " /" + request.path + ": " +
-                    error->description);
+            logLine("vomo-backend: write failed in " + logged(request) + ": " + error->description);
             return writeFailed(BackendReply::jsonp(nullptr), route.mall);
         }
         BackendReply reply;
@@ -237,7 +246,7 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request) {
             route.startsWriting->store(true);
             continue;
         }
-        logLine("vomo-backend: write failed in " + request.method + " /" + request.path + ": " +
+        logLine("vomo-backend: write failed in " + logged(request) + ": " +
                 (failure ? failure->description : std::string("the database stayed locked")));
         return writeFailed(reply, route.mall);
     }
@@ -282,8 +291,8 @@ BackendReply Router::runMallHandler(const Route& route, BackendRequest& request)
     DataReader reader(data);
     auto reply = route.json(request, reader);
     if (reader.problem()) {
-        logLine("vomo-backend: bad request " + request.method + " /" + request.path + ": " +
-                *reader.problem());
+        logLine("vomo-backend: bad request " + logged(request) + ": " +
+                BoundedText::logged(*reader.problem()));
         auto refusal = BackendReply::mallJsonp(MallEnvelope::fail(*reader.problem()));
         if (reader.outOfRange())
             refusal.status = kOutOfRangeStatus;

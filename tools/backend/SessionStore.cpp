@@ -50,4 +50,10 @@ bool SessionStore::removeOthers(std::int64_t memberId, const std::string& keptTo
     return !db_.run("DELETE FROM sessions WHERE memberId = ? AND token <> ?", {memberId, keptToken});
 }
 
+std::int64_t SessionStore::passwordMissed(const std::string& token) {
+    db_.run("UPDATE sessions SET passwordMisses = passwordMisses + 1 WHERE token = ?", {token});
+    const auto row = db_.queryOne("SELECT passwordMisses FROM sessions WHERE token = ?", {token});
+    return row.is_object() ? row["passwordMisses"].get<std::int64_t>() : 0;
+}
+
 }  // namespace vomo::tools

@@ -25,6 +25,9 @@ class SessionStore {
     void remove(const std::string& token);
     /// Ends every session of `memberId` but `keptToken`; false when it could not.
     bool removeOthers(std::int64_t memberId, const std::string& keptToken);
+    /// Counts a wrong old password given to the change-password form in the session: how many it has
+    /// been given so far.
+    std::int64_t passwordMissed(const std::string& token);
 
   private:
     Database& db_;

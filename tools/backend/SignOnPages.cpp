@@ -6,6 +6,7 @@
 #include "tools/backend/Database.h"
 #include "tools/backend/Envelope.h"
 #include "tools/backend/HtmlPage.h"
+#include "tools/backend/LoginThrottle.h"
 #include "tools/backend/PasswordHash.h"
 #include "tools/backend/PercentCoding.h"
 #include "tools/backend/Router.h"
@@ -17,12 +18,11 @@ namespace vomo::tools {
 namespace {
 
 using Field = HtmlPage::Field;
+using platform::foundation::logLine;
 
-// Wrong passwords for one mobile from one client address within the window before logins of that mobile
-// from that address are refused until it has passed. Counted per address as well, so that a guesser
-// elsewhere cannot lock the owner out.
-constexpr int kLoginFailures = 5;
-constexpr int kLoginWindowSeconds = 15 * 60;
+// Wrong old passwords given to the change-password form in one session before the session ends: its
+// holder does not know the password (a session taken from the owner, say), and guesses no further with it.
+constexpr int kSessionPasswordMisses = 3;
 
 std::string appIdQuery(const BackendRequest& request) {
     return "?appId=" + PercentCoding::encode(request.param("appId").value_or(""));
@@ -72,7 +72,7 @@ BackendReply registerPage(const BackendRequest& request, const std::string& mobi
 }
 
 BackendReply resetPage(const BackendRequest& request, const std::string& mobile, const std::string& problem) {
-    HtmlPage page("修改密码");
+    HtmlPage page("重置密码");
     page.heading("重置密码");
     if (!problem.empty())
         page.error(problem);
@@ -85,7 +85,7 @@ BackendReply resetPage(const BackendRequest& request, const std::string& mobile,
 /// The second step: the code sent to the phone and the new password.
 BackendReply resetCodePage(const BackendRequest& request, const std::string& mobile, const std::string& note,
                            const std::string& problem) {
-    HtmlPage page("修改密码");
+    HtmlPage page("重置密码");
     page.heading("重置密码");
     if (!note.empty())
         page.paragraph(note);
@@ -137,43 +137,39 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         const auto mobile = request.formValue("mobile").value_or("");
         const auto password = request.formValue("password").value_or("");
         const auto& client = request.clientAddress;
-        const auto failures = db.queryOne(
-            "SELECT COUNT(*) AS n FROM login_failures WHERE mobile = ? AND clientAddress = ? AND "
-            "failedAt > clock_now() - ?",
-            {mobile, client, std::int64_t{kLoginWindowSeconds}});
-        if (failures.is_object() && failures["n"].get<std::int64_t>() >= kLoginFailures) {
-            platform::foundation::logLine("vomo-backend: login of " + mobile + " from " + client +
-                                          " refused: too many failures");
-            return loginPage(request, mobile, "密码错误次数过多，请15分钟后再试");
-        }
+        // What is no mobile is refused before anything of it is kept or logged.
+        if (!isMobile(mobile))
+            return loginPage(request, mobile, "请输入11位手机号");
         auto member = db.queryOne(
             "SELECT id, mobile, salt, passwordHash, loginCount, cnName FROM members "
             "WHERE mobile = ?",
             {mobile});
-        if (!member.is_object() || PasswordHash::of(member["salt"].get<std::string>(), password) !=
-                                       member["passwordHash"].get<std::string>()) {
-            platform::foundation::logLine("vomo-backend: login refused for " + mobile);
-            db.run(
-                "DELETE FROM login_failures WHERE mobile = ? AND clientAddress = ? AND failedAt <= "
-                "clock_now() - ?",
-                {mobile, client, std::int64_t{kLoginWindowSeconds}});
-            db.run("INSERT INTO login_failures (mobile, clientAddress, failedAt) VALUES (?, ?, clock_now())",
-                   {mobile, client});
+        std::optional<std::int64_t> memberId;
+        if (member.is_object())
+            memberId = member["id"].get<std::int64_t>();
+        LoginThrottle throttle(db);
+        if (auto held = throttle.refusal(mobile, memberId, client)) {
+            logLine("vomo-backend: login of " + mobile + " from " + client + " refused: " + *held);
+            return loginPage(request, mobile, *held);
+        }
+        if (!memberId || PasswordHash::of(member["salt"].get<std::string>(), password) !=
+                             member["passwordHash"].get<std::string>()) {
+            logLine("vomo-backend: login refused for " + mobile);
+            throttle.failed(mobile, client);
             return loginPage(request, mobile, "手机号或密码错误");
         }
-        db.run("DELETE FROM login_failures WHERE mobile = ? AND clientAddress = ?", {mobile, client});
-        const auto memberId = member["id"].get<std::int64_t>();
-        const auto token = sessions.create(memberId);
+        throttle.signedIn(*memberId, mobile, client);
+        const auto token = sessions.create(*memberId);
         if (token.empty())
             return loginPage(request, mobile, "登录失败，请重试");
         const bool first = member["loginCount"].get<std::int64_t>() == 0;
-        db.run("UPDATE members SET loginCount = loginCount + 1 WHERE id = ?", {memberId});
+        db.run("UPDATE members SET loginCount = loginCount + 1 WHERE id = ?", {*memberId});
         // The app tells a first-time member that a coupon is waiting; it is.
         if (first) {
             db.run(
                 "INSERT OR IGNORE INTO member_coupons (memberId, couponNo) SELECT ?, value FROM settings "
                 "WHERE key = 'coupon.newMember' AND value IN (SELECT couponNo FROM coupons)",
-                {memberId});
+                {*memberId});
         }
         const auto cnName = text(member["cnName"]);
         auto reply = BackendReply::redirect(absolute(
@@ -216,8 +212,8 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
             return resetPage(request, mobile, "该手机号未注册");
         SmsOutbox outbox(db);
         if (auto refusal = outbox.codeRefusal(mobile, request.clientAddress)) {
-            platform::foundation::logLine("vomo-backend: code for " + mobile + " from " +
-                                          request.clientAddress + " refused: " + *refusal);
+            logLine("vomo-backend: code for " + mobile + " from " + request.clientAddress +
+                    " refused: " + *refusal);
             return resetPage(request, mobile, *refusal);
         }
         if (!outbox.sendCode(mobile, request.clientAddress))
@@ -229,14 +225,16 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         const auto mobile = request.formValue("mobile").value_or("");
         const auto code = request.formValue("code").value_or("");
         const auto password = request.formValue("password").value_or("");
+        if (!isMobile(mobile))
+            return resetPage(request, mobile, "请输入11位手机号");
         if (auto problem = passwordProblem(password); !problem.empty())
             return resetCodePage(request, mobile, "", problem);
         auto member = db.queryOne("SELECT id FROM members WHERE mobile = ?", {mobile});
         if (!member.is_object())
             return resetPage(request, mobile, "该手机号未注册");
-        if (auto problem = SmsOutbox(db).useCode(mobile, code)) {
-            platform::foundation::logLine("vomo-backend: password reset of " + mobile +
-                                          " refused: " + *problem);
+        if (auto problem = SmsOutbox(db).useCode(mobile, code, request.clientAddress)) {
+            logLine("vomo-backend: password reset of " + mobile + " from " + request.clientAddress +
+                    " refused: " + *problem);
             return resetCodePage(request, mobile, "", *problem);
         }
         const auto memberId = member["id"].get<std::int64_t>();
@@ -245,9 +243,9 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
         if (db.run("UPDATE members SET salt = ?, passwordHash = ? WHERE id = ?",
                    {salt, PasswordHash::of(salt, password), memberId}) ||
             db.run("DELETE FROM sessions WHERE memberId = ?", {memberId}) ||
-            db.run("DELETE FROM login_failures WHERE mobile = ?", {mobile}))
+            !LoginThrottle(db).forget(mobile))
             return resetCodePage(request, mobile, "", "重置失败，请重试");
-        return resultPage("修改密码", "密码已重置，请登录", "去登录",
+        return resultPage("重置密码", "密码已重置，请登录", "去登录",
                           "/mobi/sso-login.do" + appIdQuery(request));
     });
 
@@ -262,11 +260,30 @@ void SignOnPages::install(Router& router, Database& db, SessionStore& sessions) 
             return resultPage("修改密码", "未登录，请先登录", "登录", "/mobi/sso-login.do");
         const auto oldPassword = request.formValue("oldPassword").value_or("");
         const auto newPassword = request.formValue("newPassword").value_or("");
-        auto member = db.queryOne("SELECT salt, passwordHash FROM members WHERE id = ?", {*request.memberId});
+        auto member =
+            db.queryOne("SELECT mobile, salt, passwordHash FROM members WHERE id = ?", {*request.memberId});
         if (!member.is_object())
             return modifyPage("会员不存在");
-        if (PasswordHash::of(member["salt"].get<std::string>(), oldPassword) != member["passwordHash"])
-            return modifyPage("原密码错误");
+        // The old password is guessed as a login's is: it counts as one and the same ceilings hold it.
+        const auto mobile = text(member["mobile"]);
+        LoginThrottle throttle(db);
+        if (auto held = throttle.refusal(mobile, request.memberId, request.clientAddress)) {
+            logLine("vomo-backend: change of password of " + mobile + " from " + request.clientAddress +
+                    " refused: " + *held);
+            return modifyPage(*held);
+        }
+        if (PasswordHash::of(member["salt"].get<std::string>(), oldPassword) != member["passwordHash"]) {
+            throttle.failed(mobile, request.clientAddress);
+            if (sessions.passwordMissed(request.sessionToken) < kSessionPasswordMisses)
+                return modifyPage("原密码错误");
+            logLine("vomo-backend: session of " + mobile +
+                    " ended: " + std::to_string(kSessionPasswordMisses) + " wrong old passwords");
+            sessions.remove(request.sessionToken);
+            auto reply =
+                resultPage("修改密码", "原密码错误次数过多，请重新登录", "登录", "/mobi/sso-login.do");
+            reply.headers.emplace_back("Set-Cookie", sessionCookie("", 0));
+            return reply;
+        }
         if (auto problem = passwordProblem(newPassword); !problem.empty())
             return modifyPage(problem);
         const auto salt = PasswordHash::newSalt();

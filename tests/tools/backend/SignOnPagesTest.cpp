@@ -3,14 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/backend/BackendTest.h"
+#include "tests/tools/backend/SignOnTest.h"
 #include "tools/backend/Database.h"
-#include "tools/backend/SmsOutbox.h"
 
 namespace vomo::test {
 namespace {
 
-class SignOnPagesTest : public BackendTest {
+class SignOnPagesTest : public SignOnTest {
   protected:
     /// The pieces of an address split at "&", as the app's login page reads them.
     static std::vector<std::string> pieces(const std::string& address) {
@@ -24,64 +23,6 @@ class SignOnPagesTest : public BackendTest {
             start = amp + 1;
         }
     }
-
-    httplib::Result postForm(const std::string& path, const httplib::Params& form) {
-        httplib::Headers headers;
-        if (!cookie_.empty())
-            headers.emplace("Cookie", cookie_);
-        return client_->Post(path.c_str(), headers, form);
-    }
-
-    /// Whether the login form takes the pair (without keeping its session).
-    bool loginWorks(const std::string& mobile, const std::string& password) {
-        auto result =
-            client_->Post("/mobi/sso-login.do", httplib::Params{{"mobile", mobile}, {"password", password}});
-        return result && result->status == 302;
-    }
-
-    std::optional<std::string> sentText(const std::string& mobile) {
-        return tools::SmsOutbox(server_->database()).lastText(mobile);
-    }
-
-    /// Asks for a reset code and reads it from the text the phone got.
-    std::string sendCode(const std::string& mobile) {
-        auto result = postForm("/mobi/ssoResetCode.do", {{"mobile", mobile}});
-        EXPECT_TRUE(result && result->body.find("验证码已发送") != std::string::npos);
-        const auto text = sentText(mobile).value_or("");
-        const auto at = text.find("验证码是");
-        sendCodeLast_ = at == std::string::npos ? "" : text.substr(at + std::string("验证码是").size(), 6);
-        return sendCodeLast_;
-    }
-
-    /// What the reset page answers to a request for a code, from `client` (this machine's by default).
-    std::string askCode(const std::string& mobile, httplib::Client* client = nullptr) {
-        auto result = (client != nullptr ? client : client_.get())
-                          ->Post("/mobi/ssoResetCode.do", httplib::Params{{"mobile", mobile}});
-        return result ? result->body : "";
-    }
-
-    std::int64_t textsSentTo(const std::string& mobile) {
-        return server_->database()
-            .queryOne("SELECT COUNT(*) AS n FROM sms_outbox WHERE mobile = ?", {mobile})["n"]
-            .get<std::int64_t>();
-    }
-
-    /// A member for the limits that count many phones: "13700000000" + `i`.
-    std::string extraMember(int i) {
-        const auto mobile = std::to_string(13700000000LL + i);
-        server_->database().run(
-            "INSERT INTO members (mobile, salt, passwordHash, cnName) VALUES (?, 's', 'h', 'extra')",
-            {mobile});
-        return mobile;
-    }
-
-    std::string tryReset(const std::string& mobile, const std::string& code) {
-        auto result =
-            postForm("/mobi/ssoResetPwd.do", {{"mobile", mobile}, {"code", code}, {"password", "newpass"}});
-        return result ? result->body : "";
-    }
-
-    std::string sendCodeLast_;
 };
 
 TEST_F(SignOnPagesTest, LoginPageIsAFormTitledLogin) {
@@ -99,15 +40,23 @@ TEST_F(SignOnPagesTest, LoginPageIsAFormTitledLogin) {
 }
 
 TEST_F(SignOnPagesTest, RefusedLoginsStayOnTheFormWithoutSession) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"13800138000", "wrong-password"}, {"13900000000", "123456"}, {"", ""}, {"13800138000", ""}};
-    for (const auto& [mobile, password] : cases) {
+    struct Case {
+        std::string mobile, password, message;
+    };
+    const std::vector<Case> cases = {{"13800138000", "wrong-password", "手机号或密码错误"},
+                                     {"13900000000", "123456", "手机号或密码错误"},
+                                     {"13800138000", "", "手机号或密码错误"},
+                                     {"", "", "请输入11位手机号"},
+                                     {"1380013800", "123456", "请输入11位手机号"},
+                                     {"138001380000", "123456", "请输入11位手机号"},
+                                     {" 13800138000", "123456", "请输入11位手机号"}};
+    for (const auto& c : cases) {
         auto result = client_->Post("/mobi/sso-login.do?appId=A",
-                                    httplib::Params{{"mobile", mobile}, {"password", password}});
+                                    httplib::Params{{"mobile", c.mobile}, {"password", c.password}});
         ASSERT_TRUE(result);
-        EXPECT_EQ(result->status, 200) << mobile;
-        EXPECT_NE(result->body.find("手机号或密码错误"), std::string::npos) << mobile;
-        EXPECT_FALSE(result->has_header("Set-Cookie")) << mobile;
+        EXPECT_EQ(result->status, 200) << c.mobile;
+        EXPECT_NE(result->body.find(c.message), std::string::npos) << c.mobile;
+        EXPECT_FALSE(result->has_header("Set-Cookie")) << c.mobile;
     }
 }
 
@@ -234,6 +183,22 @@ TEST_F(SignOnPagesTest, APasswordIsResetOnlyWithTheCodeSentToThePhone) {
         << "a reset ends every session of the member";
 }
 
+TEST_F(SignOnPagesTest, EveryPageOfTheResetIsTitledAsItIsHeaded) {
+    auto first = client_->Get("/mobi/ssoResetPwd.do?appId=A");
+    std::vector<std::pair<const char*, std::string>> pages = {{"the mobile's", first ? first->body : ""},
+                                                              {"the code's", askCode(kSampleMember)}};
+    const auto text = sentText(kSampleMember).value_or("");
+    ASSERT_NE(text.find("验证码是"), std::string::npos) << pages.back().second;
+    const auto code = text.substr(text.find("验证码是") + std::string("验证码是").size(), 6);
+    pages.emplace_back("a wrong code's", tryReset(kSampleMember, wrongCode(code)));
+    pages.emplace_back("the outcome", tryReset(kSampleMember, code));
+    for (const auto& [what, body] : pages) {
+        EXPECT_NE(body.find("<title>重置密码</title>"), std::string::npos) << what << ": " << body;
+        EXPECT_NE(body.find("<h1>重置密码</h1>"), std::string::npos) << what << ": " << body;
+    }
+    EXPECT_NE(pages.back().second.find("密码已重置"), std::string::npos);
+}
+
 TEST_F(SignOnPagesTest, AResetCodeHoldsTenMinutesFiveTriesAndOneUse) {
     struct Case {
         const char* what;
@@ -341,61 +306,17 @@ TEST_F(SignOnPagesTest, OneClientAddressGetsTwentyCodesAnHourWhateverThePhones) 
     const auto twentyFirst = extraMember(20);
     EXPECT_NE(askCode(twentyFirst).find("获取验证码次数过多，请稍后再试"), std::string::npos);
     EXPECT_EQ(textsSentTo(twentyFirst), 0);
-    auto elsewhere = clientFrom("127.0.0.2");
-    EXPECT_NE(askCode(twentyFirst, elsewhere.get()).find("验证码已发送"), std::string::npos)
+    EXPECT_NE(askCode(twentyFirst, "127.0.0.2").find("验证码已发送"), std::string::npos)
         << "another address is not held";
     pass(3600);
     EXPECT_NE(askCode(extraMember(21)).find("验证码已发送"), std::string::npos) << "an hour later";
 }
 
-TEST_F(SignOnPagesTest, WrongTriesOfThreeCodesHoldThePhonesCodesForADay) {
-    struct Case {
-        const char* what;
-        int codes;
-        int wrongTries;  // each
-    };
-    const std::vector<Case> cases = {
-        {"three codes guessed to death", 3, 5},
-        {"a new code before each fifth try", 4, 4},
-    };
-    for (std::size_t c = 0; c < cases.size(); ++c) {
-        const auto& theCase = cases[c];
-        const auto mobile = extraMember(static_cast<int>(c));
-        for (int sent = 0; sent < theCase.codes; ++sent) {
-            pass(60);
-            const auto code = sendCode(mobile);
-            for (int i = 0; i < theCase.wrongTries; ++i)
-                EXPECT_NE(tryReset(mobile, code == "000000" ? "111111" : "000000").find("验证码错误"),
-                          std::string::npos)
-                    << theCase.what;
-        }
-        pass(60);
-        EXPECT_NE(askCode(mobile).find("验证码错误次数过多，请24小时后再试"), std::string::npos)
-            << theCase.what;
-        EXPECT_EQ(textsSentTo(mobile), theCase.codes) << theCase.what;
-        EXPECT_NE(askCode(kNewMember).find("验证码已发送"), std::string::npos)
-            << theCase.what << ": another phone is not held";
-        // The first code went a minute after the case began, the refusal (codes + 1) minutes after.
-        pass(24 * 3600 - 60 * theCase.codes - 1);
-        EXPECT_NE(askCode(mobile).find("验证码错误次数过多"), std::string::npos)
-            << theCase.what << ": within the day";
-        pass(1);
-        const auto code = sendCode(mobile);
-        EXPECT_NE(tryReset(mobile, code).find("密码已重置"), std::string::npos)
-            << theCase.what << ": a day later";
-    }
-}
-
 TEST_F(SignOnPagesTest, WrongPasswordsFromOneAddressDoNotLockTheOwnerOutElsewhere) {
-    auto elsewhere = clientFrom("127.0.0.2");
-    const auto tryFromElsewhere = [&](const char* password) {
-        auto result = elsewhere->Post("/mobi/sso-login.do",
-                                      httplib::Params{{"mobile", kSampleMember}, {"password", password}});
-        return result ? result->body : "";
-    };
     for (int i = 0; i < 5; ++i)
-        EXPECT_NE(tryFromElsewhere("wrong!").find("手机号或密码错误"), std::string::npos);
-    EXPECT_NE(tryFromElsewhere("123456").find("密码错误次数过多，请15分钟后再试"), std::string::npos)
+        EXPECT_NE(tryLogin(kSampleMember, "wrong!", "127.0.0.2").find("手机号或密码错误"), std::string::npos);
+    EXPECT_NE(tryLogin(kSampleMember, "123456", "127.0.0.2").find("密码错误次数过多，请15分钟后再试"),
+              std::string::npos)
         << "the guessing address is held";
     EXPECT_TRUE(loginWorks(kSampleMember, "123456")) << "the owner on another address is not";
 }

@@ -14,7 +14,18 @@ CREATE TABLE members (
 CREATE TABLE sessions (
     token TEXT PRIMARY KEY,
     memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
-    createdAt INTEGER
+    createdAt INTEGER,
+    -- Wrong old passwords the change-password form was given in the session.
+    passwordMisses INTEGER NOT NULL DEFAULT 0
+);
+
+-- The client addresses each member has signed in from: when the member's failed logins pass its ceiling,
+-- only these may still try.
+CREATE TABLE sign_in_addresses (
+    memberId INTEGER NOT NULL REFERENCES members(id) ON DELETE CASCADE,
+    clientAddress TEXT NOT NULL,
+    lastAt INTEGER NOT NULL,
+    PRIMARY KEY (memberId, clientAddress)
 );
 
 CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT);
@@ -322,7 +333,8 @@ CREATE TRIGGER refunds_due_on_update AFTER UPDATE OF auditState, appliedAt, refu
     UPDATE orders SET dueAt = 0 WHERE orderNo = NEW.orderNo AND committed = 1;
 END;
 
--- Every payment notice that reached the back end, accepted or not.
+-- Every payment notice that reached the back end, accepted or not, for a while: one whose signature is not
+-- the provider's keeps only the start of its order number.
 CREATE TABLE payment_notices (
     id INTEGER PRIMARY KEY,
     provider TEXT NOT NULL,
@@ -332,6 +344,8 @@ CREATE TABLE payment_notices (
     outcome TEXT NOT NULL,
     receivedAt INTEGER NOT NULL
 );
+CREATE INDEX payment_notices_by_age ON payment_notices (receivedAt);
+CREATE INDEX payment_notices_by_outcome ON payment_notices (outcome, receivedAt);
 
 CREATE TABLE kefu_records (
     id INTEGER PRIMARY KEY,
@@ -342,8 +356,10 @@ CREATE TABLE kefu_records (
 );
 CREATE INDEX kefu_records_of_member ON kefu_records (memberId, id);
 
--- The texts the back end "sends" to phones, kept as sent; a verification code is good for one use, within
--- its time, for a few tries. Codes are rationed per phone and per client address that asked for them.
+-- The texts the back end "sends" to phones, kept as sent for a day; a verification code is good for one
+-- use, within its time, for a few tries, by the client address that asked for it alone. Codes are rationed
+-- per phone and client address, per client address, and per phone for the addresses its member has not
+-- signed in from.
 CREATE TABLE sms_outbox (
     id INTEGER PRIMARY KEY,
     mobile TEXT NOT NULL,
@@ -357,8 +373,10 @@ CREATE TABLE sms_outbox (
 );
 CREATE INDEX sms_outbox_of_mobile ON sms_outbox (mobile, sentAt);
 CREATE INDEX sms_outbox_of_client ON sms_outbox (clientAddress, sentAt);
+CREATE INDEX sms_outbox_by_age ON sms_outbox (sentAt);
 
--- Failed logins per mobile and client address, for the login throttle.
+-- Failed logins (and wrong old passwords of the change-password form) per mobile of eleven digits and
+-- client address, for the login throttle, for as long as they count.
 CREATE TABLE login_failures (
     id INTEGER PRIMARY KEY,
     mobile TEXT NOT NULL,
@@ -366,6 +384,7 @@ CREATE TABLE login_failures (
     failedAt INTEGER NOT NULL
 );
 CREATE INDEX login_failures_of_mobile ON login_failures (mobile, clientAddress, failedAt);
+CREATE INDEX login_failures_by_age ON login_failures (failedAt);
 
 -- Money a provider took for an order that can no longer be paid (cancelled or expired): to be given back.
 CREATE TABLE payments_to_refund (
