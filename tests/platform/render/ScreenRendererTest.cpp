@@ -29,6 +29,7 @@
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/WebView.h"
 #include "tests/platform/render/RenderTest.h"
+#include "tests/support/Contrast.h"
 
 namespace platform::render {
 namespace {
@@ -397,17 +398,10 @@ TEST_F(ScreenRendererTest, HalfTransparentViewsBlendWithWhatIsBehind) {
     EXPECT_TRUE(near(render().pixelAtPoint(140, 140), 255, 128, 128, 4));
 }
 
-/// The contrast ratio of two colours by their relative luminance (1 to 21; 4.5 reads as plain text).
+/// The contrast ratio of two opaque pixels (1 to 21; 4.5 reads as plain text).
 double contrast(Rgba a, Rgba b) {
-    auto luminance = [](Rgba p) {
-        auto linear = [](int c) {
-            const double v = c / 255.0;
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(p.red) + 0.7152 * linear(p.green) + 0.0722 * linear(p.blue);
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return vomo::test::contrastRatio(vomo::test::relativeLuminance255(a.red, a.green, a.blue),
+                                     vomo::test::relativeLuminance255(b.red, b.green, b.blue));
 }
 
 TEST_F(ScreenRendererTest, ALightBlurIsAThinTintThatKeepsABarsOwnShade) {
