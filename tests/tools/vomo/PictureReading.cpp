@@ -57,6 +57,18 @@ double PictureReading::shareReadable(const platform::render::Picture& picture, c
     return all == 0 ? 0 : static_cast<double>(readable) / static_cast<double>(all);
 }
 
+double PictureReading::strongestContrast(const platform::render::Picture& picture,
+                                         const platform::ui::Rect& rect) {
+    double lightest = 0;
+    double darkest = 1;
+    eachPixelIn(picture, rect, [&](platform::render::Rgba p) {
+        const double l = luminance(p);
+        lightest = std::max(lightest, l);
+        darkest = std::min(darkest, l);
+    });
+    return lightest < darkest ? 1 : contrastRatio(lightest, darkest);
+}
+
 double PictureReading::sharePlain(const platform::render::Picture& picture, const platform::ui::Rect& rect,
                                   int tolerance) {
     std::map<std::tuple<int, int, int>, long> counts;

@@ -20,6 +20,9 @@ class PictureReading {
     /// `ratio`.
     static double shareReadable(const platform::render::Picture& picture, const platform::ui::Rect& rect,
                                 const platform::ui::Color& ink, double ratio);
+    /// The contrast (`contrastRatio`) of the lightest and the darkest pixel inside `rect`: how far any
+    /// words or shapes there stand out from their ground (1 where all is one shade).
+    static double strongestContrast(const platform::render::Picture& picture, const platform::ui::Rect& rect);
     /// The share of the pixels inside `rect` within `tolerance` (per component, 0 to 255) of the colour
     /// most of them have: 1 for a plain ground, less where words or shapes are drawn in it.
     static double sharePlain(const platform::render::Picture& picture, const platform::ui::Rect& rect,
