@@ -1,5 +1,6 @@
-// Measures the renderer: one frame of the "my" centre (the app's own screen, in its tab bar) and of a table
-// screen of 20 rows, each at 750×1334 pixels, and each frame's share of the 16 ms a 60 Hz screen allows.
+// Measures the renderer: one frame of the "my" centre (the app's own screen, in its tab bar), of a table
+// screen of 20 rows and of the same under a bar with a light blur, each at 750×1334 pixels, and each
+// frame's share of the 16 ms a 60 Hz screen allows; and what the blur adds to the table's frame.
 // `bash scripts/bench` runs it from a Release build.
 #include <benchmark/benchmark.h>
 
@@ -24,6 +25,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
+#include "platform/ui/VisualEffectView.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -34,9 +36,11 @@ using ui::Rect;
 /// The time of one frame at 60 Hz, rounded down as the budget is usually given.
 constexpr double kFrameBudgetMs = 16;
 
-/// Twenty goods rows: a picture, a name over two lines, a price and an add button.
+/// Twenty goods rows: a picture, a name over two lines, a price and an add button; with `blurBar`, a
+/// bottom bar as the order detail's over them (white at 0.6 over a light blur, the total on it).
 class GoodsRows : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
   public:
+    explicit GoodsRows(bool blurBar = false) : blurBar_(blurBar) {}
     std::shared_ptr<ui::TableView> table;
     ~GoodsRows() override {
         if (table) {
@@ -79,7 +83,21 @@ class GoodsRows : public ui::ViewController, public ui::TableViewDataSource, pub
         table->setDataSource(this);
         table->setDelegate(this);
         view()->addSubview(table);
+        if (!blurBar_)
+            return;
+        const Rect bounds = view()->bounds();
+        auto bar = ui::View::create(Rect(0, bounds.height() - 49, bounds.width(), 49));
+        bar->setBackgroundColor(ui::Color::colorWithWhite(1, 0.6));
+        bar->addSubview(ui::VisualEffectView::create(ui::VisualEffectView::BlurStyle::Light, bar->bounds()));
+        auto total = ui::Label::create(Rect(15, 0, 150, 49));
+        total->textColor = ui::Color::redColor();
+        total->setText("¥86.50");
+        bar->addSubview(total);
+        view()->addSubview(bar);
     }
+
+  private:
+    bool blurBar_;
 };
 
 /// One window for the whole run; each benchmark puts its screen in it.
@@ -125,6 +143,15 @@ void TableOf20RowsFrame(benchmark::State& state) {
 }
 BENCHMARK(TableOf20RowsFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void TableOf20RowsUnderABlurBarFrame(benchmark::State& state) {
+    phone().show(std::make_shared<ui::NavigationController>(std::make_shared<GoodsRows>(true)));
+    for (auto _ : state) {
+        const auto& picture = phone().renderer.renderScreen(2);
+        benchmark::DoNotOptimize(picture);
+    }
+}
+BENCHMARK(TableOf20RowsUnderABlurBarFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,12 +167,19 @@ int main(int argc, char** argv) {
     vomo::InterfaceFiles::registerAll();
 
     std::vector<vomo::bench::Figure> figures;
-    for (const char* screen : {"MyCentreFrame", "TableOf20RowsFrame"}) {
+    for (const char* screen : {"MyCentreFrame", "TableOf20RowsFrame", "TableOf20RowsUnderABlurBarFrame"}) {
         const std::string name = std::string(screen) + "/real_time";
         figures.push_back(
             {std::string(screen) + ", one frame at 750x1334 / a 60 Hz frame", "≤ 1",
              [name](const vomo::bench::Repetition& r) { return r.seconds(name) * 1000 / kFrameBudgetMs; }});
     }
+    // What blurring the rows under a bar adds to a frame: a bounded share, whatever lies under the bar.
+    figures.push_back({"a light blur bar over the 20 rows, its added time / a 60 Hz frame", "≤ 0.05",
+                       [](const vomo::bench::Repetition& r) {
+                           return (r.seconds("TableOf20RowsUnderABlurBarFrame/real_time") -
+                                   r.seconds("TableOf20RowsFrame/real_time")) *
+                                  1000 / kFrameBudgetMs;
+                       }});
     const int status = vomo::bench::FigureTable::runMain(argc, argv, std::move(figures));
     platform::foundation::setLogOutput(stderr);
     if (quiet != nullptr)

@@ -12,14 +12,16 @@ namespace platform::render {
 
 class TextPainter;
 class ImageStore;
+class BackdropBlur;
 
 /// What every drawing step needs: the Cairo context (in points: the scale is already applied), the
-/// scale, and the renderer's text and image helpers.
+/// scale, and the renderer's text, image and blur helpers.
 struct Paint {
     cairo_t* cr = nullptr;
     double scale = 1;
     TextPainter& text;
     ImageStore& images;
+    BackdropBlur& backdrop;
 };
 
 /// The platform's blue, the colour of items and carets that have no tint of their own.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/render/BackdropBlur.h"
 #include "platform/render/ImageStore.h"
 #include "platform/render/Painters.h"
 #include "platform/render/ScreenChrome.h"
@@ -30,6 +31,7 @@ struct ScreenRenderer::Impl {
 
     TextPainter text;
     ImageStore images;
+    BackdropBlur backdrop;
 
     /// The picture every frame is drawn into, and Cairo's surface over its pixels (made again only when
     /// the size changes, as the pixels' memory moves then).
@@ -64,7 +66,7 @@ struct ScreenRenderer::Impl {
         cairo_surface_mark_dirty(surface);
         cairo_t* cr = cairo_create(surface);
         cairo_scale(cr, scale, scale);
-        Paint paint{cr, scale, text, images};
+        Paint paint{cr, scale, text, images, backdrop};
         draw(paint);
         cairo_destroy(cr);
         cairo_surface_flush(surface);

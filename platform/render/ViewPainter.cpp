@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "platform/render/BackdropBlur.h"
 #include "platform/render/Icons.h"
 #include "platform/render/ImageStore.h"
 #include "platform/render/Painters.h"
@@ -563,16 +564,23 @@ void drawHud(const Paint& paint, ui::ProgressHud& hud) {
     }
 }
 
+/// A box radius of 10 points blurs as a Gaussian of about 10 points' deviation, reaching 30: the reach of
+/// a phone's blur behind a bar, where a line of text under it becomes a soft smear.
+constexpr double kBlurRadiusPoints = 10;
+
 void drawVisualEffect(const Paint& paint, ui::VisualEffectView& view) {
-    // Nothing behind is blurred; only the style's tint is laid over it. The light style's tint is thin
-    // white, so over a black bar it stays a dark grey under white text, as on the phone; extra light and
-    // dark are dense.
+    // What lies behind the view is blurred, then the style's tint is laid over it. The light style's tint
+    // is thin white, so over a black bar it stays a dark grey under white text, as on the phone; extra
+    // light and dark are dense.
+    const double corner = view.layer().cornerRadius;
+    paint.backdrop.blurUnder(paint.cr, view.bounds(), corner,
+                             static_cast<int>(std::lround(kBlurRadiusPoints * paint.scale)));
     Color color = Color::colorWithWhite(1, 0.3);
     if (view.blurStyle() == ui::VisualEffectView::BlurStyle::ExtraLight)
         color = Color::colorWithWhite(1, 0.85);
     else if (view.blurStyle() == ui::VisualEffectView::BlurStyle::Dark)
         color = Color::colorWithWhite(0.11, 0.75);
-    fillRect(paint.cr, view.bounds(), color, view.layer().cornerRadius);
+    fillRect(paint.cr, view.bounds(), color, corner);
 }
 
 void drawMap(const Paint& paint, platform::services::MapView& map) {
@@ -890,13 +898,15 @@ ui::TabBarController* tabHost(ui::View& view) {
 constexpr double kGroupMarginPoints = 8;
 
 /// Whether `view` draws only within its bounds by its class: a plain view, a label (its lines are cut to
-/// its width and height) or an image view whose picture fits it by its mode.
+/// its width and height), a blur view (it blurs and tints its bounds) or an image view whose picture fits
+/// it by its mode.
 bool drawsWithinBounds(const ui::View& view) {
     if (view.layer().mask || !view.layer().sublayers.empty())
         return false;
     if (tabHost(const_cast<ui::View&>(view)) != nullptr)
         return false;  // the tab bar is drawn with it
-    if (typeid(view) == typeid(ui::View) || typeid(view) == typeid(ui::Label))
+    if (typeid(view) == typeid(ui::View) || typeid(view) == typeid(ui::Label) ||
+        typeid(view) == typeid(ui::VisualEffectView))
         return true;
     if (typeid(view) == typeid(ui::ImageView)) {
         const auto mode = view.contentMode;

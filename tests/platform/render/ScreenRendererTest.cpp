@@ -29,6 +29,7 @@
 #include "platform/ui/VisualEffectView.h"
 #include "platform/ui/WebView.h"
 #include "tests/platform/render/RenderTest.h"
+#include "tests/support/Contrast.h"
 
 namespace platform::render {
 namespace {
@@ -397,17 +398,10 @@ TEST_F(ScreenRendererTest, HalfTransparentViewsBlendWithWhatIsBehind) {
     EXPECT_TRUE(near(render().pixelAtPoint(140, 140), 255, 128, 128, 4));
 }
 
-/// The contrast ratio of two colours by their relative luminance (1 to 21; 4.5 reads as plain text).
+/// The contrast ratio of two opaque pixels (1 to 21; 4.5 reads as plain text).
 double contrast(Rgba a, Rgba b) {
-    auto luminance = [](Rgba p) {
-        auto linear = [](int c) {
-            const double v = c / 255.0;
-            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(p.red) + 0.7152 * linear(p.green) + 0.0722 * linear(p.blue);
-    };
-    const double la = luminance(a), lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return vomo::test::contrastRatio(vomo::test::relativeLuminance255(a.red, a.green, a.blue),
+                                     vomo::test::relativeLuminance255(b.red, b.green, b.blue));
 }
 
 TEST_F(ScreenRendererTest, ALightBlurIsAThinTintThatKeepsABarsOwnShade) {
@@ -424,6 +418,55 @@ TEST_F(ScreenRendererTest, ALightBlurIsAThinTintThatKeepsABarsOwnShade) {
     const Rgba onBlack = barOn(Color::blackColor());
     EXPECT_GE(contrast(onBlack, Rgba{255, 255, 255, 255}), 4.5) << int(onBlack.red);
     EXPECT_TRUE(near(barOn(Color::whiteColor()), 255, 255, 255, 8));
+}
+
+/// How many points wide the step between the shades at `left` and `right` along the row at `y` is: the
+/// points whose red lies between 10% and 90% of the way from the one to the other.
+double stepWidth(const Picture& picture, double y, double left, double right) {
+    const int from = picture.pixelAtPoint(left, y).red;
+    const int to = picture.pixelAtPoint(right, y).red;
+    const double scale = picture.scale();
+    int between = 0;
+    for (int x = static_cast<int>(left * scale); x < static_cast<int>(right * scale); ++x) {
+        const double way = (picture.pixel(x, static_cast<int>(y * scale)).red - from) / double(to - from);
+        between += way > 0.1 && way < 0.9 ? 1 : 0;
+    }
+    return between / scale;
+}
+
+TEST_F(ScreenRendererTest, ABlurViewSpreadsWhatLiesUnderItAndKeepsItsOwnViewsSharp) {
+    // Black on the left half, white on the right: a sharp upright edge at x = 187.5, from y 300 to 420. A
+    // blur view across it from y 330 to 390 holds a black square of its own.
+    struct Case {
+        const char* how;
+        double alpha;
+        double parentAlpha;
+    };
+    const Case cases[] = {
+        {"in place", 1, 1}, {"at partial alpha", 0.9, 1}, {"in a half-transparent view", 1, 0.8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.how);
+        auto dark = colouredView(Rect(0, 300, 187.5, 120), Color::blackColor());
+        screen().addSubview(dark);
+        auto parent = ui::View::create(Rect(0, 330, 375, 60));
+        parent->setAlpha(c.parentAlpha);
+        auto blur = ui::VisualEffectView::create(ui::VisualEffectView::BlurStyle::Light, parent->bounds());
+        blur->setAlpha(c.alpha);
+        blur->contentView().addSubview(colouredView(Rect(300, 20, 20, 20), Color::blackColor()));
+        parent->addSubview(blur);
+        screen().addSubview(parent);
+        const Picture picture = render();
+        // Outside the view the edge stays sharp; under it the step spreads over tens of points.
+        EXPECT_LE(stepWidth(picture, 310, 20, 355), 1);
+        EXPECT_GE(stepWidth(picture, 360, 20, 355), 15);
+        // The view's own square is drawn over the blur, sharp: black inside (as far as its alpha lets the
+        // white under it through), its edge within a point.
+        const int through = static_cast<int>(255 * (1 - c.alpha * c.parentAlpha));
+        EXPECT_TRUE(near(picture.pixelAtPoint(310, 360), through, through, through, 4));
+        EXPECT_LE(stepWidth(picture, 360, 310, 355), 1);
+        parent->removeFromSuperview();
+        dark->removeFromSuperview();
+    }
 }
 
 TEST_F(ScreenRendererTest, AHalfTransparentViewBlendsWhatItsSubviewsDrawBeyondItsBounds) {

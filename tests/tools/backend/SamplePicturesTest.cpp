@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <utility>
 
+#include "tests/support/Contrast.h"
 #include "tests/tools/backend/BackendTest.h"
 #include "tools/backend/PngImage.h"
 
@@ -78,12 +78,8 @@ std::pair<std::uint32_t, std::uint32_t> sizeOf(const std::string& png) {
 
 /// The relative luminance (0 black to 1 white) of a colour 0xRRGGBB.
 double luminanceOf(std::uint32_t rgb) {
-    auto linear = [](std::uint32_t c) {
-        const double v = c / 255.0;
-        return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear((rgb >> 16) & 0xFF) + 0.7152 * linear((rgb >> 8) & 0xFF) +
-           0.0722 * linear(rgb & 0xFF);
+    return relativeLuminance255(static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+                                static_cast<int>(rgb & 0xFF));
 }
 
 class SamplePicturesTest : public BackendTest {
@@ -177,7 +173,7 @@ TEST_F(SamplePicturesTest, AShopsLicenceIsDarkWritingOnALightGround) {
     for (std::uint32_t y = 0; y < licence.height; ++y) {
         for (std::uint32_t x = 0; x < licence.width; ++x) {
             const double l = luminanceOf(licence.at(static_cast<int>(x), static_cast<int>(y)));
-            dark += (ground + 0.05) / (l + 0.05) >= 4.5 ? 1 : 0;
+            dark += l < ground && contrastRatio(ground, l) >= 4.5 ? 1 : 0;
             lighter += l > ground + 0.02 ? 1 : 0;
         }
     }

@@ -15,6 +15,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMetric.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/LoopTest.h"
 #include "tests/tools/vomo/PictureReading.h"
 
@@ -120,9 +121,8 @@ TEST_F(AppViewPicturesTest, TheMyCentresChevronStandsOutOnTheRedHeaderAsTheNameD
         double best = 1;
         for (double y = rect.minY(); y < rect.maxY(); y += 0.5) {
             for (double x = rect.minX(); x < rect.maxX(); x += 0.5)
-                best = std::max(
-                    best, PictureReading::contrast(PictureReading::luminance(picture.pixelAtPoint(x, y)),
-                                                   PictureReading::luminance(around)));
+                best = std::max(best, contrastRatio(PictureReading::luminance(picture.pixelAtPoint(x, y)),
+                                                    PictureReading::luminance(around)));
         }
         return best;
     };

@@ -6,13 +6,11 @@
 #include <map>
 #include <tuple>
 
+#include "tests/support/Contrast.h"
+
 namespace vomo::test {
 
 namespace {
-
-double linear(double component) {
-    return component <= 0.04045 ? component / 12.92 : std::pow((component + 0.055) / 1.055, 2.4);
-}
 
 /// The pixel laid over the white of the screen behind it.
 platform::render::Rgba overWhite(platform::render::Rgba p) {
@@ -38,21 +36,13 @@ void eachPixelIn(const platform::render::Picture& picture, const platform::ui::R
 
 }  // namespace
 
-double PictureReading::luminance(double red, double green, double blue) {
-    return 0.2126 * linear(red) + 0.7152 * linear(green) + 0.0722 * linear(blue);
-}
-
 double PictureReading::luminance(const platform::ui::Color& colour) {
-    return luminance(colour.red, colour.green, colour.blue);
+    return relativeLuminance(colour.red, colour.green, colour.blue);
 }
 
 double PictureReading::luminance(platform::render::Rgba pixel) {
     const auto p = overWhite(pixel);
-    return luminance(p.red / 255.0, p.green / 255.0, p.blue / 255.0);
-}
-
-double PictureReading::contrast(double one, double other) {
-    return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+    return relativeLuminance255(p.red, p.green, p.blue);
 }
 
 double PictureReading::shareReadable(const platform::render::Picture& picture, const platform::ui::Rect& rect,
@@ -62,9 +52,21 @@ double PictureReading::shareReadable(const platform::render::Picture& picture, c
     long readable = 0;
     eachPixelIn(picture, rect, [&](platform::render::Rgba p) {
         ++all;
-        readable += contrast(inkLuminance, luminance(p)) >= ratio ? 1 : 0;
+        readable += contrastRatio(inkLuminance, luminance(p)) >= ratio ? 1 : 0;
     });
     return all == 0 ? 0 : static_cast<double>(readable) / static_cast<double>(all);
+}
+
+double PictureReading::strongestContrast(const platform::render::Picture& picture,
+                                         const platform::ui::Rect& rect) {
+    double lightest = 0;
+    double darkest = 1;
+    eachPixelIn(picture, rect, [&](platform::render::Rgba p) {
+        const double l = luminance(p);
+        lightest = std::max(lightest, l);
+        darkest = std::min(darkest, l);
+    });
+    return lightest < darkest ? 1 : contrastRatio(lightest, darkest);
 }
 
 double PictureReading::sharePlain(const platform::render::Picture& picture, const platform::ui::Rect& rect,

@@ -11,17 +11,18 @@ namespace vomo::test {
 /// counts as the white of the screen behind it.
 class PictureReading {
   public:
-    /// The relative luminance (0 black to 1 white) of sRGB components from 0 to 1.
-    static double luminance(double red, double green, double blue);
+    /// The relative luminance (0 black to 1 white; `relativeLuminance`) of a colour, its alpha left out,
+    /// and of a pixel laid over white.
     static double luminance(const platform::ui::Color& colour);
     static double luminance(platform::render::Rgba pixel);
-    /// The contrast ratio of two luminances, from 1 (none) to 21 (black on white).
-    static double contrast(double one, double other);
 
     /// The share (0 to 1) of the pixels inside `rect` against which `ink` has a contrast of at least
     /// `ratio`.
     static double shareReadable(const platform::render::Picture& picture, const platform::ui::Rect& rect,
                                 const platform::ui::Color& ink, double ratio);
+    /// The contrast (`contrastRatio`) of the lightest and the darkest pixel inside `rect`: how far any
+    /// words or shapes there stand out from their ground (1 where all is one shade).
+    static double strongestContrast(const platform::render::Picture& picture, const platform::ui::Rect& rect);
     /// The share of the pixels inside `rect` within `tolerance` (per component, 0 to 255) of the colour
     /// most of them have: 1 for a plain ground, less where words or shapes are drawn in it.
     static double sharePlain(const platform::render::Picture& picture, const platform::ui::Rect& rect,
