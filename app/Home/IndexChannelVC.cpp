@@ -116,8 +116,8 @@ void IndexChannelVC::handleReply(const nlohmann::json& reply, long requestedPage
     const auto& code = fd::valueForKey(reply, "code");
     if (fd::textEquals(code, "-1")) {
         const std::string message = fd::textForKey(reply, "msg");
-        showError(kErrorLoadFailed, "重新加载", message.empty() ? std::string("数据加载失败") : message);
-        view()->bringSubviewToFront(errorTipView.get());
+        showErrorInFront(kErrorLoadFailed, "重新加载",
+                         message.empty() ? std::string("数据加载失败") : message);
         return;
     }
     if (!fd::textEquals(code, "0")) {

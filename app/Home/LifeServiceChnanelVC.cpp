@@ -283,8 +283,7 @@ void LifeServiceChnanelVC::handleSellerReply(const nlohmann::json& reply, long r
 
 void LifeServiceChnanelVC::showLoadFailure(const nlohmann::json& reply) {
     const std::string message = fd::textForKey(reply, "msg");
-    showError(kErrorLoadFailed, "重新加载", message.empty() ? std::string("数据加载失败") : message);
-    view()->bringSubviewToFront(errorTipView.get());
+    showErrorInFront(kErrorLoadFailed, "重新加载", message.empty() ? std::string("数据加载失败") : message);
 }
 
 void LifeServiceChnanelVC::errorHandle(long status, const std::string&) {
