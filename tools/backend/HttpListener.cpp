@@ -114,8 +114,9 @@ struct HttpListener::Impl {
     /// Until the listener runs, the library's words are about starting it, and go to the log as they are.
     std::atomic<bool> listening{false};
 
-    /// Memory for a connection's head and the reply's head (the body is the handler's string): a head of
-    /// up to about 32 KB is read, a longer one refused (414 or 431).
+    /// Memory for a connection's request head (the body goes to the exchange, the reply's body is the
+    /// handler's string): a head of up to about 64 KB is read, a longer one refused (414 for a long target,
+    /// 431 for long header lines).
     static constexpr std::size_t kConnectionMemory = 64 * 1024;
 
     bool isOwn(const sockaddr* address) const {
