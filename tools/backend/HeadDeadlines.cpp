@@ -1,5 +1,6 @@
 #include "tools/backend/HeadDeadlines.h"
 
+#include <pthread.h>
 #include <sys/socket.h>
 
 namespace vomo::tools {
@@ -52,6 +53,7 @@ void HeadDeadlines::stop() {
 }
 
 void HeadDeadlines::run() {
+    pthread_setname_np(pthread_self(), "vomo-deadlines");
     std::unique_lock lock(mutex_);
     while (!stopping_) {
         if (dues_.empty()) {

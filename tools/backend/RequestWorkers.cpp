@@ -1,5 +1,7 @@
 #include "tools/backend/RequestWorkers.h"
 
+#include <pthread.h>
+
 namespace vomo::tools {
 
 RequestWorkers::~RequestWorkers() {
@@ -30,6 +32,9 @@ void RequestWorkers::stop() {
 }
 
 void RequestWorkers::serve() {
+    // A thread takes its name from the thread that starts it (here the event loop's): its own name tells
+    // the two apart in a profile.
+    pthread_setname_np(pthread_self(), "vomo-request");
     std::unique_lock lock(mutex_);
     for (;;) {
         if (work_.empty()) {
