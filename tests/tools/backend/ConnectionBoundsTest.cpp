@@ -53,6 +53,13 @@ class ConnectionBoundsTest : public BackendTest {
         return "GET /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: " + kAppUserAgent + "\r\n\r\n";
     }
 
+    /// Whether this process may open both ends of `connections` and of this machine's own share.
+    static bool filesFor(std::size_t connections) {
+        rlimit files{};
+        getrlimit(RLIMIT_NOFILE, &files);
+        return files.rlim_cur >= 2 * (connections + tools::BackendServer::kConnectionsPerAddress) + 100;
+    }
+
     /// Whether a request on a new connection from `from` is answered.
     bool answered(const std::string& from) {
         RawConnection connection(server_->port(), from);
@@ -64,6 +71,9 @@ class ConnectionBoundsTest : public BackendTest {
 };
 
 TEST_F(ConnectionBoundsTest, ANormalClientIsAnsweredBesideHundredsOfSlowAndSilentConnections) {
+    if (!filesFor(440) ||
+        tools::BackendServer::connectionLimit() - tools::BackendServer::kConnectionsPerAddress < 440)
+        GTEST_SKIP() << "this process may open too few files for 440 connections and their ends";
     auto changed = options();
     changed.workers = 2;
     // The slow connections are all held while the normal client is timed: it is answered beside them, not
@@ -184,7 +194,8 @@ TEST_F(ConnectionBoundsTest, StrangersCannotTakeTheConnectionsOfThisMachinesOwnC
     restartWith(changed);
     const auto share = tools::BackendServer::kConnectionsPerAddress;
     const auto total = tools::BackendServer::connectionLimit();
-    ASSERT_GE(total, 2 * share) << "this process may open too few files for the test";
+    if (!filesFor(total))
+        GTEST_SKIP() << "this process may open too few files for " << total << " connections and their ends";
     // Other addresses, each up to its share, as many as it takes to fill every connection there is.
     std::vector<std::string> strangers;
     for (std::size_t i = 0; i < total / share; ++i)
