@@ -44,6 +44,6 @@ endif()
 # test: it fails when a request fails, and judges no figure.
 if(VOMO_BENCH AND TARGET vomo_backend_lib AND EXISTS ${PROJECT_SOURCE_DIR}/bench/load/BackendLoad.cpp)
   add_executable(backend_load ${PROJECT_SOURCE_DIR}/bench/load/BackendLoad.cpp)
-  target_link_libraries(backend_load PRIVATE vomo_backend_lib)
+  target_link_libraries(backend_load PRIVATE vomo_backend_lib PkgConfig::HTTPLIB)
   add_test(NAME backend_load_smoke COMMAND backend_load --clients 4 --seconds 1)
 endif()

@@ -9,7 +9,12 @@ find_package(GTest REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(QRENCODE REQUIRED IMPORTED_TARGET libqrencode)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+# The sample back end listens with libmicrohttpd (an event loop that holds every connection without a thread
+# of its own) and compresses its replies with zlib and Brotli itself; the tests, the fuzzer and the load
+# bench talk to it, and the tests' own servers answer, with cpp-httplib.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
+pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlienc libbrotlidec)
 # The renderer (platform/render) draws with Cairo and Pango and decodes JPEG with libjpeg; the driver's
 # window uses SDL2. Only the renderer's sources and the driver's window source include their headers.
 pkg_check_modules(PANGOCAIRO REQUIRED IMPORTED_TARGET pangocairo cairo)

@@ -56,7 +56,8 @@ file(GLOB _vomo_fuzz_backend_sources RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DE
 list(REMOVE_ITEM _vomo_fuzz_backend_sources tools/backend/main.cpp)
 vomo_fuzzer(BackendNumbersFuzzer
   SOURCES ${_vomo_fuzz_backend_sources}
-  LINKS platform_foundation PkgConfig::HTTPLIB PkgConfig::SQLITE3 ZLIB::ZLIB PkgConfig::FREETYPE)
+  LINKS platform_foundation PkgConfig::HTTPLIB PkgConfig::SQLITE3 ZLIB::ZLIB PkgConfig::FREETYPE
+    PkgConfig::MICROHTTPD PkgConfig::BROTLI)
 if(TARGET fuzz_BackendNumbersFuzzer)
   target_compile_definitions(fuzz_BackendNumbersFuzzer PRIVATE
     VOMO_BACKEND_SEED_FOLDER="${PROJECT_SOURCE_DIR}/tools/backend/seed")

@@ -53,7 +53,8 @@ vomo_library(platform_render GLOBS ${S}/platform/render/*.cpp
 vomo_library(vomo_app GLOBS ${S}/app/*/*.cpp
   LINKS platform_services platform_ui platform_net platform_foundation)
 vomo_library(vomo_backend_lib GLOBS ${S}/tools/backend/*.cpp
-  LINKS platform_foundation PkgConfig::HTTPLIB PkgConfig::SQLITE3 ZLIB::ZLIB PRIVATE_LINKS PkgConfig::FREETYPE)
+  LINKS platform_foundation PkgConfig::SQLITE3 ZLIB::ZLIB
+  PRIVATE_LINKS PkgConfig::FREETYPE PkgConfig::MICROHTTPD PkgConfig::BROTLI)
 vomo_library(vomo_driver_lib GLOBS ${S}/tools/vomo/*.cpp
   LINKS vomo_app vomo_backend_lib platform_render PRIVATE_LINKS PkgConfig::SDL2)
 

@@ -45,9 +45,10 @@ endforeach()
 add_test(NAME app_includes COMMAND bash ${S}/scripts/check-app-includes ${S})
 
 vomo_test_folder(${S}/tests/tools/backend vomo_backend_lib)
-# The payment notices' tests sign notices as the providers' stand-ins do.
+# The payment notices' tests sign notices as the providers' stand-ins do; the replies' compression is
+# undone with zlib and Brotli.
 if(TARGET test_tools_backend AND TARGET platform_services)
-  target_link_libraries(test_tools_backend PRIVATE platform_services)
+  target_link_libraries(test_tools_backend PRIVATE platform_services PkgConfig::BROTLI ZLIB::ZLIB)
 endif()
 vomo_test_folder(${S}/tests/tools/vomo vomo_driver_lib)
 # The window's test speaks to the X server itself, as a display sends a window its events.

@@ -1,20 +1,16 @@
 #include "tools/backend/BackendServer.h"
 
-#include <httplib.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
 #include <sched.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <thread>
 
 #include "platform/foundation/Files.h"
-#include "platform/foundation/ListenBacklog.h"
 #include "platform/foundation/Log.h"
 #include "tools/backend/AddressRequests.h"
 #include "tools/backend/CartRequests.h"
@@ -23,8 +19,8 @@
 #include "tools/backend/Envelope.h"
 #include "tools/backend/FormLimits.h"
 #include "tools/backend/HomeRequests.h"
+#include "tools/backend/HttpListener.h"
 #include "tools/backend/KefuRecordRequests.h"
-#include "tools/backend/LazyTaskQueue.h"
 #include "tools/backend/MallAddressRequests.h"
 #include "tools/backend/MallCartRequests.h"
 #include "tools/backend/MallCatalogueRequests.h"
@@ -40,6 +36,7 @@
 #include "tools/backend/PaymentRequests.h"
 #include "tools/backend/PromotionRequests.h"
 #include "tools/backend/RegionRequests.h"
+#include "tools/backend/ReplyCompression.h"
 #include "tools/backend/Router.h"
 #include "tools/backend/SamplePictures.h"
 #include "tools/backend/SampleSeed.h"
@@ -60,74 +57,28 @@ struct BackendServer::Impl {
     SessionStore sessions{db};
     Router router{sessions, db};
     std::unique_ptr<SamplePictures> pictures;
-    httplib::Server server;
-    std::thread thread;
+    HttpListener listener{[this](const HttpListener::Request& request) { return handle(request); }};
     int port = 0;
     bool running = false;
 
-    static bool isForm(const httplib::Request& req) {
-        return req.get_header_value("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
-    }
-
-    /// A request with a body. The library by itself refuses a form of more than 8 KB (413), and so a long
-    /// after-sales description before its request could say what is too long: the body is read here, a
-    /// form up to `FormLimits::kLargestForm`.
-    void handlePosted(const httplib::Request& req, httplib::Response& res,
-                      const httplib::ContentReader& reader) {
-        std::string body;
-        bool tooLarge = false;
-        bool read = false;
-        if (req.is_multipart_form_data()) {
-            // Nobody posts files here: the parts are read and let go.
-            read = reader([](const httplib::MultipartFormData&) { return true; },
-                          [](const char*, std::size_t) { return true; });
-        } else {
-            // Only a form is read by the requests. One past the limit is read to its end all the same, so
-            // that the next request on the connection is read from its start.
-            const bool form = isForm(req);
-            read = reader([&](const char* data, std::size_t length) {
-                tooLarge = tooLarge || (form && body.size() + length > FormLimits::kLargestForm);
-                if (form && !tooLarge)
-                    body.append(data, length);
-                return true;
-            });
-        }
-        if (!read) {
-            // The library has set the status: a body past the payload limit, or one cut short.
-            if (res.status < 400)
-                res.status = 400;
-            return;
-        }
-        if (tooLarge) {
-            logLine("vomo-backend: form too large in " + req.method + " " + req.target);
-            res.status = 413;
-            return;
-        }
-        handle(req, body, res);
-    }
-
-    void handle(const httplib::Request& req, const std::string& body, httplib::Response& res) {
+    BackendReply handle(const HttpListener::Request& received) {
         BackendRequest request;
-        request.method = req.method;
-        request.cookieHeader = req.get_header_value("Cookie");
-        request.userAgent = req.get_header_value("User-Agent");
-        request.host = req.get_header_value("Host");
-        request.clientAddress = req.remote_addr;
+        request.method = received.method;
+        request.cookieHeader = received.cookie;
+        request.userAgent = received.userAgent;
+        request.host = received.host;
+        request.clientAddress = received.clientAddress;
         BackendReply reply;
-        if (!Router::parseTarget(req.target, request) || (isForm(req) && !Router::parseForm(body, request))) {
-            logLine("vomo-backend: malformed escaping in " + req.method + " " + req.target);
+        if (!Router::parseTarget(received.target, request) ||
+            (received.form && !Router::parseForm(received.body, request))) {
+            logLine("vomo-backend: malformed escaping in " + received.method + " " + received.target);
             reply = BackendReply::jsonp(Envelope::fail("请求地址编码错误"));
         } else {
             reply = router.dispatch(request);
         }
-        res.status = reply.status;
-        for (const auto& [name, value] : reply.headers)
-            res.set_header(name, value);
-        res.set_content(reply.body, reply.contentType);
-        // The library compresses whatever the client accepts; where that does not pay, the client's
-        // Accept-Encoding is dropped. The request is the server's own object, handed over as const.
-        if (!compressionPays(req.remote_addr, res.body.size()))
-            const_cast<httplib::Request&>(req).headers.erase("Accept-Encoding");
+        if (compressionPays(received.clientAddress, reply.body.size()))
+            ReplyCompression::apply(reply, received.acceptEncoding);
+        return reply;
     }
 };
 
@@ -135,6 +86,13 @@ bool BackendServer::compressionPays(const std::string& remoteAddress, std::size_
     const bool loopback = remoteAddress.rfind("127.", 0) == 0 || remoteAddress == "::1" ||
                           remoteAddress.rfind("::ffff:127.", 0) == 0 || remoteAddress == "localhost";
     return !loopback && bodyBytes >= kSmallestCompressed;
+}
+
+std::size_t BackendServer::connectionLimit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
+        return kMostConnections;
+    return std::clamp<std::size_t>(files.rlim_cur / 2, 2 * kConnectionsPerAddress, kMostConnections);
 }
 
 std::size_t BackendServer::coresAvailable() {
@@ -258,61 +216,27 @@ std::optional<Error> BackendServer::start(const Options& options) {
         });
     }
 
-    auto handler = [impl = impl_.get()](const httplib::Request& req, httplib::Response& res) {
-        impl->handle(req, req.body, res);
-    };
-    impl_->server.Get(".*", handler);
-    impl_->server.Post(".*", [impl = impl_.get()](const httplib::Request& req, httplib::Response& res,
-                                                  const httplib::ContentReader& reader) {
-        impl->handlePosted(req, res, reader);
-    });
-    impl_->server.set_payload_max_length(1024 * 1024);
-    // Every client of the app keeps its connections open between requests, and a kept connection holds a
-    // server thread until it closes: a screen full of pictures opens many at once, so there are many more
-    // threads than workers, that they seldom wait for another client's idle connection, and an idle
-    // connection is let go after a second (a stop waits for the threads that hold one). The requests on
-    // those threads take turns on the workers: the database's connections. The threads start with the
-    // first connection, so a back end inside the app's own process costs its launch none. The second holds
-    // between requests only: the library waits as short for a connection's first request, and a client
-    // slow to send it (on a busy machine) found its new connection closed. So the kernel hands a new
-    // connection over only once its first request begins to arrive, or after about the read timeout
-    // (TCP_DEFER_ACCEPT, below): it holds no thread before.
     const auto workers = options.workers == 0 ? coresAvailable() : options.workers;
     impl_->db.setPoolSize(workers);
-    impl_->server.new_task_queue = [workers] {
-        return new LazyTaskQueue(
-            [workers] { return new httplib::ThreadPool(workers * kConnectionThreadsPerWorker); });
-    };
-    impl_->server.set_keep_alive_timeout(options.keepAliveSeconds);
-    impl_->server.set_read_timeout(kReadTimeoutSeconds);
-    // A reply's head and body go out in separate writes: without this the body would wait for the
-    // client's delayed acknowledgement of the head, 40 ms a request on Linux.
-    impl_->server.set_tcp_nodelay(true);
-    // The library's default shares the port with any other listener (SO_REUSEPORT), which would let a
-    // second back end take half of the first one's requests; quick restarts need only SO_REUSEADDR.
-    impl_->server.set_socket_options([](int sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-        int firstRequest = kReadTimeoutSeconds;
-        setsockopt(sock, IPPROTO_TCP, TCP_DEFER_ACCEPT, &firstRequest, sizeof(firstRequest));
-    });
-
-    if (options.port == 0) {
-        impl_->port = impl_->server.bind_to_any_port("127.0.0.1");
-    } else {
-        impl_->port = impl_->server.bind_to_port("127.0.0.1", options.port) ? options.port : -1;
-    }
-    if (impl_->port <= 0) {
-        impl_ = std::make_unique<Impl>();
-        return Error{"VomoBackend", 4, "cannot listen on 127.0.0.1:" + std::to_string(options.port)};
-    }
+    HttpListener::Settings settings;
+    settings.port = options.port;
+    settings.requestThreads = workers * kRequestThreadsPerWorker;
+    settings.keepAliveSeconds = options.keepAliveSeconds;
+    settings.idleSeconds = kIdleSeconds;
+    settings.headDeadline = options.headDeadline;
+    settings.connections = connectionLimit();
+    settings.connectionsPerAddress = kConnectionsPerAddress;
+    settings.ownAddress = "127.0.0.1";
+    settings.largestForm = FormLimits::kLargestForm;
+    settings.largestBody = kLargestBody;
     // A screen's pictures are asked for at once; none should wait a second for a dropped connection.
-    platform::foundation::raiseListenBacklog(impl_->port, 128);
+    settings.listenBacklog = static_cast<int>(kMostConnections);
+    if (auto refused = impl_->listener.start(settings)) {
+        impl_ = std::make_unique<Impl>();
+        return refused;
+    }
+    impl_->port = impl_->listener.port();
     impl_->running = true;
-    impl_->thread = std::thread([impl = impl_.get()] { impl->server.listen_after_bind(); });
-    // A stop that came before the accept loop runs would be lost, so wait for the loop.
-    for (int i = 0; i < 5000 && !impl_->server.is_running(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     logLine("vomo-backend: listening on " + baseUrl());
     return std::nullopt;
 }
@@ -320,9 +244,7 @@ std::optional<Error> BackendServer::start(const Options& options) {
 void BackendServer::stop() {
     if (!impl_->running)
         return;
-    impl_->server.stop();
-    if (impl_->thread.joinable())
-        impl_->thread.join();
+    impl_->listener.stop();
     if (impl_->clock.isManual()) {
         impl_->db.run("INSERT OR REPLACE INTO settings (key, value) VALUES ('clock.manual', ?)",
                       {std::to_string(impl_->clock.now())});

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <optional>
@@ -13,8 +14,9 @@ namespace vomo::tools {
 /// The sample back end: an HTTP server on 127.0.0.1 that answers the app's requests (JSONP replies,
 /// form posts, sign-on and information pages, pictures, the version service) from a SQLite database in
 /// a data folder. The terminal driver and tests start it in-process; `vomo-backend` runs it alone.
-/// Requests are served on the server's own threads, several at once (`Options::workers`); `stop` (or
-/// destruction) waits for them to end.
+/// Its connections are held by an event loop (`HttpListener`), its requests worked on by threads of their
+/// own, several at once on the database (`Options::workers`); `stop` (or destruction) waits for them to
+/// end.
 class Database;
 
 class BackendServer {
@@ -30,22 +32,45 @@ class BackendServer {
         /// where this data folder's manual clock stopped last time, else at `manualStart`.
         bool manualClock = false;
         std::int64_t manualStart = BackendClock::kManualStart;
-        /// How many requests work on the database at once, each on a connection of its own; 0: one per
-        /// core this process may run on.
+        /// How many requests work on the database at once (its pool of connections); 0: one per core this
+        /// process may run on.
         std::size_t workers = 0;
-        /// How long a kept connection may wait for its next request before it is let go (0: next to none).
+        /// How long a kept connection may wait for its next request before it is let go (0: connections are
+        /// not kept).
         int keepAliveSeconds = 1;
+        /// How long a request head may take to come whole; tests shorten it.
+        std::chrono::milliseconds headDeadline = kHeadDeadline;
     };
 
     /// The cores this process may run on (its CPU affinity), at least one.
     static std::size_t coresAvailable();
-    /// Threads that hold the clients' connections, per worker: a kept connection holds a thread until it
-    /// closes, and most of a connection's life is spent waiting for the client.
-    static constexpr std::size_t kConnectionThreadsPerWorker = 16;
+    /// Threads that work on requests, per worker. A request waiting for the write turn holds a thread and
+    /// no connection of the database, and under load many writers wait there: the threads are many more
+    /// than the workers, so that writers in line do not hold them all while workers stand idle and
+    /// readers wait behind them. They start as requests need them.
+    static constexpr std::size_t kRequestThreadsPerWorker = 16;
 
-    /// How long a request may take to arrive, its first byte on a new connection included (the wait
-    /// between the requests of a kept connection is `Options::keepAliveSeconds`).
-    static constexpr int kReadTimeoutSeconds = 5;
+    /// A request head (its request line and header lines) must come whole within this of its connection's
+    /// opening, or, on a kept connection, of the end of the wait for the next request: a client that sends
+    /// a byte now and then holds its connection no longer.
+    static constexpr std::chrono::milliseconds kHeadDeadline{5000};
+    /// How long a connection may be silent: before its first request, within a body, while its reply
+    /// waits to be taken.
+    static constexpr int kIdleSeconds = 5;
+    /// Connections one client address may hold at once. Every client of this machine comes from
+    /// 127.0.0.1: the app (a screen opens many at once for its pictures), the
+    /// driver, the tests and the load bench (50 clients with a kept connection each), so 127.0.0.1 needs
+    /// far more than a shopper elsewhere; 128 holds them all with room to spare, an eighth of the most there
+    /// are. The connections of 127.0.0.1 are also kept from the other addresses, which may hold all but 128
+    /// between them: a limit that keeps strangers out must not let them keep this machine's clients out.
+    static constexpr std::size_t kConnectionsPerAddress = 128;
+    static constexpr std::size_t kMostConnections = 1024;
+    /// The largest request body read, as its bytes come (no body is taken encoded); a form has its own
+    /// smaller limit (`FormLimits::kLargestForm`).
+    static constexpr std::size_t kLargestBody = 1024 * 1024;
+    /// Connections held at once in all: `kMostConnections`, or half the files this process may open
+    /// where that is fewer (a connection from this process itself, as the driver's, takes two).
+    static std::size_t connectionLimit();
 
     static constexpr const char* kDatabaseFileName = "vomo-backend.sqlite";
 

@@ -1,9 +1,4 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -12,6 +7,8 @@
 #include "platform/services/PaymentNotice.h"
 #include "tests/support/FileMode.h"
 #include "tests/tools/backend/BackendTest.h"
+#include "tests/tools/backend/RawConnection.h"
+#include "tools/backend/HttpListener.h"
 #include "tools/backend/SampleSeed.h"
 
 namespace vomo::test {
@@ -27,72 +24,11 @@ long threadCount() {
     return count;
 }
 
-/// A connection over a plain socket, for what a client does between connecting and its requests.
-class PlainConnection {
-  public:
-    explicit PlainConnection(int port) : fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-        connected_ = connect(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    }
-    ~PlainConnection() { close(fd_); }
-    PlainConnection(const PlainConnection&) = delete;
-    PlainConnection& operator=(const PlainConnection&) = delete;
-
-    bool connected() const { return connected_; }
-    void send(const std::string& bytes) { ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
-
-    /// Whether the server closes the connection within `limit` (nothing may come before).
-    bool closedWithin(std::chrono::milliseconds limit) {
-        pollfd ready{fd_, POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(limit.count())) <= 0)
-            return false;
-        char byte = 0;
-        return recv(fd_, &byte, 1, MSG_PEEK) <= 0;
-    }
-
-    /// A whole reply (its head and the body its Content-Length announces), else what came before the
-    /// server closed the connection or `limit` passed.
-    std::string reply(std::chrono::milliseconds limit) {
-        const auto until = std::chrono::steady_clock::now() + limit;
-        std::string got;
-        while (!complete(got)) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                until - std::chrono::steady_clock::now());
-            pollfd ready{fd_, POLLIN, 0};
-            if (left.count() <= 0 || poll(&ready, 1, static_cast<int>(left.count())) <= 0)
-                break;
-            char buffer[4096];
-            const auto n = recv(fd_, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                break;
-            got.append(buffer, static_cast<std::size_t>(n));
-        }
-        return got;
-    }
-
-  private:
-    static bool complete(const std::string& got) {
-        const auto headEnd = got.find("\r\n\r\n");
-        if (headEnd == std::string::npos)
-            return false;
-        const auto length = got.find("Content-Length: ");
-        if (length == std::string::npos || length > headEnd)
-            return true;
-        return got.size() >= headEnd + 4 + std::stoul(got.substr(length + 16));
-    }
-
-    int fd_;
-    bool connected_ = false;
-};
-
-TEST_F(BackendServerTest, AFirstRequestHasTheReadTimeoutNotTheWaitBetweenRequests) {
+TEST_F(BackendServerTest, AFirstRequestHasTheHeadsDeadlineNotTheWaitBetweenRequests) {
     using namespace std::chrono_literals;
     auto shortWait = options();
     shortWait.dataDir = home_->path() + "/short-wait";
-    shortWait.keepAliveSeconds = 0;  // next to none between requests
+    shortWait.keepAliveSeconds = 0;  // no wait between requests
     tools::BackendServer other;
     auto error = other.start(shortWait);
     ASSERT_FALSE(error) << error->description;
@@ -100,8 +36,8 @@ TEST_F(BackendServerTest, AFirstRequestHasTheReadTimeoutNotTheWaitBetweenRequest
     ASSERT_TRUE(httplib::Client("127.0.0.1", other.port()).Get("/appSuccess"));
 
     // The client takes its time over its first request, as one on a busy machine does: far longer than
-    // the wait between requests, well within the read timeout.
-    PlainConnection connection(other.port());
+    // the wait between requests, well within the head's deadline.
+    RawConnection connection(other.port());
     ASSERT_TRUE(connection.connected());
     EXPECT_FALSE(connection.closedWithin(300ms)) << "a new connection let go before its first request";
     connection.send("GET /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
@@ -119,15 +55,15 @@ TEST_F(BackendServerTest, ListensOnLoopbackAtThePortItPicked) {
         std::filesystem::exists(home_->path() + "/backend/" + tools::BackendServer::kDatabaseFileName));
 }
 
-TEST_F(BackendServerTest, ItsPoolOfThreadsStartsWithTheFirstConnection) {
+TEST_F(BackendServerTest, StartsTheEventLoopsThreadsAloneAndTheRestWithTheFirstRequest) {
     tools::BackendServer other;
     const long before = threadCount();
     auto error = other.start(0, home_->path() + "/other");
     ASSERT_FALSE(error) << error->description;
-    EXPECT_EQ(threadCount(), before + 1) << "the accept loop alone";
+    EXPECT_EQ(threadCount(), before + tools::HttpListener::kEventThreads) << "the event loop's alone";
     httplib::Client client("127.0.0.1", other.port());
     EXPECT_TRUE(client.Get("/"));
-    EXPECT_GT(threadCount(), before + 1);
+    EXPECT_GT(threadCount(), before + tools::HttpListener::kEventThreads);
     other.stop();
     EXPECT_EQ(threadCount(), before);
 }

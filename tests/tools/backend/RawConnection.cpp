@@ -1,0 +1,159 @@
+#include "tests/tools/backend/RawConnection.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace vomo::test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int millisecondsLeft(Clock::time_point until) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+/// Where a reply that `got` begins ends, else npos: after its head and the body its Content-Length gives.
+std::size_t replyEnd(const std::string& got, bool headOnly) {
+    const auto headEnd = got.find("\r\n\r\n");
+    if (headEnd == std::string::npos)
+        return std::string::npos;
+    const auto length = got.find("\r\nContent-Length: ");
+    if (headOnly || length == std::string::npos || length > headEnd)
+        return headEnd + 4;
+    const auto end = headEnd + 4 + std::strtoul(got.c_str() + length + 18, nullptr, 10);
+    return got.size() >= end ? end : std::string::npos;
+}
+
+}  // namespace
+
+RawConnection::RawConnection(int port, const std::string& from)
+    : fd_(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    inet_pton(AF_INET, from.c_str(), &local.sin_addr);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
+        return;
+    begunAt_ = Clock::now();
+    const int result = connect(fd_, reinterpret_cast<const sockaddr*>(&server), sizeof server);
+    connected_ = result == 0;
+    begun_ = result == 0 || errno == EINPROGRESS;
+}
+
+bool RawConnection::connected() {
+    if (connected_ || !begun_)
+        return connected_;
+    // A server whose queue of new connections is full drops the handshake, and the kernel tries again a
+    // second later and more: a bounded wait.
+    begun_ = false;
+    pollfd ready{fd_, POLLOUT, 0};
+    int error = 0;
+    socklen_t size = sizeof error;
+    connected_ = poll(&ready, 1, millisecondsLeft(begunAt_ + std::chrono::seconds(5))) == 1 &&
+                 getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+    return connected_;
+}
+
+RawConnection::~RawConnection() {
+    if (fd_ >= 0)
+        close(fd_);
+}
+
+bool RawConnection::send(const std::string& bytes) {
+    std::size_t sent = 0;
+    const auto until = Clock::now() + std::chrono::seconds(5);
+    while (sent < bytes.size()) {
+        const auto n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        pollfd ready{fd_, POLLOUT, 0};
+        if (n < 0 && errno != EAGAIN)
+            return false;
+        if (poll(&ready, 1, millisecondsLeft(until)) != 1)
+            return false;
+    }
+    return true;
+}
+
+bool RawConnection::closedWithin(std::chrono::milliseconds limit) {
+    pollfd ready{fd_, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(limit.count())) <= 0)
+        return false;
+    char byte = 0;
+    const auto n = recv(fd_, &byte, 1, MSG_PEEK);
+    return n == 0 || (n < 0 && errno != EAGAIN);
+}
+
+std::string RawConnection::reply(std::chrono::milliseconds limit, bool headOnly) {
+    const auto until = Clock::now() + limit;
+    std::string got = std::move(pending_);
+    pending_.clear();
+    auto end = replyEnd(got, headOnly);
+    while (end == std::string::npos) {
+        pollfd ready{fd_, POLLIN, 0};
+        if (poll(&ready, 1, millisecondsLeft(until)) != 1)
+            break;
+        char buffer[16384];
+        const auto n = recv(fd_, buffer, sizeof buffer, 0);
+        if (n < 0 && errno == EAGAIN)
+            continue;
+        if (n <= 0)
+            break;
+        got.append(buffer, static_cast<std::size_t>(n));
+        end = replyEnd(got, headOnly);
+    }
+    if (end != std::string::npos && end < got.size()) {
+        pending_ = got.substr(end);
+        got.resize(end);
+    }
+    return got;
+}
+
+int closedOf(const std::vector<std::unique_ptr<RawConnection>>& connections, std::size_t atLeast,
+             std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    // Each connection is watched until something comes: its close, else bytes (which are not looked at).
+    std::vector<bool> watched(connections.size(), true);
+    std::size_t count = 0;
+    for (;;) {
+        std::vector<pollfd> open;
+        std::vector<std::size_t> which;
+        for (std::size_t i = 0; i < connections.size(); ++i) {
+            if (watched[i]) {
+                open.push_back({connections[i]->fd(), POLLIN, 0});
+                which.push_back(i);
+            }
+        }
+        if (count >= atLeast || open.empty() || poll(open.data(), open.size(), millisecondsLeft(until)) <= 0)
+            return static_cast<int>(count);
+        for (std::size_t k = 0; k < open.size(); ++k) {
+            if (open[k].revents == 0)
+                continue;
+            watched[which[k]] = false;
+            if (connections[which[k]]->closedWithin(std::chrono::milliseconds(0)))
+                ++count;
+        }
+    }
+}
+
+int statusOf(const std::string& reply) {
+    if (reply.rfind("HTTP/1.", 0) != 0 || reply.size() < 12)
+        return 0;
+    return std::atoi(reply.c_str() + 9);
+}
+
+}  // namespace vomo::test

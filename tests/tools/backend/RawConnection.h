@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vomo::test {
+
+/// A connection over a plain socket from a loopback address of the test's choosing ("127.0.0.2": another
+/// client, as the back end sees it), for what a client does between connecting and its replies: a head sent
+/// in pieces, a body announced and never sent, nothing at all.
+class RawConnection {
+  public:
+    /// Begins to connect to 127.0.0.1:`port` from `from`: many connections can be begun before the first is
+    /// made.
+    explicit RawConnection(int port, const std::string& from = "127.0.0.1");
+    ~RawConnection();
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    /// Whether the connection is made, waiting for that until a few seconds after it was begun.
+    bool connected();
+    /// Sends all of `bytes`; false when the connection would not take them.
+    bool send(const std::string& bytes);
+
+    /// Whether the server closes the connection within `limit` (nothing may come before). 0: whether it has
+    /// closed it already.
+    bool closedWithin(std::chrono::milliseconds limit);
+    int fd() const { return fd_; }
+    /// A whole reply (its head and the body its Content-Length announces; a head alone for a reply with no
+    /// length or for `headOnly`), else what came before the server closed the connection or `limit`
+    /// passed.
+    std::string reply(std::chrono::milliseconds limit, bool headOnly = false);
+
+  private:
+    int fd_ = -1;
+    bool begun_ = false;
+    bool connected_ = false;
+    std::chrono::steady_clock::time_point begunAt_;
+    /// What came after the last reply (a pipelined client's next one).
+    std::string pending_;
+};
+
+/// How many of `connections` the server has closed, waiting until at least `atLeast` are or `limit` passed.
+int closedOf(const std::vector<std::unique_ptr<RawConnection>>& connections, std::size_t atLeast,
+             std::chrono::milliseconds limit);
+
+/// The status of a reply's head ("HTTP/1.1 405 ..." gives 405); 0 when there is none.
+int statusOf(const std::string& reply);
+
+}  // namespace vomo::test

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/foundation/Error.h"
+#include "tools/backend/BackendReply.h"
+
+namespace vomo::tools {
+
+/// The back end's listening side: HTTP/1.1 on 127.0.0.1 over libmicrohttpd's event loop (epoll, a few
+/// threads), which holds every connection without a thread of its own. A whole request goes to the handler
+/// on a request thread (`RequestWorkers`) while its connection waits aside, so that a request working on
+/// the database never holds up the bytes of the others. It bounds what a client can hold: a deadline for a
+/// whole request head, the connections of one address and of all, the body of a request.
+class HttpListener {
+  public:
+    /// A request as it came, whole.
+    struct Request {
+        std::string method;
+        /// The target as the request line gave it, escapes and all: "/a//b.ihtml?x=1".
+        std::string target;
+        /// The connection's source address ("127.0.0.2").
+        std::string clientAddress;
+        std::string cookie;
+        std::string userAgent;
+        std::string host;
+        std::string acceptEncoding;
+        /// A form body (a POST of application/x-www-form-urlencoded); other bodies are read and let go.
+        bool form = false;
+        std::string body;
+    };
+    using Handler = std::function<BackendReply(const Request&)>;
+
+    struct Settings {
+        /// 0 picks a free port.
+        int port = 0;
+        /// How many requests may be at the handler at once.
+        std::size_t requestThreads = 1;
+        /// How long a kept connection waits for its next request (0: it is not kept).
+        int keepAliveSeconds = 1;
+        /// How long a connection may be silent: before its first request, within a body, while a reply
+        /// waits to be taken.
+        int idleSeconds = 5;
+        /// How long a request head may take to come whole (see `HeadDeadlines`).
+        std::chrono::milliseconds headDeadline{5000};
+        /// Connections held at once, in all and from one address.
+        std::size_t connections = 1024;
+        std::size_t connectionsPerAddress = 128;
+        /// The address whose share other addresses cannot take: the machine's own clients'.
+        std::string ownAddress = "127.0.0.1";
+        /// The largest form body read (413 beyond), and the largest body of any request.
+        std::size_t largestForm = 0;
+        std::size_t largestBody = 1024 * 1024;
+        /// How many new connections may wait to be accepted.
+        int listenBacklog = 1024;
+    };
+
+    explicit HttpListener(Handler handler);
+    ~HttpListener();
+    HttpListener(const HttpListener&) = delete;
+    HttpListener& operator=(const HttpListener&) = delete;
+
+    std::optional<platform::foundation::Error> start(const Settings& settings);
+    /// Lets the requests at work end and their replies go, then closes every connection.
+    void stop();
+    /// The port listened on, once started.
+    int port() const;
+
+    /// The event loop's threads, started with the listener; the request threads and the deadlines' come
+    /// with the first requests.
+    static constexpr unsigned kEventThreads = 2;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace vomo::tools
