@@ -13,6 +13,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "tools/backend/AddressRequests.h"
+#include "tools/backend/BoundedText.h"
 #include "tools/backend/CartRequests.h"
 #include "tools/backend/CouponRequests.h"
 #include "tools/backend/Database.h"
@@ -71,7 +72,8 @@ struct BackendServer::Impl {
         BackendReply reply;
         if (!Router::parseTarget(received.target, request) ||
             (received.form && !Router::parseForm(received.body, request))) {
-            logLine("vomo-backend: malformed escaping in " + received.method + " " + received.target);
+            logLine("vomo-backend: malformed escaping in " + BoundedText::logged(received.method) + " " +
+                    BoundedText::logged(received.target));
             reply = BackendReply::jsonp(Envelope::fail("请求地址编码错误"));
         } else {
             reply = router.dispatch(request);
@@ -206,7 +208,7 @@ std::optional<Error> BackendServer::start(const Options& options) {
             char* end = nullptr;
             const long long seconds = std::strtoll(text.c_str(), &end, 10);
             if (text.empty() || *end != '\0' || seconds < 0 || seconds > 366LL * 86400) {
-                logLine("vomo-backend: bad clock step \"" + text + "\"");
+                logLine("vomo-backend: bad clock step \"" + BoundedText::logged(text) + "\"");
                 return BackendReply::json(Envelope::fail("参数错误: seconds"));
             }
             impl->clock.advance(seconds);

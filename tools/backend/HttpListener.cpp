@@ -17,6 +17,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
+#include "tools/backend/BoundedText.h"
 #include "tools/backend/HeadDeadlines.h"
 #include "tools/backend/RequestWorkers.h"
 
@@ -71,10 +72,6 @@ class ThrottledLog {
 };
 
 /// What a log line shows of a target: its start.
-std::string shortened(const std::string& text) {
-    return text.size() <= 120 ? text : text.substr(0, 120) + "...";
-}
-
 std::string addressText(const sockaddr* address) {
     char text[INET6_ADDRSTRLEN] = "";
     if (address == nullptr)
@@ -214,7 +211,7 @@ struct HttpListener::Impl {
                 // Only a body without a length gets here (a longer length is refused with its head), and
                 // no reply can go before a body has been read: the connection ends.
                 logLine("vomo-backend: a body past " + std::to_string(impl.settings.largestBody) +
-                        " bytes in " + request.method + " " + shortened(request.target));
+                        " bytes in " + request.method + " " + BoundedText::logged(request.target));
                 return MHD_NO;
             }
             if (request.form && !exchange->formTooLarge) {
@@ -232,7 +229,8 @@ struct HttpListener::Impl {
         if (exchange->replied)
             return impl.queue(connection, std::move(exchange->reply));
         if (exchange->formTooLarge) {
-            logLine("vomo-backend: form too large in " + request.method + " " + shortened(request.target));
+            logLine("vomo-backend: form too large in " + request.method + " " +
+                    BoundedText::logged(request.target));
             return impl.refuse(connection, 413, "The form is too large.");
         }
         {
@@ -249,7 +247,7 @@ struct HttpListener::Impl {
                 exchange->reply = impl.handler(exchange->request);
             } catch (const std::exception& e) {
                 logLine("vomo-backend: " + exchange->request.method + " " +
-                        shortened(exchange->request.target) + " failed: " + e.what());
+                        BoundedText::logged(exchange->request.target) + " failed: " + e.what());
                 exchange->reply = BackendReply::html("Internal error", 500);
             } catch (...) {
                 exchange->reply = BackendReply::html("Internal error", 500);
@@ -272,21 +270,21 @@ struct HttpListener::Impl {
             return std::string(value != nullptr ? value : "");
         };
         if (request.method != "GET" && request.method != "POST" && request.method != "HEAD") {
-            logLine("vomo-backend: method refused: " + shortened(request.method) + " " +
-                    shortened(request.target));
+            logLine("vomo-backend: method refused: " + BoundedText::logged(request.method) + " " +
+                    BoundedText::logged(request.target));
             return refuse(connection, 405, "Only GET, HEAD and POST are answered here.", true);
         }
         // Nothing inflates a body here, and no client of this back end compresses one.
         const auto encoding = header("Content-Encoding");
         if (!encoding.empty() && platform::foundation::asciiLowercase(encoding) != "identity") {
-            logLine("vomo-backend: a body in " + shortened(encoding) + " refused in " + request.method + " " +
-                    shortened(request.target));
+            logLine("vomo-backend: a body in " + BoundedText::logged(encoding) + " refused in " +
+                    request.method + " " + BoundedText::logged(request.target));
             return refuse(connection, 415, "Request bodies are taken as they are, not encoded.");
         }
         const auto length = header("Content-Length");
         if (!length.empty() && std::strtoull(length.c_str(), nullptr, 10) > settings.largestBody) {
-            logLine("vomo-backend: a body of " + shortened(length) + " bytes refused in " + request.method +
-                    " " + shortened(request.target));
+            logLine("vomo-backend: a body of " + BoundedText::logged(length) + " bytes refused in " +
+                    request.method + " " + BoundedText::logged(request.target));
             return refuse(connection, 413, "The request body is too large.");
         }
         request.form = request.method == "POST" &&
@@ -323,7 +321,7 @@ struct HttpListener::Impl {
         MHD_add_response_header(response, "Content-Type", reply.contentType.c_str());
         for (const auto& [name, value] : reply.headers) {
             if (MHD_add_response_header(response, name.c_str(), value.c_str()) != MHD_YES)
-                logLine("vomo-backend: a reply header " + shortened(name) + " could not be sent");
+                logLine("vomo-backend: a reply header " + BoundedText::logged(name) + " could not be sent");
         }
         if (settings.keepAliveSeconds <= 0)
             MHD_add_response_header(response, "Connection", "close");
