@@ -95,7 +95,8 @@ struct HttpListener::Impl {
     in_addr own{};
     RequestWorkers workers;
     HeadDeadlines deadlines;
-    /// Connections from other addresses than `own`, held or about to be.
+    /// Connections from other addresses than `own` that are held. Each event thread lets one through at a
+    /// time before it is counted, so the count may pass its bound by as many as there are event threads.
     std::atomic<std::size_t> strangers{0};
 
     std::mutex mutex;
@@ -134,10 +135,10 @@ struct HttpListener::Impl {
             return MHD_YES;
         const auto others = impl.settings.connections -
                             std::min(impl.settings.connectionsPerAddress, impl.settings.connections / 2);
-        // Taken here, given back when the connection closes (`notifyConnection`).
-        if (impl.strangers.fetch_add(1) < others)
+        // Counted once the connection is held and given back when it closes (`notifyConnection`): the
+        // library may still turn down a connection this lets through, and it would never close.
+        if (impl.strangers.load() < others)
             return MHD_YES;
-        impl.strangers.fetch_sub(1);
         impl.refusals.count("more than " + std::to_string(others) + " from other addresses than " +
                             impl.settings.ownAddress);
         return MHD_NO;
@@ -153,8 +154,10 @@ struct HttpListener::Impl {
             return;
         }
         const auto* client = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-        if (!impl.isOwn(client != nullptr ? client->client_addr : nullptr))
+        if (!impl.isOwn(client != nullptr ? client->client_addr : nullptr)) {
             *context = &strangerMark;
+            impl.strangers.fetch_add(1);
+        }
         const int socket = socketOf(connection);
         // A reply goes out as soon as it is written, without waiting for the client's acknowledgement of
         // what went before (40 ms a request on Linux).
