@@ -71,7 +71,7 @@ class ThrottledLog {
     std::chrono::steady_clock::time_point saidAt_;
 };
 
-/// What a log line shows of a target: its start.
+/// A socket's address as text ("127.0.0.2"); empty for none.
 std::string addressText(const sockaddr* address) {
     char text[INET6_ADDRSTRLEN] = "";
     if (address == nullptr)

@@ -193,10 +193,8 @@ BackendReply Router::serve(const Route* found, bool pathKnown, BackendRequest& r
         if (!found) {
             const auto what = pathKnown ? "unsupported method " + request.method + " for /" + request.path
                                         : "unknown request: /" + request.path;
-            logLine("vomo-backend: " +
-                    (pathKnown ? "unsupported method " + BoundedText::logged(request.method) + " for /"
-                               : std::string("unknown request: /")) +
-                    BoundedText::logged(request.path));
+            // The method and the path are the client's: as long as it likes.
+            logLine("vomo-backend: " + BoundedText::logged(what, 2 * BoundedText::kLoggedBytes));
             return isMall(request) ? BackendReply::mallJsonp(MallEnvelope::fail(what))
                                    : BackendReply::jsonp(Envelope::fail(what));
         }

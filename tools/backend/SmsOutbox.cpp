@@ -69,8 +69,7 @@ std::optional<std::string> SmsOutbox::useCode(const std::string& mobile, const s
                                               const std::string& clientAddress) {
     auto sent = db_.queryOne(
         "SELECT id, code, tries FROM sms_outbox WHERE mobile = ? AND clientAddress = ? AND code IS NOT NULL "
-        "AND "
-        "used = 0 AND expiresAt > clock_now() ORDER BY id DESC LIMIT 1",
+        "AND used = 0 AND expiresAt > clock_now() ORDER BY id DESC LIMIT 1",
         {mobile, clientAddress});
     if (!sent.is_object() || sent["tries"].get<std::int64_t>() >= kTries)
         return "验证码已失效，请重新获取";

@@ -166,9 +166,8 @@ TEST_F(SignOnPagesTest, APasswordIsResetOnlyWithTheCodeSentToThePhone) {
     const auto code = sendCode(kSampleMember);
     ASSERT_EQ(code.size(), 6u);
     EXPECT_NE(sentText(kSampleMember)->find("您的验证码是" + code), std::string::npos);
-    auto wrong = postForm("/mobi/ssoResetPwd.do", {{"mobile", kSampleMember},
-                                                   {"code", code == "000000" ? "111111" : "000000"},
-                                                   {"password", "newpass"}});
+    auto wrong = postForm("/mobi/ssoResetPwd.do",
+                          {{"mobile", kSampleMember}, {"code", wrongCode(code)}, {"password", "newpass"}});
     ASSERT_TRUE(wrong);
     EXPECT_NE(wrong->body.find("验证码错误"), std::string::npos);
     auto reset = postForm("/mobi/ssoResetPwd.do",
@@ -206,6 +205,7 @@ TEST_F(SignOnPagesTest, AResetCodeHoldsTenMinutesFiveTriesAndOneUse) {
         const char* message;
     };
     // A phone gets a code a minute at most: each case starts a minute after the one before.
+    std::string newer;
     const std::vector<Case> cases = {
         {"expired",
          [&] {
@@ -218,7 +218,7 @@ TEST_F(SignOnPagesTest, AResetCodeHoldsTenMinutesFiveTriesAndOneUse) {
          [&] {
              auto code = sendCode(kSampleMember);
              for (int i = 0; i < 5; ++i)
-                 tryReset(kSampleMember, code == "000000" ? "111111" : "000000");
+                 tryReset(kSampleMember, wrongCode(code));
              return code;
          },
          "验证码已失效"},
@@ -227,7 +227,7 @@ TEST_F(SignOnPagesTest, AResetCodeHoldsTenMinutesFiveTriesAndOneUse) {
              pass(60);
              auto code = sendCode(kSampleMember);
              pass(60);
-             sendCode(kSampleMember);
+             newer = sendCode(kSampleMember);
              return code;
          },
          "验证码错误"},
@@ -235,7 +235,7 @@ TEST_F(SignOnPagesTest, AResetCodeHoldsTenMinutesFiveTriesAndOneUse) {
     };
     for (const auto& c : cases) {
         const auto code = c.prepare();
-        if (std::string(c.what) == "replaced by a newer one" && code == sendCodeLast_)
+        if (std::string(c.what) == "replaced by a newer one" && code == newer)
             continue;  // the newer code happened to be the same six digits
         EXPECT_NE(tryReset(kSampleMember, code).find(c.message), std::string::npos) << c.what;
         EXPECT_TRUE(loginWorks(kSampleMember, "123456")) << c.what;
@@ -245,7 +245,7 @@ TEST_F(SignOnPagesTest, AResetCodeHoldsTenMinutesFiveTriesAndOneUse) {
     const auto code = sendCode(kSampleMember);
     pass(9 * 60);
     for (int i = 0; i < 4; ++i)
-        tryReset(kSampleMember, code == "000000" ? "111111" : "000000");
+        tryReset(kSampleMember, wrongCode(code));
     EXPECT_NE(tryReset(kSampleMember, code).find("密码已重置"), std::string::npos)
         << "the fifth try, in time";
     EXPECT_NE(tryReset(kSampleMember, code).find("验证码已失效"), std::string::npos) << "used once";

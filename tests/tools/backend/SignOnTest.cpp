@@ -57,8 +57,7 @@ std::string SignOnTest::sendCode(const std::string& mobile, const std::string& a
         << mobile << " from " << address << ": " << answer;
     const auto text = sentText(mobile).value_or("");
     const auto start = text.find("验证码是");
-    sendCodeLast_ = start == std::string::npos ? "" : text.substr(start + std::string("验证码是").size(), 6);
-    return sendCodeLast_;
+    return start == std::string::npos ? "" : text.substr(start + std::string("验证码是").size(), 6);
 }
 
 std::string SignOnTest::tryReset(const std::string& mobile, const std::string& code,

@@ -51,8 +51,6 @@ class SignOnTest : public BackendTest {
     /// The session's member details answer ("0" signed in, "onlogin" not).
     std::string sessionState();
 
-    std::string sendCodeLast_;
-
   private:
     std::map<std::string, std::unique_ptr<httplib::Client>> clients_;
 };
