@@ -64,7 +64,8 @@ struct BackendServer::Impl {
 
     BackendReply handle(const HttpListener::Request& received) {
         BackendRequest request;
-        request.method = received.method;
+        // A HEAD is answered as its GET; the listener sends the head of the reply alone.
+        request.method = received.method == "HEAD" ? "GET" : received.method;
         request.cookieHeader = received.cookie;
         request.userAgent = received.userAgent;
         request.host = received.host;
@@ -94,7 +95,16 @@ std::size_t BackendServer::connectionLimit() {
     rlimit files{};
     if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY)
         return kMostConnections;
-    return std::clamp<std::size_t>(files.rlim_cur / 2, 2 * kConnectionsPerAddress, kMostConnections);
+    return std::clamp<std::size_t>(files.rlim_cur / 2, 16, kMostConnections);
+}
+
+void BackendServer::raiseOpenFilesLimit() {
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= files.rlim_max)
+        return;
+    files.rlim_cur = files.rlim_max;
+    if (setrlimit(RLIMIT_NOFILE, &files) != 0)
+        logLine("vomo-backend: the open-files limit stays at its soft limit");
 }
 
 std::size_t BackendServer::coresAvailable() {
@@ -226,8 +236,11 @@ std::optional<Error> BackendServer::start(const Options& options) {
     settings.keepAliveSeconds = options.keepAliveSeconds;
     settings.idleSeconds = kIdleSeconds;
     settings.headDeadline = options.headDeadline;
-    settings.connections = connectionLimit();
-    settings.connectionsPerAddress = kConnectionsPerAddress;
+    settings.bodyDeadline = options.bodyDeadline;
+    raiseOpenFilesLimit();
+    settings.connections = options.connections != 0 ? options.connections : connectionLimit();
+    settings.connectionsPerAddress =
+        options.connectionsPerAddress != 0 ? options.connectionsPerAddress : kConnectionsPerAddress;
     settings.ownAddress = "127.0.0.1";
     settings.largestForm = FormLimits::kLargestForm;
     settings.largestBody = kLargestBody;

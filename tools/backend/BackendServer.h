@@ -38,8 +38,14 @@ class BackendServer {
         /// How long a kept connection may wait for its next request before it is let go (0: connections are
         /// not kept).
         int keepAliveSeconds = 1;
-        /// How long a request head may take to come whole; tests shorten it.
+        /// How long a request head may take to come whole, and a body from the end of its head; tests
+        /// shorten them.
         std::chrono::milliseconds headDeadline = kHeadDeadline;
+        std::chrono::milliseconds bodyDeadline = kBodyDeadline;
+        /// Connections held at once in all (0: `connectionLimit()`) and from one address other than
+        /// 127.0.0.1 (0: `kConnectionsPerAddress`); tests make them small.
+        std::size_t connections = 0;
+        std::size_t connectionsPerAddress = 0;
     };
 
     /// The cores this process may run on (its CPU affinity), at least one.
@@ -52,17 +58,20 @@ class BackendServer {
 
     /// A request head (its request line and header lines) must come whole within this of its connection's
     /// opening, or, on a kept connection, of the end of the wait for the next request: a client that sends
-    /// a byte now and then holds its connection no longer.
+    /// a byte now and then holds its connection no longer. A body must then come whole within
+    /// `kBodyDeadline` of its head's end (the app's forms come at once; a form of the largest size at a
+    /// modem's pace takes a few seconds).
     static constexpr std::chrono::milliseconds kHeadDeadline{5000};
+    static constexpr std::chrono::milliseconds kBodyDeadline{30000};
     /// How long a connection may be silent: before its first request, within a body, while its reply
     /// waits to be taken.
     static constexpr int kIdleSeconds = 5;
-    /// Connections one client address may hold at once. Every client of this machine comes from
-    /// 127.0.0.1: the app (a screen opens many at once for its pictures), the
-    /// driver, the tests and the load bench (50 clients with a kept connection each), so 127.0.0.1 needs
-    /// far more than a shopper elsewhere; 128 holds them all with room to spare, an eighth of the most there
-    /// are. The connections of 127.0.0.1 are also kept from the other addresses, which may hold all but 128
-    /// between them: a limit that keeps strangers out must not let them keep this machine's clients out.
+    /// Connections one client address other than 127.0.0.1 may hold at once, and what 127.0.0.1 keeps from
+    /// all the others together. Every client of this machine (the app, whose screens open many at once for
+    /// their pictures, the driver, the tests, the load bench) is 127.0.0.1: it is bounded by the total
+    /// alone, and when every connection is taken, the one that has waited longest for a request gives way
+    /// to the new one (`HeldConnections`), so idle or slow sockets of this machine's own cannot keep its
+    /// clients out either.
     static constexpr std::size_t kConnectionsPerAddress = 128;
     static constexpr std::size_t kMostConnections = 1024;
     /// The largest request body read, as its bytes come (no body is taken encoded); a form has its own
@@ -71,6 +80,9 @@ class BackendServer {
     /// Connections held at once in all: `kMostConnections`, or half the files this process may open
     /// where that is fewer (a connection from this process itself, as the driver's, takes two).
     static std::size_t connectionLimit();
+    /// Raises the process's soft limit of open files to its hard limit, as servers do (a usual shell
+    /// gives 1,024, of which the connections would have half); `start` does it before it sizes its total.
+    static void raiseOpenFilesLimit();
 
     static constexpr const char* kDatabaseFileName = "vomo-backend.sqlite";
 

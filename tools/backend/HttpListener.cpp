@@ -14,11 +14,12 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <vector>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "tools/backend/BoundedText.h"
-#include "tools/backend/HeadDeadlines.h"
+#include "tools/backend/HeldConnections.h"
 #include "tools/backend/RequestWorkers.h"
 
 namespace vomo::tools {
@@ -33,16 +34,16 @@ struct Exchange {
     MHD_Connection* connection = nullptr;
     HttpListener::Request request;
     bool headSeen = false;
+    bool whole = false;
     std::size_t received = 0;
     bool formTooLarge = false;
+    /// The connection ends after the reply: what follows this request on it cannot be told from its body.
+    bool closeAfter = false;
     /// Given to a request thread (and counted in `inFlight`) until the request ends.
     bool handedOver = false;
     bool replied = false;
     BackendReply reply;
 };
-
-/// The socket context of a connection from another address than the machine's own.
-char strangerMark;
 
 /// A kind of event said in the log at most once every ten seconds: the first at once, those that follow
 /// counted, and said with the next line.
@@ -71,6 +72,13 @@ class ThrottledLog {
     std::chrono::steady_clock::time_point saidAt_;
 };
 
+/// A socket's IPv4 address (network order); 0 for none or another family.
+std::uint32_t ipv4Of(const sockaddr* address) {
+    if (address == nullptr || address->sa_family != AF_INET)
+        return 0;
+    return reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr;
+}
+
 /// A socket's address as text ("127.0.0.2"); empty for none.
 std::string addressText(const sockaddr* address) {
     char text[INET6_ADDRSTRLEN] = "";
@@ -83,6 +91,43 @@ std::string addressText(const sockaddr* address) {
     return text;
 }
 
+const sockaddr* clientOf(MHD_Connection* connection) {
+    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
+    return info != nullptr ? info->client_addr : nullptr;
+}
+
+int socketOf(MHD_Connection* connection) {
+    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
+    return info != nullptr ? info->connect_fd : -1;
+}
+
+/// What the Content-Length header lines of a request say: every value they give, in order ("0, 57" gives
+/// two); none for a request without one; empty text for a value that is not a number.
+std::vector<std::string> contentLengths(MHD_Connection* connection) {
+    std::vector<std::string> values;
+    MHD_get_connection_values(
+        connection, MHD_HEADER_KIND,
+        [](void* cls, MHD_ValueKind, const char* key, const char* value) {
+            if (key == nullptr || !platform::foundation::equalsIgnoringAsciiCase(key, "Content-Length"))
+                return MHD_YES;
+            auto& found = *static_cast<std::vector<std::string>*>(cls);
+            std::string text = value != nullptr ? value : "";
+            std::size_t at = 0;
+            do {
+                const auto comma = std::min(text.find(',', at), text.size());
+                auto one = std::string(
+                    platform::foundation::trimAsciiWhitespace(std::string_view(text).substr(at, comma - at)));
+                if (one.empty() || one.find_first_not_of("0123456789") != std::string::npos)
+                    one.clear();
+                found.push_back(one);
+                at = comma + 1;
+            } while (at <= text.size());
+            return MHD_YES;
+        },
+        &values);
+    return values;
+}
+
 }  // namespace
 
 struct HttpListener::Impl {
@@ -92,23 +137,21 @@ struct HttpListener::Impl {
     Settings settings;
     MHD_Daemon* daemon = nullptr;
     int port = 0;
-    in_addr own{};
     RequestWorkers workers;
-    HeadDeadlines deadlines;
-    /// Connections from other addresses than `own` that are held. Each event thread lets one through at a
-    /// time before it is counted, so the count may pass its bound by as many as there are event threads.
-    std::atomic<std::size_t> strangers{0};
+    HeldConnections held;
 
     std::mutex mutex;
     std::condition_variable settled;
     bool stopping = false;
     std::size_t inFlight = 0;
 
-    /// What happens to connections (refused at a limit, closed by their clients halfway, cut off) is a
-    /// stranger's doing: an attack must not fill the log, so each kind is said in one line at most every
-    /// ten seconds, with how many there were.
+    /// What happens to connections (refused at a limit, let go for a newer one, closed by their clients
+    /// halfway, cut off) is a stranger's doing: an attack must not fill the log, so each kind is said in one
+    /// line at most every ten seconds, with how many there were.
     ThrottledLog refusals{"connection(s) refused"};
+    ThrottledLog givenWay{"connection(s) waiting for a request let go for newer ones"};
     ThrottledLog troubles{"connection(s) ended in trouble"};
+    ThrottledLog unserved{"request(s) answered 503: no thread could take them"};
     /// Until the listener runs, the library's words are about starting it, and go to the log as they are.
     std::atomic<bool> listening{false};
 
@@ -117,65 +160,51 @@ struct HttpListener::Impl {
     /// 431 for long header lines).
     static constexpr std::size_t kConnectionMemory = 64 * 1024;
 
-    bool isOwn(const sockaddr* address) const {
-        return address != nullptr && address->sa_family == AF_INET &&
-               reinterpret_cast<const sockaddr_in*>(address)->sin_addr.s_addr == own.s_addr;
-    }
-
-    static int socketOf(MHD_Connection* connection) {
-        const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CONNECTION_FD);
-        return info != nullptr ? info->connect_fd : -1;
-    }
-
-    /// Connections beyond the limits of one address and of all are refused by the event loop itself; this
-    /// keeps the machine's own clients their share from the others.
-    static MHD_Result acceptPolicy(void* cls, const sockaddr* address, socklen_t) {
-        auto& impl = *static_cast<Impl*>(cls);
-        if (impl.isOwn(address))
-            return MHD_YES;
-        const auto others = impl.settings.connections -
-                            std::min(impl.settings.connectionsPerAddress, impl.settings.connections / 2);
-        // Counted once the connection is held and given back when it closes (`notifyConnection`): the
-        // library may still turn down a connection this lets through, and it would never close.
-        if (impl.strangers.load() < others)
-            return MHD_YES;
-        impl.refusals.count("more than " + std::to_string(others) + " from other addresses than " +
-                            impl.settings.ownAddress);
-        return MHD_NO;
-    }
-
-    static void notifyConnection(void* cls, MHD_Connection* connection, void** context,
+    /// Connections are counted, and refused or given way to, as the event loop takes them
+    /// (`HeldConnections`): counted at once, and once, whichever of the loop's threads takes them.
+    static void notifyConnection(void* cls, MHD_Connection* connection, void**,
                                  MHD_ConnectionNotificationCode code) {
         auto& impl = *static_cast<Impl*>(cls);
-        if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
-            impl.deadlines.forget(connection);
-            if (*context == &strangerMark)
-                impl.strangers.fetch_sub(1);
-            return;
-        }
-        const auto* client = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-        if (!impl.isOwn(client != nullptr ? client->client_addr : nullptr)) {
-            *context = &strangerMark;
-            impl.strangers.fetch_add(1);
-        }
         const int socket = socketOf(connection);
-        // A reply goes out as soon as it is written, without waiting for the client's acknowledgement of
-        // what went before (40 ms a request on Linux).
-        int yes = 1;
-        setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
-        impl.deadlines.await(connection, socket, HeadDeadlines::Clock::now() + impl.settings.headDeadline);
+        try {
+            if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+                impl.held.closed(connection);
+                return;
+            }
+            // A reply goes out as soon as it is written, without waiting for the client's acknowledgement of
+            // what went before (40 ms a request on Linux).
+            int yes = 1;
+            setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+            const auto* client = clientOf(connection);
+            const auto admission =
+                impl.held.admit(connection, socket, ipv4Of(client),
+                                HeldConnections::Clock::now() + impl.settings.headDeadline);
+            if (admission == HeldConnections::Admission::refused)
+                impl.refusals.count("from " + addressText(client) +
+                                    ", every connection within its bound busy");
+            else if (admission == HeldConnections::Admission::heldInPlaceOfAnother)
+                impl.givenWay.count("for one from " + addressText(client));
+        } catch (...) {
+            // A connection that could not be counted is not held.
+            if (code != MHD_CONNECTION_NOTIFY_CLOSED)
+                ::shutdown(socket, SHUT_RDWR);
+        }
     }
 
     /// A request line has come: the request's state, from here to `requestEnds`.
     static void* requestBegins(void* cls, const char* uri, MHD_Connection* connection) {
         auto& impl = *static_cast<Impl*>(cls);
-        auto* exchange = new Exchange;
-        exchange->connection = connection;
-        exchange->request.target = uri;
-        // Within a request, silences have the idle time (the wait between requests is over).
-        MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT,
-                                  static_cast<unsigned>(impl.settings.idleSeconds));
-        return exchange;
+        try {
+            auto exchange = std::make_unique<Exchange>();
+            exchange->connection = connection;
+            exchange->request.target = uri;
+            // Within a request, silences have the idle time (the wait between requests is over).
+            MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT,
+                                      static_cast<unsigned>(impl.settings.idleSeconds));
+            return exchange.release();
+        } catch (...) {
+            return nullptr;  // `access` ends the connection
+        }
     }
 
     static void requestEnds(void* cls, MHD_Connection* connection, void** context,
@@ -195,138 +224,191 @@ struct HttpListener::Impl {
         const auto wait = std::chrono::seconds(impl.settings.keepAliveSeconds);
         MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT,
                                   static_cast<unsigned>(impl.settings.keepAliveSeconds));
-        impl.deadlines.await(connection, socketOf(connection),
-                             HeadDeadlines::Clock::now() + wait + impl.settings.headDeadline);
+        try {
+            impl.held.awaitHead(connection,
+                                HeldConnections::Clock::now() + wait + impl.settings.headDeadline);
+        } catch (...) {
+            ::shutdown(socketOf(connection), SHUT_RDWR);
+        }
     }
 
-    static MHD_Result access(void* cls, MHD_Connection* connection, const char*, const char* method,
-                             const char*, const char* upload, size_t* uploadSize, void** context) {
+    static MHD_Result access(void* cls, MHD_Connection*, const char*, const char* method, const char*,
+                             const char* upload, size_t* uploadSize, void** context) {
         auto& impl = *static_cast<Impl*>(cls);
         auto* exchange = static_cast<Exchange*>(*context);
         if (exchange == nullptr)
             return MHD_NO;
-        auto& request = exchange->request;
-        if (!exchange->headSeen)
-            return impl.head(*exchange, method);
-        if (*uploadSize > 0) {
-            exchange->received += *uploadSize;
-            if (exchange->received > impl.settings.largestBody) {
-                // Only a body without a length gets here (a longer length is refused with its head), and
-                // no reply can go before a body has been read: the connection ends.
-                logLine("vomo-backend: a body past " + std::to_string(impl.settings.largestBody) +
-                        " bytes in " + request.method + " " + BoundedText::logged(request.target));
-                return MHD_NO;
-            }
-            if (request.form && !exchange->formTooLarge) {
-                // A form past the limit is read to its end all the same (and let go), so that the next
-                // request on the connection is read from its start.
-                exchange->formTooLarge = request.body.size() + *uploadSize > impl.settings.largestForm;
-                if (exchange->formTooLarge)
-                    std::string().swap(request.body);
-                else
-                    request.body.append(upload, *uploadSize);
-            }
-            *uploadSize = 0;
-            return MHD_YES;
+        try {
+            if (!exchange->headSeen)
+                return impl.head(*exchange, method);
+            if (*uploadSize > 0)
+                return impl.bodyPart(*exchange, upload, uploadSize);
+            return impl.answer(*exchange);
+        } catch (...) {
+            // Out of memory, as good as: the connection ends rather than the process.
+            return MHD_NO;
         }
-        if (exchange->replied)
-            return impl.queue(connection, std::move(exchange->reply));
-        if (exchange->formTooLarge) {
+    }
+
+    MHD_Result bodyPart(Exchange& exchange, const char* upload, size_t* uploadSize) {
+        auto& request = exchange.request;
+        exchange.received += *uploadSize;
+        if (exchange.received > settings.largestBody) {
+            // Only a body without a length gets here (a longer length is refused with its head), and no
+            // reply can go before a body has been read: the connection ends.
+            logLine("vomo-backend: a body past " + std::to_string(settings.largestBody) + " bytes in " +
+                    request.method + " " + BoundedText::logged(request.target));
+            return MHD_NO;
+        }
+        if (request.form && !exchange.formTooLarge) {
+            // A form past the limit is read to its end all the same (and let go), so that the next request
+            // on the connection is read from its start.
+            exchange.formTooLarge = request.body.size() + *uploadSize > settings.largestForm;
+            if (exchange.formTooLarge)
+                std::string().swap(request.body);
+            else
+                request.body.append(upload, *uploadSize);
+        }
+        *uploadSize = 0;
+        return MHD_YES;
+    }
+
+    /// The request is whole (or its reply is there).
+    MHD_Result answer(Exchange& exchange) {
+        auto* connection = exchange.connection;
+        auto& request = exchange.request;
+        if (!exchange.whole) {
+            exchange.whole = true;
+            held.whole(connection);
+        }
+        if (exchange.replied)
+            return queue(connection, std::move(exchange.reply), exchange.closeAfter);
+        if (exchange.formTooLarge) {
             logLine("vomo-backend: form too large in " + request.method + " " +
                     BoundedText::logged(request.target));
-            return impl.refuse(connection, 413, "The form is too large.");
+            return queue(connection, plain(413, "The form is too large."), exchange.closeAfter);
         }
         {
-            std::lock_guard lock(impl.mutex);
-            if (impl.stopping)
+            std::lock_guard lock(mutex);
+            if (stopping)
                 return MHD_NO;
-            ++impl.inFlight;
-            exchange->handedOver = true;
+            ++inFlight;
+            exchange.handedOver = true;
         }
         // The connection waits aside, its bytes untouched, until the reply is there.
         MHD_suspend_connection(connection);
-        impl.workers.run([&impl, exchange] {
-            try {
-                exchange->reply = impl.handler(exchange->request);
-            } catch (const std::exception& e) {
-                logLine("vomo-backend: " + exchange->request.method + " " +
-                        BoundedText::logged(exchange->request.target) + " failed: " + e.what());
-                exchange->reply = BackendReply::html("Internal error", 500);
-            } catch (...) {
-                exchange->reply = BackendReply::html("Internal error", 500);
-            }
-            exchange->replied = true;
-            MHD_resume_connection(exchange->connection);
-        });
+        bool taken = false;
+        try {
+            taken = workers.run([this, &exchange] { work(exchange); });
+        } catch (...) {
+        }
+        if (!taken) {
+            unserved.count(request.method + " " + BoundedText::logged(request.target));
+            exchange.reply = plain(503, "The server cannot take the request now; ask again shortly.");
+            exchange.reply.headers.emplace_back("Retry-After", "1");
+            exchange.replied = true;
+            MHD_resume_connection(connection);
+        }
         return MHD_YES;
+    }
+
+    /// On a request thread.
+    void work(Exchange& exchange) {
+        try {
+            exchange.reply = handler(exchange.request);
+        } catch (const std::exception& e) {
+            try {
+                logLine("vomo-backend: " + exchange.request.method + " " +
+                        BoundedText::logged(exchange.request.target) + " failed: " + e.what());
+            } catch (...) {
+            }
+            exchange.reply = BackendReply();
+            exchange.reply.status = 500;
+        } catch (...) {
+            exchange.reply = BackendReply();
+            exchange.reply.status = 500;
+        }
+        exchange.replied = true;
+        MHD_resume_connection(exchange.connection);
     }
 
     /// The head is whole: what can be refused from it is refused before its body is read.
     MHD_Result head(Exchange& exchange, const char* method) {
         auto* connection = exchange.connection;
         exchange.headSeen = true;
-        deadlines.arrived(connection);
         auto& request = exchange.request;
         request.method = method;
         const auto header = [connection](const char* name) {
             const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
             return std::string(value != nullptr ? value : "");
         };
-        if (request.method != "GET" && request.method != "POST" && request.method != "HEAD") {
-            logLine("vomo-backend: method refused: " + BoundedText::logged(request.method) + " " +
+        const auto refuse = [&](unsigned status, const std::string& why, const std::string& logged) {
+            logLine("vomo-backend: " + logged + " refused in " + BoundedText::logged(request.method) + " " +
                     BoundedText::logged(request.target));
-            return refuse(connection, 405, "Only GET, HEAD and POST are answered here.", true);
-        }
+            auto reply = plain(status, why);
+            if (status == 405)
+                reply.headers.emplace_back("Allow", "GET, HEAD, POST");
+            // Its body, if any, is not read: nothing after the head can be told from a next request.
+            return queue(connection, std::move(reply), true);
+        };
+        if (request.method != "GET" && request.method != "POST" && request.method != "HEAD")
+            return refuse(405, "Only GET, HEAD and POST are answered here.", "the method");
         // Nothing inflates a body here, and no client of this back end compresses one.
         const auto encoding = header("Content-Encoding");
-        if (!encoding.empty() && platform::foundation::asciiLowercase(encoding) != "identity") {
-            logLine("vomo-backend: a body in " + BoundedText::logged(encoding) + " refused in " +
-                    request.method + " " + BoundedText::logged(request.target));
-            return refuse(connection, 415, "Request bodies are taken as they are, not encoded.");
+        if (!encoding.empty() && platform::foundation::asciiLowercase(encoding) != "identity")
+            return refuse(415, "Request bodies are taken as they are, not encoded.",
+                          "a body in " + BoundedText::logged(encoding));
+        // Where a body ends must be clear, or a proxy in front would read another request out of it than
+        // this server does.
+        const auto lengths = contentLengths(connection);
+        for (const auto& one : lengths) {
+            if (one.empty() || one != lengths.front())
+                return refuse(400, "Content-Length must be one number.", "a request of several lengths");
         }
-        const auto length = header("Content-Length");
-        if (!length.empty() && std::strtoull(length.c_str(), nullptr, 10) > settings.largestBody) {
-            logLine("vomo-backend: a body of " + BoundedText::logged(length) + " bytes refused in " +
-                    request.method + " " + BoundedText::logged(request.target));
-            return refuse(connection, 413, "The request body is too large.");
-        }
+        const bool chunked = !header("Transfer-Encoding").empty();
+        exchange.closeAfter = chunked && !lengths.empty();
+        // A length past 64 bits reads as the largest there is.
+        const auto length = lengths.empty() ? 0 : std::strtoull(lengths.front().c_str(), nullptr, 10);
+        if (length > settings.largestBody)
+            return refuse(413, "The request body is too large.",
+                          "a body of " + BoundedText::logged(lengths.front()) + " bytes");
         request.form = request.method == "POST" &&
                        header("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+        if (request.form && length > settings.largestForm)
+            return refuse(413, "The form is too large.", "a form of " + std::to_string(length) + " bytes");
         request.cookie = header("Cookie");
         request.userAgent = header("User-Agent");
         request.host = header("Host");
         request.acceptEncoding = header("Accept-Encoding");
-        const auto* client = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_CLIENT_ADDRESS);
-        request.clientAddress = addressText(client != nullptr ? client->client_addr : nullptr);
+        request.clientAddress = addressText(clientOf(connection));
+        if (chunked || length > 0)
+            held.awaitBody(connection, HeldConnections::Clock::now() + settings.bodyDeadline);
         return MHD_YES;
     }
 
-    MHD_Result refuse(MHD_Connection* connection, unsigned status, const std::string& why,
-                      bool allow = false) {
+    static BackendReply plain(int status, const std::string& why) {
         BackendReply reply;
-        reply.status = static_cast<int>(status);
+        reply.status = status;
         reply.contentType = "text/plain; charset=UTF-8";
         reply.body = why + "\n";
-        if (allow)
-            reply.headers.emplace_back("Allow", "GET, HEAD, POST");
-        return queue(connection, std::move(reply));
+        return reply;
     }
 
-    MHD_Result queue(MHD_Connection* connection, BackendReply reply) {
+    MHD_Result queue(MHD_Connection* connection, BackendReply reply, bool close) {
         // The body goes as the handler made it, freed by the library once sent.
-        auto* body = new std::string(std::move(reply.body));
+        auto body = std::make_unique<std::string>(std::move(reply.body));
         auto* response = MHD_create_response_from_buffer_with_free_callback_cls(
-            body->size(), body->data(), [](void* made) { delete static_cast<std::string*>(made); }, body);
-        if (response == nullptr) {
-            delete body;
+            body->size(), body->data(), [](void* made) { delete static_cast<std::string*>(made); },
+            body.get());
+        if (response == nullptr)
             return MHD_NO;
-        }
+        body.release();
         MHD_add_response_header(response, "Content-Type", reply.contentType.c_str());
         for (const auto& [name, value] : reply.headers) {
             if (MHD_add_response_header(response, name.c_str(), value.c_str()) != MHD_YES)
                 logLine("vomo-backend: a reply header " + BoundedText::logged(name) + " could not be sent");
         }
-        if (settings.keepAliveSeconds <= 0)
+        if (close || settings.keepAliveSeconds <= 0)
             MHD_add_response_header(response, "Connection", "close");
         const auto result = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
         MHD_destroy_response(response);
@@ -337,17 +419,18 @@ struct HttpListener::Impl {
         auto& impl = *static_cast<Impl*>(cls);
         char text[512];
         std::vsnprintf(text, sizeof text, format, arguments);
-        std::string line = text;
-        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-            line.pop_back();
-        if (!impl.listening)
-            logLine("vomo-backend: " + line);
-        else if (line.rfind("Server reached connection limit", 0) == 0)
-            impl.refusals.count("at most " + std::to_string(impl.settings.connectionsPerAddress) +
-                                " from one address, " + std::to_string(impl.settings.connections) +
-                                " in all");
-        else
-            impl.troubles.count(line);
+        try {
+            std::string line = text;
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            if (!impl.listening)
+                logLine("vomo-backend: " + line);
+            else if (line.rfind("Server reached connection limit", 0) == 0)
+                impl.refusals.count("every connection the event loop can hold taken");
+            else
+                impl.troubles.count(line);
+        } catch (...) {
+        }
     }
 };
 
@@ -366,8 +449,19 @@ std::optional<Error> HttpListener::start(const Settings& settings) {
     if (impl.daemon != nullptr)
         return Error{"VomoBackend", 1, "already running"};
     impl.settings = settings;
-    inet_pton(AF_INET, settings.ownAddress.c_str(), &impl.own);
+    HeldConnections::Limits limits;
+    limits.total = settings.connections;
+    limits.perAddress = settings.connectionsPerAddress;
+    limits.ownShare = std::min(settings.connectionsPerAddress, settings.connections / 2);
+    in_addr own{};
+    inet_pton(AF_INET, settings.ownAddress.c_str(), &own);
+    limits.own = own.s_addr;
+    impl.held.setLimits(limits);
     impl.workers.setMost(settings.requestThreads);
+    impl.workers.setStart(settings.startThread);
+    // The event loop holds more than the bounds let through: a connection let go stays its own until the
+    // loop has seen its end, and none of the loop's own refusals (which tell nobody) should come first.
+    const auto loopLimit = settings.connections + std::max<std::size_t>(16, settings.connections / 4);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(settings.port));
@@ -380,9 +474,7 @@ std::optional<Error> HttpListener::start(const Settings& settings) {
         {MHD_OPTION_SOCK_ADDR, 0, &address},
         {MHD_OPTION_LISTEN_BACKLOG_SIZE, settings.listenBacklog, nullptr},
         {MHD_OPTION_THREAD_POOL_SIZE, kEventThreads, nullptr},
-        {MHD_OPTION_CONNECTION_LIMIT, static_cast<std::intptr_t>(settings.connections), nullptr},
-        {MHD_OPTION_PER_IP_CONNECTION_LIMIT, static_cast<std::intptr_t>(settings.connectionsPerAddress),
-         nullptr},
+        {MHD_OPTION_CONNECTION_LIMIT, static_cast<std::intptr_t>(loopLimit), nullptr},
         {MHD_OPTION_CONNECTION_TIMEOUT, settings.idleSeconds, nullptr},
         {MHD_OPTION_CONNECTION_MEMORY_LIMIT, Impl::kConnectionMemory, nullptr},
         {MHD_OPTION_NOTIFY_CONNECTION, function(&Impl::notifyConnection), &impl},
@@ -392,8 +484,8 @@ std::optional<Error> HttpListener::start(const Settings& settings) {
     };
     impl.daemon = MHD_start_daemon(
         MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_EPOLL | MHD_ALLOW_SUSPEND_RESUME | MHD_USE_ERROR_LOG,
-        static_cast<std::uint16_t>(settings.port), &Impl::acceptPolicy, &impl, &Impl::access, &impl,
-        MHD_OPTION_ARRAY, options, MHD_OPTION_END);
+        static_cast<std::uint16_t>(settings.port), nullptr, nullptr, &Impl::access, &impl, MHD_OPTION_ARRAY,
+        options, MHD_OPTION_END);
     if (impl.daemon == nullptr)
         return Error{"VomoBackend", 4, "cannot listen on 127.0.0.1:" + std::to_string(settings.port)};
     const auto* info = MHD_get_daemon_info(impl.daemon, MHD_DAEMON_INFO_BIND_PORT);
@@ -417,9 +509,8 @@ void HttpListener::stop() {
     impl.daemon = nullptr;
     impl.listening = false;
     impl.workers.stop();
-    impl.deadlines.stop();
+    impl.held.stop();
     impl.port = 0;
-    impl.strangers = 0;
     std::lock_guard lock(impl.mutex);
     impl.stopping = false;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "platform/foundation/Error.h"
 #include "tools/backend/BackendReply.h"
@@ -15,8 +16,9 @@ namespace vomo::tools {
 /// The back end's listening side: HTTP/1.1 on 127.0.0.1 over libmicrohttpd's event loop (epoll, a few
 /// threads), which holds every connection without a thread of its own. A whole request goes to the handler
 /// on a request thread (`RequestWorkers`) while its connection waits aside, so that a request working on
-/// the database never holds up the bytes of the others. It bounds what a client can hold: a deadline for a
-/// whole request head, the connections of one address and of all, the body of a request.
+/// the database never holds up the bytes of the others. It bounds what a client can hold: deadlines for a
+/// whole request head and body, the connections of one address and of all (`HeldConnections`), the body of
+/// a request. No exception leaves the library's callbacks.
 class HttpListener {
   public:
     /// A request as it came, whole.
@@ -46,18 +48,24 @@ class HttpListener {
         /// How long a connection may be silent: before its first request, within a body, while a reply
         /// waits to be taken.
         int idleSeconds = 5;
-        /// How long a request head may take to come whole (see `HeadDeadlines`).
+        /// How long a request head may take to come whole, and its body from the head's end (see
+        /// `HeldConnections`).
         std::chrono::milliseconds headDeadline{5000};
-        /// Connections held at once, in all and from one address.
+        std::chrono::milliseconds bodyDeadline{30000};
+        /// Connections held at once in all, and from one address other than `ownAddress`. The other
+        /// addresses hold all but the own address's share between them (`connectionsPerAddress`, at most half
+        /// of all); the own address's clients are bounded by the total alone.
         std::size_t connections = 1024;
         std::size_t connectionsPerAddress = 128;
-        /// The address whose share other addresses cannot take: the machine's own clients'.
+        /// The machine's own clients' address.
         std::string ownAddress = "127.0.0.1";
         /// The largest form body read (413 beyond), and the largest body of any request.
         std::size_t largestForm = 0;
         std::size_t largestBody = 1024 * 1024;
         /// How many new connections may wait to be accepted.
         int listenBacklog = 1024;
+        /// How a request thread is started; unset: as a `std::thread`. Tests make it fail.
+        std::function<std::thread(std::function<void()>)> startThread;
     };
 
     explicit HttpListener(Handler handler);

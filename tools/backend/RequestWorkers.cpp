@@ -8,13 +8,31 @@ RequestWorkers::~RequestWorkers() {
     stop();
 }
 
-void RequestWorkers::run(std::function<void()> work) {
+bool RequestWorkers::run(std::function<void()> work) noexcept {
     std::lock_guard lock(mutex_);
-    work_.push_back(std::move(work));
-    if (work_.size() > idle_ && threads_.size() < most_)
-        threads_.emplace_back([this] { serve(); });
-    else
+    try {
+        work_.push_back(std::move(work));
+    } catch (...) {
+        return false;
+    }
+    if (work_.size() <= idle_ || threads_.size() >= most_) {
         ready_.notify_one();
+        return true;
+    }
+    try {
+        threads_.reserve(threads_.size() + 1);
+        auto serving = [this] { serve(); };
+        threads_.push_back(start_ ? start_(serving) : std::thread(serving));
+        return true;
+    } catch (...) {
+        // The threads there are take the work in their turn; with none, nothing would.
+        if (!threads_.empty()) {
+            ready_.notify_one();
+            return true;
+        }
+        work_.pop_back();
+        return false;
+    }
 }
 
 void RequestWorkers::stop() {

@@ -1,13 +1,15 @@
-#include <sys/resource.h>
-
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <latch>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/tools/backend/BackendTest.h"
 #include "tests/tools/backend/RawConnection.h"
+#include "tests/tools/backend/SocketFlood.h"
 
 namespace vomo::test {
 namespace {
@@ -15,23 +17,28 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using Connections = std::vector<std::unique_ptr<RawConnection>>;
+using Kind = SocketFlood::Kind;
 
-/// The back end beside clients that hold connections without finishing a request, from other addresses
-/// of this machine: it answers the others all the same, lets a slow head go at its deadline, and gives an
-/// address only its share of the connections.
+const std::vector<std::string> kOwn = {"127.0.0.1"};
+const std::vector<std::string> kOthers = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6"};
+
+/// The back end beside clients that hold connections without finishing a request, from this machine's own
+/// address (where every client the back end really has comes from: the app, the driver, any script) and
+/// from others: it answers the others all the same, lets a slow head or body go at its deadline, and holds
+/// exactly as many connections as its bounds say. The bounds are made small, so that the sockets to pass
+/// them are few.
 class ConnectionBoundsTest : public BackendTest {
   protected:
-    void SetUp() override {
-        // Hundreds of connections, both of their ends in this process.
-        rlimit files{};
-        if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < kFilesWanted) {
-            files.rlim_cur = std::min<rlim_t>(kFilesWanted, files.rlim_max);
-            setrlimit(RLIMIT_NOFILE, &files);
-        }
-        BackendTest::SetUp();
-    }
-
-    void restartWith(const tools::BackendServer::Options& changed) {
+    /// A back end holding `connections` at most, `perAddress` from each other address than 127.0.0.1,
+    /// whose deadlines are far away unless `deadline` is given.
+    void restartWith(std::size_t connections, std::size_t perAddress,
+                     std::chrono::milliseconds deadline = 60s) {
+        auto changed = options();
+        changed.workers = 2;
+        changed.connections = connections;
+        changed.connectionsPerAddress = perAddress;
+        changed.headDeadline = deadline;
+        changed.bodyDeadline = deadline;
         server_->stop();
         auto error = server_->start(changed);
         ASSERT_FALSE(error) << error->description;
@@ -53,13 +60,6 @@ class ConnectionBoundsTest : public BackendTest {
         return "GET /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: " + kAppUserAgent + "\r\n\r\n";
     }
 
-    /// Whether this process may open both ends of `connections` and of this machine's own share.
-    static bool filesFor(std::size_t connections) {
-        rlimit files{};
-        getrlimit(RLIMIT_NOFILE, &files);
-        return files.rlim_cur >= 2 * (connections + tools::BackendServer::kConnectionsPerAddress) + 100;
-    }
-
     /// Whether a request on a new connection from `from` is answered.
     bool answered(const std::string& from) {
         RawConnection connection(server_->port(), from);
@@ -67,24 +67,11 @@ class ConnectionBoundsTest : public BackendTest {
                statusOf(connection.reply(3s)) == 200;
     }
 
-    static constexpr rlim_t kFilesWanted = 4096;
-};
-
-TEST_F(ConnectionBoundsTest, ANormalClientIsAnsweredBesideHundredsOfSlowAndSilentConnections) {
-    if (!filesFor(440) ||
-        tools::BackendServer::connectionLimit() - tools::BackendServer::kConnectionsPerAddress < 440)
-        GTEST_SKIP() << "this process may open too few files for 440 connections and their ends";
-    auto changed = options();
-    changed.workers = 2;
-    // The slow connections are all held while the normal client is timed: it is answered beside them, not
-    // once they are let go.
-    changed.headDeadline = 60s;
-    restartWith(changed);
-    const auto home = request(
-        page("dezi/app/index_page/getPageDataV2", {{"latitude", "20.030000"}, {"longitude", "110.340000"}}));
-    // The median time of a few requests, each on a new connection from this machine's address as the app's
-    // are; none when one had no whole reply within a few seconds.
-    const auto medianTime = [&]() -> std::optional<double> {
+    /// The median time of a few requests of the home page, each on a new connection from this machine's
+    /// address, as the app's are; none when one had no whole reply within a few seconds.
+    std::optional<double> medianTime() {
+        const auto home = request(page("dezi/app/index_page/getPageDataV2",
+                                       {{"latitude", "20.030000"}, {"longitude", "110.340000"}}));
         std::vector<double> times;
         for (int i = 0; i < 7; ++i) {
             const auto started = Clock::now();
@@ -95,40 +82,109 @@ TEST_F(ConnectionBoundsTest, ANormalClientIsAnsweredBesideHundredsOfSlowAndSilen
         }
         std::sort(times.begin(), times.end());
         return times[times.size() / 2];
+    }
+
+    static constexpr const char* kPartialHead = "GET /appSuccess HTTP/1.1\r\n";
+};
+
+TEST_F(ConnectionBoundsTest, ANormalClientIsAnsweredBesideMoreSlowAndSilentSocketsThanTheBackEndHolds) {
+    constexpr std::size_t kTotal = 48;
+    constexpr std::size_t kPerAddress = 16;
+    struct Case {
+        const char* where;
+        std::vector<std::string> from;
+        std::size_t held;
     };
-    const auto alone = medianTime();
-    ASSERT_TRUE(alone) << "answered without the slow connections";
+    const Case cases[] = {
+        {"this machine's own address", kOwn, kTotal},
+        // All but this machine's share.
+        {"other addresses", kOthers, kTotal - kPerAddress},
+        {"both", {"127.0.0.1", "127.0.0.2", "127.0.0.3"}, kTotal},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        restartWith(kTotal, kPerAddress);
+        const auto alone = medianTime();
+        ASSERT_TRUE(alone) << "answered without the slow sockets";
+        // Twice as many sockets as the back end holds, each opened again as soon as it is let go.
+        SocketFlood flood(server_->port(),
+                          {{Kind::silent, kTotal * 2 / 3, c.from},
+                           {Kind::head, kTotal * 2 / 3, c.from},
+                           {Kind::body, kTotal * 2 / 3, c.from}},
+                          20ms);
+        const auto beside = medianTime();
+        flood.stop();
+        ASSERT_TRUE(beside) << "no answer beside the slow sockets (" << flood.reopened() << " reopened)";
+        EXPECT_LT(*beside, *alone * 10) << "ms beside the slow sockets against " << *alone << " ms alone";
 
-    // Slow clients: a request line and the first byte of a header, then nothing more for now (a server
-    // thread that reads a head waits for the rest). Silent ones: connected, nothing sent.
-    auto slow = open(140, {"127.0.0.2", "127.0.0.3"}, "GET /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\nX");
-    auto silent = open(300, {"127.0.0.4", "127.0.0.5", "127.0.0.6"}, "");
-    for (auto& connection : slow)
-        connection->send("-");
-
-    const auto beside = medianTime();
-    ASSERT_TRUE(beside) << "no answer beside 140 slow and 300 silent connections";
-    EXPECT_LT(*beside, *alone * 10) << "ms beside the slow connections against " << *alone << " ms alone";
-    EXPECT_EQ(closedOf(slow, 1, 0ms), 0) << "the slow connections were held meanwhile";
-    EXPECT_EQ(closedOf(silent, 1, 0ms), 0) << "the silent connections were held meanwhile";
+        // The back end holds exactly as many as it may: the rest were let go. (Each of the normal client's
+        // requests took the place of one, which the flood has not necessarily opened again yet.)
+        flood.refill();
+        const auto& sockets = flood.connections();
+        const auto excess = sockets.size() - c.held;
+        EXPECT_EQ(closedOf(sockets, excess, 3s), static_cast<int>(excess));
+        EXPECT_EQ(closedOf(sockets, excess + 1, 200ms), static_cast<int>(excess)) << "no more";
+    }
 }
 
-TEST_F(ConnectionBoundsTest, AHeadMustArriveWholeWithinItsDeadlineWhateverItsPace) {
+TEST_F(ConnectionBoundsTest, TwoHundredClientsAtOnceLoseNoRequest) {
+    // The back end's own bounds, as it starts: 200 clients of this machine, a connection a request.
     auto changed = options();
-    changed.headDeadline = 300ms;
-    restartWith(changed);
+    changed.workers = 2;
+    server_->stop();
+    ASSERT_FALSE(server_->start(changed));
+    const std::vector<std::string> targets = {
+        page("dezi/panoinfo/appGetUpshopCitys"),
+        page("dezi/app/index_page/getPageDataV2", {{"latitude", "20.030000"}, {"longitude", "110.340000"}}),
+        "mall/commodity/mobileSearchCommodity.ihtml?jsonpCallback=0&queryWord=%E6%A9%99",
+        page("dezi/cart2/myAllcart"),
+        "o2o_img/banner/home-1.png",
+    };
+    constexpr int kClients = 200;
+    constexpr int kEach = 5;
+    std::atomic<int> failed{0};
+    std::latch start(kClients);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&, i] {
+            start.arrive_and_wait();
+            for (int k = 0; k < kEach; ++k) {
+                RawConnection connection(server_->port());
+                const auto& target = targets[(i + k) % targets.size()];
+                if (!connection.connected() || !connection.send(request(target)) ||
+                    statusOf(connection.reply(10s)) != 200)
+                    ++failed;
+            }
+        });
+    }
+    for (auto& client : clients)
+        client.join();
+    EXPECT_EQ(failed.load(), 0) << "of " << kClients * kEach;
+}
+
+TEST_F(ConnectionBoundsTest, AHeadAndABodyMustArriveWholeWithinTheirDeadlinesWhateverTheirPace) {
+    const auto deadline = 300ms;
+    restartWith(64, 16, deadline);
+    const std::string form =
+        "POST /mall/myOpinion/mobileSaveFeedback.ihtml?jsonpCallback=0 HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n";
     struct Case {
         const char* what;
         const char* from;
-        const char* start;
-        bool trickles;  // a byte more at every turn
+        std::string start;
+        /// Sent again at every turn; empty: nothing more.
+        const char* more;
     };
     const Case cases[] = {
         {"a head's header lines a byte at a time", "127.0.0.2",
-         "GET /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n", true},
-        {"a request line a byte at a time", "127.0.0.3", "GET /appSucc", true},
-        {"a request line and no more", "127.0.0.4", "GET /appSuccess HTTP/1.1\r\n", false},
-        {"nothing at all", "127.0.0.5", "", false},
+         "GET /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n", "x"},
+        {"a request line a byte at a time", "127.0.0.3", "GET /appSucc", "x"},
+        {"a request line and no more", "127.0.0.4", "GET /appSuccess HTTP/1.1\r\n", ""},
+        {"nothing at all", "127.0.0.5", "", ""},
+        {"a head a byte at a time from this machine", "127.0.0.1", "GET /appSucc", "x"},
+        {"a form's body a byte at a time", "127.0.0.1", form + "Content-Length: 200000\r\n\r\nuserId=", "x"},
+        {"a form's body that never comes", "127.0.0.2", form + "Content-Length: 20\r\n\r\n", ""},
+        {"chunks of a byte", "127.0.0.1", form + "Transfer-Encoding: chunked\r\n\r\n", "1\r\nx\r\n"},
     };
     const auto started = Clock::now();
     Connections slow;
@@ -148,15 +204,15 @@ TEST_F(ConnectionBoundsTest, AHeadMustArriveWholeWithinItsDeadlineWhateverItsPac
         return std::all_of(closedAfter.begin(), closedAfter.end(),
                            [](const auto& t) { return t.has_value(); });
     };
-    while ((!allClosed() || Clock::now() - started < 3 * changed.headDeadline) &&
-           Clock::now() - started < 10 * changed.headDeadline) {
+    while ((!allClosed() || Clock::now() - started < 3 * deadline) &&
+           Clock::now() - started < 10 * deadline) {
         for (std::size_t i = 0; i < std::size(cases); ++i) {
             if (closedAfter[i])
                 continue;
             if (slow[i]->closedWithin(0ms))
                 closedAfter[i] = Clock::now() - started;
-            else if (cases[i].trickles)
-                slow[i]->send("x");
+            else if (*cases[i].more != '\0')
+                slow[i]->send(cases[i].more);
         }
         if (!kept.send(request("appSuccess")) || statusOf(kept.reply(3s)) != 200)
             break;
@@ -166,48 +222,47 @@ TEST_F(ConnectionBoundsTest, AHeadMustArriveWholeWithinItsDeadlineWhateverItsPac
             break;
     }
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-        ASSERT_TRUE(closedAfter[i]) << cases[i].what << ": still open after " << 10 * changed.headDeadline;
-        EXPECT_GE(*closedAfter[i], changed.headDeadline) << cases[i].what << ": closed before its deadline";
+        ASSERT_TRUE(closedAfter[i]) << cases[i].what << ": still open after " << 10 * deadline;
+        EXPECT_GE(*closedAfter[i], deadline) << cases[i].what << ": closed before its deadline";
     }
     EXPECT_FALSE(keptClosed) << "the kept connection was let go";
-    EXPECT_GE(Clock::now() - started, 3 * changed.headDeadline) << "after " << answered << " requests";
+    EXPECT_GE(Clock::now() - started, 3 * deadline) << "after " << answered << " requests";
 }
 
-TEST_F(ConnectionBoundsTest, OneAddressHoldsABoundedShareOfTheConnections) {
-    auto changed = options();
-    changed.headDeadline = 60s;
-    restartWith(changed);
-    const auto share = tools::BackendServer::kConnectionsPerAddress;
+TEST_F(ConnectionBoundsTest, AnotherAddressPastItsShareGivesWayWithinItsOwnConnections) {
+    restartWith(16, 4);
     // Each has begun its request, so that a server that hands a connection over only once bytes come has
     // them all.
-    auto one = open(share + 1, {"127.0.0.9"}, "GET /appSuccess HTTP/1.1\r\n");
-    EXPECT_EQ(closedOf(one, 1, 2s), 1) << "the connection past the share is refused";
-
-    for (const char* other : {"127.0.0.10", "127.0.0.1"})
-        EXPECT_TRUE(answered(other)) << other;
-    EXPECT_EQ(closedOf(one, 2, 0ms), 1) << "only the connection past the share is refused";
+    auto first = open(1, {"127.0.0.9"}, kPartialHead);
+    auto others = open(2, {"127.0.0.10"}, kPartialHead);
+    auto more = open(4, {"127.0.0.9"}, kPartialHead);
+    EXPECT_EQ(closedOf(first, 1, 2s), 1) << "the longest waiting of its address gives way";
+    EXPECT_EQ(closedOf(more, 1, 200ms), 0);
+    EXPECT_EQ(closedOf(others, 1, 0ms), 0) << "another address's, older, is held";
+    for (const char* from : {"127.0.0.10", "127.0.0.1"})
+        EXPECT_TRUE(answered(from)) << from;
 }
 
-TEST_F(ConnectionBoundsTest, StrangersCannotTakeTheConnectionsOfThisMachinesOwnClients) {
-    auto changed = options();
-    changed.headDeadline = 60s;
-    restartWith(changed);
-    const auto share = tools::BackendServer::kConnectionsPerAddress;
-    const auto total = tools::BackendServer::connectionLimit();
-    if (!filesFor(total))
-        GTEST_SKIP() << "this process may open too few files for " << total << " connections and their ends";
-    // Other addresses, each up to its share, as many as it takes to fill every connection there is.
-    std::vector<std::string> strangers;
-    for (std::size_t i = 0; i < total / share; ++i)
-        strangers.push_back("127.0.1." + std::to_string(i + 1));
-    auto taken = open(strangers.size() * share, strangers, "GET /appSuccess HTTP/1.1\r\n");
-    EXPECT_EQ(closedOf(taken, share, 2s), static_cast<int>(share)) << "the strangers' last share is refused";
+TEST_F(ConnectionBoundsTest, StrangersCannotTakeTheShareOfThisMachinesOwnClients) {
+    constexpr std::size_t kTotal = 16;
+    constexpr std::size_t kShare = 4;
+    restartWith(kTotal, kShare);
+    // Other addresses, each up to its share, as many as it takes to fill every connection there is: they
+    // hold all but this machine's share between them.
+    auto taken = open(kTotal, {"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4"}, kPartialHead);
+    EXPECT_EQ(closedOf(taken, kShare, 2s), static_cast<int>(kShare));
+    EXPECT_EQ(closedOf(taken, kShare + 1, 200ms), static_cast<int>(kShare)) << "exactly their bound is held";
 
-    // This machine's own clients (the app, the driver, the load bench) still have their whole share.
-    auto own = open(share - 1, {"127.0.0.1"}, "GET /appSuccess HTTP/1.1\r\n");
+    // This machine's own clients (the app, the driver, the load bench) have their whole share, without
+    // a stranger let go for them.
+    auto own = open(kShare - 1, kOwn, kPartialHead);
     EXPECT_TRUE(answered("127.0.0.1"));
     EXPECT_EQ(closedOf(own, 1, 0ms), 0);
-    EXPECT_EQ(closedOf(taken, share + 1, 0ms), static_cast<int>(share));
+    EXPECT_EQ(closedOf(taken, kShare + 1, 200ms), static_cast<int>(kShare));
+    // Past the total, the longest waiting of all gives way to them: a stranger's.
+    auto more = open(2, kOwn, kPartialHead);
+    EXPECT_EQ(closedOf(taken, kShare + 1, 2s), static_cast<int>(kShare + 1));
+    EXPECT_EQ(closedOf(own, 1, 0ms), 0);
 }
 
 }  // namespace

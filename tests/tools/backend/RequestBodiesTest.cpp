@@ -33,6 +33,9 @@ TEST_F(RequestBodiesTest, AreRefusedFromTheirHeadBeforeTheyAreSent) {
         {"OPTIONS", "/appSuccess", "", 405},
         {"POST", feedback, form + "Content-Length: 1048577\r\n", 413},
         {"POST", feedback, form + "Content-Length: 104857600\r\nExpect: 100-continue\r\n", 413},
+        // Longer than the longest form taken, though within the largest body.
+        {"POST", feedback, form + "Content-Length: 500000\r\nExpect: 100-continue\r\n", 413},
+        {"POST", feedback, form + "Content-Length: 500000\r\n", 413},
         {"POST", "/appSuccess",
          "Content-Type: multipart/form-data; boundary=x\r\nContent-Length: 2000000\r\n", 413},
     };
@@ -78,6 +81,85 @@ TEST_F(RequestBodiesTest, ABodyWithoutALengthIsCutOffOnceItsBytesPassTheLimit) {
     auto after = client_->Get("/appSuccess");
     ASSERT_TRUE(after);
     EXPECT_EQ(after->status, 200);
+}
+
+TEST_F(RequestBodiesTest, WhereABodyEndsIsNeverInDoubt) {
+    // What a proxy in front would take for the body must be what the back end takes for it: a request whose
+    // lengths disagree is refused, and one with both a length and chunks ends its connection, so nothing
+    // after it can pass for a request of its own.
+    const std::string smuggled = "GET /appSuccess?smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string chunks = "5\r\na=1&b\r\n0\r\n\r\n";
+    const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    struct Case {
+        const char* what;
+        std::string headers;
+        std::string body;
+        int status;
+        bool kept;  // the connection goes on after the reply
+    };
+    const Case cases[] = {
+        {"a length and chunks",
+         form + "Content-Length: " + std::to_string(chunks.size() + smuggled.size()) +
+             "\r\nTransfer-Encoding: chunked\r\n",
+         chunks + smuggled, 200, false},
+        {"chunks and then a length",
+         form + "Transfer-Encoding: chunked\r\nContent-Length: " +
+             std::to_string(chunks.size() + smuggled.size()) + "\r\n",
+         chunks + smuggled, 200, false},
+        {"two lengths",
+         form + "Content-Length: 0\r\nContent-Length: " + std::to_string(smuggled.size()) + "\r\n", smuggled,
+         400, false},
+        {"two lengths in one line", form + "Content-Length: 0, " + std::to_string(smuggled.size()) + "\r\n",
+         smuggled, 400, false},
+        {"one length said twice", form + "Content-Length: 5\r\nContent-Length: 5\r\n", "a=1&b", 200, true},
+        {"chunks alone", form + "Transfer-Encoding: chunked\r\n", chunks, 200, true},
+    };
+    for (const auto& c : cases) {
+        RawConnection connection(server_->port());
+        ASSERT_TRUE(connection.connected()) << c.what;
+        ASSERT_TRUE(
+            connection.send("POST /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.headers + "\r\n" + c.body))
+            << c.what;
+        const auto reply = connection.reply(3s);
+        EXPECT_EQ(statusOf(reply), c.status) << c.what << "\n" << reply;
+        if (c.kept) {
+            ASSERT_TRUE(connection.send("GET /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) << c.what;
+            EXPECT_EQ(statusOf(connection.reply(3s)), 200) << c.what << ": the next request is answered";
+        } else {
+            // (The event loop's own refusal of a length it cannot read sends its head twice.)
+            const auto rest = connection.reply(3s);
+            EXPECT_EQ(rest.find(" 200 "), std::string::npos) << c.what << ": nothing more is answered\n"
+                                                             << rest;
+            EXPECT_TRUE(connection.closedWithin(3s)) << c.what;
+        }
+    }
+}
+
+TEST_F(RequestBodiesTest, AHeadIsAnsweredAsItsGetWithoutTheBody) {
+    const std::string targets[] = {
+        "/" + page("dezi/panoinfo/appGetUpshopCitys"),
+        "/mall/commodity/mobileSearchCommodity.ihtml?jsonpCallback=0&queryWord=%E6%A9%99",
+        "/o2o_img/banner/home-1.png",
+    };
+    const auto lengthOf = [](const std::string& reply) {
+        const auto at = reply.find("\r\nContent-Length: ");
+        return at == std::string::npos ? std::string("none")
+                                       : reply.substr(at + 18, reply.find("\r\n", at + 2) - at - 18);
+    };
+    for (const auto& target : targets) {
+        RawConnection connection(server_->port());
+        ASSERT_TRUE(connection.connected()) << target;
+        ASSERT_TRUE(connection.send("GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) << target;
+        const auto got = connection.reply(3s);
+        ASSERT_EQ(statusOf(got), 200) << target;
+        ASSERT_TRUE(connection.send("HEAD " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) << target;
+        const auto head = connection.reply(3s, true);
+        EXPECT_EQ(statusOf(head), 200) << target << "\n" << head;
+        EXPECT_EQ(lengthOf(head), lengthOf(got)) << target;
+        // No body follows: the next reply on the connection is the next request's.
+        ASSERT_TRUE(connection.send("GET /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) << target;
+        EXPECT_EQ(connection.reply(3s, true).rfind("HTTP/1.1 200", 0), 0u) << target;
+    }
 }
 
 }  // namespace
