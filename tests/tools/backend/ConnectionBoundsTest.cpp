@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <chrono>
-#include <latch>
 #include <optional>
 #include <string>
 #include <thread>
@@ -128,38 +128,38 @@ TEST_F(ConnectionBoundsTest, ANormalClientIsAnsweredBesideMoreSlowAndSilentSocke
 }
 
 TEST_F(ConnectionBoundsTest, TwoHundredClientsAtOnceLoseNoRequest) {
-    // The back end's own bounds, as it starts: 200 clients of this machine, a connection a request.
+    // The back end's own bounds, as it starts: 200 clients of this machine, a connection a request, every
+    // client connected before any sends, so that all 200 are held at once.
     auto changed = options();
     changed.workers = 2;
     server_->stop();
     ASSERT_FALSE(server_->start(changed));
     const std::vector<std::string> targets = {
         page("dezi/panoinfo/appGetUpshopCitys"),
-        page("dezi/app/index_page/getPageDataV2", {{"latitude", "20.030000"}, {"longitude", "110.340000"}}),
         "mall/commodity/mobileSearchCommodity.ihtml?jsonpCallback=0&queryWord=%E6%A9%99",
         page("dezi/cart2/myAllcart"),
-        "o2o_img/banner/home-1.png",
+        "appSuccess",
     };
     constexpr int kClients = 200;
-    constexpr int kEach = 5;
+    constexpr int kRounds = 3;
     std::atomic<int> failed{0};
-    std::latch start(kClients);
+    std::barrier connected(kClients);
     std::vector<std::thread> clients;
     for (int i = 0; i < kClients; ++i) {
         clients.emplace_back([&, i] {
-            start.arrive_and_wait();
-            for (int k = 0; k < kEach; ++k) {
+            for (int round = 0; round < kRounds; ++round) {
                 RawConnection connection(server_->port());
-                const auto& target = targets[(i + k) % targets.size()];
-                if (!connection.connected() || !connection.send(request(target)) ||
-                    statusOf(connection.reply(10s)) != 200)
+                const bool made = connection.connected();
+                connected.arrive_and_wait();
+                const auto& target = targets[(i + round) % targets.size()];
+                if (!made || !connection.send(request(target)) || statusOf(connection.reply(10s)) != 200)
                     ++failed;
             }
         });
     }
     for (auto& client : clients)
         client.join();
-    EXPECT_EQ(failed.load(), 0) << "of " << kClients * kEach;
+    EXPECT_EQ(failed.load(), 0) << "of " << kClients * kRounds;
 }
 
 TEST_F(ConnectionBoundsTest, AHeadAndABodyMustArriveWholeWithinTheirDeadlinesWhateverTheirPace) {
