@@ -303,9 +303,14 @@ struct HttpListener::Impl {
         } catch (...) {
         }
         if (!taken) {
-            unserved.count(request.method + " " + BoundedText::logged(request.target));
-            exchange.reply = plain(503, "The server cannot take the request now; ask again shortly.");
-            exchange.reply.headers.emplace_back("Retry-After", "1");
+            // Nothing may stop the connection's resuming: suspended, it would wait for ever.
+            try {
+                exchange.reply = plain(503, "The server cannot take the request now; ask again shortly.");
+                exchange.reply.headers.emplace_back("Retry-After", "1");
+                unserved.count(request.method + " " + BoundedText::logged(request.target));
+            } catch (...) {
+                failed(exchange.reply, 503);
+            }
             exchange.replied = true;
             MHD_resume_connection(connection);
         }
@@ -313,23 +318,26 @@ struct HttpListener::Impl {
     }
 
     /// On a request thread.
-    void work(Exchange& exchange) {
+    void work(Exchange& exchange) noexcept {
         try {
             exchange.reply = handler(exchange.request);
         } catch (const std::exception& e) {
-            try {
-                logLine("vomo-backend: " + exchange.request.method + " " +
-                        BoundedText::logged(exchange.request.target) + " failed: " + e.what());
-            } catch (...) {
-            }
-            exchange.reply = BackendReply();
-            exchange.reply.status = 500;
+            internalError(exchange, e.what());
         } catch (...) {
-            exchange.reply = BackendReply();
-            exchange.reply.status = 500;
+            internalError(exchange, "an exception of an unknown type");
         }
         exchange.replied = true;
         MHD_resume_connection(exchange.connection);
+    }
+
+    static void internalError(Exchange& exchange, const char* what) noexcept {
+        try {
+            logLine("vomo-backend: " + exchange.request.method + " " +
+                    BoundedText::logged(exchange.request.target) + " failed: " + what);
+            exchange.reply = BackendReply::html("Internal error", 500);
+        } catch (...) {
+            failed(exchange.reply, 500);
+        }
     }
 
     /// The head is whole: what can be refused from it is refused before its body is read.
@@ -384,6 +392,13 @@ struct HttpListener::Impl {
         if (chunked || length > 0)
             held.awaitBody(connection, HeldConnections::Clock::now() + settings.bodyDeadline);
         return MHD_YES;
+    }
+
+    /// A reply of `status` alone, made without taking memory.
+    static void failed(BackendReply& reply, int status) noexcept {
+        reply.status = status;
+        reply.body.clear();
+        reply.headers.clear();
     }
 
     static BackendReply plain(int status, const std::string& why) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <functional>
 #include <new>
+#include <stdexcept>
 #include <system_error>
 #include <thread>
 
@@ -18,35 +19,52 @@ using namespace std::chrono_literals;
 using test::RawConnection;
 using test::statusOf;
 
-TEST(HttpListenerTest, ARequestNoThreadCanTakeIsAnswered503AndItsConnectionGoesOn) {
-    // What starting a thread throws when the system has none or no memory to spare.
-    const std::function<void()> failures[] = {
-        [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
-        [] { throw std::bad_alloc(); },
+TEST(HttpListenerTest, ARequestThatFailsIsAnsweredAndItsConnectionGoesOn) {
+    struct Case {
+        const char* what;
+        /// Thrown by the handler, else by the start of a request thread.
+        std::function<void()> handlerThrows;
+        std::function<void()> threadStartThrows;
+        int status;
     };
-    for (const auto& fail : failures) {
+    const Case cases[] = {
+        {"the handler throws", [] { throw std::runtime_error("no such table"); }, nullptr, 500},
+        {"the handler throws what is no exception", [] { throw 42; }, nullptr, 500},
+        // The system has no thread or no memory to spare.
+        {"no thread can start", nullptr,
+         [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+         503},
+        {"no memory for a thread", nullptr, [] { throw std::bad_alloc(); }, 503},
+    };
+    for (const auto& c : cases) {
         std::atomic<bool> failing{true};
-        HttpListener listener([](const HttpListener::Request&) { return BackendReply::html("answered"); });
+        HttpListener listener([&](const HttpListener::Request&) {
+            if (failing && c.handlerThrows)
+                c.handlerThrows();
+            return BackendReply::html("answered");
+        });
         HttpListener::Settings settings;
         settings.startThread = [&](std::function<void()> body) {
-            if (failing)
-                fail();
+            if (failing && c.threadStartThrows)
+                c.threadStartThrows();
             return std::thread(std::move(body));
         };
-        ASSERT_FALSE(listener.start(settings));
+        ASSERT_FALSE(listener.start(settings)) << c.what;
         RawConnection connection(listener.port());
-        ASSERT_TRUE(connection.connected());
+        ASSERT_TRUE(connection.connected()) << c.what;
         const std::string request = "GET /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
-        ASSERT_TRUE(connection.send(request));
+        ASSERT_TRUE(connection.send(request)) << c.what;
         const auto refused = connection.reply(3s);
-        EXPECT_EQ(statusOf(refused), 503) << refused;
-        EXPECT_NE(refused.find("\r\nRetry-After: 1\r\n"), std::string::npos) << refused;
+        EXPECT_EQ(statusOf(refused), c.status) << c.what << "\n" << refused;
+        if (c.status == 503) {
+            EXPECT_NE(refused.find("\r\nRetry-After: 1\r\n"), std::string::npos) << c.what << "\n" << refused;
+        }
 
         failing = false;
-        ASSERT_TRUE(connection.send(request));
+        ASSERT_TRUE(connection.send(request)) << c.what;
         const auto answered = connection.reply(3s);
-        EXPECT_EQ(statusOf(answered), 200) << answered;
-        EXPECT_NE(answered.find("answered"), std::string::npos) << answered;
+        EXPECT_EQ(statusOf(answered), 200) << c.what << "\n" << answered;
+        EXPECT_NE(answered.find("answered"), std::string::npos) << c.what << "\n" << answered;
     }
 }
 
