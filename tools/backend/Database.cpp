@@ -30,6 +30,13 @@ struct Database::Connection {
     bool turnForLease = false;
     /// Whether it refuses writes ("PRAGMA query_only").
     bool queryOnly = false;
+    /// Whether it is one of the pool's, given back by its lease at the lease's end.
+    bool pooled = false;
+    /// Whether it is one of the readers' connections, beside the writers' own (a pool of two or more): it
+    /// never waits for another's write lock (see `Lease`).
+    bool reader = false;
+    /// How long SQLite waits for a lock another connection holds before it gives up, as last set.
+    int busyTimeoutMs = 0;
 
     ~Connection() {
         for (auto& [sql, stmt] : statements)
@@ -53,9 +60,10 @@ constexpr int kLogRestartPatienceMs = 100;
 /// of the next runner to be rare, few enough that the runner's own reply does not wait long.
 constexpr int kMostWritersRunForOthers = 16;
 
-/// The connection this thread leased, and of which database.
+/// The connection this thread leased, of which database, and through which lease.
 thread_local const Database* leasedFrom = nullptr;
 thread_local Database::Connection* leased = nullptr;
+thread_local Database::Lease* leaseHeld = nullptr;
 
 Error sqlError(sqlite3* db, const std::string& what) {
     return Error{kDomain, db ? sqlite3_errcode(db) : SQLITE_ERROR,
@@ -107,19 +115,38 @@ class Statement {
     bool kept_ = false;
 };
 
+/// Whether the statement writes, or begins a writing transaction.
+bool writes(sqlite3_stmt* stmt) {
+    return !sqlite3_stmt_readonly(stmt) ||
+           std::string_view(sqlite3_sql(stmt)).rfind("BEGIN IMMEDIATE", 0) == 0;
+}
+
+/// How long SQLite is to wait for a lock that another connection holds: a reader's connection does not
+/// wait for the write lock at all. That lock may be another process's (a backup, sqlite3 in a shell),
+/// which this process's write turn knows nothing of: waiting for it, the reader held its connection up to
+/// the busy timeout, and a burst of such writes held every reader's connection while reads waited. Refused
+/// at once instead, the request is run again as a writer, which waits in the writers' line.
+void matchBusyTimeout(Database::Connection& c, bool writes) {
+    const int ms = c.reader && writes ? 0 : kBusyTimeoutMs;
+    if (c.busyTimeoutMs == ms)
+        return;
+    sqlite3_busy_timeout(c.handle, ms);
+    c.busyTimeoutMs = ms;
+}
+
 /// Takes the write turn for a statement that writes (or begins a writing transaction), unless the
 /// connection holds it already. Outside a transaction it waits its turn; a reading transaction that would
 /// go on to write takes it only when nobody holds it or waits for it, as waiting there could leave two
-/// requests each waiting for the other (and its reads may be stale by then anyway): false, contended.
+/// requests each waiting for the other (and its reads may be stale by then anyway): false, contended. A
+/// reader's connection never waits for it: its lease waits on no connection and goes on on the writers'
+/// (see `Database::Lease`); one that comes here outside a transaction is one whose wait ran out.
 bool takeWriteTurn(WriteTurn& turn, Database::Connection& c, sqlite3_stmt* stmt) {
-    if (c.holdsTurn)
+    const bool writing = writes(stmt);
+    matchBusyTimeout(c, writing);
+    if (c.holdsTurn || !writing)
         return true;
-    const bool writes =
-        !sqlite3_stmt_readonly(stmt) || std::string_view(sqlite3_sql(stmt)).rfind("BEGIN IMMEDIATE", 0) == 0;
-    if (!writes)
-        return true;
-    const bool got = sqlite3_get_autocommit(c.handle) ? turn.take(std::chrono::milliseconds(kBusyTimeoutMs))
-                                                      : turn.tryTake();
+    const bool waits = sqlite3_get_autocommit(c.handle) && !c.reader;
+    const bool got = waits ? turn.take(std::chrono::milliseconds(kBusyTimeoutMs)) : turn.tryTake();
     c.holdsTurn = got;
     return got;
 }
@@ -133,7 +160,9 @@ class TurnRelease {
         if (c_.holdsTurn && !c_.turnForLease && sqlite3_get_autocommit(c_.handle)) {
             c_.holdsTurn = false;
             turn_.pass();
-            db_.checkpointIfDue();
+            // A copy may wait for the turn: a pooled connection's lease copies once it has given it back.
+            if (!c_.pooled)
+                db_.checkpointIfDue();
         }
     }
     TurnRelease(const TurnRelease&) = delete;
@@ -203,6 +232,19 @@ Database::Lease::Lease(Database& db, bool writer) : db_(db) {
         leaseWriter();
         return;
     }
+    leasePooled();
+}
+
+void Database::Lease::hold(Connection* connection) {
+    connection_ = connection;
+    matchQueryOnly(*connection_, db_.queryOnly_);
+    leasedFrom = &db_;
+    leased = connection_;
+    leaseHeld = this;
+}
+
+void Database::Lease::leasePooled() {
+    auto& db = db_;
     std::unique_lock lock(db.poolMutex_);
     // With two or more, one of the pool's connections is the writer's.
     const auto shared = db.poolSize_ >= 2 ? db.poolSize_ - 1 : db.poolSize_;
@@ -211,8 +253,9 @@ Database::Lease::Lease(Database& db, bool writer) : db_(db) {
     });
     if (db.file_.empty())
         return;
+    Connection* connection = nullptr;
     if (!db.idle_.empty()) {
-        connection_ = db.idle_.back();
+        connection = db.idle_.back();
         db.idle_.pop_back();
     } else {
         ++db.opening_;
@@ -227,12 +270,12 @@ Database::Lease::Lease(Database& db, bool writer) : db_(db) {
             db.poolFreed_.notify_one();
             return;
         }
-        connection_ = made.get();
+        made->pooled = true;
+        made->reader = db.poolSize_ >= 2;
+        connection = made.get();
         db.pool_.push_back(std::move(made));
     }
-    matchQueryOnly(*connection_, db.queryOnly_);
-    leasedFrom = &db;
-    leased = connection_;
+    hold(connection);
 }
 
 void Database::Lease::leaseWriter() {
@@ -253,20 +296,36 @@ void Database::Lease::leaseWriter() {
         db.writeTurn_.pass();
         return;
     }
-    connection_ = db.writer_.get();
     writer_ = true;
-    connection_->holdsTurn = true;
-    connection_->turnForLease = true;
-    matchQueryOnly(*connection_, db.queryOnly_);
-    leasedFrom = &db;
-    leased = connection_;
+    db.writer_->holdsTurn = true;
+    db.writer_->turnForLease = true;
+    hold(db.writer_.get());
 }
 
-Database::Lease::~Lease() {
-    if (!connection_)
-        return;
+bool Database::Lease::becomeWriter() {
+    // What the reader's statements met so far goes with the thread.
+    const auto failedWrite = connection_->failedWrite;
+    const bool contended = connection_->contended;
+    giveBack();
+    if (db_.writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs)))
+        leaseWriter();
+    const bool writer = connection_ != nullptr;
+    // The turn did not come: the rest of the request (its failure) on a reader's connection again.
+    if (!writer)
+        leasePooled();
+    if (connection_) {
+        connection_->failedWrite = failedWrite;
+        connection_->contended = contended;
+    }
+    if (writer)
+        copiesAtEnd_ = true;
+    return writer;
+}
+
+void Database::Lease::giveBack() {
     leasedFrom = nullptr;
     leased = nullptr;
+    leaseHeld = nullptr;
     if (connection_->holdsTurn) {
         // A request never leaves a transaction open; should one be, it is undone, not left holding the turn.
         if (!sqlite3_get_autocommit(connection_->handle))
@@ -275,14 +334,25 @@ Database::Lease::~Lease() {
         connection_->turnForLease = false;
         db_.writeTurn_.pass();
     }
-    if (writer_)
-        return;  // `asWriter` copies the log once it has handed the line on, not before.
-    {
-        std::lock_guard lock(db_.poolMutex_);
-        db_.idle_.push_back(connection_);
+    if (!writer_) {
+        {
+            std::lock_guard lock(db_.poolMutex_);
+            db_.idle_.push_back(connection_);
+        }
+        db_.poolFreed_.notify_one();
     }
-    db_.poolFreed_.notify_one();
-    db_.checkpointIfDue();
+    connection_ = nullptr;
+    writer_ = false;
+}
+
+Database::Lease::~Lease() {
+    if (!connection_)
+        return;
+    // `asWriter` copies the log once it has handed the line on, not before.
+    const bool copies = !writer_ || copiesAtEnd_;
+    giveBack();
+    if (copies)
+        db_.checkpointIfDue();
 }
 
 struct Database::WriterWork {
@@ -383,6 +453,23 @@ Database::Connection* Database::connection() const {
     if (leasedFrom == this && leased)
         return leased;
     return own_.get();
+}
+
+bool Database::readerOutsideTransaction(const Connection* c) {
+    return c && c->reader && !c->holdsTurn && sqlite3_get_autocommit(c->handle) && leaseHeld;
+}
+
+Database::Connection* Database::connectionFor(const std::string& sql) {
+    auto* c = connection();
+    if (!readerOutsideTransaction(c))
+        return c;
+    {
+        const Statement probe(*c, sql);
+        if (!probe.get() || !writes(probe.get()))
+            return c;
+    }
+    leaseHeld->becomeWriter();
+    return connection();
 }
 
 int Database::logGrew(void* self, sqlite3*, const char*, int pages) {
@@ -487,6 +574,7 @@ std::unique_ptr<Database::Connection> Database::connect(int threading, std::opti
         return nullptr;
     }
     sqlite3_busy_timeout(c->handle, kBusyTimeoutMs);
+    c->busyTimeoutMs = kBusyTimeoutMs;
     // SQLite copies the log into the database file (and syncs both) in the commit that made the log long,
     // which held this process's write turn all that while: most of a writer's waiting for the disk. The
     // copy is made after the turn is passed instead (`checkpointIfDue`).
@@ -565,6 +653,8 @@ std::optional<Error> Database::transaction(const std::function<std::optional<Err
     const auto name = "part" + std::to_string(c ? c->savepoints + 1 : 1);
     if (auto error = run(nested ? "SAVEPOINT " + name : "BEGIN IMMEDIATE"))
         return error;
+    // A reader's lease has moved to the writers' connection to begin it.
+    c = connection();
     // Savepoints are named by their depth, so that their statements are prepared once.
     struct Depth {
         Connection* c;
@@ -609,11 +699,17 @@ std::optional<Error> Database::writeProblem() {
 
 std::optional<Error> Database::runScript(const std::string& sql) {
     auto* c = connection();
+    if (readerOutsideTransaction(c)) {
+        leaseHeld->becomeWriter();
+        c = connection();
+    }
     if (!c)
         return Error{kDomain, 1, "database not open"};
-    // A script may write anything: outside a transaction it waits for the write turn as a whole.
+    // Outside a transaction it waits for the write turn as a whole (a reader's connection only if the
+    // turn did not come to its lease as a writer's).
+    matchBusyTimeout(*c, true);
     if (!c->holdsTurn && sqlite3_get_autocommit(c->handle)) {
-        if (!writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs)))
+        if (c->reader ? !writeTurn_.tryTake() : !writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs)))
             return lockedError(*c, sql);
         c->holdsTurn = true;
     }
@@ -628,7 +724,7 @@ std::optional<Error> Database::runScript(const std::string& sql) {
 }
 
 std::optional<Error> Database::run(const std::string& sql, const std::vector<SqlValue>& args, int* changes) {
-    auto* c = connection();
+    auto* c = connectionFor(sql);
     if (!c)
         return Error{kDomain, 1, "database not open"};
     if (trace_)
@@ -663,7 +759,7 @@ std::optional<Error> Database::run(const std::string& sql, const std::vector<Sql
 
 nlohmann::json Database::query(const std::string& sql, const std::vector<SqlValue>& args) {
     auto rows = nlohmann::json::array();
-    auto* c = connection();
+    auto* c = connectionFor(sql);
     if (!c)
         return rows;
     const auto failed = [&] {

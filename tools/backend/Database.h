@@ -37,7 +37,8 @@ using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>
 /// writer takes SQLite's write lock, and waits for it (up to a busy timeout) while another holds it: the
 /// writers of this process in line (`WriteTurn`), each woken as the one before it is done. A reading
 /// transaction whose first write finds another writer at work or in line is refused at once, as SQLite
-/// refuses it (`contended`). Each connection prepares a statement once and reuses it.
+/// refuses it (`contended`); on a reader's connection (see `Lease`), so is one that finds the write lock
+/// held by another process. Each connection prepares a statement once and reuses it.
 ///
 /// Statements can use two functions of the back end's clock: `clock_now()` (seconds since 1970) and
 /// `shop_time(t)` (the reading as "2026-05-20 10:30:00" in the shops' time zone).
@@ -61,6 +62,16 @@ class Database {
     /// turn to the lease's end. With a pool of two or more, that connection is one of the pool's (the
     /// others serve the rest), so writers in line never keep readers from a connection; with a pool of
     /// one, a writer lease is an ordinary one.
+    ///
+    /// With a pool of two or more, the other connections are the readers', and none of them ever waits
+    /// for a write: not for the write turn, and not for SQLite's write lock, which another process (a
+    /// backup, sqlite3 in a shell) may hold unknown to the turn. A write outside a transaction on a
+    /// reader's lease gives the connection back first, waits for the turn holding none, and the lease goes
+    /// on as a writer lease to its end (or, when the turn did not come within the busy timeout, on a
+    /// reader's connection again, the write refused). A write inside a reading transaction is refused at
+    /// once (`contended`) while the turn or the lock is another's, to be run again as a writer. So however
+    /// many writes wait, and whoever holds the lock, a read waits for a connection only while reads hold
+    /// them all.
     class Lease {
       public:
         explicit Lease(Database& db, bool writer = false);
@@ -69,11 +80,22 @@ class Database {
         Lease& operator=(const Lease&) = delete;
 
       private:
+        friend class Database;
+
+        void hold(Connection* connection);
+        void leasePooled();
         void leaseWriter();
+        /// Gives the reader's connection back and goes on as a writer's lease once the turn comes (true),
+        /// or on a reader's connection again when it did not come within the busy timeout.
+        bool becomeWriter();
+        void giveBack();
 
         Database& db_;
         Connection* connection_ = nullptr;
         bool writer_ = false;
+        /// A reader's lease that became a writer's copies the log at its end itself (`asWriter` does so
+        /// for its own leases once it has handed its line on).
+        bool copiesAtEnd_ = false;
     };
 
     /// Runs `work` as a writer lease would, in the order writers asked, on the calling thread or on the
@@ -161,6 +183,11 @@ class Database {
     std::unique_ptr<Connection> connect(int threading, std::optional<platform::foundation::Error>& error);
     /// The calling thread's leased connection, else the database's own.
     Connection* connection() const;
+    /// The calling thread's connection for `sql`: a reader's lease whose statement writes outside a
+    /// transaction first becomes a writer's (see `Lease`).
+    Connection* connectionFor(const std::string& sql);
+    /// Whether `c` is a reader's leased connection in no transaction: one that would wait for the turn.
+    static bool readerOutsideTransaction(const Connection* c);
     static void removeFiles(const std::string& file);
     /// SQLite's word after each commit: how many pages the log holds.
     static int logGrew(void* self, sqlite3* handle, const char* name, int pages);

@@ -1,10 +1,14 @@
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <latch>
+#include <memory>
 #include <mutex>
 #include <set>
 #include <string>
@@ -142,9 +146,46 @@ class ConcurrencyTest : public BackendTest {
                                     {{"User-Agent", kAppUserAgent}, {"Cookie", cookie}}));
     }
 
-    std::int64_t number(const std::string& sql) {
-        auto row = server_->database().queryOne(sql);
+    std::int64_t number(const std::string& sql, const std::vector<tools::SqlValue>& args = {}) {
+        auto row = server_->database().queryOne(sql, args);
         return row.is_object() ? row.begin()->get<std::int64_t>() : -1;
+    }
+};
+
+/// The database's write lock, held by a connection of another program (a backup, sqlite3 in a shell)
+/// from its making until `release`.
+class OutsideWriter {
+  public:
+    explicit OutsideWriter(const std::string& file) {
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        sqlite3_busy_timeout(handle_, 5000);
+        holding_ = sqlite3_exec(handle_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~OutsideWriter() {
+        release();
+        sqlite3_close(handle_);
+    }
+    OutsideWriter(const OutsideWriter&) = delete;
+    OutsideWriter& operator=(const OutsideWriter&) = delete;
+
+    bool holding() const { return holding_; }
+    void release() {
+        if (holding_)
+            sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
+        holding_ = false;
+    }
+
+  private:
+    sqlite3* handle_ = nullptr;
+    bool holding_ = false;
+};
+
+/// Threads that are joined when it goes.
+struct Joined {
+    std::vector<std::thread> threads;
+    ~Joined() {
+        for (auto& t : threads)
+            t.join();
     }
 };
 
@@ -235,6 +276,112 @@ TEST_F(ConcurrencyTest, AStepThatFellDueIsTakenOnceHoweverManyRequestsArriveAtOn
         EXPECT_EQ(status, 200);
     EXPECT_EQ(number("SELECT basicState FROM orders WHERE orderNo = '" + orderNo + "'"), 2);
     EXPECT_EQ(number("SELECT stock FROM goods WHERE productId = 'P100101'"), stock) << "given back once";
+}
+
+TEST_F(ConcurrencyTest, AReadIsAnsweredWhileWritesWaitForALockHeldByAnotherProcess) {
+    // Two workers: one connection for the readers, the other the writers'. The failed logins are more
+    // than the pool holds and than one worker's threads, yet fewer than all the threads: writes that held
+    // every thread would keep the read from a thread, not from the database.
+    auto options = this->options();
+    options.workers = 2;
+    constexpr std::size_t kLogins = tools::BackendServer::kRequestThreadsPerWorker * 3 / 2;
+    const auto token = tools::SessionStore(server_->database()).create(2);
+    const std::string file = options.dataDir + "/" + tools::BackendServer::kDatabaseFileName;
+    const httplib::Headers app{{"User-Agent", kAppUserAgent}};
+    struct Case {
+        const char* what;
+        std::size_t writes;
+        /// Sends the i-th write; true when it was answered as it is meant, not as a failed write.
+        std::function<bool(httplib::Client&, std::size_t)> send;
+        /// The statement that writes: once it is run, the writes have reached the database.
+        std::string statement;
+        /// How many of the writes are stored.
+        std::function<std::int64_t()> stored;
+    };
+    const std::vector<Case> cases = {
+        {"failed logins, which read before they write", kLogins,
+         [](httplib::Client& client, std::size_t i) {
+             auto result = client.Post(
+                 "/mobi/sso-login.do",
+                 httplib::Params{{"mobile", std::to_string(13600000000 + i)}, {"password", "wrong!"}});
+             return result && result->body.find("手机号或密码错误") != std::string::npos;
+         },
+         "DELETE FROM login_failures",
+         [&] { return number("SELECT COUNT(*) FROM login_failures WHERE mobile LIKE '136%'"); }},
+        {"a logout, whose first statement writes", 1,
+         [&](httplib::Client& client, std::size_t) {
+             auto headers = app;
+             headers.emplace("Cookie", std::string(tools::SessionStore::kCookieName) + "=" + token);
+             auto result = client.Get("/wap/sso-v1/exit.ihtml?callback=0", headers);
+             return result && result->body.find("退出成功") != std::string::npos;
+         },
+         "DELETE FROM sessions",
+         [&] { return 1 - number("SELECT COUNT(*) FROM sessions WHERE token = ?", {token}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A back end just started: no route has yet had to run again as a writer.
+        client_.reset();
+        server_->stop();
+        server_ = std::make_unique<tools::BackendServer>();
+        ASSERT_FALSE(server_->start(options));
+        const int port = server_->port();
+        const auto cities = [&](int patienceSeconds) -> nlohmann::json {
+            httplib::Client client("127.0.0.1", port);
+            client.set_read_timeout(patienceSeconds, 0);
+            auto result = client.Get("/dezi/panoinfo/appGetUpshopCitys.ihtml?callback=0", app);
+            if (!result || result->body.size() < 3)
+                return nullptr;
+            return nlohmann::json::parse(result->body.substr(2, result->body.size() - 3), nullptr, false);
+        };
+        // Whatever had fallen due on the clock is done by this one: the read below writes nothing itself.
+        ASSERT_EQ(cities(10)["code"], "0");
+
+        struct Reached {
+            std::mutex mutex;
+            std::condition_variable seen;
+            bool reached = false;
+        };
+        auto reached = std::make_shared<Reached>();
+        server_->database().setTrace([reached, statement = c.statement](const std::string& sql) {
+            if (sql.rfind(statement, 0) != 0)
+                return;
+            std::lock_guard lock(reached->mutex);
+            reached->reached = true;
+            reached->seen.notify_all();
+        });
+
+        std::vector<int> meant(c.writes, 0);
+        std::atomic<std::size_t> answered{0};
+        Joined writes;
+        OutsideWriter outside(file);
+        ASSERT_TRUE(outside.holding());
+        for (std::size_t i = 0; i < c.writes; ++i) {
+            writes.threads.emplace_back([&, i] {
+                httplib::Client client("127.0.0.1", port);
+                client.set_read_timeout(30, 0);
+                meant[i] = c.send(client, i) ? 1 : 0;
+                ++answered;
+            });
+        }
+        {
+            std::unique_lock lock(reached->mutex);
+            ASSERT_TRUE(
+                reached->seen.wait_for(lock, std::chrono::seconds(10), [&] { return reached->reached; }));
+        }
+        // Well within the busy timeout (5 s) that a writer waits for the lock.
+        EXPECT_EQ(cities(2)["code"], "0") << "a read waits for no write";
+        EXPECT_EQ(answered.load(), 0U) << "the writes wait for the lock";
+
+        // The lock is let go well within the busy timeout: every write is done, none refused.
+        outside.release();
+        for (auto& t : writes.threads)
+            t.join();
+        writes.threads.clear();
+        for (std::size_t i = 0; i < c.writes; ++i)
+            EXPECT_EQ(meant[i], 1) << i;
+        EXPECT_EQ(c.stored(), static_cast<std::int64_t>(c.writes));
+    }
 }
 
 TEST_F(ConcurrencyTest, NothingAcknowledgedIsLostWhenTheBackEndIsKilledAmidCommits) {
