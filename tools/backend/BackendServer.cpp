@@ -232,7 +232,6 @@ std::optional<Error> BackendServer::start(const Options& options) {
     impl_->db.setPoolSize(workers);
     HttpListener::Settings settings;
     settings.port = options.port;
-    settings.requestThreads = workers * kRequestThreadsPerWorker;
     settings.keepAliveSeconds = options.keepAliveSeconds;
     settings.idleSeconds = kIdleSeconds;
     settings.headDeadline = options.headDeadline;
@@ -241,6 +240,10 @@ std::optional<Error> BackendServer::start(const Options& options) {
     settings.connections = options.connections != 0 ? options.connections : connectionLimit();
     settings.connectionsPerAddress =
         options.connectionsPerAddress != 0 ? options.connectionsPerAddress : kConnectionsPerAddress;
+    // A request waiting for the write turn, or for the write lock another process holds, holds its thread
+    // (and no connection of the database). With a thread for every connection there may be, however many
+    // writes wait, a read never waits for a thread: the threads start as requests need them.
+    settings.requestThreads = settings.connections;
     settings.ownAddress = "127.0.0.1";
     settings.largestForm = FormLimits::kLargestForm;
     settings.largestBody = kLargestBody;

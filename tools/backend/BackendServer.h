@@ -50,12 +50,6 @@ class BackendServer {
 
     /// The cores this process may run on (its CPU affinity), at least one.
     static std::size_t coresAvailable();
-    /// Threads that work on requests, per worker. A request waiting for the write turn holds a thread and
-    /// no connection of the database, and under load many writers wait there: the threads are many more
-    /// than the workers, so that writers in line do not hold them all while workers stand idle and
-    /// readers wait behind them. They start as requests need them.
-    static constexpr std::size_t kRequestThreadsPerWorker = 16;
-
     /// A request head (its request line and header lines) must come whole within this of its connection's
     /// opening, or, on a kept connection, of the end of the wait for the next request: a client that sends
     /// a byte now and then holds its connection no longer. A body must then come whole within

@@ -279,12 +279,12 @@ TEST_F(ConcurrencyTest, AStepThatFellDueIsTakenOnceHoweverManyRequestsArriveAtOn
 }
 
 TEST_F(ConcurrencyTest, AReadIsAnsweredWhileWritesWaitForALockHeldByAnotherProcess) {
-    // Two workers: one connection for the readers, the other the writers'. The failed logins are more
-    // than the pool holds and than one worker's threads, yet fewer than all the threads: writes that held
-    // every thread would keep the read from a thread, not from the database.
+    // Two workers: one connection for the readers, the other the writers'. The failed logins are many
+    // more than the pool holds and than the cores: each holds a request thread while it waits, and none
+    // may keep the read from a thread or from the database.
     auto options = this->options();
     options.workers = 2;
-    constexpr std::size_t kLogins = tools::BackendServer::kRequestThreadsPerWorker * 3 / 2;
+    constexpr std::size_t kLogins = 48;
     const auto token = tools::SessionStore(server_->database()).create(2);
     const std::string file = options.dataDir + "/" + tools::BackendServer::kDatabaseFileName;
     const httplib::Headers app{{"User-Agent", kAppUserAgent}};
