@@ -54,20 +54,15 @@ HeldConnections::Admission HeldConnections::admit(const void* key, int socket, s
         letGo(victim);
         admission = Admission::heldInPlaceOfAnother;
     }
-    Entry entry;
-    entry.socket = socket;
-    entry.address = address;
-    entry.waiting = true;
-    entry.waitingSince = ++beginnings_;
-    entry.due = headDue;
     // What may fail for want of memory comes before anything is counted, and is undone should it fail.
     std::size_t* ofThisAddress = own ? nullptr : &perAddress_[address];
-    held_.emplace(key, entry);
+    auto& entry = held_[key];
+    entry.socket = socket;
+    entry.address = address;
     try {
-        waiting_.emplace(entry.waitingSince, key);
-        dues_.emplace(headDue, key);
+        startWaiting(key, entry, headDue);
     } catch (...) {
-        waiting_.erase({entry.waitingSince, key});
+        stopWaiting(key, entry);
         held_.erase(key);
         throw;
     }
@@ -75,8 +70,6 @@ HeldConnections::Admission HeldConnections::admit(const void* key, int socket, s
         ++*ofThisAddress;
         ++strangers_;
     }
-    if (dues_.begin()->second == key)
-        changed_.notify_one();
     return admission;
 }
 
@@ -85,16 +78,8 @@ void HeldConnections::awaitHead(const void* key, Clock::time_point headDue) {
     const auto found = held_.find(key);
     if (found == held_.end())
         return;
-    auto& entry = found->second;
-    stopWaiting(key, entry);
-    entry.waiting = true;
-    entry.waitingSince = ++beginnings_;
-    entry.due = headDue;
-    waiting_.emplace(entry.waitingSince, key);
-    const bool first = dues_.empty() || headDue < dues_.begin()->first;
-    dues_.emplace(headDue, key);
-    if (first)
-        changed_.notify_one();
+    stopWaiting(key, found->second);
+    startWaiting(key, found->second, headDue);
 }
 
 void HeldConnections::awaitBody(const void* key, Clock::time_point bodyDue) {
@@ -105,16 +90,25 @@ void HeldConnections::awaitBody(const void* key, Clock::time_point bodyDue) {
     auto& entry = found->second;
     // It has waited since it began to wait for its head: a body that trickles is no newer than its head.
     if (!entry.waiting) {
-        entry.waiting = true;
-        entry.waitingSince = ++beginnings_;
-        waiting_.emplace(entry.waitingSince, key);
-    } else {
-        dues_.erase({entry.due, key});
+        startWaiting(key, entry, bodyDue);
+        return;
     }
+    dues_.erase({entry.due, key});
     entry.due = bodyDue;
-    const bool first = dues_.empty() || bodyDue < dues_.begin()->first;
-    dues_.emplace(bodyDue, key);
-    if (first)
+    addDue(key, bodyDue);
+}
+
+void HeldConnections::startWaiting(const void* key, Entry& entry, Clock::time_point due) {
+    entry.waiting = true;
+    entry.waitingSince = ++beginnings_;
+    entry.due = due;
+    waiting_.emplace(entry.waitingSince, key);
+    addDue(key, due);
+}
+
+void HeldConnections::addDue(const void* key, Clock::time_point due) {
+    dues_.emplace(due, key);
+    if (dues_.begin()->second == key)
         changed_.notify_one();
 }
 

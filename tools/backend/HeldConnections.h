@@ -89,7 +89,10 @@ class HeldConnections {
     };
 
     void run();
+    /// It begins to wait for a request now, to be whole by `due`.
+    void startWaiting(const void* key, Entry& entry, Clock::time_point due);
     void stopWaiting(const void* key, Entry& entry);
+    void addDue(const void* key, Clock::time_point due);
     /// Shuts the connection down and counts it no more.
     void letGo(std::unordered_map<const void*, Entry>::iterator found);
     /// Counts it no more.
