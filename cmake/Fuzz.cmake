@@ -2,7 +2,10 @@
 # and runs each target for a bounded number of runs.
 #
 # vomo_fuzzer(NAME SOURCES files... LINKS targets...) makes exe fuzz_<NAME> from fuzz/<NAME>.cpp and the
-# listed sources (compiled into the fuzzer itself, so they get its coverage instrumentation).
+# listed sources (compiled into the fuzzer itself, so they get its coverage instrumentation). The listed
+# sources are compiled as one unity source, as the Release and sanitizer builds compile each target: one by
+# one, the back end's took more compile time than every other fuzzer with its libraries. The fuzzer's own
+# source stays apart, so that its file-local names never meet theirs.
 option(VOMO_FUZZ "Build the libFuzzer targets under fuzz/ (needs clang)" OFF)
 
 function(vomo_fuzzer name)
@@ -12,6 +15,8 @@ function(vomo_fuzzer name)
   endif()
   list(TRANSFORM A_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/)
   add_executable(fuzz_${name} ${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp ${A_SOURCES})
+  set_target_properties(fuzz_${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 0)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/fuzz/${name}.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(fuzz_${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(fuzz_${name} PRIVATE ${A_LINKS})
   target_compile_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
