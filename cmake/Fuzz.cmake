@@ -23,6 +23,22 @@ function(vomo_fuzzer name)
   target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer,address,undefined)
 endfunction()
 
+# The sample back end's request numbers: pages, page sizes, quantities and places of every route that reads
+# them, sent to a back end in the fuzzer's own process. Its sources are compiled in for their coverage. First
+# of the fuzzers: its unity source is the fuzz build's longest step, and ninja starts the steps that are
+# ready in the order of the build file.
+file(GLOB _vomo_fuzz_backend_sources RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/tools/backend/*.cpp)
+list(REMOVE_ITEM _vomo_fuzz_backend_sources tools/backend/main.cpp)
+vomo_fuzzer(BackendNumbersFuzzer
+  SOURCES ${_vomo_fuzz_backend_sources}
+  LINKS platform_foundation PkgConfig::HTTPLIB PkgConfig::SQLITE3 ZLIB::ZLIB PkgConfig::FREETYPE
+    PkgConfig::MICROHTTPD PkgConfig::BROTLI)
+if(TARGET fuzz_BackendNumbersFuzzer)
+  target_compile_definitions(fuzz_BackendNumbersFuzzer PRIVATE
+    VOMO_BACKEND_SEED_FOLDER="${PROJECT_SOURCE_DIR}/tools/backend/seed")
+endif()
+
 # What the network and the disk hand the networking layer: Set-Cookie values, cookie archives, reply bodies
 # and their charsets, image bytes, addresses.
 vomo_fuzzer(NetworkInputFuzzer
@@ -53,17 +69,3 @@ vomo_fuzzer(RequestEncodingFuzzer
 vomo_fuzzer(ServicesInputFuzzer
   SOURCES platform/ui/HtmlPage.cpp platform/services/AppUrl.cpp
   LINKS platform_services platform_ui platform_net platform_foundation nlohmann_json::nlohmann_json)
-
-# The sample back end's request numbers: pages, page sizes, quantities and places of every route that reads
-# them, sent to a back end in the fuzzer's own process. Its sources are compiled in for their coverage.
-file(GLOB _vomo_fuzz_backend_sources RELATIVE ${PROJECT_SOURCE_DIR} CONFIGURE_DEPENDS
-  ${PROJECT_SOURCE_DIR}/tools/backend/*.cpp)
-list(REMOVE_ITEM _vomo_fuzz_backend_sources tools/backend/main.cpp)
-vomo_fuzzer(BackendNumbersFuzzer
-  SOURCES ${_vomo_fuzz_backend_sources}
-  LINKS platform_foundation PkgConfig::HTTPLIB PkgConfig::SQLITE3 ZLIB::ZLIB PkgConfig::FREETYPE
-    PkgConfig::MICROHTTPD PkgConfig::BROTLI)
-if(TARGET fuzz_BackendNumbersFuzzer)
-  target_compile_definitions(fuzz_BackendNumbersFuzzer PRIVATE
-    VOMO_BACKEND_SEED_FOLDER="${PROJECT_SOURCE_DIR}/tools/backend/seed")
-endif()
