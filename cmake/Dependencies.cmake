@@ -13,7 +13,10 @@ pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 # of its own) and compresses its replies with zlib and Brotli itself; the tests, the fuzzer and the load
 # bench talk to it, and the tests' own servers answer, with cpp-httplib.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd)
+# 0.9.74 or later: the listener hands each reply body over without a copy, freed by the library through
+# MHD_create_response_from_buffer_with_free_callback_cls, which first came with 0.9.74 (the rest of what it
+# calls, enum MHD_Result included, is in 0.9.71). Asked for here so an older one fails at configuring.
+pkg_check_modules(MICROHTTPD REQUIRED IMPORTED_TARGET libmicrohttpd>=0.9.74)
 pkg_check_modules(BROTLI REQUIRED IMPORTED_TARGET libbrotlienc libbrotlidec)
 # The renderer (platform/render) draws with Cairo and Pango and decodes JPEG with libjpeg; the driver's
 # window uses SDL2. Only the renderer's sources and the driver's window source include their headers.
