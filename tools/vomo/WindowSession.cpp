@@ -2,7 +2,17 @@
 
 #include <SDL.h>
 
+// GCC tells of AddressSanitizer by __SANITIZE_ADDRESS__, clang 14 only through __has_feature (which GCC 12
+// lacks, hence the nesting): asking GCC's way alone left the pause and the options below out of clang builds.
 #if defined(__SANITIZE_ADDRESS__)
+#define VOMO_WINDOW_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VOMO_WINDOW_ASAN 1
+#endif
+#endif
+
+#if defined(VOMO_WINDOW_ASAN)
 #include <sanitizer/asan_interface.h>
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -28,7 +38,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/Window.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VOMO_WINDOW_ASAN)
 // SDL's accelerated renderer loads the GL driver with dlopen, so the driver's thread-local block lives on the
 // heap. GCC 12's leak checker, following such blocks through __tls_get_addr, takes their bounds from the 16
 // bytes before any block that starts 16 bytes into a page (where older C libraries kept them); on the heap
@@ -56,7 +66,7 @@ constexpr double kWheelStep = 40;
 /// SDL unloads when it quits (so no stack names them): the leak checker of the sanitizer builds leaves out
 /// what is allocated meanwhile.
 struct LeakCheckPause {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(VOMO_WINDOW_ASAN)
     LeakCheckPause() {
         __lsan_disable();
     }
