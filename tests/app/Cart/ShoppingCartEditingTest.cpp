@@ -68,8 +68,8 @@ json editCart() {
             {"obj",
              {shop("S1", "青禾超市", "25.00",
                    {goods("P1", "椰子", 3, 1), goods("P2", "芒果", 1, 0), goods("P3", "香蕉", 2, 1)}),
-              shop("S2", "万绿园店", "0.00", {goods("P4", "牛奶", 1, 0)}),
-              shop("S3", "椰城店", "10.00", {goods("P5", "面包", 2, 1)}),
+              shop("S2", "万绿园店", "0.00", json::array({goods("P4", "牛奶", 1, 0)})),
+              shop("S3", "椰城店", "10.00", json::array({goods("P5", "面包", 2, 1)})),
               shop("S4", "限购店", "5.00",
                    {goods("P6", "矿泉水", 6, 0, "5"), goods("P7", "海苔", 2, 0, "6"),
                     goods("P8", "蚊香", 1, 0, "1"), goods("P9", "纸巾", 1, 0, "3"),
@@ -443,7 +443,8 @@ TEST_F(ShoppingCartEditingTest, DeletingGoodsKeepsOrRemovesTheShopAndRecomputesI
 TEST_F(ShoppingCartEditingTest, DeletingTheLastGoodsOfTheLastShopShowsTheEmptyCart) {
     server.reply(
         kCartPath,
-        jsonpReply({{"code", "0"}, {"obj", {shop("S2", "万绿园店", "0.00", {goods("P4", "牛奶", 1, 0)})}}}));
+        jsonpReply({{"code", "0"},
+                    {"obj", {shop("S2", "万绿园店", "0.00", json::array({goods("P4", "牛奶", 1, 0)}))}}}));
     server.reply(kDeleteOnePath, jsonpReply({{"code", 0}, {"obj", {{"priceTotalApp", "0.00"}}}}));
     openCart();
     editShop(1);

@@ -64,7 +64,7 @@ nlohmann::json twoShops() {
     return listPage({shop("S1", "青禾便利店",
                           {activityGoods("a1"), activityGoods("a2", "9", "http://cdn.example/a2.png"),
                            activityGoods("a3")}),
-                     shop("S2", "椰林超市", {activityGoods("b1")})});
+                     shop("S2", "椰林超市", nlohmann::json::array({activityGoods("b1")}))});
 }
 
 class IndexActivityVCTest : public vomo::test::ShopFixture {
@@ -217,7 +217,8 @@ TEST_F(IndexActivityVCTest, WithoutAChosenLocationOrShopsOnlyTheSummaryShowsAndN
 }
 
 TEST_F(IndexActivityVCTest, PagesAppendByThePageAskedForAlsoAfterComingBackAndAPullDownStartsOver) {
-    auto page = open(jsonp(listPage({shop("S1", "一号店", {activityGoods("a1")})}, 1)));
+    auto page = open(jsonp(listPage(
+        nlohmann::json::array({shop("S1", "一号店", nlohmann::json::array({activityGoods("a1")}))}), 1)));
     EXPECT_TRUE(footerShown(*page));
     EXPECT_EQ(page->page, 2);
 
@@ -227,7 +228,10 @@ TEST_F(IndexActivityVCTest, PagesAppendByThePageAskedForAlsoAfterComingBackAndAP
     stack(0).popViewControllerAnimated(false);
     settle();
     EXPECT_EQ(page->title(), "本周特惠");
-    loadMore(*page, jsonp(listPage({shop("S2", "二号店", {activityGoods("b1"), activityGoods("b2")})}, 0)));
+    loadMore(
+        *page,
+        jsonp(listPage(
+            nlohmann::json::array({shop("S2", "二号店", {activityGoods("b1"), activityGoods("b2")})}), 0)));
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(shown(*page), (std::vector<std::string>{"一号店: a1", "二号店: b1 b2"}));
     EXPECT_FALSE(footerShown(*page));
@@ -239,7 +243,10 @@ TEST_F(IndexActivityVCTest, PagesAppendByThePageAskedForAlsoAfterComingBackAndAP
         EXPECT_FALSE(page->errorTipView->isVisible());
     }
 
-    server.replyOnce(kListPath, jsonp(listPage({shop("S1", "一号店", {activityGoods("a1")})}, 1)));
+    server.replyOnce(
+        kListPath,
+        jsonp(listPage(
+            nlohmann::json::array({shop("S1", "一号店", nlohmann::json::array({activityGoods("a1")}))}), 1)));
     page->refreshData();
     ASSERT_TRUE(waitForRequests(kListPath, 5));
     settle();
@@ -254,7 +261,7 @@ TEST_F(IndexActivityVCTest, EachShopEntryKeepsItsOwnGoodsWhateverItsId) {
         {"shopName", "无号店"}, {"distance", "80"}, {"productList", {activityGoods("n1")}}};
     auto page = open(
         jsonp(listPage({shop("S1", "早班", {activityGoods("a1"), activityGoods("a2"), activityGoods("a3")}),
-                        shop("S1", "晚班", {activityGoods("z1")}), noId})));
+                        shop("S1", "晚班", nlohmann::json::array({activityGoods("z1")})), noId})));
     EXPECT_EQ(rows(*page), (std::vector<long>{1, 3, 2, 2}));
     EXPECT_EQ(shown(*page), (std::vector<std::string>{"早班: a1 a2 a3", "晚班: z1", "无号店: n1"}));
 }
@@ -324,7 +331,9 @@ TEST_F(IndexActivityVCTest, AddToCartRepliesDecideTheTextsAlertsBarAndErrorView)
         EXPECT_EQ(presentedLogin(), nullptr);
         if (c.errorStatus == 300) {
             // The error view's button loads the list again from its first page.
-            server.replyOnce(kListPath, jsonp(listPage({shop("S3", "三号店", {activityGoods("c1")})})));
+            server.replyOnce(kListPath,
+                             jsonp(listPage(nlohmann::json::array(
+                                 {shop("S3", "三号店", nlohmann::json::array({activityGoods("c1")}))}))));
             const auto asked = dataSentTo(kListPath).size();
             page->errorBtn->tap();
             ASSERT_TRUE(waitForRequests(kListPath, asked + 1));
@@ -339,8 +348,8 @@ TEST_F(IndexActivityVCTest, AddToCartRepliesDecideTheTextsAlertsBarAndErrorView)
 }
 
 TEST_F(IndexActivityVCTest, GoodsWithoutStockAreNeverSent) {
-    auto page =
-        open(jsonp(listPage({shop("S1", "一号店", {activityGoods("a1", "0"), activityGoods("a2", "-2")})})));
+    auto page = open(jsonp(listPage(nlohmann::json::array(
+        {shop("S1", "一号店", {activityGoods("a1", "0"), activityGoods("a2", "-2")})}))));
     for (const long tag : {7000L, 7001L}) {
         dynamic_cast<ui::Button&>(*goodsRow(*page, 1, 1)->viewWithTag(tag)).tap();
         settle();
@@ -351,14 +360,18 @@ TEST_F(IndexActivityVCTest, GoodsWithoutStockAreNeverSent) {
 
 TEST_F(IndexActivityVCTest, ANotLoggedInReplyAsksForTheLoginAndALoginReloadsFromTheFirstPage) {
     logIn();
-    auto page = open(jsonp(listPage({shop("S1", "一号店", {activityGoods("a1")})}, 1)));
+    auto page = open(jsonp(listPage(
+        nlohmann::json::array({shop("S1", "一号店", nlohmann::json::array({activityGoods("a1")}))}), 1)));
     server.replyOnce(kAddToCartPath,
                      jsonp({{"code", "0"}, {"obj", {{"priceTotalApp", "12.50"}, {"prodQuantityApp", 1}}}}));
     dynamic_cast<ui::Button&>(*goodsRow(*page, 1, 1)->viewWithTag(7000)).tap();
     ASSERT_TRUE(waitForRequests(kAddToCartPath, 1));
     settle();
     ASSERT_FALSE(barLabel(*page, vomo::GoodsCartToolbar::kPriceTag).isHidden());
-    loadMore(*page, jsonp(listPage({shop("S2", "二号店", {activityGoods("b1")})}, 1)));
+    loadMore(
+        *page,
+        jsonp(listPage(
+            nlohmann::json::array({shop("S2", "二号店", nlohmann::json::array({activityGoods("b1")}))}), 1)));
     ASSERT_EQ(page->page, 3);
 
     server.replyOnce(kAddToCartPath, jsonp({{"code", 1}, {"msg", "请先登录"}}));
@@ -379,7 +392,10 @@ TEST_F(IndexActivityVCTest, ANotLoggedInReplyAsksForTheLoginAndALoginReloadsFrom
     center.post("UserLoginOrLogoutSuccess", nullptr, {{"LoginOrLogout", "logoutsuccess"}});
     settle();
     EXPECT_EQ(dataSentTo(kListPath).size(), 2u) << "a logout changes nothing";
-    server.replyOnce(kListPath, jsonp(listPage({shop("S1", "一号店", {activityGoods("a1")})}, 0)));
+    server.replyOnce(
+        kListPath,
+        jsonp(listPage(
+            nlohmann::json::array({shop("S1", "一号店", nlohmann::json::array({activityGoods("a1")}))}), 0)));
     center.post("UserLoginOrLogoutSuccess", nullptr, {{"LoginOrLogout", "loginsuccess"}});
     ASSERT_TRUE(waitForRequests(kListPath, 3));
     settle();

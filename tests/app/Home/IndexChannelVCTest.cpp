@@ -155,7 +155,7 @@ TEST_F(IndexChannelVCTest, BannerAddressesAndMissingTextsShowAsTheyShould) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.banner);
-        auto page = open(jsonp(channelPage({channelShop("1")}, 0, c.banner)));
+        auto page = open(jsonp(channelPage(json::array({channelShop("1")}), 0, c.banner)));
         EXPECT_EQ(page->indexChannelModel.bannerImgUrl, c.expected);
         stack(0).popViewControllerAnimated(false);
         settle();
@@ -176,7 +176,7 @@ TEST_F(IndexChannelVCTest, PagesAppendByThePageAskedAndAPullDownStartsOver) {
     auto page = open(jsonp(channelPage({channelShop("A"), channelShop("B")}, 1)));
     EXPECT_TRUE(footerShown(*page));
     EXPECT_EQ(page->page, 2);
-    answer(jsonp(channelPage({channelShop("C")}, 1)), [&] { page->loadMore(); });
+    answer(jsonp(channelPage(json::array({channelShop("C")}), 1)), [&] { page->loadMore(); });
     EXPECT_EQ(listed(*page), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(page->page, 3);
 
@@ -190,7 +190,7 @@ TEST_F(IndexChannelVCTest, PagesAppendByThePageAskedAndAPullDownStartsOver) {
     stack(0).popViewControllerAnimated(false);
     settle();
     EXPECT_EQ(page->title(), "青禾外卖");
-    answer(jsonp(channelPage({channelShop("C")}, 0)), [&] { page->loadMore(); });
+    answer(jsonp(channelPage(json::array({channelShop("C")}), 0)), [&] { page->loadMore(); });
     EXPECT_EQ(pagesAsked().back(), "2");
     EXPECT_EQ(listed(*page), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_FALSE(footerShown(*page));
@@ -203,7 +203,7 @@ TEST_F(IndexChannelVCTest, PagesAppendByThePageAskedAndAPullDownStartsOver) {
 }
 
 TEST_F(IndexChannelVCTest, ARefusalOffersAReloadOfTheFirstPage) {
-    auto page = open(jsonp(channelPage({channelShop("A")}, 1)));
+    auto page = open(jsonp(channelPage(json::array({channelShop("A")}), 1)));
     answer(jsonp({{"code", "-1"}}), [&] { page->loadMore(); });
     EXPECT_FALSE(page->errorTipView->isHidden());
     EXPECT_EQ(page->errorLbl->text(), "数据加载失败");
@@ -214,7 +214,7 @@ TEST_F(IndexChannelVCTest, ARefusalOffersAReloadOfTheFirstPage) {
            [&] { page->errorBtn->sendActionsForControlEvents(ui::Control::TouchUpInside); });
     EXPECT_EQ(pagesAsked().back(), "1");
     EXPECT_EQ(page->errorLbl->text(), "频道不存在");
-    answer(jsonp(channelPage({channelShop("B")})),
+    answer(jsonp(channelPage(json::array({channelShop("B")}))),
            [&] { page->errorBtn->sendActionsForControlEvents(ui::Control::TouchUpInside); });
     EXPECT_TRUE(page->errorTipView->isHidden());
     EXPECT_EQ(listed(*page), std::vector<std::string>{"B"});
@@ -224,7 +224,7 @@ TEST_F(IndexChannelVCTest, ARefusalOffersAReloadOfTheFirstPage) {
                                                                    json{{"LoginOrLogout", "logoutsuccess"}});
     settle();
     const auto sent = dataSentTo(kChannelShopsPath).size();
-    answer(jsonp(channelPage({channelShop("C")})), [&] {
+    answer(jsonp(channelPage(json::array({channelShop("C")}))), [&] {
         platform::foundation::NotificationCenter::defaultCenter().post(
             "UserLoginOrLogoutSuccess", nullptr, json{{"LoginOrLogout", "loginsuccess"}});
     });

@@ -277,7 +277,7 @@ TEST_F(LifeServiceChnanelVCTest, MissingCountsShowNothingAndFloorsWithoutItemsSt
     EXPECT_FALSE(row->nearByLab->isHidden()) << "no flag: not a life service";
 
     // Floors that come back after a load without them are drawn in front of the shops.
-    const auto one = jsonp(lifeServiceShops({lifeServiceShop("G1", false)}));
+    const auto one = jsonp(lifeServiceShops(json::array({lifeServiceShop("G1", false)})));
     refresh(*page, jsonp(lifeServiceFloors()), &one);
     EXPECT_EQ(rows(*page), (std::vector<long>{1, 3, 2}));
     EXPECT_EQ(listed(*page), std::vector<std::string>{"G1"});
@@ -287,7 +287,7 @@ TEST_F(LifeServiceChnanelVCTest, ShopPagesAppendByThePageAskedAndAPullDownStarts
     auto page = openWithShops({lifeServiceShop("A", false), lifeServiceShop("B", false)}, 1);
     EXPECT_TRUE(footerShown(*page));
     EXPECT_EQ(page->page, 2);
-    loadMore(*page, jsonp(lifeServiceShops({lifeServiceShop("C", false)}, 1)));
+    loadMore(*page, jsonp(lifeServiceShops(json::array({lifeServiceShop("C", false)}), 1)));
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "2"}));
     EXPECT_EQ(listed(*page), (std::vector<std::string>{"A", "B", "C"}));
 
@@ -305,7 +305,7 @@ TEST_F(LifeServiceChnanelVCTest, ShopPagesAppendByThePageAskedAndAPullDownStarts
     stack(0).popViewControllerAnimated(false);
     settle();
     EXPECT_EQ(page->title(), "生活服务");
-    loadMore(*page, jsonp(lifeServiceShops({lifeServiceShop("C", false)}, 0, "12")));
+    loadMore(*page, jsonp(lifeServiceShops(json::array({lifeServiceShop("C", false)}), 0, "12")));
     EXPECT_EQ(pagesAsked().back(), "2");
     EXPECT_EQ(listed(*page), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_FALSE(footerShown(*page));
@@ -379,7 +379,7 @@ TEST_F(LifeServiceChnanelVCTest, ARefusalOffersAReloadThatStartsFromTheFirstPage
 }
 
 TEST_F(LifeServiceChnanelVCTest, GridItemsAndShopRowsOpenTheirScreens) {
-    auto page = openWithShops({lifeServiceShop("S7", true, "家政保洁")});
+    auto page = openWithShops(json::array({lifeServiceShop("S7", true, "家政保洁")}));
     auto tapSlot = [&](long row, long slot) {
         auto grid = cell<vomo::LifeServiceCell>(*page, 1, row);
         dynamic_cast<ui::Button&>(*grid->viewWithTag(vomo::LifeServiceCell::kButtonTag + slot))
@@ -439,7 +439,8 @@ TEST_F(LifeServiceChnanelVCTest, LeavingCancelsTheLoadsAndALoginReloads) {
     settle();
 
     server.replyOnce(kLifeServiceFloorPath, jsonp(lifeServiceFloors()));
-    server.replyOnce(kLifeServiceShopPath, jsonp(lifeServiceShops({lifeServiceShop("A", false)})));
+    server.replyOnce(kLifeServiceShopPath,
+                     jsonp(lifeServiceShops(json::array({lifeServiceShop("A", false)}))));
     platform::foundation::NotificationCenter::defaultCenter().post("UserLoginOrLogoutSuccess", nullptr,
                                                                    json{{"LoginOrLogout", "logoutsuccess"}});
     settle();

@@ -122,7 +122,8 @@ class TempHomeVCTest : public vomo::test::ShopFixture {
 
 TEST_F(TempHomeVCTest, ACachedLocationNamesThePageAndLoadsItsShopsBeforeThePermissionIsKnown) {
     vomo::AppCacheManager::cacheUserLocationModelTofile(place("国贸中心", "海口市"));
-    server.reply(kTempHomeShopsPath, jsonp(pageFinderReply({tempHomeShop("1001", "青禾便利店(国贸店)")})));
+    server.reply(kTempHomeShopsPath,
+                 jsonp(pageFinderReply(json::array({tempHomeShop("1001", "青禾便利店(国贸店)")}))));
     auto page = open();
 
     EXPECT_EQ(services::LocationSystem::shared().whenInUseRequestCount(), 1) << "the question is still open";
@@ -171,7 +172,7 @@ TEST_F(TempHomeVCTest, TheReplyDecidesTheStatusTheErrorViewAndTheRows) {
          "",
          {"A店", "B店"}},
         {"rows as obj",
-         jsonp(listReply({tempHomeShop("3", "C店")})),
+         jsonp(listReply(json::array({tempHomeShop("3", "C店")}))),
          TempHomeVC::kShopsLoaded,
          "",
          "",
@@ -191,7 +192,7 @@ TEST_F(TempHomeVCTest, TheReplyDecidesTheStatusTheErrorViewAndTheRows) {
     vomo::AppCacheManager::cacheUserLocationModelTofile(place("国贸中心", "海口市"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        server.replyOnce(kTempHomeShopsPath, jsonp(listReply({tempHomeShop("9", "旧店")})));
+        server.replyOnce(kTempHomeShopsPath, jsonp(listReply(json::array({tempHomeShop("9", "旧店")}))));
         auto page = open();
         ASSERT_EQ(rows(*page), std::vector<std::string>{"旧店"});
         server.replyOnce(kTempHomeShopsPath, c.reply);
@@ -265,7 +266,7 @@ TEST_F(TempHomeVCTest, RowsShowNameAddressAndFreeDeliveryAndOpenTheShopHome) {
 
 TEST_F(TempHomeVCTest, APickedPlaceLoadsTwiceEndsWithoutThePrefixAndAReloadBringsItBack) {
     vomo::AppCacheManager::cacheUserLocationModelTofile(place("国贸中心", "海口市"));
-    server.reply(kTempHomeShopsPath, jsonp(listReply({tempHomeShop("1", "A店")})));
+    server.reply(kTempHomeShopsPath, jsonp(listReply(json::array({tempHomeShop("1", "A店")}))));
     auto page = open();
 
     // A place without a city is ignored.
@@ -301,7 +302,7 @@ TEST_F(TempHomeVCTest, APickedPlaceLoadsTwiceEndsWithoutThePrefixAndAReloadBring
 TEST_F(TempHomeVCTest, WithoutACachedLocationTheGeocodedFixBecomesTheDeliveryLocation) {
     ASSERT_FALSE(services::MapScript::shared().loadPlacesJson(kTempHomePlaces));
     services::MapScript::shared().setUserPosition(services::LocationCoordinate2D{20.0452, 110.3301});
-    server.reply(kTempHomeShopsPath, jsonp(listReply({tempHomeShop("1", "A店")})));
+    server.reply(kTempHomeShopsPath, jsonp(listReply(json::array({tempHomeShop("1", "A店")}))));
     services::LocationSystem::shared().setAuthorizationStatus(
         services::kAuthorizationStatusAuthorizedWhenInUse);
     auto page = open();

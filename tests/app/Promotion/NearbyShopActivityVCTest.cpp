@@ -252,7 +252,7 @@ TEST_F(NearbyShopActivityVCTest, PagesAddUpAndALoginStartsAgainFromTheFirst) {
     back();
     EXPECT_EQ(screen->_page, 2);
 
-    server.replyOnce(kNearbyPath, jsonp(nearbyPage({nearbyShop("3", 1)}, "1")));
+    server.replyOnce(kNearbyPath, jsonp(nearbyPage(json::array({nearbyShop("3", 1)}), "1")));
     ASSERT_TRUE(ui::ScreenDriver::showFooter(screen->mTableView.get()));
     ASSERT_TRUE(waitForRequests(kNearbyPath, 2));
     settle();
@@ -260,7 +260,7 @@ TEST_F(NearbyShopActivityVCTest, PagesAddUpAndALoginStartsAgainFromTheFirst) {
     EXPECT_EQ(screen->_page, 3);
 
     // A login after two pages: the first page again, replacing the shops.
-    server.replyOnce(kNearbyPath, jsonp(nearbyPage({nearbyShop("9", 1)}, 0)));
+    server.replyOnce(kNearbyPath, jsonp(nearbyPage(json::array({nearbyShop("9", 1)}), 0)));
     auto& center = platform::foundation::NotificationCenter::defaultCenter();
     center.post("UserLoginOrLogoutSuccess", nullptr, {{"LoginOrLogout", "logoutsuccess"}});
     settle();
@@ -273,7 +273,7 @@ TEST_F(NearbyShopActivityVCTest, PagesAddUpAndALoginStartsAgainFromTheFirst) {
     EXPECT_EQ(screen->mTableView->numberOfSections(), 3);
 
     // A pull-down asks for the first page too; a "hasNext" other than 0 or 1 leaves the counter.
-    server.replyOnce(kNearbyPath, jsonp(nearbyPage({nearbyShop("8", 1)}, 2)));
+    server.replyOnce(kNearbyPath, jsonp(nearbyPage(json::array({nearbyShop("8", 1)}), 2)));
     ASSERT_TRUE(ui::ScreenDriver::pullDown(screen->mTableView.get()));
     ASSERT_TRUE(waitForRequests(kNearbyPath, 4));
     settle();
@@ -284,7 +284,7 @@ TEST_F(NearbyShopActivityVCTest, PagesAddUpAndALoginStartsAgainFromTheFirst) {
 }
 
 TEST_F(NearbyShopActivityVCTest, TheReplyReaderDecidesTheErrorView) {
-    server.replyOnce(kNearbyPath, jsonp(nearbyPage({nearbyShop("1", 2)})));
+    server.replyOnce(kNearbyPath, jsonp(nearbyPage(json::array({nearbyShop("1", 2)}))));
     auto screen = open();
     const platform::foundation::Error offline{"NSURLErrorDomain", -1009, "似乎已断开与互联网的连接。"};
     struct Case {
@@ -332,7 +332,7 @@ TEST_F(NearbyShopActivityVCTest, TheReplyReaderDecidesTheErrorView) {
     settle();
     ASSERT_EQ(screen->errorStatus, 300);
     EXPECT_EQ(screen->shopsArray.size(), 1u);
-    server.replyOnce(kNearbyPath, jsonp(nearbyPage({nearbyShop("2", 1)})));
+    server.replyOnce(kNearbyPath, jsonp(nearbyPage(json::array({nearbyShop("2", 1)}))));
     ASSERT_TRUE(ui::ScreenDriver::tap(screen->errorBtn.get()));
     settle();
     EXPECT_EQ(pagesAsked(), (std::vector<std::string>{"1", "1", "1"}));
@@ -507,7 +507,7 @@ TEST_F(NearbyShopActivityVCTest, TapsFindTheirShopAndGoods) {
 }
 
 TEST_F(NearbyShopActivityVCTest, LeavingCancelsTheRequestAndItsReplyIsNotRead) {
-    server.replyOnce(kNearbyPath, jsonp(nearbyPage({nearbyShop("1", 1)})));
+    server.replyOnce(kNearbyPath, jsonp(nearbyPage(json::array({nearbyShop("1", 1)}))));
     auto screen = open();
     server.replyOnce(kNearbyPath, vomo::test::TestServer::Reply::heldBack(
                                       jsonp(nearbyPage({nearbyShop("2", 1), nearbyShop("3", 1)}))));

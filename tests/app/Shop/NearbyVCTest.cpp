@@ -104,7 +104,7 @@ TEST_F(NearbyVCTest, AsksForTheFirstThousandShopsOfTheCachedCityAndRowsAreNinety
 }
 
 TEST_F(NearbyVCTest, WithoutACachedLocationItStillAsksAtZeroZero) {
-    auto page = open(jsonp(shopsReply({nearbyShop("1001", "青禾便利店(国贸店)")})));
+    auto page = open(jsonp(shopsReply(nlohmann::json::array({nearbyShop("1001", "青禾便利店(国贸店)")}))));
     const auto sent = dataSentTo(kShopsPath);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].value("latitude", ""), "0.000000");
@@ -150,7 +150,7 @@ TEST_F(NearbyVCTest, TheEnvelopeDecidesTheErrorViewAndEveryReplyReplacesTheList)
         SCOPED_TRACE(c.name);
         placeAt("海口市", 20.0301, 110.3412);
         // A list shown before the reply: each reply replaces it, whatever it says.
-        auto page = open(jsonp(shopsReply({nearbyShop("1009", "旧店")})));
+        auto page = open(jsonp(shopsReply(nlohmann::json::array({nearbyShop("1009", "旧店")}))));
         ASSERT_EQ(names(*page), (std::vector<std::string>{"旧店"}));
         server.replyOnce(kShopsPath, c.reply);
         page->loadData(std::string("海口市"));
@@ -179,7 +179,7 @@ TEST_F(NearbyVCTest, TheErrorButtonReloadsWhateverTheStatusAndNeverOpensTheLogin
     placeAt("海口市", 20.0301, 110.3412);
     auto page = open(jsonp({{"code", 1}, {"msg", "请先登录"}}));
     ASSERT_EQ(page->errorStatus, 201);
-    server.replyOnce(kShopsPath, jsonp(shopsReply({nearbyShop("1001", "A店")})));
+    server.replyOnce(kShopsPath, jsonp(shopsReply(nlohmann::json::array({nearbyShop("1001", "A店")}))));
     ASSERT_TRUE(ui::ScreenDriver::tap(page->errorBtn.get()));
     ASSERT_TRUE(waitForRequests(kShopsPath, 2));
     settle();
@@ -190,15 +190,17 @@ TEST_F(NearbyVCTest, TheErrorButtonReloadsWhateverTheStatusAndNeverOpensTheLogin
 
 TEST_F(NearbyVCTest, AChangeOfPlaceReloadsForTheNewCityWhileAPullKeepsTheOldRecord) {
     placeAt("海口市", 20.0301, 110.3412);
-    auto page = open(jsonp(shopsReply({nearbyShop("1001", "青禾便利店(国贸店)")})));
+    auto page = open(jsonp(shopsReply(nlohmann::json::array({nearbyShop("1001", "青禾便利店(国贸店)")}))));
 
     // The cache changes without the notification: a pull-down still asks for the kept city.
     placeAt("三亚市", 18.2242, 109.5282);
-    server.replyOnce(kShopsPath, jsonp(shopsReply({nearbyShop("1001", "青禾便利店(国贸店)")})));
+    server.replyOnce(kShopsPath,
+                     jsonp(shopsReply(nlohmann::json::array({nearbyShop("1001", "青禾便利店(国贸店)")}))));
     ASSERT_TRUE(ui::ScreenDriver::pullDown(page->mTableView.get()));
     ASSERT_TRUE(waitForRequests(kShopsPath, 2));
 
-    server.replyOnce(kShopsPath, jsonp(shopsReply({nearbyShop("2001", "青禾便利店(大东海店)")})));
+    server.replyOnce(kShopsPath,
+                     jsonp(shopsReply(nlohmann::json::array({nearbyShop("2001", "青禾便利店(大东海店)")}))));
     platform::foundation::NotificationCenter::defaultCenter().post("UserHasChangeAddress");
     ASSERT_TRUE(waitForRequests(kShopsPath, 3));
     settle();
@@ -212,13 +214,15 @@ TEST_F(NearbyVCTest, AChangeOfPlaceReloadsForTheNewCityWhileAPullKeepsTheOldReco
 
 TEST_F(NearbyVCTest, OfTwoOverlappingLoadsTheReplyThatComesLastDecides) {
     placeAt("海口市", 20.0301, 110.3412);
-    auto page = open(jsonp(shopsReply({nearbyShop("1001", "A店")})));
+    auto page = open(jsonp(shopsReply(nlohmann::json::array({nearbyShop("1001", "A店")}))));
 
     // The pull-down's reply is held; the change of place's comes at once, then the held one.
-    server.replyOnce(kShopsPath, Reply::heldBack(jsonp(shopsReply({nearbyShop("1002", "迟到的店")}))));
+    server.replyOnce(
+        kShopsPath,
+        Reply::heldBack(jsonp(shopsReply(nlohmann::json::array({nearbyShop("1002", "迟到的店")})))));
     page->refreshData();
     ASSERT_TRUE(runUntil([&] { return dataSentTo(kShopsPath).size() == 2; }));
-    server.replyOnce(kShopsPath, jsonp(shopsReply({nearbyShop("1003", "先到的店")})));
+    server.replyOnce(kShopsPath, jsonp(shopsReply(nlohmann::json::array({nearbyShop("1003", "先到的店")}))));
     platform::foundation::NotificationCenter::defaultCenter().post("UserHasChangeAddress");
     ASSERT_TRUE(runUntil([&] { return names(*page) == std::vector<std::string>{"先到的店"}; }));
 
