@@ -38,7 +38,6 @@ using platform::ui::ScreenDriver;
 using Reply = vomo::test::TestServer::Reply;
 using vomo::SelectPaymentAndDistribution;
 
-constexpr const char* kAddOrderPath = "/dezi/order/trade/toAddOrder2V2.ihtml";
 constexpr const char* kDeliveryTypePath = "/dezi/order/trade/setDeliveryType.ihtml";
 
 /// Records what the picker hands back.
