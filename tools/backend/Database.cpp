@@ -302,24 +302,21 @@ void Database::Lease::leaseWriter() {
     hold(db.writer_.get());
 }
 
-bool Database::Lease::becomeWriter() {
+void Database::Lease::becomeWriter() {
     // What the reader's statements met so far goes with the thread.
     const auto failedWrite = connection_->failedWrite;
     const bool contended = connection_->contended;
     giveBack();
     if (db_.writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs)))
         leaseWriter();
-    const bool writer = connection_ != nullptr;
-    // The turn did not come: the rest of the request (its failure) on a reader's connection again.
-    if (!writer)
-        leasePooled();
+    if (connection_)
+        copiesAtEnd_ = true;
+    else
+        leasePooled();  // the turn did not come: the rest of the request (its failure) as a reader's
     if (connection_) {
         connection_->failedWrite = failedWrite;
         connection_->contended = contended;
     }
-    if (writer)
-        copiesAtEnd_ = true;
-    return writer;
 }
 
 void Database::Lease::giveBack() {

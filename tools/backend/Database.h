@@ -85,9 +85,9 @@ class Database {
         void hold(Connection* connection);
         void leasePooled();
         void leaseWriter();
-        /// Gives the reader's connection back and goes on as a writer's lease once the turn comes (true),
-        /// or on a reader's connection again when it did not come within the busy timeout.
-        bool becomeWriter();
+        /// Gives the reader's connection back and goes on as a writer's lease once the turn comes, or on a
+        /// reader's connection again when it did not come within the busy timeout.
+        void becomeWriter();
         void giveBack();
 
         Database& db_;

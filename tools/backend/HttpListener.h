@@ -6,10 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "platform/foundation/Error.h"
 #include "tools/backend/BackendReply.h"
+#include "tools/backend/RequestWorkers.h"
 
 namespace vomo::tools {
 
@@ -65,7 +65,7 @@ class HttpListener {
         /// How many new connections may wait to be accepted.
         int listenBacklog = 1024;
         /// How a request thread is started; unset: as a `std::thread`. Tests make it fail.
-        std::function<std::thread(std::function<void()>)> startThread;
+        RequestWorkers::Start startThread;
     };
 
     explicit HttpListener(Handler handler);

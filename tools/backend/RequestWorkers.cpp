@@ -20,7 +20,8 @@ bool RequestWorkers::run(std::function<void()> work) noexcept {
         return true;
     }
     try {
-        threads_.reserve(threads_.size() + 1);
+        // Room for every thread there may be, once: a start that fails leaves nothing half done.
+        threads_.reserve(most_);
         auto serving = [this] { serve(); };
         threads_.push_back(start_ ? start_(serving) : std::thread(serving));
         return true;
