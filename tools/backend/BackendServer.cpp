@@ -236,6 +236,7 @@ std::optional<Error> BackendServer::start(const Options& options) {
     settings.idleSeconds = kIdleSeconds;
     settings.headDeadline = options.headDeadline;
     settings.bodyDeadline = options.bodyDeadline;
+    settings.replyDeadline = options.replyDeadline;
     raiseOpenFilesLimit();
     settings.connections = options.connections != 0 ? options.connections : connectionLimit();
     settings.connectionsPerAddress =
@@ -277,6 +278,10 @@ bool BackendServer::running() const {
 
 int BackendServer::port() const {
     return impl_->port;
+}
+
+std::size_t BackendServer::connectionsHeld() const {
+    return impl_->listener.connectionsHeld();
 }
 
 std::string BackendServer::baseUrl() const {

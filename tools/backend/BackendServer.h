@@ -42,6 +42,8 @@ class BackendServer {
         /// shorten them.
         std::chrono::milliseconds headDeadline = kHeadDeadline;
         std::chrono::milliseconds bodyDeadline = kBodyDeadline;
+        /// How long a reply may take to be taken whole by its client, from its first byte; tests shorten it.
+        std::chrono::milliseconds replyDeadline = kReplyDeadline;
         /// Connections held at once in all (0: `connectionLimit()`) and from one address other than
         /// 127.0.0.1 (0: `kConnectionsPerAddress`); tests make them small.
         std::size_t connections = 0;
@@ -57,6 +59,9 @@ class BackendServer {
     /// modem's pace takes a few seconds).
     static constexpr std::chrono::milliseconds kHeadDeadline{5000};
     static constexpr std::chrono::milliseconds kBodyDeadline{30000};
+    /// A reply must be taken whole within this of its first byte: a client that reads a byte now and then
+    /// holds its connection no longer (the largest reply, a picture, takes a few seconds at a modem's pace).
+    static constexpr std::chrono::milliseconds kReplyDeadline{30000};
     /// How long a connection may be silent: before its first request, within a body, while its reply
     /// waits to be taken.
     static constexpr int kIdleSeconds = 5;
@@ -91,6 +96,8 @@ class BackendServer {
 
     bool running() const;
     int port() const;
+    /// How many connections the back end holds now: for tests that wait for it to have taken theirs.
+    std::size_t connectionsHeld() const;
     /// "http://127.0.0.1:<port>/": the back end's base address, also that of the sign-on pages and of
     /// the information pages.
     std::string baseUrl() const;

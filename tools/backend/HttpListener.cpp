@@ -459,6 +459,10 @@ int HttpListener::port() const {
     return impl_->port;
 }
 
+std::size_t HttpListener::connectionsHeld() const {
+    return impl_->held.held();
+}
+
 std::optional<Error> HttpListener::start(const Settings& settings) {
     auto& impl = *impl_;
     if (impl.daemon != nullptr)

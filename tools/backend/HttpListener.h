@@ -52,6 +52,8 @@ class HttpListener {
         /// `HeldConnections`).
         std::chrono::milliseconds headDeadline{5000};
         std::chrono::milliseconds bodyDeadline{30000};
+        /// How long a reply may take to be taken whole, from its first byte.
+        std::chrono::milliseconds replyDeadline{30000};
         /// Connections held at once in all, and from one address other than `ownAddress`. The other
         /// addresses hold all but the own address's share between them (`connectionsPerAddress`, at most half
         /// of all); the own address's clients are bounded by the total alone.
@@ -78,6 +80,8 @@ class HttpListener {
     void stop();
     /// The port listened on, once started.
     int port() const;
+    /// How many connections are held now (`HeldConnections::held`).
+    std::size_t connectionsHeld() const;
 
     /// The event loop's threads, started with the listener; the request threads and the deadlines' come
     /// with the first requests.
