@@ -4,8 +4,34 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "tools/backend/TcpProgress.h"
 
 namespace vomo::tools {
+
+namespace {
+
+/// How often the heads, bodies and replies on their way are looked at: a syscall each, under the lock that
+/// admits new connections.
+constexpr auto kLookEvery = std::chrono::milliseconds(250);
+/// A connection that may give way is looked at again when its last look is older than this.
+constexpr auto kLookAgain = std::chrono::milliseconds(50);
+/// The span a pace is counted over is one to two of these: long enough to take in a client that sends in
+/// bursts (a form in parts half a second apart), short enough that a reply nobody reads soon shows it.
+constexpr auto kSpan = std::chrono::seconds(1);
+/// A connection's pace since its opening is counted over this at least: a client's first packet (a head
+/// that came whole) is no pace in itself.
+constexpr auto kShortestLife = std::chrono::milliseconds(100);
+
+double seconds(HeldConnections::Clock::duration span) {
+    return std::chrono::duration<double>(span).count();
+}
+
+}  // namespace
+
+HeldConnections::HeldConnections() : progress_(&TcpProgress::bytesMoved) {}
 
 HeldConnections::~HeldConnections() {
     stop();
@@ -33,25 +59,18 @@ HeldConnections::Admission HeldConnections::admit(const void* key, int socket, s
         bound = Bound::strangers;
     else if (held_.size() >= limits_.total)
         bound = Bound::total;
-    const auto within = [&](const Entry& entry) {
-        return bound == Bound::total || (bound == Bound::strangers && !isOwn(entry.address)) ||
-               (bound == Bound::address && entry.address == address);
-    };
     auto admission = Admission::held;
     if (bound != Bound::none) {
-        auto victim = held_.end();
-        for (const auto& [since, waiter] : waiting_) {
-            const auto found = held_.find(waiter);
-            if (found != held_.end() && within(found->second)) {
-                victim = found;
-                break;
-            }
-        }
-        if (victim == held_.end()) {
+        const auto within = [&](const Entry& entry) {
+            return bound == Bound::total || (bound == Bound::strangers && !isOwn(entry.address)) ||
+                   (bound == Bound::address && entry.address == address);
+        };
+        const auto found = victim(within, now_());
+        if (found == held_.end()) {
             ::shutdown(socket, SHUT_RDWR);
             return Admission::refused;
         }
-        letGo(victim);
+        letGo(found);
         admission = Admission::heldInPlaceOfAnother;
     }
     // What may fail for want of memory comes before anything is counted, and is undone should it fail.
@@ -59,10 +78,11 @@ HeldConnections::Admission HeldConnections::admit(const void* key, int socket, s
     auto& entry = held_[key];
     entry.socket = socket;
     entry.address = address;
+    entry.openedAt = now_();
     try {
-        startWaiting(key, entry, headDue);
+        enter(key, entry, Phase::opened, headDue);
     } catch (...) {
-        stopWaiting(key, entry);
+        leave(key, entry);
         held_.erase(key);
         throw;
     }
@@ -73,13 +93,175 @@ HeldConnections::Admission HeldConnections::admit(const void* key, int socket, s
     return admission;
 }
 
-void HeldConnections::awaitHead(const void* key, Clock::time_point headDue) {
+template <typename Within>
+HeldConnections::Entries::iterator HeldConnections::victim(const Within& within, Clock::time_point now) {
+    // One opened that has sent nothing, the longest waiting first. One whose whole head waits for the event
+    // loop to read it is a request about to be handled: it stays. One with part of a head is a head on its
+    // way: it is counted so from now on.
+    std::vector<std::pair<const void*, Entry*>> started;
+    auto found = held_.end();
+    for (const auto& [since, key] : opened_) {
+        const auto candidate = held_.find(key);
+        if (candidate == held_.end() || !within(candidate->second))
+            continue;
+        auto& entry = candidate->second;
+        look(entry, now);
+        if (!entry.pace.seen || entry.pace.last.moved.received == 0) {
+            found = candidate;
+            break;
+        }
+        if (!headWaits(entry.socket))
+            started.emplace_back(key, &entry);
+    }
+    for (const auto& [key, entry] : started) {
+        const auto due = entry->hasDue ? std::optional(entry->due) : std::nullopt;
+        enter(key, *entry, Phase::head, due);
+    }
+    if (found != held_.end())
+        return found;
+    // The slowest of those on their way (the oldest of equals); the oldest of those whose socket cannot
+    // tell.
+    auto slowest = held_.end();
+    auto unknown = held_.end();
+    double slowestPace = 0;
+    for (const auto& [since, key] : moving_) {
+        const auto candidate = held_.find(key);
+        if (candidate == held_.end() || !within(candidate->second))
+            continue;
+        auto& entry = candidate->second;
+        // A look from before its phase began says nothing of a reply's client.
+        if (!entry.pace.seen || entry.pace.last.at <= entry.phaseAt || now - entry.pace.last.at >= kLookAgain)
+            look(entry, now);
+        std::optional<double> pace;
+        if (entry.phase == Phase::reply && entry.pace.seen && entry.pace.last.moved.stalled)
+            pace = 0;  // its client's buffers are full: it reads nothing
+        else if (entry.phase == Phase::reply && now - entry.phaseAt < kSpan)
+            continue;  // its client has not had the time to take some of it yet
+        else
+            pace = paceOf(entry);
+        if (!pace) {
+            if (unknown == held_.end())
+                unknown = candidate;
+        } else if (slowest == held_.end() || *pace < slowestPace) {
+            slowest = candidate;
+            slowestPace = *pace;
+        }
+    }
+    if (slowest != held_.end() && slowestPace < kSlowPace)
+        return slowest;
+    // A client seen at work is kept before one whose socket cannot tell.
+    if (unknown != held_.end())
+        return unknown;
+    for (const auto& [since, key] : kept_) {
+        const auto candidate = held_.find(key);
+        if (candidate != held_.end() && within(candidate->second))
+            return candidate;
+    }
+    // Every one within the bound is at work at a pace: none gives way to a newcomer not seen at work yet.
+    return held_.end();
+}
+
+bool HeldConnections::headWaits(int socket) {
+    char head[8192];
+    const auto n = recv(socket, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
+    return n > 0 &&
+           std::string_view(head, static_cast<std::size_t>(n)).find("\r\n\r\n") != std::string_view::npos;
+}
+
+void HeldConnections::look(Entry& entry, Clock::time_point now) {
+    const auto moved = progress_ ? progress_(entry.socket) : std::nullopt;
+    if (!moved)
+        return;
+    auto& pace = entry.pace;
+    pace.last = {now, *moved};
+    if (!pace.seen) {
+        pace.seen = true;
+        pace.from = pace.next = pace.last;
+    } else if (now - pace.next.at >= kSpan) {
+        // The span moves on: it starts one to two spans back.
+        pace.from = pace.next;
+        pace.next = pace.last;
+    }
+}
+
+std::optional<double> HeldConnections::paceOf(const Entry& entry) {
+    const auto& pace = entry.pace;
+    if (!pace.seen)
+        return std::nullopt;
+    // What the phase is waiting for: the client's bytes of a head or a body, the client's taking a reply.
+    const auto bytes = [&entry](const Look& look) {
+        return entry.phase == Phase::reply ? look.moved.taken : look.moved.received;
+    };
+    if (pace.last.at - pace.from.at >= kSpan)
+        return static_cast<double>(bytes(pace.last) - bytes(pace.from)) /
+               seconds(pace.last.at - pace.from.at);
+    return static_cast<double>(bytes(pace.last)) /
+           seconds(std::max<Clock::duration>(pace.last.at - entry.openedAt, kShortestLife));
+}
+
+void HeldConnections::lookAtPaces() {
+    std::lock_guard lock(mutex_);
+    const auto now = now_();
+    for (const auto& [since, key] : moving_) {
+        const auto found = held_.find(key);
+        if (found != held_.end())
+            look(found->second, now);
+    }
+}
+
+HeldConnections::Queue* HeldConnections::queueOf(Phase phase) {
+    switch (phase) {
+        case Phase::opened:
+            return &opened_;
+        case Phase::kept:
+            return &kept_;
+        case Phase::head:
+        case Phase::body:
+        case Phase::reply:
+            return &moving_;
+        case Phase::handling:
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void HeldConnections::enter(const void* key, Entry& entry, Phase phase,
+                            std::optional<Clock::time_point> due) {
+    leave(key, entry);
+    entry.phase = phase;
+    entry.phaseAt = now_();
+    entry.since = ++beginnings_;
+    if (auto* queue = queueOf(phase)) {
+        queue->emplace(entry.since, key);
+        // The watch looks at paces while there are any to look at.
+        if (queue == &moving_ && moving_.size() == 1)
+            changed_.notify_one();
+    }
+    if (due) {
+        entry.hasDue = true;
+        entry.due = *due;
+        dues_.emplace(*due, key);
+        if (dues_.begin()->second == key)
+            changed_.notify_one();
+    }
+}
+
+void HeldConnections::leave(const void* key, Entry& entry) {
+    if (auto* queue = queueOf(entry.phase))
+        queue->erase({entry.since, key});
+    if (entry.hasDue)
+        dues_.erase({entry.due, key});
+    entry.hasDue = false;
+}
+
+void HeldConnections::begins(const void* key) {
     std::lock_guard lock(mutex_);
     const auto found = held_.find(key);
-    if (found == held_.end())
+    if (found == held_.end() || (found->second.phase != Phase::opened && found->second.phase != Phase::kept))
         return;
-    stopWaiting(key, found->second);
-    startWaiting(key, found->second, headDue);
+    auto& entry = found->second;
+    const auto due = entry.hasDue ? std::optional(entry.due) : std::nullopt;
+    enter(key, entry, Phase::head, due);
 }
 
 void HeldConnections::awaitBody(const void* key, Clock::time_point bodyDue) {
@@ -88,35 +270,37 @@ void HeldConnections::awaitBody(const void* key, Clock::time_point bodyDue) {
     if (found == held_.end())
         return;
     auto& entry = found->second;
-    // It has waited since it began to wait for its head: a body that trickles is no newer than its head.
-    if (!entry.waiting) {
-        startWaiting(key, entry, bodyDue);
-        return;
+    // A body is no newer than its head: among equals, a head that was slow is let go before the others.
+    const auto since = entry.since;
+    enter(key, entry, Phase::body, bodyDue);
+    if (entry.phase == Phase::body) {
+        moving_.erase({entry.since, key});
+        entry.since = since;
+        moving_.emplace(since, key);
     }
-    dues_.erase({entry.due, key});
-    entry.due = bodyDue;
-    addDue(key, bodyDue);
 }
 
-void HeldConnections::startWaiting(const void* key, Entry& entry, Clock::time_point due) {
-    entry.waiting = true;
-    entry.waitingSince = ++beginnings_;
-    entry.due = due;
-    waiting_.emplace(entry.waitingSince, key);
-    addDue(key, due);
+bool HeldConnections::handling(const void* key) {
+    std::lock_guard lock(mutex_);
+    const auto found = held_.find(key);
+    if (found == held_.end())
+        return false;
+    enter(key, found->second, Phase::handling, std::nullopt);
+    return true;
 }
 
-void HeldConnections::addDue(const void* key, Clock::time_point due) {
-    dues_.emplace(due, key);
-    if (dues_.begin()->second == key)
-        changed_.notify_one();
-}
-
-void HeldConnections::whole(const void* key) {
+void HeldConnections::replying(const void* key, Clock::time_point replyDue) {
     std::lock_guard lock(mutex_);
     const auto found = held_.find(key);
     if (found != held_.end())
-        stopWaiting(key, found->second);
+        enter(key, found->second, Phase::reply, replyDue);
+}
+
+void HeldConnections::awaitHead(const void* key, Clock::time_point headDue) {
+    std::lock_guard lock(mutex_);
+    const auto found = held_.find(key);
+    if (found != held_.end())
+        enter(key, found->second, Phase::kept, headDue);
 }
 
 void HeldConnections::closed(const void* key) {
@@ -126,22 +310,14 @@ void HeldConnections::closed(const void* key) {
         forget(found);
 }
 
-void HeldConnections::stopWaiting(const void* key, Entry& entry) {
-    if (!entry.waiting)
-        return;
-    waiting_.erase({entry.waitingSince, key});
-    dues_.erase({entry.due, key});
-    entry.waiting = false;
-}
-
-void HeldConnections::letGo(std::unordered_map<const void*, Entry>::iterator found) {
+void HeldConnections::letGo(Entries::iterator found) {
     // Shut down, not closed: the socket stays the connection's until the event loop has closed it.
     ::shutdown(found->second.socket, SHUT_RDWR);
     forget(found);
 }
 
-void HeldConnections::forget(std::unordered_map<const void*, Entry>::iterator found) {
-    stopWaiting(found->first, found->second);
+void HeldConnections::forget(Entries::iterator found) {
+    leave(found->first, found->second);
     if (!isOwn(found->second.address)) {
         const auto ofAddress = perAddress_.find(found->second.address);
         if (--ofAddress->second == 0)
@@ -173,7 +349,9 @@ void HeldConnections::stop() {
     held_.clear();
     perAddress_.clear();
     strangers_ = 0;
-    waiting_.clear();
+    opened_.clear();
+    kept_.clear();
+    moving_.clear();
     dues_.clear();
     stopping_ = false;
 }
@@ -182,21 +360,34 @@ void HeldConnections::run() {
     // A thread takes its name from the thread that starts it (here the event loop's).
     pthread_setname_np(pthread_self(), "vomo-deadlines");
     std::unique_lock lock(mutex_);
+    auto nextLook = Clock::now() + kLookEvery;
     while (!stopping_) {
-        if (dues_.empty()) {
+        const auto now = Clock::now();
+        if (now >= nextLook) {
+            lock.unlock();
+            lookAtPaces();
+            lock.lock();
+            nextLook = now + kLookEvery;
+            continue;
+        }
+        auto wake = moving_.empty() ? Clock::time_point::max() : nextLook;
+        if (!dues_.empty() && dues_.begin()->first <= now) {
+            const auto found = held_.find(dues_.begin()->second);
+            if (found != held_.end())
+                letGo(found);
+            else
+                dues_.erase(dues_.begin());
+            continue;
+        }
+        if (!dues_.empty())
+            wake = std::min(wake, dues_.begin()->first);
+        if (wake == Clock::time_point::max())
             changed_.wait(lock);
-            continue;
-        }
-        const auto [due, key] = *dues_.begin();
-        if (Clock::now() < due) {
-            changed_.wait_until(lock, due);
-            continue;
-        }
-        const auto found = held_.find(key);
-        if (found != held_.end())
-            letGo(found);
         else
-            dues_.erase(dues_.begin());
+            changed_.wait_until(lock, wake);
+        // Heads, bodies and replies that came while it waited for nothing are looked at from now on.
+        if (wake == Clock::time_point::max())
+            nextLook = Clock::now() + kLookEvery;
     }
 }
 

@@ -4,33 +4,55 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <limits>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <unordered_map>
 #include <utility>
 
+#include "tools/backend/TcpProgress.h"
+
 namespace vomo::tools {
 
-/// The connections the listener holds: how many, from where, and which of them wait for a whole request.
+/// The connections the listener holds: how many, from where, in which phase of a request, and which of
+/// them gives way when a new one would pass a bound.
 ///
-/// Each is counted here, once, when the event loop has taken it (`admit`), and so the counts are exact
-/// whatever threads take connections at once. A connection past a bound (its address's share, the share of
-/// all other addresses than the machine's own, the total) takes the place of the connection within that
-/// bound that has waited longest without a whole request: silent, or sending its head or its body slowly.
-/// Where every connection within the bound has a whole request (it is being answered), the new one is
-/// refused. So no number of idle or slow sockets keeps a new request out for more than a moment.
+/// Each is counted here, once, when the event loop has taken it (`admit`), so the counts are exact whatever
+/// threads take connections at once. A connection past a bound (its address's share, the share of all other
+/// addresses than the machine's own, the total) takes the place of the connection within that bound that
+/// shows least sign of a client at work, in this order:
+///  1. one that has sent nothing since it was opened, the longest waiting first;
+///  2. one whose head, body or reply moves slower than `kSlowPace` (a client that sends or reads a byte now
+///     and then, or a reply nobody reads), the slowest first;
+///  3. one whose socket cannot tell its pace, the oldest first;
+///  4. one kept between two requests, the longest waiting first.
+/// A head, body or reply that moves at a pace never gives way to a newcomer, nor does a request being
+/// handled: it is held from the moment it is handed over (`handling`) until its reply goes out, and one that
+/// was let go before is never handed over. Nor does a connection whose whole head waits for the event loop
+/// to read it. Where every connection within the bound is such, the new one is refused.
 ///
-/// A connection waiting for a request also has a deadline for it: its head must be whole by one, its body
-/// by another. The event loop's own timeout is a wait between two bytes, which a client that sends a byte
-/// now and then never reaches; here the whole of a head or body has its time, whatever its pace. A thread of
-/// its own watches the deadlines; it starts with the first one.
+/// A pace is what the connection's socket moved over the last one to two seconds, as the socket tells
+/// (`Progress`): the bytes it received for a head or a body, the bytes its client took of a reply. The
+/// thread that watches the deadlines looks at every head, body and reply on its way a few times a second;
+/// before one has been watched a second, its pace since the connection was opened counts. A reply has a
+/// second to show its pace before it can give way (its client must have had the time to take some of it),
+/// unless its client's buffers are full while the rest waits: a client that reads nothing.
+///
+/// Each phase but handling also has a deadline: a head must be whole by one, a body by another, a reply
+/// taken whole by a third. The event loop's own timeout is a wait between two bytes, which a client that
+/// sends or reads a byte now and then never reaches; here the whole of each has its time, whatever its pace.
+/// A thread of its own watches the deadlines; it starts with the first connection.
 ///
 /// A connection let go (a deadline passed, or another took its place) has its socket shut down and is no
 /// longer counted: the event loop then sees its end and closes it.
 class HeldConnections {
   public:
     using Clock = std::chrono::steady_clock;
+    /// How many bytes a socket has moved so far, each way; none where it cannot tell.
+    using Progress = std::function<std::optional<TcpProgress::Bytes>(int socket)>;
 
     struct Limits {
         std::size_t total = 1024;
@@ -44,29 +66,44 @@ class HeldConnections {
 
     enum class Admission {
         held,
-        /// Held, in place of one that was waiting for a request.
+        /// Held, in place of another.
         heldInPlaceOfAnother,
         /// Refused: its socket is shut down.
         refused,
     };
 
-    HeldConnections() = default;
+    /// Bytes a second, both ways, below which a head, body or reply shows no client at work: far below any
+    /// network a shopper is on, far above a byte now and then.
+    static constexpr double kSlowPace = 4096;
+
+    HeldConnections();
     ~HeldConnections();
     HeldConnections(const HeldConnections&) = delete;
     HeldConnections& operator=(const HeldConnections&) = delete;
 
     /// Before the first `admit`.
     void setLimits(const Limits& limits) { limits_ = limits; }
+    /// Before the first `admit`; by default the kernel's count of a TCP socket's bytes.
+    void setProgress(Progress progress) { progress_ = std::move(progress); }
+    /// Before the first `admit`: the time paces are counted by (the steady clock, unless a test moves its
+    /// own).
+    void setNow(std::function<Clock::time_point()> now) { now_ = std::move(now); }
 
     /// A new connection `key` on `socket` from `address` (IPv4, network order), whose first head must be
     /// whole by `headDue`.
     Admission admit(const void* key, int socket, std::uint32_t address, Clock::time_point headDue);
-    /// It waits for its next request from now on, whose head must be whole by `headDue`.
-    void awaitHead(const void* key, Clock::time_point headDue);
-    /// Its head is whole and its body is to come, whole by `bodyDue`; it still waits for a whole request.
+    /// Its request line has come: its head is on its way, with the deadline it had.
+    void begins(const void* key);
+    /// Its head is whole and its body is to come, whole by `bodyDue`.
     void awaitBody(const void* key, Clock::time_point bodyDue);
-    /// Its request is whole: it is being answered, has no deadline and gives way to nobody.
-    void whole(const void* key);
+    /// Its request is whole and is to be handed over: from now on it is held, without a deadline, and gives
+    /// way to nobody until its reply goes out. False when it has been let go already: its request must not
+    /// be done, as its client has been told nothing.
+    bool handling(const void* key);
+    /// Its reply goes out, to be taken whole by `replyDue`.
+    void replying(const void* key, Clock::time_point replyDue);
+    /// It is kept for its next request, whose head must be whole by `headDue`.
+    void awaitHead(const void* key, Clock::time_point headDue);
     /// It is closed, or about to be: its socket is not to be touched any more. The event loop calls this
     /// before it closes the socket, so a socket this holds is never one the process reuses for another.
     void closed(const void* key);
@@ -76,38 +113,77 @@ class HeldConnections {
     /// Connections held now, in all and from other addresses than the own.
     std::size_t held() const;
     std::size_t strangers() const;
+    /// Looks at the pace of every head, body and reply on its way, as the watch does a few times a second
+    /// (tests that move their own time call it themselves).
+    void lookAtPaces();
 
   private:
+    enum class Phase { opened, kept, head, body, handling, reply };
+
+    /// A look at a connection's socket.
+    struct Look {
+        Clock::time_point at;
+        TcpProgress::Bytes moved;
+    };
+    /// The looks its pace is counted from: the span starts at `from`, one to two seconds back once it has
+    /// been watched that long; `next` becomes the start when `from` is too old.
+    struct Pace {
+        bool seen = false;
+        Look from;
+        Look next;
+        Look last;
+    };
+
     struct Entry {
         int socket = -1;
         std::uint32_t address = 0;
-        /// When it began to wait for its request, as a count of such beginnings: the smallest has waited
-        /// longest. None while its request is whole.
-        std::uint64_t waitingSince = 0;
+        Phase phase = Phase::opened;
+        /// When its phase began, as a count of such beginnings: the smallest is the oldest.
+        std::uint64_t since = 0;
+        Clock::time_point openedAt;
+        /// When its phase began.
+        Clock::time_point phaseAt;
+        bool hasDue = false;
         Clock::time_point due;
-        bool waiting = false;
+        Pace pace;
     };
+    using Entries = std::unordered_map<const void*, Entry>;
+    using Queue = std::set<std::pair<std::uint64_t, const void*>>;
 
     void run();
-    /// It begins to wait for a request now, to be whole by `due`.
-    void startWaiting(const void* key, Entry& entry, Clock::time_point due);
-    void stopWaiting(const void* key, Entry& entry);
-    void addDue(const void* key, Clock::time_point due);
+    /// Moves the connection into `phase` now, with `due` as its deadline (none: no deadline).
+    void enter(const void* key, Entry& entry, Phase phase, std::optional<Clock::time_point> due);
+    void leave(const void* key, Entry& entry);
+    Queue* queueOf(Phase phase);
+    /// Which connection within the bound `within` gives way; none when every one is being handled.
+    template <typename Within>
+    Entries::iterator victim(const Within& within, Clock::time_point now);
+    /// Looks at the connection's socket now.
+    void look(Entry& entry, Clock::time_point now);
+    /// The connection's pace as last looked at, in bytes a second; none where its socket cannot tell.
+    static std::optional<double> paceOf(const Entry& entry);
+    /// Whether a whole request head waits in the socket for the event loop to read it.
+    static bool headWaits(int socket);
     /// Shuts the connection down and counts it no more.
-    void letGo(std::unordered_map<const void*, Entry>::iterator found);
+    void letGo(Entries::iterator found);
     /// Counts it no more.
-    void forget(std::unordered_map<const void*, Entry>::iterator found);
+    void forget(Entries::iterator found);
     bool isOwn(std::uint32_t address) const { return address == limits_.own; }
     std::size_t strangersBound() const;
 
     Limits limits_;
+    Progress progress_;
+    std::function<Clock::time_point()> now_ = &Clock::now;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::unordered_map<const void*, Entry> held_;
+    Entries held_;
     std::unordered_map<std::uint32_t, std::size_t> perAddress_;
     std::size_t strangers_ = 0;
     std::uint64_t beginnings_ = 0;
-    std::set<std::pair<std::uint64_t, const void*>> waiting_;
+    Queue opened_;
+    Queue kept_;
+    /// Heads, bodies and replies on their way.
+    Queue moving_;
     std::set<std::pair<Clock::time_point, const void*>> dues_;
     bool stopping_ = false;
     std::thread thread_;

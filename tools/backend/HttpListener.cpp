@@ -1,6 +1,7 @@
 #include "tools/backend/HttpListener.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -14,12 +15,15 @@
 #include <cstdlib>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Text.h"
 #include "tools/backend/BoundedText.h"
 #include "tools/backend/HeldConnections.h"
+#include "tools/backend/LingeringClose.h"
+#include "tools/backend/RequestFraming.h"
 #include "tools/backend/RequestWorkers.h"
 
 namespace vomo::tools {
@@ -37,6 +41,8 @@ struct Exchange {
     bool whole = false;
     std::size_t received = 0;
     bool formTooLarge = false;
+    /// Refused from its head, and answered so once its body has been read and let go.
+    std::optional<BackendReply> refusal;
     /// The connection ends after the reply: what follows this request on it cannot be told from its body.
     bool closeAfter = false;
     /// Given to a request thread (and counted in `inFlight`) until the request ends.
@@ -101,31 +107,40 @@ int socketOf(MHD_Connection* connection) {
     return info != nullptr ? info->connect_fd : -1;
 }
 
-/// What the Content-Length header lines of a request say: every value they give, in order ("0, 57" gives
-/// two); none for a request without one; empty text for a value that is not a number.
-std::vector<std::string> contentLengths(MHD_Connection* connection) {
-    std::vector<std::string> values;
+/// What a request's header lines say of where its body ends. Nothing may leave the library's callback:
+/// a line that cannot be taken in (no memory) stops the reading, and the framing says it cannot tell.
+std::optional<RequestFraming> framingOf(MHD_Connection* connection) {
+    struct Reading {
+        RequestFraming framing;
+        bool failed = false;
+    } reading;
     MHD_get_connection_values(
         connection, MHD_HEADER_KIND,
-        [](void* cls, MHD_ValueKind, const char* key, const char* value) {
-            if (key == nullptr || !platform::foundation::equalsIgnoringAsciiCase(key, "Content-Length"))
+        [](void* cls, MHD_ValueKind, const char* key, const char* value) noexcept {
+            auto& reading = *static_cast<Reading*>(cls);
+            try {
+                reading.framing.add(key != nullptr ? key : "", value != nullptr ? value : "");
                 return MHD_YES;
-            auto& found = *static_cast<std::vector<std::string>*>(cls);
-            std::string text = value != nullptr ? value : "";
-            std::size_t at = 0;
-            do {
-                const auto comma = std::min(text.find(',', at), text.size());
-                auto one = std::string(
-                    platform::foundation::trimAsciiWhitespace(std::string_view(text).substr(at, comma - at)));
-                if (one.empty() || one.find_first_not_of("0123456789") != std::string::npos)
-                    one.clear();
-                found.push_back(one);
-                at = comma + 1;
-            } while (at <= text.size());
-            return MHD_YES;
+            } catch (...) {
+                reading.failed = true;
+                return MHD_NO;
+            }
         },
-        &values);
-    return values;
+        &reading);
+    if (reading.failed)
+        return std::nullopt;
+    return std::move(reading.framing);
+}
+
+/// What a connection carries past its requests, from its opening to its close.
+struct ConnectionState {
+    /// It is closed with bytes of its client's still unread (a body refused from its head): it lingers.
+    bool lingers = false;
+};
+
+ConnectionState* stateOf(MHD_Connection* connection) {
+    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
+    return info != nullptr ? static_cast<ConnectionState*>(info->socket_context) : nullptr;
 }
 
 }  // namespace
@@ -139,6 +154,7 @@ struct HttpListener::Impl {
     int port = 0;
     RequestWorkers workers;
     HeldConnections held;
+    LingeringClose lingering;
 
     std::mutex mutex;
     std::condition_variable settled;
@@ -159,22 +175,39 @@ struct HttpListener::Impl {
     /// handler's string): a head of up to about 64 KB is read, a longer one refused (414 for a long target,
     /// 431 for long header lines).
     static constexpr std::size_t kConnectionMemory = 64 * 1024;
+    /// Bytes of replies a connection's socket holds unsent at most.
+    static constexpr int kMostUnsent = 16 * 1024;
 
     /// Connections are counted, and refused or given way to, as the event loop takes them
     /// (`HeldConnections`): counted at once, and once, whichever of the loop's threads takes them.
-    static void notifyConnection(void* cls, MHD_Connection* connection, void**,
+    static void notifyConnection(void* cls, MHD_Connection* connection, void** context,
                                  MHD_ConnectionNotificationCode code) {
         auto& impl = *static_cast<Impl*>(cls);
         const int socket = socketOf(connection);
-        try {
-            if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
-                impl.held.closed(connection);
-                return;
+        if (code == MHD_CONNECTION_NOTIFY_CLOSED) {
+            impl.held.closed(connection);
+            auto* state = static_cast<ConnectionState*>(*context);
+            *context = nullptr;
+            // The library closes its descriptor next: a copy keeps the socket for its lingering.
+            if (state != nullptr && state->lingers && socket >= 0) {
+                const int copy = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+                if (copy >= 0)
+                    impl.lingering.take(copy);
             }
+            delete state;
+            return;
+        }
+        try {
+            *context = new ConnectionState;
             // A reply goes out as soon as it is written, without waiting for the client's acknowledgement of
             // what went before (40 ms a request on Linux).
             int yes = 1;
             setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+            // The kernel keeps at most this much of a reply that the client has not taken yet: by itself it
+            // would take megabytes of replies for a client that pipelines requests and reads none, and the
+            // requests would be done (and their connection counted at work) all that while.
+            int unsent = kMostUnsent;
+            setsockopt(socket, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsent, sizeof unsent);
             const auto* client = clientOf(connection);
             const auto admission =
                 impl.held.admit(connection, socket, ipv4Of(client),
@@ -186,8 +219,7 @@ struct HttpListener::Impl {
                 impl.givenWay.count("for one from " + addressText(client));
         } catch (...) {
             // A connection that could not be counted is not held.
-            if (code != MHD_CONNECTION_NOTIFY_CLOSED)
-                ::shutdown(socket, SHUT_RDWR);
+            ::shutdown(socket, SHUT_RDWR);
         }
     }
 
@@ -198,6 +230,7 @@ struct HttpListener::Impl {
             auto exchange = std::make_unique<Exchange>();
             exchange->connection = connection;
             exchange->request.target = uri;
+            impl.held.begins(connection);
             // Within a request, silences have the idle time (the wait between requests is over).
             MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT,
                                       static_cast<unsigned>(impl.settings.idleSeconds));
@@ -260,7 +293,7 @@ struct HttpListener::Impl {
                     request.method + " " + BoundedText::logged(request.target));
             return MHD_NO;
         }
-        if (request.form && !exchange.formTooLarge) {
+        if (request.form && !exchange.formTooLarge && !exchange.refusal) {
             // A form past the limit is read to its end all the same (and let go), so that the next request
             // on the connection is read from its start.
             exchange.formTooLarge = request.body.size() + *uploadSize > settings.largestForm;
@@ -277,16 +310,21 @@ struct HttpListener::Impl {
     MHD_Result answer(Exchange& exchange) {
         auto* connection = exchange.connection;
         auto& request = exchange.request;
-        if (!exchange.whole) {
-            exchange.whole = true;
-            held.whole(connection);
-        }
         if (exchange.replied)
             return queue(connection, std::move(exchange.reply), exchange.closeAfter);
+        if (exchange.refusal)
+            return queue(connection, std::move(*exchange.refusal), exchange.closeAfter);
         if (exchange.formTooLarge) {
             logLine("vomo-backend: form too large in " + request.method + " " +
                     BoundedText::logged(request.target));
             return queue(connection, plain(413, "The form is too large."), exchange.closeAfter);
+        }
+        if (!exchange.whole) {
+            exchange.whole = true;
+            // A connection let go meanwhile (another took its place, a deadline passed) may have its whole
+            // request read all the same: its client has been told nothing, so nothing is done for it.
+            if (!held.handling(connection))
+                return MHD_NO;
         }
         {
             std::lock_guard lock(mutex);
@@ -350,38 +388,55 @@ struct HttpListener::Impl {
             const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
             return std::string(value != nullptr ? value : "");
         };
+        const auto framing = framingOf(connection);
+        if (!framing)
+            return MHD_NO;
+        const auto unreadable = framing->refusal();
+        const auto length = framing->length().value_or(0);
+        const bool bodyComes = unreadable || framing->chunked() || length > 0;
+        // A client that asked before it sends is answered before; any other may be sending its body now,
+        // and one that writes it whole before it reads (most scripts) would meet a reset, not the refusal.
+        const bool asksFirst =
+            platform::foundation::equalsIgnoringAsciiCase(header("Expect"), "100-continue");
         const auto refuse = [&](unsigned status, const std::string& why, const std::string& logged) {
             logLine("vomo-backend: " + logged + " refused in " + BoundedText::logged(request.method) + " " +
                     BoundedText::logged(request.target));
             auto reply = plain(status, why);
             if (status == 405)
                 reply.headers.emplace_back("Allow", "GET, HEAD, POST");
-            // Its body, if any, is not read: nothing after the head can be told from a next request.
+            if (bodyComes && !asksFirst && !unreadable && length <= settings.largestBody) {
+                // A body whose end is known, within the largest taken, is read and let go first.
+                exchange.refusal = std::move(reply);
+                exchange.closeAfter = framing->lengthAndChunks();
+                held.awaitBody(connection, HeldConnections::Clock::now() + settings.bodyDeadline);
+                return MHD_YES;
+            }
+            // Its body is not read: nothing after the head can be told from a next request.
+            if (bodyComes && !asksFirst) {
+                if (auto* state = stateOf(connection))
+                    state->lingers = true;
+            }
             return queue(connection, std::move(reply), true);
         };
         if (request.method != "GET" && request.method != "POST" && request.method != "HEAD")
             return refuse(405, "Only GET, HEAD and POST are answered here.", "the method");
+        // Where a body ends must be clear, or a proxy in front would read another request out of it than
+        // this server does.
+        if (unreadable)
+            return refuse(unreadable->status, unreadable->why, unreadable->logged);
         // Nothing inflates a body here, and no client of this back end compresses one.
         const auto encoding = header("Content-Encoding");
         if (!encoding.empty() && platform::foundation::asciiLowercase(encoding) != "identity")
             return refuse(415, "Request bodies are taken as they are, not encoded.",
                           "a body in " + BoundedText::logged(encoding));
-        // Where a body ends must be clear, or a proxy in front would read another request out of it than
-        // this server does.
-        const auto lengths = contentLengths(connection);
-        for (const auto& one : lengths) {
-            if (one.empty() || one != lengths.front())
-                return refuse(400, "Content-Length must be one number.", "a request of several lengths");
-        }
-        const bool chunked = !header("Transfer-Encoding").empty();
-        exchange.closeAfter = chunked && !lengths.empty();
-        // A length past 64 bits reads as the largest there is.
-        const auto length = lengths.empty() ? 0 : std::strtoull(lengths.front().c_str(), nullptr, 10);
+        exchange.closeAfter = framing->lengthAndChunks();
         if (length > settings.largestBody)
             return refuse(413, "The request body is too large.",
-                          "a body of " + BoundedText::logged(lengths.front()) + " bytes");
-        request.form = request.method == "POST" &&
-                       header("Content-Type").rfind("application/x-www-form-urlencoded", 0) == 0;
+                          "a body of " + std::to_string(length) + " bytes");
+        // A media type's name is the same in any case.
+        request.form =
+            request.method == "POST" && platform::foundation::asciiLowercase(header("Content-Type"))
+                                                .rfind("application/x-www-form-urlencoded", 0) == 0;
         if (request.form && length > settings.largestForm)
             return refuse(413, "The form is too large.", "a form of " + std::to_string(length) + " bytes");
         request.cookie = header("Cookie");
@@ -389,7 +444,7 @@ struct HttpListener::Impl {
         request.host = header("Host");
         request.acceptEncoding = header("Accept-Encoding");
         request.clientAddress = addressText(clientOf(connection));
-        if (chunked || length > 0)
+        if (bodyComes)
             held.awaitBody(connection, HeldConnections::Clock::now() + settings.bodyDeadline);
         return MHD_YES;
     }
@@ -427,6 +482,8 @@ struct HttpListener::Impl {
             MHD_add_response_header(response, "Connection", "close");
         const auto result = MHD_queue_response(connection, static_cast<unsigned>(reply.status), response);
         MHD_destroy_response(response);
+        if (result == MHD_YES)
+            held.replying(connection, HeldConnections::Clock::now() + settings.replyDeadline);
         return result;
     }
 
@@ -529,6 +586,7 @@ void HttpListener::stop() {
     impl.listening = false;
     impl.workers.stop();
     impl.held.stop();
+    impl.lingering.stop();
     impl.port = 0;
     std::lock_guard lock(impl.mutex);
     impl.stopping = false;

@@ -2,6 +2,8 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -10,6 +12,7 @@
 #include "tests/tools/backend/BackendTest.h"
 #include "tests/tools/backend/RawConnection.h"
 #include "tests/tools/backend/SocketFlood.h"
+#include "tools/backend/Database.h"
 
 namespace vomo::test {
 namespace {
@@ -21,6 +24,56 @@ using Kind = SocketFlood::Kind;
 
 const std::vector<std::string> kOwn = {"127.0.0.1"};
 const std::vector<std::string> kOthers = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6"};
+
+/// A form sent at a pace, in parts of a tenth of a second, on a thread of its own, as a client on a slow
+/// network uploads it; its reply is read once it is sent.
+class PacedUpload {
+  public:
+    PacedUpload(int port, const std::string& from, std::size_t bytes, std::size_t bytesPerSecond)
+        : thread_([this, port, from, bytes, bytesPerSecond] { run(port, from, bytes, bytesPerSecond); }) {}
+    ~PacedUpload() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    PacedUpload(const PacedUpload&) = delete;
+    PacedUpload& operator=(const PacedUpload&) = delete;
+
+    bool done() const { return done_; }
+    /// Waits for the reply: its status, 0 for none.
+    int status() {
+        if (thread_.joinable())
+            thread_.join();
+        return status_;
+    }
+
+  private:
+    void run(int port, const std::string& from, std::size_t bytes, std::size_t bytesPerSecond) {
+        RawConnection connection(port, from);
+        const std::string body = "userId=&padding=" + std::string(bytes - 16, 'a');
+        bool sent =
+            connection.connected() && connection.send(
+                                          "POST /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+                                          "application/x-www-form-urlencoded\r\nContent-Length: " +
+                                          std::to_string(body.size()) + "\r\n\r\n");
+        const auto part = bytesPerSecond / 10;
+        auto next = Clock::now();
+        std::mutex mutex;
+        std::condition_variable never;
+        for (std::size_t at = 0; sent && at < body.size(); at += part) {
+            sent = connection.send(body.substr(at, part));
+            // The pace of the client's network.
+            next += 100ms;
+            std::unique_lock lock(mutex);
+            never.wait_until(lock, next, [] { return false; });
+        }
+        status_ = sent ? statusOf(connection.reply(10s)) : 0;
+        done_ = true;
+    }
+
+    std::atomic<bool> done_{false};
+    int status_ = 0;
+    std::thread thread_;
+};
 
 /// The back end beside clients that hold connections without finishing a request, from this machine's own
 /// address (where every client the back end really has comes from: the app, the driver, any script) and
@@ -44,14 +97,14 @@ class ConnectionBoundsTest : public BackendTest {
         ASSERT_FALSE(error) << error->description;
     }
 
-    /// `count` connections, from `addresses` in turn, each made (or the test fails) and sent `start`.
+    /// `count` connections, from `addresses` in turn, each made (or the test fails) and sent `start` before
+    /// the next is begun.
     Connections open(std::size_t count, const std::vector<std::string>& addresses, const std::string& start) {
         Connections made;
-        for (std::size_t i = 0; i < count; ++i)
+        for (std::size_t i = 0; i < count; ++i) {
             made.push_back(std::make_unique<RawConnection>(server_->port(), addresses[i % addresses.size()]));
-        for (auto& connection : made) {
-            EXPECT_TRUE(connection->connected());
-            EXPECT_TRUE(start.empty() || connection->send(start));
+            EXPECT_TRUE(made.back()->connected());
+            EXPECT_TRUE(start.empty() || made.back()->send(start));
         }
         return made;
     }
@@ -67,63 +120,109 @@ class ConnectionBoundsTest : public BackendTest {
                statusOf(connection.reply(3s)) == 200;
     }
 
-    /// The median time of a few requests of the home page, each on a new connection from this machine's
-    /// address, as the app's are; none when one had no whole reply within a few seconds.
-    std::optional<double> medianTime() {
-        const auto home = request(page("dezi/app/index_page/getPageDataV2",
-                                       {{"latitude", "20.030000"}, {"longitude", "110.340000"}}));
-        std::vector<double> times;
-        for (int i = 0; i < 7; ++i) {
-            const auto started = Clock::now();
-            RawConnection connection(server_->port());
-            if (!connection.connected() || !connection.send(home) || statusOf(connection.reply(3s)) != 200)
-                return std::nullopt;
-            times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - started).count());
+    /// Whether the back end comes to hold `count` connections within a few seconds (it takes and lets go of
+    /// connections on threads of its own).
+    bool holds(std::size_t count) {
+        const auto until = Clock::now() + 10s;
+        while (server_->connectionsHeld() != count && Clock::now() < until)
+            std::this_thread::yield();
+        return server_->connectionsHeld() == count;
+    }
+
+    /// Waits until the back end holds the sockets of `connections` that are open and no others.
+    void settle(const Connections& connections) {
+        const auto until = Clock::now() + 10s;
+        for (;;) {
+            const auto open = std::count_if(connections.begin(), connections.end(),
+                                            [](const auto& c) { return !c->closedWithin(0ms); });
+            if (server_->connectionsHeld() == static_cast<std::size_t>(open) || Clock::now() >= until)
+                return;
+            std::this_thread::yield();
         }
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
     }
 
     static constexpr const char* kPartialHead = "GET /appSuccess HTTP/1.1\r\n";
 };
 
-TEST_F(ConnectionBoundsTest, ANormalClientIsAnsweredBesideMoreSlowAndSilentSocketsThanTheBackEndHolds) {
+TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverReadingSocketsThanItHolds) {
     constexpr std::size_t kTotal = 48;
     constexpr std::size_t kPerAddress = 16;
+    const std::vector<std::string> kBoth = {"127.0.0.1", "127.0.0.2", "127.0.0.3"};
+    // Twice as many sockets as the back end holds that are silent or send a byte now and then, each opened
+    // again as soon as it is let go.
+    const auto idleAndSlow = [](const std::vector<std::string>& from) {
+        return std::vector<SocketFlood::Sockets>{{Kind::silent, kTotal * 2 / 3, from},
+                                                 {Kind::head, kTotal * 2 / 3, from},
+                                                 {Kind::body, kTotal * 2 / 3, from}};
+    };
+    // Sockets that never read their replies, a quarter as many as the back end holds every fifth of a
+    // second, however many it has let go.
+    const auto neverReading = [](const std::vector<std::string>& from) {
+        return std::vector<SocketFlood::Sockets>{{Kind::neverReads, kTotal / 4, from, 10}};
+    };
+    const auto both = [](std::vector<SocketFlood::Sockets> a, const std::vector<SocketFlood::Sockets>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
     struct Case {
-        const char* where;
-        std::vector<std::string> from;
+        const char* what;
+        std::vector<SocketFlood::Sockets> flood;
+        /// How many connections the back end holds once the flood stops (all but this machine's share, from
+        /// other addresses alone); 0: not looked at.
         std::size_t held;
+        /// A form of 75 KB comes at 50 KB/s meanwhile, from this address; none for empty.
+        std::string upload;
     };
     const Case cases[] = {
-        {"this machine's own address", kOwn, kTotal},
-        // All but this machine's share.
-        {"other addresses", kOthers, kTotal - kPerAddress},
-        {"both", {"127.0.0.1", "127.0.0.2", "127.0.0.3"}, kTotal},
+        {"idle and slow sockets from this machine's own address", idleAndSlow(kOwn), kTotal, ""},
+        {"idle and slow sockets from other addresses", idleAndSlow(kOthers), kTotal - kPerAddress, ""},
+        {"idle and slow sockets from both", idleAndSlow(kBoth), kTotal, ""},
+        {"never-reading sockets from this machine's own address", neverReading(kOwn), 0, ""},
+        {"never-reading sockets from other addresses", neverReading(kOthers), 0, ""},
+        {"an upload from this machine beside all of them", both(idleAndSlow(kOwn), neverReading(kOwn)), 0,
+         "127.0.0.1"},
+        // (From an address of its own: its share is the other addresses', at work with the flood's.)
+        {"an upload from another address beside all of them",
+         both(idleAndSlow(kOthers), neverReading(kOthers)), 0, "127.0.0.7"},
     };
+    const auto home = request(
+        page("dezi/app/index_page/getPageDataV2", {{"latitude", "20.030000"}, {"longitude", "110.340000"}}));
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.where);
+        SCOPED_TRACE(c.what);
         restartWith(kTotal, kPerAddress);
-        const auto alone = medianTime();
-        ASSERT_TRUE(alone) << "answered without the slow sockets";
-        // Twice as many sockets as the back end holds, each opened again as soon as it is let go.
-        SocketFlood flood(server_->port(),
-                          {{Kind::silent, kTotal * 2 / 3, c.from},
-                           {Kind::head, kTotal * 2 / 3, c.from},
-                           {Kind::body, kTotal * 2 / 3, c.from}},
-                          20ms);
-        const auto beside = medianTime();
+        SocketFlood flood(server_->port(), c.flood, 20ms);
+        std::optional<PacedUpload> upload;
+        if (!c.upload.empty()) {
+            // Once the flood is under way: while the event loop has yet to read what the flood sent as it
+            // began, a new connection may find every one within its bound at work, and be refused.
+            ASSERT_TRUE(flood.openedAtLeast(kTotal, 10s));
+            upload.emplace(server_->port(), c.upload, 75000, 50000);
+        }
+        // Meanwhile this machine's client asks for the home page on a new connection a request, as the app
+        // does, until the flood has opened twice as many sockets as the back end holds: each is answered.
+        // (Beside the upload it is not: every connection may be at work at once for a moment, when a new
+        // one is refused.)
+        for (int answered = 0; !upload && (answered < 7 || flood.opened() < 2 * kTotal); ++answered) {
+            RawConnection connection(server_->port());
+            ASSERT_TRUE(connection.connected());
+            ASSERT_TRUE(connection.send(home));
+            ASSERT_EQ(statusOf(connection.reply(10s)), 200)
+                << "after " << answered << " requests answered, " << flood.opened() << " sockets opened";
+        }
+        if (upload) {
+            EXPECT_EQ(upload->status(), 200) << "the upload is not cut";
+        }
         flood.stop();
-        ASSERT_TRUE(beside) << "no answer beside the slow sockets (" << flood.reopened() << " reopened)";
-        EXPECT_LT(*beside, *alone * 10) << "ms beside the slow sockets against " << *alone << " ms alone";
-
-        // The back end holds exactly as many as it may: the rest were let go. (Each of the normal client's
-        // requests took the place of one, which the flood has not necessarily opened again yet.)
+        if (c.held == 0)
+            continue;
+        // The back end holds exactly as many as it may; the rest were let go. (It lets the last connections
+        // of this machine's client go first.)
+        settle(flood.connections());
         flood.refill();
         const auto& sockets = flood.connections();
         const auto excess = sockets.size() - c.held;
-        EXPECT_EQ(closedOf(sockets, excess, 3s), static_cast<int>(excess));
-        EXPECT_EQ(closedOf(sockets, excess + 1, 200ms), static_cast<int>(excess)) << "no more";
+        EXPECT_EQ(closedOf(sockets, excess, 10s), static_cast<int>(excess));
+        EXPECT_TRUE(holds(c.held)) << server_->connectionsHeld() << " held";
     }
 }
 
@@ -231,13 +330,14 @@ TEST_F(ConnectionBoundsTest, AHeadAndABodyMustArriveWholeWithinTheirDeadlinesWha
 
 TEST_F(ConnectionBoundsTest, AnotherAddressPastItsShareGivesWayWithinItsOwnConnections) {
     restartWith(16, 4);
-    // Each has begun its request, so that a server that hands a connection over only once bytes come has
-    // them all.
-    auto first = open(1, {"127.0.0.9"}, kPartialHead);
-    auto others = open(2, {"127.0.0.10"}, kPartialHead);
+    // Silent connections of two addresses (those that give way first, whichever thread of the event loop
+    // takes them), then connections of the first address that have begun their requests, one past its share.
+    auto others = open(2, {"127.0.0.10"}, "");
+    auto first = open(1, {"127.0.0.9"}, "");
     auto more = open(4, {"127.0.0.9"}, kPartialHead);
-    EXPECT_EQ(closedOf(first, 1, 2s), 1) << "the longest waiting of its address gives way";
-    EXPECT_EQ(closedOf(more, 1, 200ms), 0);
+    EXPECT_EQ(closedOf(first, 1, 2s), 1) << "its own address's silent one gives way";
+    EXPECT_TRUE(holds(6));
+    EXPECT_EQ(closedOf(more, 1, 0ms), 0);
     EXPECT_EQ(closedOf(others, 1, 0ms), 0) << "another address's, older, is held";
     for (const char* from : {"127.0.0.10", "127.0.0.1"})
         EXPECT_TRUE(answered(from)) << from;
@@ -247,22 +347,51 @@ TEST_F(ConnectionBoundsTest, StrangersCannotTakeTheShareOfThisMachinesOwnClients
     constexpr std::size_t kTotal = 16;
     constexpr std::size_t kShare = 4;
     restartWith(kTotal, kShare);
-    // Other addresses, each up to its share, as many as it takes to fill every connection there is: they
-    // hold all but this machine's share between them.
-    auto taken = open(kTotal, {"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4"}, kPartialHead);
+    // Silent connections of other addresses, each up to its share, as many as it takes to fill every
+    // connection there is: they hold all but this machine's share between them.
+    auto taken = open(kTotal, {"127.0.1.1", "127.0.1.2", "127.0.1.3", "127.0.1.4"}, "");
     EXPECT_EQ(closedOf(taken, kShare, 2s), static_cast<int>(kShare));
-    EXPECT_EQ(closedOf(taken, kShare + 1, 200ms), static_cast<int>(kShare)) << "exactly their bound is held";
+    EXPECT_TRUE(holds(kTotal - kShare)) << "exactly their bound is held";
 
     // This machine's own clients (the app, the driver, the load bench) have their whole share, without
     // a stranger let go for them.
     auto own = open(kShare - 1, kOwn, kPartialHead);
     EXPECT_TRUE(answered("127.0.0.1"));
+    EXPECT_TRUE(holds(kTotal - 1));
     EXPECT_EQ(closedOf(own, 1, 0ms), 0);
-    EXPECT_EQ(closedOf(taken, kShare + 1, 200ms), static_cast<int>(kShare));
-    // Past the total, the longest waiting of all gives way to them: a stranger's.
+    EXPECT_EQ(closedOf(taken, kShare + 1, 0ms), static_cast<int>(kShare));
+    // Past the total, one of all gives way to them: a stranger's, that has sent nothing.
     auto more = open(2, kOwn, kPartialHead);
     EXPECT_EQ(closedOf(taken, kShare + 1, 2s), static_cast<int>(kShare + 1));
+    EXPECT_TRUE(holds(kTotal));
     EXPECT_EQ(closedOf(own, 1, 0ms), 0);
+}
+
+TEST_F(ConnectionBoundsTest, NoRequestIsDoneForAClientWhoseConnectionWasLetGo) {
+    // Far more clients than the back end holds, each with its whole request in one write: a connection let
+    // go for a newer one may already have its request read, and it is not done (its client, told
+    // nothing, takes it as not done and may send it again).
+    restartWith(16, 16);
+    constexpr int kClients = 400;
+    const auto login = [](int i) {
+        const auto body = "mobile=" + std::to_string(13500000000LL + i) + "&password=wrong";
+        return "POST /mobi/sso-login.do HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+               "application/x-www-form-urlencoded\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    Connections clients;
+    for (int i = 0; i < kClients; ++i)
+        clients.push_back(std::make_unique<RawConnection>(server_->port()));
+    for (int i = 0; i < kClients; ++i) {
+        if (clients[i]->connected())
+            clients[i]->send(login(i));
+    }
+    int answered = 0;
+    for (auto& client : clients)
+        answered += statusOf(client->reply(10s)) == 200 ? 1 : 0;
+    const auto stored = server_->database().queryOne(
+        "SELECT COUNT(DISTINCT mobile) AS n FROM login_failures WHERE mobile LIKE '135%'");
+    EXPECT_EQ(stored["n"], answered) << "failed logins stored, of " << answered << " answered";
 }
 
 }  // namespace

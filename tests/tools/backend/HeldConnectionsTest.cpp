@@ -6,10 +6,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <latch>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -52,7 +56,8 @@ class Pair {
     int ends_[2] = {-1, -1};
 };
 
-/// Connections by name, held by one `HeldConnections` whose deadlines lie far ahead unless a case says.
+/// Connections by name, held by one `HeldConnections` whose deadlines lie far ahead unless a case says, whose
+/// sockets have moved the bytes the test says, on a clock the test moves.
 class HeldConnectionsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -62,6 +67,11 @@ class HeldConnectionsTest : public ::testing::Test {
         limits.ownShare = 2;
         limits.own = address("127.0.0.1");
         held_.setLimits(limits);
+        held_.setProgress([this](int socket) -> std::optional<TcpProgress::Bytes> {
+            std::lock_guard lock(movedMutex_);
+            return moved_[socket];
+        });
+        held_.setNow([this] { return now_.load(); });
     }
 
     Admission admit(const std::string& name, const char* from) {
@@ -70,6 +80,19 @@ class HeldConnectionsTest : public ::testing::Test {
         return held_.admit(pair.get(), pair->server(), address(from), later());
     }
     const void* key(const std::string& name) { return pairs_.at(name).get(); }
+    /// The bytes the connection's socket has received so far, and those its client has taken.
+    void moved(const std::string& name, std::uint64_t received, std::uint64_t taken = 0,
+               bool stalled = false) {
+        std::lock_guard lock(movedMutex_);
+        moved_[pairs_.at(name)->server()] = {received, taken, stalled};
+    }
+    /// Time passes, the watch looking at the paces as it does.
+    void pass(std::chrono::milliseconds span) {
+        for (auto left = span; left > 0ms; left -= std::min(left, 250ms)) {
+            now_ = now_.load() + std::min(left, 250ms);
+            held_.lookAtPaces();
+        }
+    }
     bool shut(const std::string& name) { return pairs_.at(name)->shutWithin(0ms); }
     /// The names of the connections shut down so far, in name order.
     std::string shutOnes() {
@@ -84,37 +107,135 @@ class HeldConnectionsTest : public ::testing::Test {
 
     HeldConnections held_;
     std::map<std::string, std::unique_ptr<Pair>> pairs_;
+    std::atomic<HeldConnections::Clock::time_point> now_{HeldConnections::Clock::now()};
+    std::mutex movedMutex_;
+    std::map<int, TcpProgress::Bytes> moved_;
 };
 
-TEST_F(HeldConnectionsTest, TheMachinesOwnClientsAreBoundedByTheTotalAloneAndTheLongestWaitingGivesWay) {
+TEST_F(HeldConnectionsTest, TheConnectionThatShowsLeastSignOfAClientAtWorkGivesWay) {
     for (const char* name : {"a1", "a2", "a3", "a4", "a5", "a6"})
         EXPECT_EQ(admit(name, "127.0.0.1"), Admission::held) << name << ": no share below the total";
     EXPECT_EQ(held_.held(), 6u);
-    // a1 and a2 have their requests (being answered); a3 has waited longest of the rest.
-    held_.whole(key("a1"));
-    held_.whole(key("a2"));
-    EXPECT_EQ(admit("a7", "127.0.0.1"), Admission::heldInPlaceOfAnother);
-    EXPECT_EQ(shutOnes(), "a3");
-    // A kept connection that begins to wait again is newer than those that waited meanwhile.
-    held_.awaitHead(key("a1"), later());
-    EXPECT_EQ(admit("a8", "127.0.0.1"), Admission::heldInPlaceOfAnother);
-    EXPECT_EQ(shutOnes(), "a3 a4");
-    // A body still to come keeps the head's wait: a5 has waited longer than a1, whatever its body.
-    held_.awaitBody(key("a5"), later());
-    EXPECT_EQ(admit("a9", "127.0.0.1"), Admission::heldInPlaceOfAnother);
-    EXPECT_EQ(shutOnes(), "a3 a4 a5");
+    // a1 is being handled; a2 is kept for its next request; a3's head and a4's body come at a pace; a5's
+    // client has taken 60 bytes of its reply and its buffers are full; a6 has sent nothing since it was
+    // opened.
+    held_.begins(key("a1"));
+    EXPECT_TRUE(held_.handling(key("a1")));
+    held_.replying(key("a2"), later());
+    held_.awaitHead(key("a2"), later());
+    held_.begins(key("a3"));
+    held_.begins(key("a4"));
+    held_.awaitBody(key("a4"), later());
+    held_.begins(key("a5"));
+    EXPECT_TRUE(held_.handling(key("a5")));
+    held_.replying(key("a5"), later());
+    moved("a3", 40000);
+    moved("a4", 30000);
+    // (The bytes of a reply's request do not count for the reply.)
+    moved("a5", 400, 60, true);
+    pass(200ms);
+    // Each newcomer's request comes whole at once, and is being handled.
+    struct Step {
+        const char* name;
+        Admission admission;
+        const char* shutSoFar;
+    };
+    const Step steps[] = {
+        {"n1", Admission::heldInPlaceOfAnother, "a6"},
+        {"n2", Admission::heldInPlaceOfAnother, "a5 a6"},
+        {"n3", Admission::heldInPlaceOfAnother, "a2 a5 a6"},
+        // A head and a body at a pace, and requests being handled: the newcomer is refused.
+        {"n4", Admission::refused, "a2 a5 a6 n4"},
+    };
+    for (const auto& step : steps) {
+        EXPECT_EQ(admit(step.name, "127.0.0.1"), step.admission) << step.name;
+        EXPECT_EQ(shutOnes(), step.shutSoFar) << "after " << step.name;
+        held_.begins(key(step.name));
+        held_.handling(key(step.name));
+    }
     EXPECT_EQ(held_.held(), 6u);
-
-    // Every connection held has a whole request: the new one is refused, nobody else is let go.
-    for (const char* name : {"a1", "a2", "a6", "a7", "a8", "a9"})
-        held_.whole(key(name));
-    EXPECT_EQ(admit("b1", "127.0.0.1"), Admission::refused);
-    EXPECT_EQ(shutOnes(), "a3 a4 a5 b1");
-    EXPECT_EQ(held_.held(), 6u);
+    // A connection let go is never handed over, even where its request was read whole meanwhile.
+    EXPECT_FALSE(held_.handling(key("a5")));
+    // The head and the body fall to a byte now and then: they give way, the slower first.
+    moved("a3", 40010);
+    moved("a4", 30010);
+    pass(1500ms);
+    EXPECT_EQ(admit("n5", "127.0.0.1"), Admission::heldInPlaceOfAnother);
+    EXPECT_EQ(shutOnes(), "a2 a3 a5 a6 n4");
     // One closes: there is room again.
-    held_.closed(key("a9"));
-    EXPECT_EQ(admit("b2", "127.0.0.1"), Admission::held);
+    held_.closed(key("n3"));
+    EXPECT_EQ(admit("n6", "127.0.0.1"), Admission::held);
     EXPECT_EQ(held_.held(), 6u);
+}
+
+TEST_F(HeldConnectionsTest, AReplyHasASecondToShowItsPaceUnlessItsClientTakesNothing) {
+    for (const char* name : {"r1", "r2", "a3", "a4", "a5", "a6"})
+        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+    for (const char* name : {"r1", "r2", "a3", "a4", "a5", "a6"}) {
+        held_.begins(key(name));
+        EXPECT_TRUE(held_.handling(key(name)));
+    }
+    // Neither client has taken a byte yet; r2's buffers are full while the rest waits.
+    held_.replying(key("r1"), later());
+    held_.replying(key("r2"), later());
+    moved("r2", 300, 0, true);
+    pass(250ms);
+    // Each newcomer's request comes whole at once, and is being handled.
+    const auto newcomer = [&](const char* name) {
+        const auto admission = admit(name, "127.0.0.1");
+        held_.begins(key(name));
+        held_.handling(key(name));
+        return admission;
+    };
+    EXPECT_EQ(newcomer("n1"), Admission::heldInPlaceOfAnother);
+    EXPECT_EQ(newcomer("n2"), Admission::refused);
+    EXPECT_EQ(shutOnes(), "n2 r2");
+    // A second on, r1's client has taken nothing either.
+    pass(1000ms);
+    EXPECT_EQ(newcomer("n3"), Admission::heldInPlaceOfAnother);
+    EXPECT_EQ(shutOnes(), "n2 r1 r2");
+}
+
+TEST_F(HeldConnectionsTest, APaceIsWhatMovedOverTheLastSecondOrTwo) {
+    // An upload sent in bursts half a second apart, and a reply whose client took much of it at once and
+    // then nothing more: what counts is what moved lately, not since the start (by which the reply would be
+    // the faster of the two).
+    struct Case {
+        const char* what;
+        /// When a newcomer comes, as time has passed since both began.
+        std::chrono::milliseconds after;
+        const char* shut;
+    };
+    const Case cases[] = {
+        {"once a second shows the stall", 1500ms, "stalled"},
+        {"long after", 4000ms, "stalled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        held_.stop();
+        pairs_.clear();
+        for (const char* name : {"upload", "stalled", "a3", "a4", "a5", "a6"})
+            ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+        for (const char* name : {"a3", "a4", "a5", "a6"}) {
+            held_.begins(key(name));
+            EXPECT_TRUE(held_.handling(key(name)));
+        }
+        held_.begins(key("upload"));
+        held_.awaitBody(key("upload"), later());
+        held_.begins(key("stalled"));
+        EXPECT_TRUE(held_.handling(key("stalled")));
+        held_.replying(key("stalled"), later());
+        moved("stalled", 300, 200000);
+        std::uint64_t uploaded = 15000;
+        moved("upload", uploaded);
+        for (auto passed = 0ms; passed < c.after; passed += 250ms) {
+            pass(250ms);
+            if ((passed / 250ms) % 2 == 1)
+                moved("upload", uploaded += 15000);
+        }
+        EXPECT_EQ(admit("newcomer", "127.0.0.1"), Admission::heldInPlaceOfAnother);
+        EXPECT_EQ(shutOnes(), c.shut);
+    }
 }
 
 TEST_F(HeldConnectionsTest, OtherAddressesGiveWayWithinTheirOwnBoundsAndNeverTakeTheOwnShare) {
@@ -150,21 +271,47 @@ TEST_F(HeldConnectionsTest, OtherAddressesGiveWayWithinTheirOwnBoundsAndNeverTak
 }
 
 TEST_F(HeldConnectionsTest, AConnectionIsLetGoAtItsDeadlineAndCountedNoMore) {
-    pairs_["late"] = std::make_unique<Pair>();
-    pairs_["kept"] = std::make_unique<Pair>();
-    const auto now = HeldConnections::Clock::now();
-    ASSERT_EQ(held_.admit(key("late"), pairs_["late"]->server(), address("127.0.0.2"), now + 20ms),
-              Admission::held);
-    ASSERT_EQ(held_.admit(key("kept"), pairs_["kept"]->server(), address("127.0.0.2"), now + 20ms),
-              Admission::held);
-    // Its head came: the head's deadline is over, the body's far away.
-    held_.awaitBody(key("kept"), later());
-    EXPECT_TRUE(pairs_["late"]->shutWithin(5s));
-    EXPECT_FALSE(pairs_["kept"]->shutWithin(100ms));
-    EXPECT_EQ(held_.strangers(), 1u);
-    // The event loop's word that the let-go connection closed changes nothing more.
-    held_.closed(key("late"));
-    EXPECT_EQ(held_.strangers(), 1u);
+    // A head, a body and a reply each have a deadline of their own; a request being handled has none.
+    const auto soon = [] { return HeldConnections::Clock::now() + 20ms; };
+    struct Case {
+        const char* name;
+        std::function<void(const void*)> phase;
+        bool letGo;
+    };
+    const Case cases[] = {
+        {"late head", [](const void*) {}, true},
+        {"late body", [&](const void* key) { held_.awaitBody(key, soon()); }, true},
+        {"late reply",
+         [&](const void* key) {
+             held_.handling(key);
+             held_.replying(key, soon());
+         },
+         true},
+        // Its head came: the head's deadline is over, the body's far away.
+        {"body on time", [&](const void* key) { held_.awaitBody(key, later()); }, false},
+        {"handled", [&](const void* key) { held_.handling(key); }, false},
+    };
+    for (const auto& c : cases) {
+        pairs_[c.name] = std::make_unique<Pair>();
+        ASSERT_EQ(held_.admit(key(c.name), pairs_[c.name]->server(), address("127.0.0.1"), soon()),
+                  Admission::held);
+        held_.begins(key(c.name));
+        c.phase(key(c.name));
+    }
+    for (const auto& c : cases) {
+        if (c.letGo) {
+            EXPECT_TRUE(pairs_[c.name]->shutWithin(5s)) << c.name;
+        }
+    }
+    for (const auto& c : cases) {
+        if (!c.letGo) {
+            EXPECT_FALSE(pairs_[c.name]->shutWithin(100ms)) << c.name;
+        }
+    }
+    EXPECT_EQ(held_.held(), 2u);
+    // The event loop's word that a let-go connection closed changes nothing more.
+    held_.closed(key("late head"));
+    EXPECT_EQ(held_.held(), 2u);
 }
 
 TEST_F(HeldConnectionsTest, CountsStayExactWhenManyThreadsAdmitAtOnce) {
@@ -187,7 +334,7 @@ TEST_F(HeldConnectionsTest, CountsStayExactWhenManyThreadsAdmitAtOnce) {
                 const auto& pair = made[t * kEach + i];
                 if (held_.admit(pair.get(), pair->server(), address(from.c_str()), later()) !=
                     Admission::refused)
-                    held_.whole(pair.get());
+                    held_.handling(pair.get());
             }
         });
     }

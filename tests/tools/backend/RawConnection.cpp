@@ -35,8 +35,10 @@ std::size_t replyEnd(const std::string& got, bool headOnly) {
 
 }  // namespace
 
-RawConnection::RawConnection(int port, const std::string& from)
+RawConnection::RawConnection(int port, const std::string& from, int receiveBuffer)
     : fd_(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+    if (receiveBuffer > 0)
+        setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     inet_pton(AF_INET, from.c_str(), &local.sin_addr);

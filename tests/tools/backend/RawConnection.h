@@ -13,8 +13,9 @@ namespace vomo::test {
 class RawConnection {
   public:
     /// Begins to connect to 127.0.0.1:`port` from `from`: many connections can be begun before the first is
-    /// made.
-    explicit RawConnection(int port, const std::string& from = "127.0.0.1");
+    /// made. A `receiveBuffer` of bytes (0: the system's) bounds what the server can send before the client
+    /// reads.
+    explicit RawConnection(int port, const std::string& from = "127.0.0.1", int receiveBuffer = 0);
     ~RawConnection();
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

@@ -11,11 +11,10 @@ namespace {
 using namespace std::chrono_literals;
 using RequestBodiesTest = BackendTest;
 
-TEST_F(RequestBodiesTest, AreRefusedFromTheirHeadBeforeTheyAreSent) {
+TEST_F(RequestBodiesTest, AreRefusedFromTheirHeadWhenTheirClientAsksFirstOrTheyAreTooLongToRead) {
     const std::string feedback = "/mall/myOpinion/mobileSaveFeedback.ihtml?jsonpCallback=0";
     const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
-    // 102 KB of gzip hold 100 MB of text.
-    const std::string bomb = "Content-Length: 104858\r\n";
+    const std::string asks = "Expect: 100-continue\r\n";
     struct Case {
         const char* method;
         std::string target;
@@ -23,19 +22,13 @@ TEST_F(RequestBodiesTest, AreRefusedFromTheirHeadBeforeTheyAreSent) {
         int status;
     };
     const Case cases[] = {
-        {"POST", feedback, form + "Content-Encoding: gzip\r\n" + bomb, 415},
-        {"POST", feedback, form + "Content-Encoding: br\r\n" + bomb + "Expect: 100-continue\r\n", 415},
-        {"POST", feedback, form + "Content-Encoding: deflate\r\nTransfer-Encoding: chunked\r\n", 415},
-        {"GET", "/appSuccess", "Content-Encoding: gzip\r\n" + bomb, 415},
-        {"PUT", feedback, form + "Content-Encoding: gzip\r\n" + bomb, 405},
+        {"POST", feedback, form + "Content-Encoding: br\r\nContent-Length: 104858\r\n" + asks, 415},
         {"PATCH", feedback, form + "Content-Length: 104857600\r\n", 405},
-        {"DELETE", "/appSuccess", "Content-Encoding: gzip\r\n" + bomb, 405},
         {"OPTIONS", "/appSuccess", "", 405},
         {"POST", feedback, form + "Content-Length: 1048577\r\n", 413},
-        {"POST", feedback, form + "Content-Length: 104857600\r\nExpect: 100-continue\r\n", 413},
+        {"POST", feedback, form + "Content-Length: 104857600\r\n" + asks, 413},
         // Longer than the longest form taken, though within the largest body.
-        {"POST", feedback, form + "Content-Length: 500000\r\nExpect: 100-continue\r\n", 413},
-        {"POST", feedback, form + "Content-Length: 500000\r\n", 413},
+        {"POST", feedback, form + "Content-Length: 500000\r\n" + asks, 413},
         {"POST", "/appSuccess",
          "Content-Type: multipart/form-data; boundary=x\r\nContent-Length: 2000000\r\n", 413},
     };
@@ -67,6 +60,50 @@ TEST_F(RequestBodiesTest, AreRefusedFromTheirHeadBeforeTheyAreSent) {
     EXPECT_NE(reply.find("\"result\":true"), std::string::npos) << reply;
 }
 
+TEST_F(RequestBodiesTest, AClientThatSendsItsWholeBodyBeforeItReadsReadsItsRefusal) {
+    // Most scripts write a request whole before they read: a refusal sent from the head, its connection
+    // closed at once, reached them as a reset in the middle of their body, not as the refusal.
+    const std::string feedback = "/mall/myOpinion/mobileSaveFeedback.ihtml?jsonpCallback=0";
+    const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    const auto sized = [](std::size_t bytes) { return "Content-Length: " + std::to_string(bytes) + "\r\n"; };
+    struct Case {
+        const char* what;
+        const char* method;
+        std::string headers;
+        std::size_t bodyBytes;
+        int status;
+        /// Its connection goes on: the body was read, and the next request is read from its start.
+        bool kept;
+    };
+    const Case cases[] = {
+        {"a form past the largest form", "POST", form + sized(600000), 600000, 413, true},
+        {"a form of the largest body", "POST", form + sized(1048576), 1048576, 413, true},
+        {"a body past the largest", "POST", form + sized(2000000), 2000000, 413, false},
+        {"a body in gzip", "POST", form + "Content-Encoding: gzip\r\n" + sized(300000), 300000, 415, true},
+        {"another method", "PUT", form + sized(300000), 300000, 405, true},
+        {"a transfer coding not taken", "POST", form + "Transfer-Encoding: gzip\r\n", 300000, 400, false},
+    };
+    for (const auto& c : cases) {
+        // A reset depends on where the client's bytes are when the server closes: tried a few times.
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            SCOPED_TRACE(std::string(c.what) + ", attempt " + std::to_string(attempt));
+            RawConnection connection(server_->port());
+            ASSERT_TRUE(connection.connected());
+            const auto request = std::string(c.method) + " " + feedback + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
+                                 c.headers + "\r\n" + std::string(c.bodyBytes, 'a');
+            connection.send(request);
+            const auto reply = connection.reply(5s);
+            ASSERT_EQ(statusOf(reply), c.status) << reply;
+            if (c.kept) {
+                ASSERT_TRUE(connection.send("GET /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+                EXPECT_EQ(statusOf(connection.reply(3s)), 200) << "the next request is answered";
+            } else {
+                EXPECT_TRUE(connection.closedWithin(5s));
+            }
+        }
+    }
+}
+
 TEST_F(RequestBodiesTest, ABodyWithoutALengthIsCutOffOnceItsBytesPassTheLimit) {
     RawConnection connection(server_->port());
     ASSERT_TRUE(connection.connected());
@@ -90,6 +127,9 @@ TEST_F(RequestBodiesTest, WhereABodyEndsIsNeverInDoubt) {
     const std::string smuggled = "GET /appSuccess?smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     const std::string chunks = "5\r\na=1&b\r\n0\r\n\r\n";
     const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
+    const auto lengthOf = [](const std::string& body) {
+        return "Content-Length: " + std::to_string(body.size()) + "\r\n";
+    };
     struct Case {
         const char* what;
         std::string headers;
@@ -113,6 +153,31 @@ TEST_F(RequestBodiesTest, WhereABodyEndsIsNeverInDoubt) {
          smuggled, 400, false},
         {"one length said twice", form + "Content-Length: 5\r\nContent-Length: 5\r\n", "a=1&b", 200, true},
         {"chunks alone", form + "Transfer-Encoding: chunked\r\n", chunks, 200, true},
+        {"chunks in upper case", form + "Transfer-Encoding: Chunked\r\n", chunks, 200, true},
+        // A transfer coding other than chunks alone: where the body ends cannot be told, or is not taken.
+        {"chunks and then identity on a line of its own",
+         form + "Transfer-Encoding: chunked\r\nTransfer-Encoding: identity\r\n", chunks + smuggled, 400,
+         false},
+        {"gzip", form + "Transfer-Encoding: gzip\r\n", chunks + smuggled, 400, false},
+        {"chunks and then gzip", form + "Transfer-Encoding: chunked, gzip\r\n", chunks + smuggled, 400,
+         false},
+        {"gzip and then chunks", form + "Transfer-Encoding: gzip, chunked\r\n", chunks + smuggled, 501,
+         false},
+        {"chunks twice", form + "Transfer-Encoding: chunked, chunked\r\n", chunks + smuggled, 400, false},
+        {"an empty coding beside a length", form + "Transfer-Encoding: \r\n" + lengthOf(smuggled), smuggled,
+         400, false},
+        // Header lines another server may read otherwise than the event loop does.
+        {"a space before a length's colon",
+         form + "Content-Length : " + std::to_string(smuggled.size()) + "\r\n", smuggled, 400, false},
+        {"a space before a coding's colon", form + "Transfer-Encoding : chunked\r\n", chunks + smuggled, 400,
+         false},
+        {"a length folded onto the line before", form + "X-Note: a\r\n " + lengthOf(smuggled), smuggled, 400,
+         false},
+        {"a length's value folded", form + "Content-Length:\r\n " + std::to_string(smuggled.size()) + "\r\n",
+         smuggled, 400, false},
+        {"a coding folded onto the line before", form + "X-Note: a\r\n\tTransfer-Encoding: chunked\r\n",
+         chunks + smuggled, 400, false},
+        {"a folded first line", " " + lengthOf(smuggled) + form, smuggled, 400, false},
     };
     for (const auto& c : cases) {
         RawConnection connection(server_->port());
@@ -126,7 +191,8 @@ TEST_F(RequestBodiesTest, WhereABodyEndsIsNeverInDoubt) {
             ASSERT_TRUE(connection.send("GET /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")) << c.what;
             EXPECT_EQ(statusOf(connection.reply(3s)), 200) << c.what << ": the next request is answered";
         } else {
-            // (The event loop's own refusal of a length it cannot read sends its head twice.)
+            // Nothing more: what followed the head is read as no request (the event loop's own refusal of a
+            // length it cannot read sends its head twice).
             const auto rest = connection.reply(3s);
             EXPECT_EQ(rest.find(" 200 "), std::string::npos) << c.what << ": nothing more is answered\n"
                                                              << rest;

@@ -1,0 +1,105 @@
+#include "tools/backend/RequestFraming.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/foundation/Text.h"
+#include "tools/backend/BoundedText.h"
+
+namespace vomo::tools {
+
+namespace {
+
+using platform::foundation::asciiLowercase;
+using platform::foundation::equalsIgnoringAsciiCase;
+using platform::foundation::trimAsciiWhitespace;
+
+/// A header name is a token: letters, digits and a few marks, no space, no colon.
+bool isToken(std::string_view name) {
+    if (name.empty())
+        return false;
+    for (const unsigned char c : name) {
+        const bool alphanumeric = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alphanumeric &&
+            std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) == std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view start) {
+    return text.size() >= start.size() && equalsIgnoringAsciiCase(text.substr(0, start.size()), start);
+}
+
+/// The comma-separated items of a header value, each trimmed.
+std::vector<std::string> items(std::string_view value) {
+    std::vector<std::string> found;
+    std::size_t at = 0;
+    do {
+        const auto comma = std::min(value.find(',', at), value.size());
+        found.emplace_back(trimAsciiWhitespace(value.substr(at, comma - at)));
+        at = comma + 1;
+    } while (at <= value.size());
+    return found;
+}
+
+}  // namespace
+
+void RequestFraming::add(std::string_view name, std::string_view value) {
+    // A folded line joined to a framing header's name makes a name of its own that the event loop ignores:
+    // "Content-Length" with " 59" folded after it reads as "Content-Length59".
+    const bool framingName =
+        startsWithIgnoringCase(name, "Content-Length") || startsWithIgnoringCase(name, "Transfer-Encoding");
+    if (!isToken(name) || (framingName && name.size() != std::string_view("Content-Length").size() &&
+                           name.size() != std::string_view("Transfer-Encoding").size())) {
+        if (badName_.empty())
+            badName_ = name;
+        return;
+    }
+    if (equalsIgnoringAsciiCase(name, "Content-Length")) {
+        for (auto& one : items(value)) {
+            if (one.empty() || one.find_first_not_of("0123456789") != std::string::npos)
+                one.clear();
+            lengths_.push_back(std::move(one));
+        }
+    } else if (equalsIgnoringAsciiCase(name, "Transfer-Encoding")) {
+        codingLines_ = true;
+        for (const auto& one : items(value))
+            codings_.push_back(asciiLowercase(one));
+    }
+}
+
+std::optional<RequestFraming::Refusal> RequestFraming::refusal() const {
+    if (!badName_.empty())
+        return Refusal{400, "Header lines must be a name, a colon and a value, each on a line of its own.",
+                       "a header line \"" + BoundedText::logged(badName_) + "\""};
+    for (const auto& one : lengths_) {
+        if (one.empty() || one != lengths_.front())
+            return Refusal{400, "Content-Length must be one number.", "a request of several lengths"};
+    }
+    if (!codingLines_ || chunked())
+        return std::nullopt;
+    std::string said;
+    for (const auto& one : codings_)
+        said += (said.empty() ? "" : ", ") + one;
+    // Chunks must come last, and once, or nobody can tell where the body ends.
+    std::size_t chunks = 0;
+    bool empty = false;
+    for (const auto& one : codings_) {
+        chunks += one == "chunked" ? 1 : 0;
+        empty = empty || one.empty();
+    }
+    if (empty || chunks != 1 || codings_.back() != "chunked")
+        return Refusal{400, "Transfer-Encoding must be chunked alone.",
+                       "a body in \"" + BoundedText::logged(said) + "\""};
+    return Refusal{501, "Bodies are taken in chunks or whole, not otherwise encoded.",
+                   "a body in \"" + BoundedText::logged(said) + "\""};
+}
+
+std::optional<std::uint64_t> RequestFraming::length() const {
+    if (lengths_.empty() || lengths_.front().empty())
+        return std::nullopt;
+    return std::strtoull(lengths_.front().c_str(), nullptr, 10);
+}
+
+}  // namespace vomo::tools

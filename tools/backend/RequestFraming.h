@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vomo::tools {
+
+/// Where a request's body ends, as its header lines say, or why that cannot be told for sure.
+///
+/// A server in front (a proxy) and this one must read one request out of the same bytes: where a head can
+/// be read two ways, what follows its body could pass for a request of its own to one of them. So only one
+/// reading is taken: one Content-Length, or "Transfer-Encoding: chunked" alone, and header names that are
+/// names. The event loop hands over the lines as it parsed them: a folded line (one that begins with a
+/// space) is joined to the name before it, and a space before a colon stays in the name, which is how both
+/// are told here.
+class RequestFraming {
+  public:
+    /// Why a head is refused: its status, the client's text, and what the log says of it.
+    struct Refusal {
+        unsigned status = 400;
+        std::string why;
+        std::string logged;
+    };
+
+    /// One header line, as parsed.
+    void add(std::string_view name, std::string_view value);
+
+    /// None when the body's end can be told.
+    std::optional<Refusal> refusal() const;
+    /// The body comes in chunks.
+    bool chunked() const { return codings_.size() == 1 && codings_.front() == "chunked"; }
+    /// The announced length, where there is one (a length past 64 bits reads as the largest there is).
+    std::optional<std::uint64_t> length() const;
+    /// Both a length and chunks: the chunks count, and the connection ends after the reply, so that nothing
+    /// the length covered after the last chunk can pass for a request of its own.
+    bool lengthAndChunks() const { return chunked() && !lengths_.empty(); }
+
+  private:
+    /// Every value the Content-Length lines give, in order ("0, 57" gives two); empty for one that is not
+    /// a number.
+    std::vector<std::string> lengths_;
+    /// Every coding the Transfer-Encoding lines give, in order, in lower case; empty for an empty one.
+    std::vector<std::string> codings_;
+    bool codingLines_ = false;
+    std::string badName_;
+};
+
+}  // namespace vomo::tools
