@@ -49,15 +49,23 @@ TEST_F(RequestBodiesTest, AreRefusedFromTheirHeadWhenTheirClientAsksFirstOrTheyA
         EXPECT_TRUE(connection.closedWithin(3s)) << what;
     }
 
-    // A plain form, as the app sends it, is read.
-    RawConnection connection(server_->port());
-    ASSERT_TRUE(connection.connected());
+    // A plain form, as the app sends it, is read, whatever the case of its type's letters; one too long is
+    // refused from its head in any case of them.
     const std::string body = "userId=&feedbackContent=%E5%BE%88%E5%A5%BD&deviceType=iOS&deviceVersion=2.3";
-    ASSERT_TRUE(connection.send("POST " + feedback + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + form +
-                                "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
-    const auto reply = connection.reply(3s);
-    EXPECT_EQ(statusOf(reply), 200) << reply;
-    EXPECT_NE(reply.find("\"result\":true"), std::string::npos) << reply;
+    for (const char* type :
+         {"application/x-www-form-urlencoded", "Application/X-WWW-Form-Urlencoded; charset=UTF-8"}) {
+        RawConnection connection(server_->port());
+        ASSERT_TRUE(connection.connected());
+        ASSERT_TRUE(
+            connection.send("POST " + feedback + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " + type +
+                            "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body));
+        const auto reply = connection.reply(3s);
+        EXPECT_EQ(statusOf(reply), 200) << type << "\n" << reply;
+        EXPECT_NE(reply.find("\"result\":true"), std::string::npos) << type << "\n" << reply;
+        ASSERT_TRUE(connection.send("POST " + feedback + " HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: " +
+                                    type + "\r\nContent-Length: 500000\r\n" + asks + "\r\n"));
+        EXPECT_EQ(statusOf(connection.reply(3s)), 413) << type;
+    }
 }
 
 TEST_F(RequestBodiesTest, AClientThatSendsItsWholeBodyBeforeItReadsReadsItsRefusal) {
