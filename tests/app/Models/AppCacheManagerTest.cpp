@@ -1,7 +1,6 @@
 #include "app/Models/AppCacheManager.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -13,6 +12,7 @@
 #include "platform/foundation/KeyValueMapping.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/RespectingPermissions.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -238,17 +238,17 @@ TEST_F(AppCacheManagerTest, ClearCacheRemovesEveryEntry) {
 }
 
 TEST_F(AppCacheManagerTest, FailedRemovalsAreLoggedAndSkipped) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "a read-only folder cannot stop the superuser from removing files";
-    }
     AppCacheManager::cacheUserLocationModelTofile(place("海口市", 20.03, 110.34));
     AppCacheManager::cacheGoodsSearchHistoryTofile({"牛奶"});
     fs::permissions(folder(), fs::perms::owner_read | fs::perms::owner_exec);
 
     LogCapture log;
-    AppCacheManager::clearUserLocaiton("UserLastLocationModel.archive");
-    AppCacheManager::clearGoodsSearchHistory("GoodsSearchHistory.archive");
-    AppCacheManager::clearCache();
+    // Removed where permission bits hold even for the superuser, who could otherwise remove the files.
+    vomo::test::respectingPermissions([] {
+        AppCacheManager::clearUserLocaiton("UserLastLocationModel.archive");
+        AppCacheManager::clearGoodsSearchHistory("GoodsSearchHistory.archive");
+        AppCacheManager::clearCache();
+    });
     fs::permissions(folder(), fs::perms::owner_all);
 
     const auto lines = log.lines();

@@ -1,10 +1,11 @@
-#include <unistd.h>
-
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Error.h"
 #include "platform/foundation/LogCapture.h"
+#include "tests/support/RespectingPermissions.h"
 #include "tests/tools/backend/BackendTest.h"
 #include "tools/backend/Database.h"
 
@@ -97,23 +98,25 @@ TEST_F(FailedWritesTest, AWriteThatFailsIsAnsweredAsAFailureAndChangesNothing) {
 }
 
 TEST_F(FailedWritesTest, ABackEndThatCannotWriteDoesNotStart) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser writes to read-only files";
     server_->stop();
     const std::string folder = home_->path() + "/backend";
+    const auto startOn = options();
+    tools::BackendServer again;
+    std::optional<platform::foundation::Error> error;
+    // Started where permission bits hold even for the superuser, who could otherwise write to both.
     std::filesystem::permissions(folder + "/" + tools::BackendServer::kDatabaseFileName,
                                  std::filesystem::perms::owner_read);
-    tools::BackendServer again;
-    auto error = again.start(options());
+    respectingPermissions([&] { error = again.start(startOn); });
     ASSERT_TRUE(error);
     EXPECT_NE(error->description.find("read-only"), std::string::npos) << error->description;
 
     std::filesystem::permissions(folder,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    error = again.start(options());
+    error.reset();
+    respectingPermissions([&] { error = again.start(startOn); });
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     ASSERT_TRUE(error);
     EXPECT_NE(error->description.find("the data folder"), std::string::npos) << error->description;
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
 }
 
 }  // namespace
