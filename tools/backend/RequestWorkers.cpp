@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <utility>
+
 namespace vomo::tools {
 
 RequestWorkers::~RequestWorkers() {
@@ -20,24 +22,29 @@ bool RequestWorkers::run(std::function<void()> work) noexcept {
         return true;
     }
     try {
-        // Room for every thread there may be, once: a start that fails leaves nothing half done.
+        // Room for every thread there may be, once: a start that fails leaves
+        // nothing half done.
         threads_.reserve(most_);
         auto serving = [this] { serve(); };
-        threads_.push_back(start_ ? start_(serving) : std::thread(serving));
-        return true;
-    } catch (...) {
-        // The threads there are take the work in their turn; with none, nothing would.
-        if (!threads_.empty()) {
-            ready_.notify_one();
+        auto thread = start_ ? start_(serving) : SizedThread(serving, kStackBytes);
+        if (thread.joinable()) {
+            threads_.push_back(std::move(thread));
             return true;
         }
-        work_.pop_back();
-        return false;
+    } catch (...) {
     }
+    // The threads there are take the work in their turn; with none, nothing
+    // would.
+    if (!threads_.empty()) {
+        ready_.notify_one();
+        return true;
+    }
+    work_.pop_back();
+    return false;
 }
 
 void RequestWorkers::stop() {
-    std::vector<std::thread> ending;
+    std::vector<SizedThread> ending;
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
@@ -51,8 +58,8 @@ void RequestWorkers::stop() {
 }
 
 void RequestWorkers::serve() {
-    // A thread takes its name from the thread that starts it (here the event loop's): its own name tells
-    // the two apart in a profile.
+    // A thread takes its name from the thread that starts it (here the event
+    // loop's): its own name tells the two apart in a profile.
     pthread_setname_np(pthread_self(), "vomo-request");
     std::unique_lock lock(mutex_);
     for (;;) {

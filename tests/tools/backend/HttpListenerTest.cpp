@@ -8,9 +8,10 @@
 #include <new>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 
 #include "tests/tools/backend/RawConnection.h"
+#include "tools/backend/RequestWorkers.h"
+#include "tools/backend/SizedThread.h"
 
 namespace vomo::tools {
 namespace {
@@ -22,9 +23,9 @@ using test::statusOf;
 TEST(HttpListenerTest, ARequestThatFailsIsAnsweredAndItsConnectionGoesOn) {
     struct Case {
         const char* what;
-        /// Thrown by the handler, else by the start of a request thread.
+        /// Thrown by the handler, else how the start of a request thread fails.
         std::function<void()> handlerThrows;
-        std::function<void()> threadStartThrows;
+        std::function<SizedThread()> threadStartFails;
         int status;
     };
     const Case cases[] = {
@@ -32,9 +33,12 @@ TEST(HttpListenerTest, ARequestThatFailsIsAnsweredAndItsConnectionGoesOn) {
         {"the handler throws what is no exception", [] { throw 42; }, nullptr, 500},
         // The system has no thread or no memory to spare.
         {"no thread can start", nullptr,
-         [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+         []() -> SizedThread {
+             throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+         },
          503},
-        {"no memory for a thread", nullptr, [] { throw std::bad_alloc(); }, 503},
+        {"no memory for a thread", nullptr, []() -> SizedThread { throw std::bad_alloc(); }, 503},
+        {"the thread does not start", nullptr, [] { return SizedThread(); }, 503},
     };
     for (const auto& c : cases) {
         std::atomic<bool> failing{true};
@@ -45,9 +49,9 @@ TEST(HttpListenerTest, ARequestThatFailsIsAnsweredAndItsConnectionGoesOn) {
         });
         HttpListener::Settings settings;
         settings.startThread = [&](std::function<void()> body) {
-            if (failing && c.threadStartThrows)
-                c.threadStartThrows();
-            return std::thread(std::move(body));
+            if (failing && c.threadStartFails)
+                return c.threadStartFails();
+            return SizedThread(std::move(body), RequestWorkers::kStackBytes);
         };
         ASSERT_FALSE(listener.start(settings)) << c.what;
         RawConnection connection(listener.port());
