@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/foundation/LogCapture.h"
+#include "platform/foundation/LogHold.h"
 
 namespace platform::foundation {
 namespace {
@@ -48,6 +49,9 @@ std::string timestamp() {
 }  // namespace
 
 void logLine(std::string_view line) {
+    if (LogHold::keep(line)) {
+        return;
+    }
     auto& s = logState();
     std::lock_guard lock(s.mutex);
     for (auto& [capture, lines] : s.captures) {
