@@ -8,8 +8,11 @@ bool WriteTurn::take(std::chrono::milliseconds patience) {
         held_ = true;
         return true;
     }
+    if (refusing_)
+        return false;
     const auto mine = waiting_.emplace(waiting_.end());
-    const bool granted = mine->woken.wait_for(lock, patience, [&] { return mine->granted; });
+    const bool granted =
+        mine->woken.wait_for(lock, patience, [&] { return mine->granted || refusing_; }) && mine->granted;
     // Granted: the pass that woke it left the turn held, for this writer.
     waiting_.erase(mine);
     return granted;
@@ -33,6 +36,18 @@ void WriteTurn::pass() {
     }
     waiting_.front().granted = true;
     waiting_.front().woken.notify_one();
+}
+
+void WriteTurn::refuseWaits(bool on) {
+    std::lock_guard lock(mutex_);
+    refusing_ = on;
+    for (auto& waiter : waiting_)
+        waiter.woken.notify_one();
+}
+
+std::size_t WriteTurn::waiting() {
+    std::lock_guard lock(mutex_);
+    return waiting_.size();
 }
 
 }  // namespace vomo::tools

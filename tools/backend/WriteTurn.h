@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <list>
 #include <mutex>
 
@@ -25,6 +26,12 @@ class WriteTurn {
     bool tryTake();
     /// Gives the turn to the next in line.
     void pass();
+    /// While on, nobody waits: the writers in line give up now, and a writer that finds the turn taken
+    /// gives up at once (a free turn is still taken). For a back end that stops: its requests end without
+    /// waiting for a lock that another process may hold for as long as it likes.
+    void refuseWaits(bool on);
+    /// How many writers wait in line now: for tests that wait for a writer to be in line.
+    std::size_t waiting();
 
   private:
     struct Waiter {
@@ -34,6 +41,7 @@ class WriteTurn {
 
     std::mutex mutex_;
     bool held_ = false;
+    bool refusing_ = false;
     /// Each waiter's own entry; a list, so that an entry stays where it is while others come and go.
     std::list<Waiter> waiting_;
 };
