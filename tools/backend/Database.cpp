@@ -2,10 +2,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/foundation/Log.h"
@@ -35,8 +37,9 @@ struct Database::Connection {
     /// Whether it is one of the readers' connections, beside the writers' own (a pool of two or more): it
     /// never waits for another's write lock (see `Lease`).
     bool reader = false;
-    /// How long SQLite waits for a lock another connection holds before it gives up, as last set.
-    int busyTimeoutMs = 0;
+    /// Whether its statement now waits for a lock another connection holds (`Database::lockTaken`).
+    bool waitsForLock = true;
+    Database* owner = nullptr;
 
     ~Connection() {
         for (auto& [sql, stmt] : statements)
@@ -48,8 +51,9 @@ struct Database::Connection {
 namespace {
 
 constexpr const char* kDomain = "VomoBackendDatabase";
-/// Long enough for every writer of a burst to get its turn; a writer holds the lock for one request.
-constexpr int kBusyTimeoutMs = 5000;
+/// How long a thread outside a request waits for the write turn or lock: long enough for every writer of a
+/// burst to get its turn; a writer holds the lock for one request.
+constexpr std::chrono::milliseconds kBusyTimeout{5000};
 /// Statements built from a varying number of parts would otherwise pile up.
 constexpr std::size_t kMostCachedStatements = 512;
 /// SQLite's own default for copying the log into the database file.
@@ -59,11 +63,35 @@ constexpr int kLogRestartPatienceMs = 100;
 /// How many other writers' work one runner does before the next in line takes over: enough for the wake-up
 /// of the next runner to be rare, few enough that the runner's own reply does not wait long.
 constexpr int kMostWritersRunForOthers = 16;
+/// The sleeps between looks at a lock another process holds, as SQLite's own busy timeout makes them but
+/// no longer than 50 ms: a waiter whose time runs out, or whose back end stops, gives up soon after.
+constexpr int kLockLooksMs[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50};
 
 /// The connection this thread leased, of which database, and through which lease.
 thread_local const Database* leasedFrom = nullptr;
 thread_local Database::Connection* leased = nullptr;
 thread_local Database::Lease* leaseHeld = nullptr;
+/// The bound on the waits of the request the thread works for.
+thread_local Database::WaitLimit* limitHeld = nullptr;
+/// Whether the thread's statements wait for nothing now (see `Database::tryTransaction`).
+thread_local int waitingForNothing = 0;
+/// When the thread's statement found a lock taken.
+thread_local std::chrono::steady_clock::time_point lockTakenSince;
+
+/// The thread waits for nothing while it lives.
+struct WaitForNothing {
+    WaitForNothing() { ++waitingForNothing; }
+    ~WaitForNothing() { --waitingForNothing; }
+    WaitForNothing(const WaitForNothing&) = delete;
+    WaitForNothing& operator=(const WaitForNothing&) = delete;
+};
+
+/// The patience that lasts until `deadline`.
+std::chrono::milliseconds patienceUntil(std::chrono::steady_clock::time_point deadline) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    return std::max(left, std::chrono::milliseconds(0));
+}
 
 Error sqlError(sqlite3* db, const std::string& what) {
     return Error{kDomain, db ? sqlite3_errcode(db) : SQLITE_ERROR,
@@ -121,34 +149,13 @@ bool writes(sqlite3_stmt* stmt) {
            std::string_view(sqlite3_sql(stmt)).rfind("BEGIN IMMEDIATE", 0) == 0;
 }
 
-/// How long SQLite is to wait for a lock that another connection holds: a reader's connection does not
-/// wait for the write lock at all. That lock may be another process's (a backup, sqlite3 in a shell),
+/// Whether the statement is to wait for a lock that another connection holds: a reader's connection does
+/// not wait for the write lock at all. That lock may be another process's (a backup, sqlite3 in a shell),
 /// which this process's write turn knows nothing of: waiting for it, the reader held its connection up to
 /// the busy timeout, and a burst of such writes held every reader's connection while reads waited. Refused
 /// at once instead, the request is run again as a writer, which waits in the writers' line.
-void matchBusyTimeout(Database::Connection& c, bool writes) {
-    const int ms = c.reader && writes ? 0 : kBusyTimeoutMs;
-    if (c.busyTimeoutMs == ms)
-        return;
-    sqlite3_busy_timeout(c.handle, ms);
-    c.busyTimeoutMs = ms;
-}
-
-/// Takes the write turn for a statement that writes (or begins a writing transaction), unless the
-/// connection holds it already. Outside a transaction it waits its turn; a reading transaction that would
-/// go on to write takes it only when nobody holds it or waits for it, as waiting there could leave two
-/// requests each waiting for the other (and its reads may be stale by then anyway): false, contended. A
-/// reader's connection never waits for it: its lease waits on no connection and goes on on the writers'
-/// (see `Database::Lease`); one that comes here outside a transaction is one whose wait ran out.
-bool takeWriteTurn(WriteTurn& turn, Database::Connection& c, sqlite3_stmt* stmt) {
-    const bool writing = writes(stmt);
-    matchBusyTimeout(c, writing);
-    if (c.holdsTurn || !writing)
-        return true;
-    const bool waits = sqlite3_get_autocommit(c.handle) && !c.reader;
-    const bool got = waits ? turn.take(std::chrono::milliseconds(kBusyTimeoutMs)) : turn.tryTake();
-    c.holdsTurn = got;
-    return got;
+void matchLockWait(Database::Connection& c, bool writes) {
+    c.waitsForLock = !(c.reader && writes);
 }
 
 /// Gives the write turn back once the connection's transaction has ended (committed, rolled back, or a
@@ -228,7 +235,7 @@ void shopTime(sqlite3_context* context, int, sqlite3_value** args) {
 Database::Lease::Lease(Database& db, bool writer) : db_(db) {
     if (leasedFrom == &db)
         return;
-    if (writer && db.poolSize_ >= 2 && db.writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs))) {
+    if (writer && db.poolSize_ >= 2 && db.takeTurn()) {
         leaseWriter();
         return;
     }
@@ -307,7 +314,7 @@ void Database::Lease::becomeWriter() {
     const auto failedWrite = connection_->failedWrite;
     const bool contended = connection_->contended;
     giveBack();
-    if (db_.writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs)))
+    if (db_.takeTurn())
         leaseWriter();
     if (connection_)
         copiesAtEnd_ = true;
@@ -354,6 +361,8 @@ Database::Lease::~Lease() {
 
 struct Database::WriterWork {
     const std::function<void()>* work = nullptr;
+    /// The bound on its request's waits, on whichever thread it runs.
+    WaitLimit* limit = nullptr;
     std::exception_ptr failure;
     bool done = false;
     /// Its writer is to run the lined-up work from now on, its own first.
@@ -362,11 +371,14 @@ struct Database::WriterWork {
 };
 
 void Database::runWriterWork(WriterWork& job) {
+    auto* const own = limitHeld;
+    limitHeld = job.limit;
     try {
         (*job.work)();
     } catch (...) {
         job.failure = std::current_exception();
     }
+    limitHeld = own;
     // Work never leaves a transaction open; should some, it is undone before the next writer's begins.
     if (auto* c = connection()) {
         if (!sqlite3_get_autocommit(c->handle))
@@ -376,19 +388,40 @@ void Database::runWriterWork(WriterWork& job) {
     }
 }
 
-void Database::asWriter(const std::function<void()>& work) {
+bool Database::asWriter(const std::function<void()>& work) {
     if (leasedFrom == this || poolSize() < 2) {
         const Lease lease(*this, true);
         work();
-        return;
+        return true;
     }
     WriterWork mine;
     mine.work = &work;
+    mine.limit = limitHeld && &limitHeld->db_ == this ? limitHeld : nullptr;
     {
         std::unique_lock lock(writersMutex_);
         if (writerRunning_) {
+            // A thread outside a request waits in line as long as the writers before it take.
+            const auto deadline = waitUntil(true, std::chrono::steady_clock::time_point::max());
+            if (!deadline)
+                return false;
             writers_.push_back(&mine);
-            mine.woken.wait(lock, [&mine] { return mine.done || mine.runs; });
+            const auto settled = [&mine] { return mine.done || mine.runs; };
+            const auto over = [&] { return settled() || refusingWaits_.load(); };
+            if (*deadline == std::chrono::steady_clock::time_point::max())
+                mine.woken.wait(lock, over);
+            else
+                mine.woken.wait_until(lock, *deadline, over);
+            if (!settled()) {
+                // Still in line, its work is left undone; taken from the line, it is under way, and its own
+                // waits are bounded.
+                if (const auto it = std::find(writers_.begin(), writers_.end(), &mine);
+                    it != writers_.end()) {
+                    writers_.erase(it);
+                    gaveUp();
+                    return false;
+                }
+                mine.woken.wait(lock, settled);
+            }
         } else {
             writerRunning_ = true;
             mine.runs = true;
@@ -428,6 +461,7 @@ void Database::asWriter(const std::function<void()>& work) {
     }
     if (mine.failure)
         std::rethrow_exception(mine.failure);
+    return true;
 }
 
 Database::Database(const BackendClock& clock) : clock_(clock) {
@@ -444,6 +478,116 @@ Database::~Database() {
 void Database::setPoolSize(std::size_t connections) {
     std::lock_guard lock(poolMutex_);
     poolSize_ = connections == 0 ? 1 : connections;
+}
+
+Database::WaitLimit::WaitLimit(Database& db)
+    : db_(db), deadline_(std::chrono::steady_clock::now() + db.writeWait_), outer_(limitHeld) {
+    limitHeld = this;
+}
+
+Database::WaitLimit::~WaitLimit() {
+    if (counted_)
+        db_.waitingWriters_.fetch_sub(1);
+    limitHeld = outer_;
+}
+
+void Database::setWriteWaits(std::chrono::milliseconds most, std::size_t mostWaiting) {
+    writeWait_ = most;
+    mostWaitingWriters_ = mostWaiting;
+}
+
+void Database::refuseWaits(bool on) {
+    refusingWaits_ = on;
+    writeTurn_.refuseWaits(on);
+    std::lock_guard lock(writersMutex_);
+    for (auto* writer : writers_)
+        writer->woken.notify_one();
+}
+
+bool Database::waitGaveUp() const {
+    return limitHeld && &limitHeld->db_ == this && limitHeld->gaveUp_;
+}
+
+void Database::gaveUp() const {
+    if (limitHeld && &limitHeld->db_ == this)
+        limitHeld->gaveUp_ = true;
+}
+
+std::optional<std::chrono::steady_clock::time_point> Database::waitUntil(
+    bool forWrite, std::chrono::steady_clock::time_point fallback) {
+    if (waitingForNothing > 0)
+        return std::nullopt;
+    auto* limit = limitHeld && &limitHeld->db_ == this ? limitHeld : nullptr;
+    if (refusingWaits_.load()) {
+        gaveUp();
+        return std::nullopt;
+    }
+    if (!limit)
+        return fallback;
+    if (limit->gaveUp_ || std::chrono::steady_clock::now() >= limit->deadline_) {
+        limit->gaveUp_ = true;
+        return std::nullopt;
+    }
+    // A request that would wait for a write beyond the share of the connections kept for writes is
+    // refused at once: however many writes come, reads find a connection and a thread.
+    if (forWrite && !limit->counted_) {
+        if (waitingWriters_.fetch_add(1) >= mostWaitingWriters_) {
+            waitingWriters_.fetch_sub(1);
+            limit->gaveUp_ = true;
+            return std::nullopt;
+        }
+        limit->counted_ = true;
+    }
+    return limit->deadline_;
+}
+
+bool Database::takeTurn() {
+    if (writeTurn_.tryTake())
+        return true;
+    const auto deadline = waitUntil(true, std::chrono::steady_clock::now() + kBusyTimeout);
+    if (!deadline)
+        return false;
+    if (writeTurn_.take(patienceUntil(*deadline)))
+        return true;
+    gaveUp();
+    return false;
+}
+
+/// Outside a transaction it waits its turn; a reading transaction that would go on to write takes it only
+/// when nobody holds it or waits for it, as waiting there could leave two requests each waiting for the
+/// other (and its reads may be stale by then anyway): false, contended. A reader's connection never waits
+/// for it: its lease waits on no connection and goes on on the writers' (see `Lease`); one that comes here
+/// outside a transaction is one whose wait ran out.
+bool Database::takeWriteTurn(Connection& c, sqlite3_stmt* stmt) {
+    const bool writing = writes(stmt);
+    matchLockWait(c, writing);
+    if (c.holdsTurn || !writing)
+        return true;
+    const bool waits = sqlite3_get_autocommit(c.handle) && !c.reader;
+    const bool got = waits ? takeTurn() : writeTurn_.tryTake();
+    c.holdsTurn = got;
+    return got;
+}
+
+int Database::lockTaken(void* connection, int tries) {
+    auto& c = *static_cast<Connection*>(connection);
+    if (!c.waitsForLock)
+        return 0;
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        lockTakenSince = now;
+    // A writer holds the turn before its statement meets the lock; a read that meets one is no write.
+    const auto deadline = c.owner->waitUntil(c.holdsTurn, lockTakenSince + kBusyTimeout);
+    if (!deadline)
+        return 0;
+    if (now >= *deadline) {
+        c.owner->gaveUp();
+        return 0;
+    }
+    const auto look = std::chrono::milliseconds(
+        kLockLooksMs[std::min<std::size_t>(static_cast<std::size_t>(tries), std::size(kLockLooksMs) - 1)]);
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(look, *deadline - now));
+    return 1;
 }
 
 Database::Connection* Database::connection() const {
@@ -527,7 +671,9 @@ void Database::checkpointIfDue() {
     // last commits, and the log grew without end (900 MB in 25 s under load), its index searched on every
     // read. With the writers of this process held off for a moment, the rest is copied, the readers of old
     // views finish (those that start meanwhile read the file), and the next writer starts the log over.
-    if (!writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs)))
+    // As long as the request that copies may wait, and not counted among its writes.
+    const auto deadline = waitUntil(false, std::chrono::steady_clock::now() + kBusyTimeout);
+    if (!deadline || !writeTurn_.take(patienceUntil(*deadline)))
         return;
     if (trace_)
         trace_("PRAGMA wal_checkpoint(RESTART)");
@@ -570,8 +716,8 @@ std::unique_ptr<Database::Connection> Database::connect(int threading, std::opti
         error = sqlError(c->handle, "cannot open " + file_);
         return nullptr;
     }
-    sqlite3_busy_timeout(c->handle, kBusyTimeoutMs);
-    c->busyTimeoutMs = kBusyTimeoutMs;
+    c->owner = this;
+    sqlite3_busy_handler(c->handle, &Database::lockTaken, c.get());
     // SQLite copies the log into the database file (and syncs both) in the commit that made the log long,
     // which held this process's write turn all that while: most of a writer's waiting for the disk. The
     // copy is made after the turn is passed instead (`checkpointIfDue`).
@@ -680,6 +826,27 @@ std::optional<Error> Database::transaction(const std::function<std::optional<Err
     return error;
 }
 
+std::optional<Error> Database::tryTransaction(const std::function<std::optional<Error>()>& work) {
+    auto* c = connection();
+    if (!c)
+        return Error{kDomain, 1, "database not open"};
+    if (sqlite3_get_autocommit(c->handle) == 0)
+        return transaction(work);
+    const WaitForNothing atOnce;
+    // Taken here, the turn keeps a reader's connection from moving to the writers' to begin: it writes
+    // where it is, and gives the turn back with its transaction's end.
+    if (!c->holdsTurn) {
+        if (!writeTurn_.tryTake())
+            return Error{kDomain, SQLITE_BUSY, "the write turn is another's"};
+        c->holdsTurn = true;
+    }
+    return transaction(work);
+}
+
+bool Database::busy(const Error& error) {
+    return error.domain == kDomain && isContention(error.code);
+}
+
 std::optional<Error> Database::writeProblem() {
     auto* c = connection();
     if (!c)
@@ -704,9 +871,9 @@ std::optional<Error> Database::runScript(const std::string& sql) {
         return Error{kDomain, 1, "database not open"};
     // Outside a transaction it waits for the write turn as a whole (a reader's connection only if the
     // turn did not come to its lease as a writer's).
-    matchBusyTimeout(*c, true);
+    matchLockWait(*c, true);
     if (!c->holdsTurn && sqlite3_get_autocommit(c->handle)) {
-        if (c->reader ? !writeTurn_.tryTake() : !writeTurn_.take(std::chrono::milliseconds(kBusyTimeoutMs)))
+        if (c->reader ? !writeTurn_.tryTake() : !takeTurn())
             return lockedError(*c, sql);
         c->holdsTurn = true;
     }
@@ -738,7 +905,7 @@ std::optional<Error> Database::run(const std::string& sql, const std::vector<Sql
     Statement st(*c, sql);
     if (!st.get() || !bindAll(st.get(), args))
         return failed();
-    if (!takeWriteTurn(writeTurn_, *c, st.get())) {
+    if (!takeWriteTurn(*c, st.get())) {
         auto error = lockedError(*c, sql);
         if (!c->failedWrite)
             c->failedWrite = error;
@@ -771,7 +938,7 @@ nlohmann::json Database::query(const std::string& sql, const std::vector<SqlValu
         failed();
         return rows;
     }
-    if (!takeWriteTurn(writeTurn_, *c, st.get())) {
+    if (!takeWriteTurn(*c, st.get())) {
         platform::foundation::logLine("vomo-backend: " + lockedError(*c, sql).description);
         return rows;
     }

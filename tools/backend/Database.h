@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "tools/backend/WriteTurn.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace vomo::tools {
 
@@ -34,11 +36,12 @@ using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>
 /// Several threads use it at once through connections of their own: a thread that holds a `Lease` works on
 /// one of a small pool of connections (a request's worker), any other thread on the database's own
 /// connection (start-up, the driver's look into the outbox, tests). Readers never wait for each other; a
-/// writer takes SQLite's write lock, and waits for it (up to a busy timeout) while another holds it: the
-/// writers of this process in line (`WriteTurn`), each woken as the one before it is done. A reading
-/// transaction whose first write finds another writer at work or in line is refused at once, as SQLite
-/// refuses it (`contended`); on a reader's connection (see `Lease`), so is one that finds the write lock
-/// held by another process. Each connection prepares a statement once and reuses it.
+/// writer takes SQLite's write lock, and waits for it while another holds it: the writers of this process
+/// in line (`WriteTurn`), each woken as the one before it is done. A request's waits are bounded together
+/// (`WaitLimit`); any other thread waits up to a busy timeout for each. A reading transaction whose first
+/// write finds another writer at work or in line is refused at once, as SQLite refuses it (`contended`);
+/// on a reader's connection (see `Lease`), so is one that finds the write lock held by another process.
+/// Each connection prepares a statement once and reuses it.
 ///
 /// Statements can use two functions of the back end's clock: `clock_now()` (seconds since 1970) and
 /// `shop_time(t)` (the reading as "2026-05-20 10:30:00" in the shops' time zone).
@@ -67,7 +70,7 @@ class Database {
     /// for a write: not for the write turn, and not for SQLite's write lock, which another process (a
     /// backup, sqlite3 in a shell) may hold unknown to the turn. A write outside a transaction on a
     /// reader's lease gives the connection back first, waits for the turn holding none, and the lease goes
-    /// on as a writer lease to its end (or, when the turn did not come within the busy timeout, on a
+    /// on as a writer lease to its end (or, when the turn did not come while the thread may wait, on a
     /// reader's connection again, the write refused). A write inside a reading transaction is refused at
     /// once (`contended`) while the turn or the lock is another's, to be run again as a writer. So however
     /// many writes wait, and whoever holds the lock, a read waits for a connection only while reads hold
@@ -86,7 +89,7 @@ class Database {
         void leasePooled();
         void leaseWriter();
         /// Gives the reader's connection back and goes on as a writer's lease once the turn comes, or on a
-        /// reader's connection again when it did not come within the busy timeout.
+        /// reader's connection again when it did not come while the thread may wait.
         void becomeWriter();
         void giveBack();
 
@@ -98,14 +101,56 @@ class Database {
         bool copiesAtEnd_ = false;
     };
 
+    /// The bound on the waits of the calling thread's request, from its making to its end, and on those of
+    /// the request's work that `asWriter` runs on another thread. Each wait for a write (for the write
+    /// turn, in `asWriter`'s line, for SQLite's lock) gives up at the request's deadline (`setWriteWaits`
+    /// from the limit's making); at once when as many requests already wait for writes as may (the other
+    /// connections are kept for reads); and at once, as every wait, while the database refuses waits
+    /// (`refuseWaits`). What gave up waiting failed (`waitGaveUp`), to be answered as refused. A thread
+    /// without a limit waits up to a busy timeout for the turn and for the lock, and in `asWriter`'s line
+    /// as long as the writers before it take.
+    class WaitLimit {
+      public:
+        explicit WaitLimit(Database& db);
+        ~WaitLimit();
+        WaitLimit(const WaitLimit&) = delete;
+        WaitLimit& operator=(const WaitLimit&) = delete;
+
+      private:
+        friend class Database;
+
+        Database& db_;
+        std::chrono::steady_clock::time_point deadline_;
+        WaitLimit* outer_;
+        bool gaveUp_ = false;
+        /// Whether it is counted among the requests that wait for writes (from its first such wait to its
+        /// end: its connection and thread stay taken meanwhile).
+        bool counted_ = false;
+    };
+
+    /// How long a request may wait for its writes in all, and how many requests may wait for writes at
+    /// once (a part of the connections, so that reads always find one); set before the first request.
+    void setWriteWaits(std::chrono::milliseconds most, std::size_t mostWaiting);
+    /// While on, nothing waits for the write turn or for a lock: the waits under way give up now, and those
+    /// to come at once (a turn or lock that is free is still taken). For a back end that stops while
+    /// another process holds the lock.
+    void refuseWaits(bool on);
+    /// Whether a wait of the calling thread's request gave up (see `WaitLimit`).
+    bool waitGaveUp() const;
+    /// How many requests wait for writes, or waited and are at work: for tests that wait for writes to be
+    /// in line.
+    std::size_t writersWaiting() const { return waitingWriters_.load(); }
+
     /// Runs `work` as a writer lease would, in the order writers asked, on the calling thread or on the
     /// thread of the writer before it. With a pool of two or more, the first writer to come holds the
     /// write turn and, its own work done, runs the work of the writers that lined up meanwhile (a bounded
     /// number, then the first still in line takes over), each woken only when its work is done: the turn
     /// is never idle while the next writer waits to be woken and scheduled, which took longer than a
     /// write itself on a busy machine. `work` may run on another thread: it must not depend on the
-    /// calling thread (its own lease included: it runs on the writer's). What it throws is rethrown here.
-    void asWriter(const std::function<void()>& work);
+    /// calling thread (its own lease included: it runs on the writer's; its request's `WaitLimit` goes
+    /// with it). What it throws is rethrown here. False when it gave up waiting in line (see
+    /// `WaitLimit`): `work` has not run.
+    bool asWriter(const std::function<void()>& work);
 
     /// How many pooled connections there are at most (at least one); set before the first lease.
     void setPoolSize(std::size_t connections);
@@ -124,6 +169,13 @@ class Database {
     /// a transaction already open (a request's), `work` becomes a part of it that is undone on its own.
     std::optional<platform::foundation::Error> transaction(
         const std::function<std::optional<platform::foundation::Error>()>& work);
+    /// `transaction`, when the write turn and SQLite's lock can be had at once; else it waits for neither
+    /// and changes nothing, and the error says so (`busy`). Inside a transaction already open, as
+    /// `transaction`.
+    std::optional<platform::foundation::Error> tryTransaction(
+        const std::function<std::optional<platform::foundation::Error>()>& work);
+    /// Whether `error` is another's write lock or write turn: nothing was wrong but the moment.
+    static bool busy(const platform::foundation::Error& error);
 
     /// Runs a script of several statements (the seed's SQL files).
     std::optional<platform::foundation::Error> runScript(const std::string& sql);
@@ -188,6 +240,19 @@ class Database {
     Connection* connectionFor(const std::string& sql);
     /// Whether `c` is a reader's leased connection in no transaction: one that would wait for the turn.
     static bool readerOutsideTransaction(const Connection* c);
+    /// Takes the write turn for a statement that writes (or begins a writing transaction), unless the
+    /// connection holds it already; false when it is refused.
+    bool takeWriteTurn(Connection& c, sqlite3_stmt* stmt);
+    /// Takes the write turn, waiting as long as the calling thread may.
+    bool takeTurn();
+    /// Until when the calling thread may wait (`fallback` without a `WaitLimit`); nullopt when it may not
+    /// wait at all. A wait `forWrite` counts its request among those that wait for writes.
+    std::optional<std::chrono::steady_clock::time_point> waitUntil(
+        bool forWrite, std::chrono::steady_clock::time_point fallback);
+    /// Marks the calling thread's request as one whose wait gave up.
+    void gaveUp() const;
+    /// SQLite's word that another connection holds a lock a statement needs: whether to try again.
+    static int lockTaken(void* connection, int tries);
     static void removeFiles(const std::string& file);
     /// SQLite's word after each commit: how many pages the log holds.
     static int logGrew(void* self, sqlite3* handle, const char* name, int pages);
@@ -197,6 +262,10 @@ class Database {
     std::unique_ptr<Connection> own_;
     std::function<void(const std::string&)> trace_;
     std::atomic<bool> queryOnly_{false};
+    std::chrono::milliseconds writeWait_{10000};
+    std::size_t mostWaitingWriters_ = SIZE_MAX;
+    std::atomic<std::size_t> waitingWriters_{0};
+    std::atomic<bool> refusingWaits_{false};
 
     WriteTurn writeTurn_;
     std::mutex poolMutex_;

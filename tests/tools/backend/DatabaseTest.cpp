@@ -1,12 +1,15 @@
 #include "tools/backend/Database.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <latch>
 #include <nlohmann/json.hpp>
 #include <semaphore>
@@ -139,6 +142,98 @@ TEST_F(DatabaseTest, WritersRunOneAtATimeEachWithItsOwnOutcome) {
     // A writer that threw or left its transaction open is undone, and the writers after it are not.
     EXPECT_EQ(number("SELECT COUNT(*) FROM marks"), kWriters - 2);
     EXPECT_EQ(number("SELECT COUNT(*) FROM marks WHERE writer IN (3, 5)"), 0);
+}
+
+TEST_F(DatabaseTest, EveryWaitOfARequestForItsWriteEndsAtItsDeadlineOrWhenWaitsAreRefused) {
+    db.setPoolSize(2);
+    ASSERT_FALSE(db.run("CREATE TABLE marks (n INTEGER)"));
+    /// What a write waits for, held on a thread of its own until the holding ends.
+    struct Holding {
+        std::latch held{1};
+        std::latch release{1};
+        std::thread thread;
+        ~Holding() {
+            release.count_down();
+            if (thread.joinable())
+                thread.join();
+        }
+    };
+    const std::function<void(Holding&)> lock = [this](Holding& h) {
+        h.thread = std::thread([this, &h] {
+            sqlite3* outside = nullptr;
+            EXPECT_EQ(sqlite3_open_v2(file.c_str(), &outside, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(outside, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            h.held.count_down();
+            h.release.wait();
+            sqlite3_exec(outside, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(outside);
+        });
+    };
+    const std::function<void(Holding&)> turn = [this](Holding& h) {
+        h.thread = std::thread([this, &h] {
+            const Database::Lease writer(db, true);
+            h.held.count_down();
+            h.release.wait();
+        });
+    };
+    const std::function<void(Holding&)> line = [this](Holding& h) {
+        h.thread = std::thread([this, &h] {
+            db.asWriter([&h] {
+                h.held.count_down();
+                h.release.wait();
+            });
+        });
+    };
+    struct Case {
+        const char* what;
+        std::function<void(Holding&)> hold;
+        std::chrono::milliseconds deadline;
+        /// Whether waits are refused once the write waits, as when the back end stops.
+        bool refused;
+    };
+    constexpr std::chrono::milliseconds kShort{200};
+    constexpr std::chrono::milliseconds kLong{60000};
+    const std::vector<Case> cases = {
+        {"the write lock of another process", lock, kShort, false},
+        {"the write turn of another writer", turn, kShort, false},
+        {"the writers' line", line, kShort, false},
+        {"the write lock of another process, waits refused", lock, kLong, true},
+        {"the write turn of another writer, waits refused", turn, kLong, true},
+        {"the writers' line, waits refused", line, kLong, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db.setWriteWaits(c.deadline, 100);
+        Holding holding;
+        c.hold(holding);
+        holding.held.wait();
+        bool gaveUp = false;
+        bool failed = false;
+        const auto start = std::chrono::steady_clock::now();
+        std::thread request([&] {
+            const Database::WaitLimit limit(db);
+            const bool ran = db.asWriter([&] {
+                failed = db.transaction([&] { return db.run("INSERT INTO marks VALUES (1)"); }).has_value();
+            });
+            failed = failed || !ran;
+            gaveUp = db.waitGaveUp();
+        });
+        if (c.refused) {
+            const auto bound = start + std::chrono::seconds(30);
+            while (db.writersWaiting() == 0 && std::chrono::steady_clock::now() < bound)
+                std::this_thread::yield();
+            EXPECT_EQ(db.writersWaiting(), 1U);
+            db.refuseWaits(true);
+        }
+        request.join();
+        // Well within SQLite's busy timeout and the writers' turn (5 s each), and the long deadline.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        db.refuseWaits(false);
+        EXPECT_TRUE(failed);
+        EXPECT_TRUE(gaveUp);
+        EXPECT_EQ(db.writersWaiting(), 0U) << "counted while its request lasts";
+    }
+    EXPECT_EQ(number("SELECT COUNT(*) FROM marks"), 0);
 }
 
 TEST_F(DatabaseTest, TheLogIsCopiedIntoTheFileOnceItHasGrown) {
