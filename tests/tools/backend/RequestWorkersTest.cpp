@@ -107,6 +107,27 @@ void stop(Watch& watch, RequestWorkers& workers) {
     workers.stop();
 }
 
+TEST(RequestWorkersTest, ThreadsIdleForTheIdleTimeEndAndLaterWorkStartsThemAgain) {
+    for (const int busy : {1, 8}) {
+        SCOPED_TRACE(busy);
+        Watch watch;
+        RequestWorkers workers(static_cast<std::size_t>(busy));
+        workers.setIdleTime(1ms);
+        workers.setStart(watch.start());
+        for (int i = 0; i < busy; ++i)
+            ASSERT_TRUE(workers.run(watch.held()));
+        ASSERT_TRUE(watch.waitUntil([&](const Counts& c) { return c.atGate == busy; }));
+        watch.update([](Counts& c) { c.gateOpen = true; });
+        EXPECT_TRUE(watch.waitUntil([&](const Counts& c) { return c.ran == busy && c.serving == 0; }));
+
+        // Every thread there may be had ended: the work finds none, and one starts for it.
+        ASSERT_TRUE(workers.run(watch.counted()));
+        EXPECT_TRUE(watch.waitUntil([&](const Counts& c) { return c.ran == busy + 1; }));
+        EXPECT_EQ(watch.now().started, busy + 1);
+        stop(watch, workers);
+    }
+}
+
 TEST(RequestWorkersTest, StopWaitsForTheWorkGivenAndEveryThreadsEndAndALaterRunStartsAgain) {
     Watch watch;
     RequestWorkers workers(2);
@@ -124,6 +145,17 @@ TEST(RequestWorkersTest, StopWaitsForTheWorkGivenAndEveryThreadsEndAndALaterRunS
     ASSERT_TRUE(workers.run(watch.counted()));
     EXPECT_TRUE(watch.waitUntil([](const Counts& c) { return c.ran == 4; }));
     EXPECT_EQ(watch.now().started, stopped.started + 1);
+}
+
+TEST(RequestWorkersTest, StopJoinsAThreadThatEndedForIdleness) {
+    Watch watch;
+    RequestWorkers workers;
+    workers.setIdleTime(1ms);
+    workers.setStart(watch.start(true));
+    ASSERT_TRUE(workers.run(watch.counted()));
+    ASSERT_TRUE(watch.waitUntil([](const Counts& c) { return c.ran == 1 && c.serving == 0; }));
+    stop(watch, workers);
+    EXPECT_EQ(watch.ended, 1);
 }
 
 TEST(RequestWorkersTest, ARequestThreadHasTheChosenStackWithAGuardBelowIt) {
@@ -166,6 +198,7 @@ TEST(RequestWorkersTest, RunRefusesWorkOnlyWhenNoThreadIsThereAndNoneCanStart) {
         Watch watch;
         std::atomic<bool> failing{true};
         RequestWorkers workers(2);
+        workers.setIdleTime(1ms);
         const auto counting = watch.start();
         workers.setStart([&](std::function<void()> serving) {
             return failing ? c.failingStart(std::move(serving)) : counting(std::move(serving));
@@ -180,9 +213,15 @@ TEST(RequestWorkersTest, RunRefusesWorkOnlyWhenNoThreadIsThereAndNoneCanStart) {
         // The busy thread takes it in its turn.
         EXPECT_TRUE(workers.run(watch.counted()));
         watch.update([](Counts& seen) { seen.gateOpen = true; });
-        EXPECT_TRUE(watch.waitUntil([](const Counts& seen) { return seen.ran == 2; }));
+        EXPECT_TRUE(watch.waitUntil([](const Counts& seen) { return seen.ran == 2 && seen.serving == 0; }));
+
+        // The thread ended for idleness: there is none again.
+        EXPECT_FALSE(workers.run(watch.counted()));
+        failing = false;
+        ASSERT_TRUE(workers.run(watch.counted()));
+        EXPECT_TRUE(watch.waitUntil([](const Counts& seen) { return seen.ran == 3; }));
         stop(watch, workers);
-        EXPECT_EQ(watch.now().ran, 2);
+        EXPECT_EQ(watch.now().ran, 3);
     }
 }
 
