@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -61,6 +62,26 @@ struct BackendServer::Impl {
     HttpListener listener{[this](const HttpListener::Request& request) { return handle(request); }};
     int port = 0;
     bool running = false;
+    std::mutex stepsMutex;
+    /// The last failure of the clock's steps logged, while it lasts.
+    std::string stepsFailure;
+
+    /// The orders' steps that have fallen due on the clock, where they can be done at once (see
+    /// `Router::beforeEach`); true when none is left. Every request tries them while they fail: a failure
+    /// is logged when it comes, not once a request, and a turn or lock that was taken is no failure.
+    bool takeSteps() {
+        const auto error = OrderLife::advance(db, clock.now());
+        std::lock_guard lock(stepsMutex);
+        if (!error) {
+            stepsFailure.clear();
+            return true;
+        }
+        if (!Database::busy(*error) && error->description != stepsFailure) {
+            stepsFailure = error->description;
+            logLine("vomo-backend: the orders' steps on the clock: " + error->description);
+        }
+        return false;
+    }
 
     BackendReply handle(const HttpListener::Request& received) {
         BackendRequest request;
@@ -209,7 +230,7 @@ std::optional<Error> BackendServer::start(const Options& options) {
     MallCartRequests::install(router, impl_->db);
     MallCheckoutRequests::install(router, impl_->db);
     MallOrderRequests::install(router, impl_->db);
-    router.beforeEach([impl = impl_.get()] { OrderLife::advance(impl->db, impl->clock.now()); });
+    router.beforeEach([impl = impl_.get()] { return impl->takeSteps(); });
     router.beforeCommit([impl = impl_.get()] { OrderLife::scheduleChanged(impl->db); });
     if (options.manualClock) {
         // A back end in a process of its own has its manual clock moved by its tests over HTTP.
@@ -221,8 +242,9 @@ std::optional<Error> BackendServer::start(const Options& options) {
                 logLine("vomo-backend: bad clock step \"" + BoundedText::logged(text) + "\"");
                 return BackendReply::json(Envelope::fail("参数错误: seconds"));
             }
+            // Nothing here writes: a request that wrote could run again, and move the clock twice. The steps
+            // that fall due are taken by the requests that follow.
             impl->clock.advance(seconds);
-            OrderLife::advance(impl->db, impl->clock.now());
             return BackendReply::json(
                 Envelope::ok({{"now", impl->clock.now()}, {"time", ShopTime::dateTime(impl->clock.now())}}));
         });

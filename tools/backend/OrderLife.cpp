@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/LogHold.h"
 #include "tools/backend/BackendClock.h"
 #include "tools/backend/Database.h"
 
@@ -173,6 +174,48 @@ std::optional<Error> schedule(Database& db, const std::string& orderNo) {
                   {due ? SqlValue{due->at} : SqlValue{nullptr}, orderNo});
 }
 
+/// Takes the steps that have come by `now`, earliest first, of every order or of `orderNo` alone, in the
+/// caller's transaction. Each step schedules the order's next one, which may have come too (taken, then
+/// shipped).
+std::optional<Error> takeSteps(Database& db, std::int64_t now, const std::string* orderNo) {
+    std::string which = std::string(kStateColumns) + "WHERE o.dueAt <= ? ";
+    std::vector<SqlValue> args{now};
+    if (orderNo) {
+        which += "AND o.orderNo = ? ";
+        args.emplace_back(*orderNo);
+    }
+    which += "ORDER BY o.dueAt, o.orderNo LIMIT 1";
+    for (;;) {
+        const auto row = db.queryOne(which, args);
+        if (!row.is_object())
+            return std::nullopt;
+        const auto rowNo = text(row["orderNo"]);
+        const auto due = nextDue(db, row);
+        if (!due || due->at > now) {
+            if (auto failed = schedule(db, rowNo))
+                return failed;
+            continue;
+        }
+        const auto before = stateOfRow(row);
+        auto after = OrderLife::apply(before, due->event);
+        if (const auto* refusal = std::get_if<std::string>(&after)) {
+            platform::foundation::logLine("vomo-backend: order " + rowNo + ": " + *refusal);
+            if (auto failed = db.run("UPDATE orders SET dueAt = NULL WHERE orderNo = ?", {rowNo}))
+                return failed;
+            continue;
+        }
+        const auto step = db.transaction([&] {
+            return write(db, rowNo, before, std::get<State>(after), due->event, due->at, due->detail);
+        });
+        if (step) {
+            // The order is set aside until something changes it; the others go on.
+            platform::foundation::logLine("vomo-backend: order " + rowNo + ": " + step->description);
+            if (auto failed = db.run("UPDATE orders SET dueAt = NULL WHERE orderNo = ?", {rowNo}))
+                return failed;
+        }
+    }
+}
+
 }  // namespace
 
 std::variant<State, std::string> OrderLife::apply(const State& state, Event event) {
@@ -300,50 +343,25 @@ std::optional<State> OrderLife::stateOf(Database& db, std::int64_t memberId, con
     return stateOfRow(row);
 }
 
-void OrderLife::advance(Database& db, std::int64_t now) {
+std::optional<Error> OrderLife::advance(Database& db, std::int64_t now) {
     // Nothing due is the common case, and costs one look into the index, however many orders are open.
     if (db.queryOne("SELECT 1 AS due FROM orders WHERE dueAt <= ? LIMIT 1", {now}).is_null())
-        return;
-    // Under the write lock the orders are read again: another request may have moved them meanwhile.
-    auto error = db.transaction([&]() -> std::optional<Error> {
+        return std::nullopt;
+    // An order's line tells of a step set aside, which holds only once the steps are committed: undone,
+    // they are taken (and told of) again.
+    platform::foundation::LogHold told;
+    // Under the write lock the orders are read again: another request may have moved them meanwhile. A
+    // request waits for no write before its own (see `Router::beforeEach`): what cannot be done at once is
+    // left for the next request.
+    auto error = db.tryTransaction([&]() -> std::optional<Error> {
         // Orders changed elsewhere (the seed, a hand-edited database) have their next step worked out first.
         if (auto failed = scheduleChanged(db))
             return failed;
-        // Then the steps that have come, earliest first; each step schedules the order's next one, which
-        // may have come too (taken, then shipped).
-        for (;;) {
-            const auto row = db.queryOne(
-                std::string(kStateColumns) + "WHERE o.dueAt <= ? ORDER BY o.dueAt, o.orderNo LIMIT 1", {now});
-            if (!row.is_object())
-                return std::nullopt;
-            const auto orderNo = text(row["orderNo"]);
-            const auto due = nextDue(db, row);
-            if (!due || due->at > now) {
-                if (auto failed = schedule(db, orderNo))
-                    return failed;
-                continue;
-            }
-            const auto before = stateOfRow(row);
-            auto after = apply(before, due->event);
-            if (const auto* refusal = std::get_if<std::string>(&after)) {
-                platform::foundation::logLine("vomo-backend: order " + orderNo + ": " + *refusal);
-                if (auto failed = db.run("UPDATE orders SET dueAt = NULL WHERE orderNo = ?", {orderNo}))
-                    return failed;
-                continue;
-            }
-            const auto step = db.transaction([&] {
-                return write(db, orderNo, before, std::get<State>(after), due->event, due->at, due->detail);
-            });
-            if (step) {
-                // The order is set aside until something changes it; the others go on.
-                platform::foundation::logLine("vomo-backend: order " + orderNo + ": " + step->description);
-                if (auto failed = db.run("UPDATE orders SET dueAt = NULL WHERE orderNo = ?", {orderNo}))
-                    return failed;
-            }
-        }
+        return takeSteps(db, now, nullptr);
     });
     if (error)
-        platform::foundation::logLine("vomo-backend: the orders' steps on the clock: " + error->description);
+        told.drop();
+    return error;
 }
 
 std::optional<Error> OrderLife::scheduleChanged(Database& db) {
@@ -359,6 +377,10 @@ std::optional<std::string> OrderLife::perform(Database& db, std::int64_t memberI
                                               const std::function<std::optional<std::string>()>& alongside) {
     std::optional<std::string> refusal;
     auto error = db.transaction([&]() -> std::optional<Error> {
+        // The order's steps that fell due come first, should they have been left for later: a notice does
+        // not pay an order that has expired, a cancel does not undo one the shop has taken.
+        if (auto failed = takeSteps(db, db.clock().now(), &orderNo))
+            return failed;
         const auto before = stateOf(db, memberId, orderNo);
         if (!before) {
             refusal = "订单不存在";

@@ -64,18 +64,20 @@ class OrderLife {
     /// The state after the event, or why the event is not allowed in this state.
     static std::variant<State, std::string> apply(const State& state, Event event);
 
-    /// Lets every event fall due that the clock has reached, for every order, in time order. Each committed
-    /// order keeps when its next step falls due (an indexed column, worked out again whenever the order
-    /// changes), so a call with nothing due reads no order.
-    static void advance(Database& db, std::int64_t now);
+    /// Lets every event fall due that the clock has reached, for every order, in time order, when the write
+    /// turn and lock can be had at once (`Database::tryTransaction`); else it waits for neither, changes
+    /// nothing and says so (`Database::busy`). Each committed order keeps when its next step falls due (an
+    /// indexed column, worked out again whenever the order changes), so a call with nothing due reads no
+    /// order. An error when the steps were not taken; the steps set aside are logged once they are.
+    static std::optional<platform::foundation::Error> advance(Database& db, std::int64_t now);
     /// Works out the next step of every order changed since (its due time set to "work it out again"), in
     /// the caller's writing transaction: a request that changed orders does it before it commits, so that
     /// the requests after it find nothing to work out and need not write.
     static std::optional<platform::foundation::Error> scheduleChanged(Database& db);
 
     /// A shopper's or the payment provider's event on the member's committed order, at the back end's
-    /// time, in one transaction with `alongside` (which may refuse too); nullopt when done, else the refusal.
-    /// `detail` is the cancel reason for Cancel.
+    /// time, in one transaction with `alongside` (which may refuse too), after the order's own steps that
+    /// have fallen due; nullopt when done, else the refusal. `detail` is the cancel reason for Cancel.
     static std::optional<std::string> perform(
         Database& db, std::int64_t memberId, const std::string& orderNo, Event event,
         const std::string& detail = {}, const std::function<std::optional<std::string>()>& alongside = {});

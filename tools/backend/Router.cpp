@@ -178,17 +178,17 @@ BackendReply Router::dispatch(BackendRequest& request) {
     return reply;
 }
 
-void Router::prepare(BackendRequest& request) {
-    if (beforeEach_)
-        beforeEach_();
+bool Router::prepare(BackendRequest& request) {
+    const bool caughtUp = !beforeEach_ || beforeEach_();
     request.sessionToken = request.cookie(SessionStore::kCookieName);
     request.memberId = sessions_.member(request.sessionToken);
+    return caughtUp;
 }
 
 BackendReply Router::serve(const Route* found, bool pathKnown, BackendRequest& request) {
     const Database::Lease worker(db_);
     try {
-        prepare(request);
+        const bool caughtUp = prepare(request);
 
         if (!found) {
             const auto what = pathKnown ? "unsupported method " + request.method + " for /" + request.path
@@ -198,7 +198,7 @@ BackendReply Router::serve(const Route* found, bool pathKnown, BackendRequest& r
             return isMall(request) ? BackendReply::mallJsonp(MallEnvelope::fail(what))
                                    : BackendReply::jsonp(Envelope::fail(what));
         }
-        return runRoute(*found, request);
+        return runRoute(*found, request, caughtUp);
     } catch (const std::exception& e) {
         logLine("vomo-backend: request " + logged(request) + " failed: " + BoundedText::logged(e.what()));
         const std::string what = "服务器内部错误: /" + request.path;
@@ -207,11 +207,14 @@ BackendReply Router::serve(const Route* found, bool pathKnown, BackendRequest& r
     }
 }
 
-BackendReply Router::runRoute(const Route& route, BackendRequest& request) {
+BackendReply Router::runRoute(const Route& route, BackendRequest& request, bool caughtUp) {
     // A request reads beside the others. One whose write meets another request's write lock (or whose
     // reads went stale under another's commit) is undone and run again from its start, this time holding
     // the write lock from the beginning, so that it waits its turn instead of failing; so do the route's
-    // requests from then on, from their start.
+    // requests from then on, from their start. One that writes after the clock's work was left undone
+    // before it (its turn or lock was taken then) is run again as a writer too: a writer does that work
+    // first, in its own transaction, so that no write acts on a state the clock has moved on (paying an
+    // order that should have expired).
     for (const bool writer : {false, true}) {
         if (!writer && route.startsWriting->load())
             continue;
@@ -221,6 +224,12 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request) {
             db_.forgetFailedWrite();
             logLine("vomo-backend: write failed in " + logged(request) + ": " + error->description);
             return writeFailed(BackendReply::jsonp(nullptr), route.mall);
+        }
+        if (writer && beforeEach_) {
+            // It holds the turn and the lock: the clock's work cannot wait. A step that failed is undone on
+            // its own, and the request goes on.
+            beforeEach_();
+            db_.forgetFailedWrite();
         }
         BackendReply reply;
         try {
@@ -232,16 +241,18 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request) {
             db_.forgetFailedWrite();
             throw;
         }
+        const bool behind = !writer && !caughtUp && db_.writing();
         auto failure = db_.failedWrite();
-        if (!failure && !db_.contended())
+        if (!failure && !db_.contended() && !behind)
             failure = db_.run("COMMIT");
-        if (!failure && !db_.contended())
+        if (!failure && !db_.contended() && !behind)
             return reply;
-        const bool again = !writer && db_.contended();
+        const bool contended = db_.contended();
         db_.run("ROLLBACK");
         db_.forgetFailedWrite();
-        if (again) {
-            route.startsWriting->store(true);
+        if (!writer && (contended || behind)) {
+            if (contended)
+                route.startsWriting->store(true);
             continue;
         }
         logLine("vomo-backend: write failed in " + logged(request) + ": " +

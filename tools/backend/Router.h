@@ -58,9 +58,12 @@ class Router {
     /// A raw handler for every path that starts with `prefix`.
     void rawPrefix(const std::string& method, const std::string& prefix, RawHandler handler);
 
-    /// Runs before every request, on the request's worker, outside its transaction: what has fallen due on
-    /// the back end's clock.
-    void beforeEach(std::function<void()> work) { beforeEach_ = std::move(work); }
+    /// The work that has fallen due on the back end's clock, done where it need not wait: before every
+    /// request, outside its transaction (where it is left for later when the write turn or lock is
+    /// taken), and again first in a request's writing transaction (which holds both). True when it left
+    /// nothing undone; a request after work left undone that goes on to write is undone and run again as
+    /// a writer.
+    void beforeEach(std::function<bool()> work) { beforeEach_ = std::move(work); }
     /// Runs in a request's transaction after its handler, when the request wrote, before it commits: a
     /// failed write there undoes the request as any other.
     void beforeCommit(std::function<void()> work) { beforeCommit_ = std::move(work); }
@@ -88,12 +91,14 @@ class Router {
 
     const Route* findRoute(const BackendRequest& request, bool& pathKnown) const;
 
-    /// What comes before the request's transaction: `beforeEach`, the session's member.
-    void prepare(BackendRequest& request);
+    /// What comes before the request's transaction: `beforeEach`, the session's member. Whether
+    /// `beforeEach` left nothing undone.
+    bool prepare(BackendRequest& request);
     /// The request on the calling thread's lease (a worker's, or the writer's inside `Database::asWriter`).
     BackendReply serve(const Route* found, bool pathKnown, BackendRequest& request);
     BackendReply runJson(const Route& route, BackendRequest& request);
-    BackendReply runRoute(const Route& route, BackendRequest& request);
+    /// `caughtUp`: whether the clock's work before it left nothing undone.
+    BackendReply runRoute(const Route& route, BackendRequest& request, bool caughtUp);
     BackendReply runHandler(const Route& route, BackendRequest& request);
     static BackendReply writeFailed(const BackendReply& meant, bool mall);
     BackendReply runMall(const Route& route, BackendRequest& request);
@@ -108,7 +113,7 @@ class Router {
     Database& db_;
     std::map<std::string, std::vector<Route>> routes_;
     std::vector<std::pair<std::string, Route>> prefixes_;
-    std::function<void()> beforeEach_;
+    std::function<bool()> beforeEach_;
     std::function<void()> beforeCommit_;
 };
 

@@ -1,5 +1,4 @@
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,12 +15,19 @@
 #include <utility>
 #include <vector>
 
+#include "platform/foundation/LogCapture.h"
+#include "platform/services/PaymentNotice.h"
 #include "tests/tools/backend/BackendTest.h"
+#include "tests/tools/backend/OutsideWriter.h"
 #include "tools/backend/Database.h"
+#include "tools/backend/PaymentNotices.h"
 #include "tools/backend/SessionStore.h"
 
 namespace vomo::test {
 namespace {
+
+using platform::services::PaymentNotice;
+using Fields = std::vector<std::pair<std::string, std::string>>;
 
 /// Shoppers of their own, each with a confirmed draft of one piece of the same goods, who then commit at
 /// the same moment from threads and connections of their own.
@@ -150,34 +156,50 @@ class ConcurrencyTest : public BackendTest {
         auto row = server_->database().queryOne(sql, args);
         return row.is_object() ? row.begin()->get<std::int64_t>() : -1;
     }
-};
 
-/// The database's write lock, held by a connection of another program (a backup, sqlite3 in a shell)
-/// from its making until `release`.
-class OutsideWriter {
-  public:
-    explicit OutsideWriter(const std::string& file) {
-        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &handle_, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        sqlite3_busy_timeout(handle_, 5000);
-        holding_ = sqlite3_exec(handle_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~OutsideWriter() {
-        release();
-        sqlite3_close(handle_);
-    }
-    OutsideWriter(const OutsideWriter&) = delete;
-    OutsideWriter& operator=(const OutsideWriter&) = delete;
-
-    bool holding() const { return holding_; }
-    void release() {
-        if (holding_)
-            sqlite3_exec(handle_, "ROLLBACK", nullptr, nullptr, nullptr);
-        holding_ = false;
+    std::string databaseFile() const {
+        return options().dataDir + "/" + tools::BackendServer::kDatabaseFileName;
     }
 
-  private:
-    sqlite3* handle_ = nullptr;
-    bool holding_ = false;
+    /// The city list, a read that writes nothing, over a connection of its own; null when no whole reply
+    /// came within `patienceSeconds`.
+    static nlohmann::json cities(int port, int patienceSeconds) {
+        httplib::Client client("127.0.0.1", port);
+        client.set_read_timeout(patienceSeconds, 0);
+        auto result =
+            client.Get("/dezi/panoinfo/appGetUpshopCitys.ihtml?callback=0", {{"User-Agent", kAppUserAgent}});
+        if (!result || result->body.size() < 3)
+            return nullptr;
+        return nlohmann::json::parse(result->body.substr(2, result->body.size() - 3), nullptr, false);
+    }
+
+    /// A new shopper's online order, committed and waiting for payment: its number and the shopper's cookie.
+    std::pair<std::string, std::string> unpaidOrder(int n) {
+        const auto cookie = shopperWithDraft(n);
+        const auto committed = commit(server_->port(), cookie, "4");
+        EXPECT_EQ(committed["code"], "0") << committed;
+        return {committed["obj"].value("orderNo", ""), cookie};
+    }
+
+    /// The Alipay notice of the whole payment of the order, as the provider's server sends it.
+    Fields alipayNotice(const std::string& orderNo, const std::string& cookie) {
+        cookie_ = cookie;
+        const auto reply =
+            getJsonp("mall/mobpay/alipaySDKV3.ihtml?callback=0&orderNo=" + orderNo + "&tavikCode=x");
+        const auto trade = PaymentNotice::fromAlipayOrder(reply["obj"].value("orderInfo", ""));
+        EXPECT_TRUE(trade) << reply;
+        return PaymentNotice::notice(PaymentNotice::Provider::Alipay, trade.value_or(PaymentNotice::Trade{}));
+    }
+
+    /// Posts a notice to Alipay's notice address; the answer's body.
+    std::string deliverAlipay(const Fields& notice) {
+        const httplib::Params form(notice.begin(), notice.end());
+        httplib::Client client("127.0.0.1", server_->port());
+        client.set_read_timeout(30, 0);
+        auto reply =
+            client.Post("/" + tools::PaymentNotices::path(tools::PaymentNotices::Provider::Alipay), form);
+        return reply ? reply->body : "";
+    }
 };
 
 /// Threads that are joined when it goes.
@@ -326,16 +348,8 @@ TEST_F(ConcurrencyTest, AReadIsAnsweredWhileWritesWaitForALockHeldByAnotherProce
         server_ = std::make_unique<tools::BackendServer>();
         ASSERT_FALSE(server_->start(options));
         const int port = server_->port();
-        const auto cities = [&](int patienceSeconds) -> nlohmann::json {
-            httplib::Client client("127.0.0.1", port);
-            client.set_read_timeout(patienceSeconds, 0);
-            auto result = client.Get("/dezi/panoinfo/appGetUpshopCitys.ihtml?callback=0", app);
-            if (!result || result->body.size() < 3)
-                return nullptr;
-            return nlohmann::json::parse(result->body.substr(2, result->body.size() - 3), nullptr, false);
-        };
         // Whatever had fallen due on the clock is done by this one: the read below writes nothing itself.
-        ASSERT_EQ(cities(10)["code"], "0");
+        ASSERT_EQ(cities(port, 10)["code"], "0");
 
         struct Reached {
             std::mutex mutex;
@@ -370,7 +384,7 @@ TEST_F(ConcurrencyTest, AReadIsAnsweredWhileWritesWaitForALockHeldByAnotherProce
                 reached->seen.wait_for(lock, std::chrono::seconds(10), [&] { return reached->reached; }));
         }
         // Well within the busy timeout (5 s) that a writer waits for the lock.
-        EXPECT_EQ(cities(2)["code"], "0") << "a read waits for no write";
+        EXPECT_EQ(cities(port, 2)["code"], "0") << "a read waits for no write";
         EXPECT_EQ(answered.load(), 0U) << "the writes wait for the lock";
 
         // The lock is let go well within the busy timeout: every write is done, none refused.
@@ -382,6 +396,79 @@ TEST_F(ConcurrencyTest, AReadIsAnsweredWhileWritesWaitForALockHeldByAnotherProce
             EXPECT_EQ(meant[i], 1) << i;
         EXPECT_EQ(c.stored(), static_cast<std::int64_t>(c.writes));
     }
+}
+
+TEST_F(ConcurrencyTest, ReadsDoNotWaitForTheClocksStepsAndAStepThatFailsIsLoggedOnce) {
+    auto& db = server_->database();
+    struct Case {
+        const char* what;
+        /// Keeps the clock's steps from being taken; what it gives lifts that.
+        std::function<std::function<void()>()> obstruct;
+        /// How many times the failed steps are logged while they fail.
+        int logged;
+    };
+    const std::vector<Case> cases = {
+        {"another process holds the write lock",
+         [&] {
+             auto outside = std::make_shared<OutsideWriter>(databaseFile());
+             EXPECT_TRUE(outside->holding());
+             return std::function<void()>([outside] { outside->release(); });
+         },
+         0},
+        {"the disk refuses writes",
+         [&] {
+             db.setQueryOnly(true);
+             return std::function<void()>([&] { db.setQueryOnly(false); });
+         },
+         1},
+    };
+    int shopper = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto orderNo = unpaidOrder(++shopper).first;
+        // Unpaid for longer than allowed: the order's cancellation falls due.
+        pass(2000);
+        platform::foundation::LogCapture log;
+        const auto lift = c.obstruct();
+        for (int read = 0; read < 6; ++read) {
+            // Well within the busy timeout (5 s) that a writer waits for the lock.
+            EXPECT_EQ(cities(server_->port(), 3)["code"], "0") << "read " << read;
+        }
+        EXPECT_EQ(number("SELECT basicState FROM orders WHERE orderNo = ?", {orderNo}), 0)
+            << "left for later";
+        int logged = 0;
+        for (const auto& line : log.lines())
+            logged += line.find("steps on the clock") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(logged, c.logged) << "a failure is logged once; a lock that was taken is no failure";
+        EXPECT_FALSE(log.contains("order " + orderNo)) << "nothing is told of steps undone";
+
+        lift();
+        EXPECT_EQ(cities(server_->port(), 10)["code"], "0");
+        EXPECT_EQ(number("SELECT basicState FROM orders WHERE orderNo = ?", {orderNo}), 2)
+            << "the next request takes the steps";
+    }
+}
+
+TEST_F(ConcurrencyTest, AnEventOnAnOrderSeesTheStepsThatFellDueWhenTheyWereLeftForLater) {
+    auto& db = server_->database();
+    const auto [orderNo, cookie] = unpaidOrder(0);
+    const auto notice = alipayNotice(orderNo, cookie);
+    ASSERT_EQ(cities(server_->port(), 10)["code"], "0");
+    // The order expires. The notice's request finds the lock taken and leaves the steps for later; the lock
+    // goes as the request begins to read the order.
+    pass(2000);
+    OutsideWriter outside(databaseFile());
+    ASSERT_TRUE(outside.holding());
+    outside.releaseAt(db, "BEGIN");
+    platform::foundation::LogCapture log;
+    EXPECT_EQ(deliverAlipay(notice), "success") << "the money is owed back: the notice is taken";
+    db.setTrace(nullptr);
+    EXPECT_FALSE(outside.holding());
+    EXPECT_EQ(number("SELECT basicState FROM orders WHERE orderNo = ?", {orderNo}), 2) << "expired, not paid";
+    EXPECT_EQ(number("SELECT paymentState FROM orders WHERE orderNo = ?", {orderNo}), 0);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM payments_to_refund WHERE orderNo = ?", {orderNo}), 1);
+    EXPECT_TRUE(log.contains("notice of " + orderNo + ": taken: the order was cancelled"))
+        << testing::PrintToString(log.lines());
 }
 
 TEST_F(ConcurrencyTest, NothingAcknowledgedIsLostWhenTheBackEndIsKilledAmidCommits) {

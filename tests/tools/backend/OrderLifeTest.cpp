@@ -1,11 +1,13 @@
 #include "tools/backend/OrderLife.h"
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/services/PaymentNotice.h"
 #include "tests/tools/backend/BackendTest.h"
+#include "tools/backend/Database.h"
 
 namespace vomo::test {
 namespace {
@@ -331,6 +333,39 @@ TEST_F(OrderLifeTest, RefundsAreAuditedAfterTwoMinutesAndPaidBackAfterFive) {
     EXPECT_EQ(apply(medicine)["code"], "0");
     pass(120);
     EXPECT_EQ(states(medicine), "4 1 2 0 2");
+}
+
+TEST_F(OrderLifeTest, AnEventTakesItsOrdersStepsThatFellDueFirst) {
+    struct Case {
+        const char* what;
+        const char* paymentType;
+        bool paid;
+        std::int64_t after;
+        Event event;
+        std::optional<std::string> refusal;
+        const char* states;
+    };
+    const std::vector<Case> cases = {
+        {"a payment of an order that has expired", "4", false, 31 * 60, Event::Pay, "订单已取消，不能支付",
+         "2 0 0 0 0"},
+        {"a cancel of an order the shop has taken", "2", false, 60, Event::Cancel, "商家已接单，不能取消订单",
+         "4 0 1 0 0"},
+        {"a receipt of an order that has gone out", "4", true, 300, Event::ConfirmReceipt, std::nullopt,
+         "1 1 2 0 0"},
+    };
+    auto& db = server_->database();
+    const auto memberId =
+        db.queryOne("SELECT id FROM members WHERE mobile = ?", {kNewMember})["id"].get<std::int64_t>();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto orderNo = order("P100101", "1001", c.paymentType);
+        if (c.paid)
+            pay(orderNo);
+        // No request comes between: the event is the first to find the steps due.
+        pass(c.after);
+        EXPECT_EQ(OrderLife::perform(db, memberId, orderNo, c.event), c.refusal);
+        EXPECT_EQ(states(orderNo), c.states);
+    }
 }
 
 TEST_F(OrderLifeTest, TheSampleMembersOrdersMoveOnFromWhereTheSeedLeftThem) {
