@@ -16,9 +16,12 @@ namespace vomo::tools {
 /// The back end's listening side: HTTP/1.1 on 127.0.0.1 over libmicrohttpd's event loop (epoll, a few
 /// threads), which holds every connection without a thread of its own. A whole request goes to the handler
 /// on a request thread (`RequestWorkers`) while its connection waits aside, so that a request working on
-/// the database never holds up the bytes of the others. It bounds what a client can hold: deadlines for a
-/// whole request head and body, the connections of one address and of all (`HeldConnections`), the body of
-/// a request. No exception leaves the library's callbacks.
+/// the database never holds up the bytes of the others; a connection let go before is never handed over. It
+/// bounds what a client can hold (`HeldConnections`): deadlines for a whole head, body and reply, the
+/// connections of one address and of all, the body of a request, the bytes of replies kept unsent. A head
+/// is read one way only (`RequestFraming`), and a body refused from its head is read and let go, or its
+/// connection closed lingeringly (`LingeringClose`), so that a client that sends before it reads reads the
+/// refusal. No exception leaves the library's callbacks.
 class HttpListener {
   public:
     /// A request as it came, whole.
