@@ -267,6 +267,8 @@ std::optional<Error> BackendServer::start(const Options& options) {
     // (and no connection of the database). With a thread for every connection there may be, however many
     // writes wait, a read never waits for a thread: the threads start as requests need them.
     settings.requestThreads = settings.connections;
+    // A write that waits holds its connection and thread: half of them at most, the rest kept for reads.
+    impl_->db.setWriteWaits(options.writeWait, std::max<std::size_t>(1, settings.connections / 2));
     settings.ownAddress = "127.0.0.1";
     settings.largestForm = FormLimits::kLargestForm;
     settings.largestBody = kLargestBody;
@@ -285,7 +287,11 @@ std::optional<Error> BackendServer::start(const Options& options) {
 void BackendServer::stop() {
     if (!impl_->running)
         return;
+    // The requests at work end without waiting for a write: another process may hold the lock as long as
+    // it likes. Those that gave up are answered as refused.
+    impl_->db.refuseWaits(true);
     impl_->listener.stop();
+    impl_->db.refuseWaits(false);
     if (impl_->clock.isManual()) {
         impl_->db.run("INSERT OR REPLACE INTO settings (key, value) VALUES ('clock.manual', ?)",
                       {std::to_string(impl_->clock.now())});

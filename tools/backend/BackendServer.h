@@ -48,6 +48,8 @@ class BackendServer {
         /// 127.0.0.1 (0: `kConnectionsPerAddress`); tests make them small.
         std::size_t connections = 0;
         std::size_t connectionsPerAddress = 0;
+        /// How long a request may wait for its write in all (`kWriteWait`); tests shorten it.
+        std::chrono::milliseconds writeWait = kWriteWait;
     };
 
     /// The cores this process may run on (its CPU affinity), at least one.
@@ -62,6 +64,11 @@ class BackendServer {
     /// A reply must be taken whole within this of its first byte: a client that reads a byte now and then
     /// holds its connection no longer (the largest reply, a picture, takes a few seconds at a modem's pace).
     static constexpr std::chrono::milliseconds kReplyDeadline{30000};
+    /// How long a request may wait for its write in all: for the write turn, behind the writers before it
+    /// and for a write lock another process holds (a backup, sqlite3 in a shell). Past it the request is
+    /// answered 503 with "Retry-After", its write not done. Requests that wait for writes hold at most half
+    /// the connections (`Options::connections`); a write that would wait beyond them is answered so at once.
+    static constexpr std::chrono::milliseconds kWriteWait{10000};
     /// How long a connection may be silent: before its first request, within a body, while its reply
     /// waits to be taken.
     static constexpr int kIdleSeconds = 5;

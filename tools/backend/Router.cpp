@@ -164,6 +164,8 @@ const Router::Route* Router::findRoute(const BackendRequest& request, bool& path
 }
 
 BackendReply Router::dispatch(BackendRequest& request) {
+    // Every wait of the request for a write is bounded together, wherever its work runs.
+    const Database::WaitLimit limit(db_);
     bool pathKnown = false;
     const Route* found = findRoute(request, pathKnown);
     if (!found || !found->startsWriting->load())
@@ -174,8 +176,11 @@ BackendReply Router::dispatch(BackendRequest& request) {
     // of the readers, it cost every write a second worker and a wait among the readers, and a session
     // read before a logout in the line let one more request through as the member.
     BackendReply reply;
-    db_.asWriter([&] { reply = serve(found, pathKnown, request); });
-    return reply;
+    if (db_.asWriter([&] { reply = serve(found, pathKnown, request); }))
+        return reply;
+    // It gave up waiting in line. Run beside the line, it waits for nothing: what it can do at once it
+    // does, and where it would wait it is answered as refused.
+    return serve(found, pathKnown, request);
 }
 
 bool Router::prepare(BackendRequest& request) {
@@ -222,8 +227,7 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request, bool 
         db_.forgetFailedWrite();
         if (auto error = db_.run(writer ? "BEGIN IMMEDIATE" : "BEGIN")) {
             db_.forgetFailedWrite();
-            logLine("vomo-backend: write failed in " + logged(request) + ": " + error->description);
-            return writeFailed(BackendReply::jsonp(nullptr), route.mall);
+            return refused(route, request, nullptr, error->description);
         }
         if (writer && beforeEach_) {
             // It holds the turn and the lock: the clock's work cannot wait. A step that failed is undone on
@@ -255,11 +259,27 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request, bool 
                 route.startsWriting->store(true);
             continue;
         }
-        logLine("vomo-backend: write failed in " + logged(request) + ": " +
-                (failure ? failure->description : std::string("the database stayed locked")));
-        return writeFailed(reply, route.mall);
+        return refused(route, request, &reply,
+                       failure ? failure->description : std::string("the database stayed locked"));
     }
     return writeFailed(BackendReply::jsonp(nullptr), route.mall);
+}
+
+BackendReply Router::refused(const Route& route, const BackendRequest& request, const BackendReply* meant,
+                             const std::string& why) const {
+    logLine("vomo-backend: write failed in " + logged(request) + ": " + why);
+    // A raw route that had no reply yet gets the failure page: its routes answer pages, and a payment
+    // provider takes any failure as its notice not received.
+    auto reply = writeFailed(meant       ? *meant
+                             : route.raw ? BackendReply::html({})
+                                         : BackendReply::jsonp(nullptr),
+                             route.mall);
+    if (db_.waitGaveUp()) {
+        // Not stored, for the moment alone: the client may ask again.
+        reply.status = kGaveUpStatus;
+        reply.headers.emplace_back("Retry-After", "1");
+    }
+    return reply;
 }
 
 BackendReply Router::runHandler(const Route& route, BackendRequest& request) {

@@ -39,7 +39,8 @@ class Router {
 
     /// Each request is one transaction of `db`: a request whose write fails (a full disk, a read-only file)
     /// changes nothing, is logged with the database's error and answers "操作失败，请稍后重试" as a failure,
-    /// whatever its handler made of the failed write.
+    /// whatever its handler made of the failed write. One whose waits for its write gave up (see
+    /// `Database::WaitLimit`) answers the same with status 503 and "Retry-After".
     Router(SessionStore& sessions, Database& db) : sessions_(sessions), db_(db) {}
 
     /// A back end request answered in JSONP. Any method when `method` is empty.
@@ -99,6 +100,10 @@ class Router {
     BackendReply runJson(const Route& route, BackendRequest& request);
     /// `caughtUp`: whether the clock's work before it left nothing undone.
     BackendReply runRoute(const Route& route, BackendRequest& request, bool caughtUp);
+    /// The reply and log line of a request whose write did not happen: `meant`, what its handler answered,
+    /// if it ran.
+    BackendReply refused(const Route& route, const BackendRequest& request, const BackendReply* meant,
+                         const std::string& why) const;
     BackendReply runHandler(const Route& route, BackendRequest& request);
     static BackendReply writeFailed(const BackendReply& meant, bool mall);
     BackendReply runMall(const Route& route, BackendRequest& request);
@@ -108,6 +113,8 @@ class Router {
     /// A number of the request out of its range is refused with this status; the body is the failure
     /// envelope all the same, so that its message names the field.
     static constexpr int kOutOfRangeStatus = 400;
+    /// A write whose waits gave up is answered with this status.
+    static constexpr int kGaveUpStatus = 503;
 
     SessionStore& sessions_;
     Database& db_;

@@ -471,6 +471,134 @@ TEST_F(ConcurrencyTest, AnEventOnAnOrderSeesTheStepsThatFellDueWhenTheyWereLeftF
         << testing::PrintToString(log.lines());
 }
 
+TEST_F(ConcurrencyTest, WritesPastTheirShareOfTheConnectionsAreRefusedAtOnceAndNoneWaitsPastItsTime) {
+    // Sixteen connections: many times more writes than that wait for a lock another process holds.
+    auto options = this->options();
+    options.connections = 16;
+    // A manual clock's reading is kept when the back end stops, a write that would wait for the lock too.
+    options.manualClock = false;
+    constexpr std::size_t kMostWaiting = 8;
+    constexpr std::size_t kBurst = 48;
+
+    struct Registration {
+        std::string mobile;
+        int status = 0;  // 0: its connection was closed without a reply
+        bool retryAfter = false;
+        bool registered = false;
+        std::chrono::steady_clock::duration took{};
+    };
+    struct Phase {
+        const char* what;
+        std::chrono::milliseconds writeWait;
+        /// What happens once every write of the phase's burst is answered or waits for the lock.
+        std::function<void(OutsideWriter&)> then;
+        /// Whether the writes that waited are done.
+        bool done;
+        /// How long each write may take to be answered: far less than a wait of the busy timeout (5 s)
+        /// for each write in line before it.
+        std::chrono::seconds answeredWithin;
+    };
+    const std::vector<Phase> phases = {
+        {"the lock is held past their time", std::chrono::seconds(4), [](OutsideWriter&) {}, false,
+         std::chrono::seconds(14)},
+        {"the lock goes while they wait", std::chrono::seconds(60),
+         [](OutsideWriter& outside) { outside.release(); }, true, std::chrono::seconds(20)},
+        {"the back end stops while they wait", std::chrono::seconds(60),
+         [&](OutsideWriter&) {
+             const auto start = std::chrono::steady_clock::now();
+             server_->stop();
+             EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+         },
+         false, std::chrono::seconds(20)},
+    };
+    std::vector<Registration> registrations(phases.size() * kBurst);
+    for (std::size_t i = 0; i < registrations.size(); ++i)
+        registrations[i].mobile = "135" + std::to_string(10000000 + i);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t finished = 0;
+    Joined senders;
+    for (std::size_t p = 0; p < phases.size(); ++p) {
+        SCOPED_TRACE(phases[p].what);
+        client_.reset();
+        server_->stop();
+        server_ = std::make_unique<tools::BackendServer>();
+        options.writeWait = phases[p].writeWait;
+        ASSERT_FALSE(server_->start(options));
+        const int port = server_->port();
+        ASSERT_EQ(cities(port, 10)["code"], "0");
+        auto& db = server_->database();
+        OutsideWriter outside(databaseFile());
+        ASSERT_TRUE(outside.holding());
+        // The burst's registrations at once, each over a connection of its own.
+        for (std::size_t i = p * kBurst; i < (p + 1) * kBurst; ++i) {
+            senders.threads.emplace_back([&, i, port] {
+                const auto start = std::chrono::steady_clock::now();
+                httplib::Client client("127.0.0.1", port);
+                client.set_read_timeout(60, 0);
+                auto result =
+                    client.Post("/mobi/ssoReg.do",
+                                httplib::Params{{"mobile", registrations[i].mobile}, {"password", "abc123"}});
+                std::lock_guard lock(mutex);
+                auto& r = registrations[i];
+                r.took = std::chrono::steady_clock::now() - start;
+                if (result) {
+                    r.status = result->status;
+                    r.retryAfter = result->has_header("Retry-After");
+                    r.registered = result->body.find("注册成功") != std::string::npos;
+                }
+                ++finished;
+                changed.notify_all();
+            });
+        }
+        {
+            // A waiting write is told apart only by the back end: until each is answered or waits.
+            std::unique_lock lock(mutex);
+            ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(30),
+                                         [&] { return finished + db.writersWaiting() == (p + 1) * kBurst; }));
+        }
+        EXPECT_EQ(db.writersWaiting(), kMostWaiting) << "half the connections wait, no more";
+        if (p == 0) {
+            EXPECT_EQ(cities(port, 3)["code"], "0") << "a read on a new connection is answered";
+            EXPECT_EQ(db.writersWaiting(), kMostWaiting) << "while the writes wait";
+        }
+        phases[p].then(outside);
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(
+            changed.wait_for(lock, std::chrono::seconds(60), [&] { return finished == (p + 1) * kBurst; }));
+    }
+
+    // What was stored, as the back end finds it when it starts again.
+    server_ = std::make_unique<tools::BackendServer>();
+    ASSERT_FALSE(server_->start(options));
+    for (std::size_t p = 0; p < phases.size(); ++p) {
+        SCOPED_TRACE(phases[p].what);
+        std::int64_t done = 0;
+        std::int64_t stored = 0;
+        for (std::size_t i = p * kBurst; i < (p + 1) * kBurst; ++i) {
+            const auto& r = registrations[i];
+            EXPECT_LT(r.took, phases[p].answeredWithin) << r.mobile;
+            const bool isStored = number("SELECT COUNT(*) FROM members WHERE mobile = ?", {r.mobile}) == 1;
+            stored += isStored ? 1 : 0;
+            if (r.status == 200) {
+                EXPECT_TRUE(r.registered && isStored) << r.mobile;
+                ++done;
+            } else if (r.status == 0) {
+                EXPECT_FALSE(isStored) << r.mobile << " was let go without a reply";
+            } else {
+                EXPECT_EQ(r.status, 503) << r.mobile;
+                EXPECT_TRUE(r.retryAfter) << r.mobile;
+                EXPECT_FALSE(isStored) << r.mobile;
+            }
+        }
+        EXPECT_EQ(stored, done);
+        if (phases[p].done)
+            EXPECT_GT(done, 0);
+        else
+            EXPECT_EQ(done, 0);
+    }
+}
+
 TEST_F(ConcurrencyTest, NothingAcknowledgedIsLostWhenTheBackEndIsKilledAmidCommits) {
     constexpr int kShoppers = 16;
     const auto stock = number("SELECT stock FROM goods WHERE productId = 'P100101'");
