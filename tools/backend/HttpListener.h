@@ -69,7 +69,8 @@ class HttpListener {
         std::size_t largestBody = 1024 * 1024;
         /// How many new connections may wait to be accepted.
         int listenBacklog = 1024;
-        /// How a request thread is started; unset: as a `std::thread`. Tests make it fail.
+        /// How a request thread is started; unset: a `SizedThread` with a stack of
+        /// `RequestWorkers::kStackBytes`. Tests make it fail.
         RequestWorkers::Start startThread;
     };
 
