@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/LogHold.h"
 #include "tools/backend/BoundedText.h"
 #include "tools/backend/DataReader.h"
 #include "tools/backend/Database.h"
@@ -223,6 +224,9 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request, bool 
     for (const bool writer : {false, true}) {
         if (!writer && route.startsWriting->load())
             continue;
+        // An attempt's lines are written once it is the last: those of an attempt undone and run again
+        // would tell of what never happened (a payment refused that was taken, a login failed twice).
+        platform::foundation::LogHold held;
         // What fell due before the request was written on its own; only the request's own writes count.
         db_.forgetFailedWrite();
         if (auto error = db_.run(writer ? "BEGIN IMMEDIATE" : "BEGIN")) {
@@ -255,10 +259,12 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request, bool 
         db_.run("ROLLBACK");
         db_.forgetFailedWrite();
         if (!writer && (contended || behind)) {
+            held.drop();
             if (contended)
                 route.startsWriting->store(true);
             continue;
         }
+        held.release();
         return refused(route, request, &reply,
                        failure ? failure->description : std::string("the database stayed locked"));
     }

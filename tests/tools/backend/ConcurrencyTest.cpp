@@ -449,6 +449,52 @@ TEST_F(ConcurrencyTest, ReadsDoNotWaitForTheClocksStepsAndAStepThatFailsIsLogged
     }
 }
 
+TEST_F(ConcurrencyTest, ARequestRunAgainLogsOnlyWhatItsLastRunDid) {
+    auto& db = server_->database();
+    const auto [orderNo, cookie] = unpaidOrder(0);
+    const auto notice = alipayNotice(orderNo, cookie);
+    struct Case {
+        const char* what;
+        /// Sends the request; whether it was answered as its last run meant.
+        std::function<bool()> send;
+        /// A line its runs log, and how many times it is to be written.
+        std::string line;
+        int written;
+    };
+    const std::vector<Case> cases = {
+        {"a payment notice taken on its second run", [&] { return deliverAlipay(notice) == "success"; },
+         "notice of " + orderNo, 0},
+        {"a failed login",
+         [&] {
+             httplib::Client client("127.0.0.1", server_->port());
+             auto result = client.Post("/mobi/sso-login.do",
+                                       httplib::Params{{"mobile", "13600000001"}, {"password", "wrong!"}});
+             return result && result->body.find("手机号或密码错误") != std::string::npos;
+         },
+         "vomo-backend: login refused for 13600000001", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Whatever had fallen due on the clock is done by this read: the request below is the only writer.
+        ASSERT_EQ(cities(server_->port(), 10)["code"], "0");
+        // Its first run, a reader's, finds the lock taken at its first write and is undone; run again as a
+        // writer, it finds the lock free.
+        OutsideWriter outside(databaseFile());
+        ASSERT_TRUE(outside.holding());
+        outside.releaseAt(db, "BEGIN IMMEDIATE");
+        platform::foundation::LogCapture log;
+        EXPECT_TRUE(c.send());
+        db.setTrace(nullptr);
+        EXPECT_FALSE(outside.holding()) << "it ran again as a writer";
+        int written = 0;
+        for (const auto& line : log.lines())
+            written += line.find(c.line) != std::string::npos ? 1 : 0;
+        EXPECT_EQ(written, c.written) << testing::PrintToString(log.lines());
+    }
+    EXPECT_EQ(number("SELECT paymentState FROM orders WHERE orderNo = ?", {orderNo}), 1);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM login_failures WHERE mobile = '13600000001'"), 1);
+}
+
 TEST_F(ConcurrencyTest, AnEventOnAnOrderSeesTheStepsThatFellDueWhenTheyWereLeftForLater) {
     auto& db = server_->database();
     const auto [orderNo, cookie] = unpaidOrder(0);
