@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/LogHold.h"
@@ -55,9 +56,39 @@ std::string logged(const BackendRequest& request) {
     return BoundedText::logged(request.method) + " /" + BoundedText::logged(request.path);
 }
 
+/// Deeper than any request of the app nests its data: the handlers' readers copy a value level by level, on a
+/// request thread's small stack.
+constexpr int kDeepestData = 32;
+
+/// Whether `text` nests arrays and objects deeper than `most` (strings looked past).
+bool nestsDeeper(std::string_view text, int most) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if ((c == '[' || c == '{') && ++depth > most) {
+            return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
 std::optional<nlohmann::json> parseObject(const std::optional<std::string>& text) {
     if (!text || text->empty())
         return nlohmann::json::object();
+    if (nestsDeeper(*text, kDeepestData))
+        return std::nullopt;
     auto value = nlohmann::json::parse(*text, nullptr, false);
     if (value.is_discarded() || !value.is_object())
         return std::nullopt;

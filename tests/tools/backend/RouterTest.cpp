@@ -45,6 +45,11 @@ TEST_F(RouterTest, BadInputGetsAnErrorReplyAndALogLineAndNeverStopsTheServer) {
          "province"},
         {"broken escape in the address", "dezi/member/getmemberaddress.ihtml?callback=0&data=%7B%2",
          "编码错误"},
+        // Read level by level, such data would take more stack than a request thread has.
+        {"data nested deeper than any request's",
+         "dezi/member/deletememberaddress.ihtml?callback=0&data=%7B%22addressNo%22:" +
+             std::string(20000, '[') + std::string(20000, ']') + "%7D",
+         "请求数据格式错误"},
     };
     // A whole number is its digits alone, whitespace on neither side.
     for (const char* num : {" 5", "5 ", "\t5", "5\n", " 5 ", "5x", ""}) {
