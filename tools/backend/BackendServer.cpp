@@ -255,7 +255,7 @@ std::optional<Error> BackendServer::start(const Options& options) {
     HttpListener::Settings settings;
     settings.port = options.port;
     settings.keepAliveSeconds = options.keepAliveSeconds;
-    settings.idleSeconds = kIdleSeconds;
+    settings.idleSeconds = options.idleSeconds;
     settings.headDeadline = options.headDeadline;
     settings.bodyDeadline = options.bodyDeadline;
     settings.replyDeadline = options.replyDeadline;

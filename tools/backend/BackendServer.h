@@ -50,6 +50,9 @@ class BackendServer {
         std::size_t connectionsPerAddress = 0;
         /// How long a request may wait for its write in all (`kWriteWait`); tests shorten it.
         std::chrono::milliseconds writeWait = kWriteWait;
+        /// How long a connection may be silent (`kIdleSeconds`); tests that hold sockets open longer lengthen
+        /// it.
+        int idleSeconds = kIdleSeconds;
     };
 
     /// The cores this process may run on (its CPU affinity), at least one.
@@ -75,9 +78,9 @@ class BackendServer {
     /// Connections one client address other than 127.0.0.1 may hold at once, and what 127.0.0.1 keeps from
     /// all the others together. Every client of this machine (the app, whose screens open many at once for
     /// their pictures, the driver, the tests, the load bench) is 127.0.0.1: it is bounded by the total
-    /// alone, and when every connection is taken, the one that has waited longest for a request gives way
-    /// to the new one (`HeldConnections`), so idle or slow sockets of this machine's own cannot keep its
-    /// clients out either.
+    /// alone, and when every connection is taken, the one that shows least sign of a client at work gives
+    /// way to the new one (`HeldConnections`), so idle, slow or never-reading sockets of this machine's own
+    /// cannot keep its clients out either.
     static constexpr std::size_t kConnectionsPerAddress = 128;
     static constexpr std::size_t kMostConnections = 1024;
     /// The largest request body read, as its bytes come (no body is taken encoded); a form has its own

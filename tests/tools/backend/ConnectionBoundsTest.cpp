@@ -83,7 +83,8 @@ class PacedUpload {
 class ConnectionBoundsTest : public BackendTest {
   protected:
     /// A back end holding `connections` at most, `perAddress` from each other address than 127.0.0.1,
-    /// whose deadlines are far away unless `deadline` is given.
+    /// whose deadlines are far away unless `deadline` is given, and whose connections may be silent for a
+    /// minute (the deadlines, not the silence, are what the tests look at).
     void restartWith(std::size_t connections, std::size_t perAddress,
                      std::chrono::milliseconds deadline = 60s) {
         auto changed = options();
@@ -92,6 +93,7 @@ class ConnectionBoundsTest : public BackendTest {
         changed.connectionsPerAddress = perAddress;
         changed.headDeadline = deadline;
         changed.bodyDeadline = deadline;
+        changed.idleSeconds = 60;
         server_->stop();
         auto error = server_->start(changed);
         ASSERT_FALSE(error) << error->description;
