@@ -218,9 +218,10 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
         if (c.held == 0)
             continue;
         // The back end holds exactly as many as it may; the rest were let go. (It lets the last connections
-        // of this machine's client go first.)
+        // of this machine's client go first; the sockets let go are opened again a few at a time, as the
+        // event loop holds a few more than the bound until it has closed those let go.)
         settle(flood.connections());
-        flood.refill();
+        flood.refill(8, [&] { settle(flood.connections()); });
         const auto& sockets = flood.connections();
         const auto excess = sockets.size() - c.held;
         EXPECT_EQ(closedOf(sockets, excess, 10s), static_cast<int>(excess));
@@ -332,12 +333,21 @@ TEST_F(ConnectionBoundsTest, AHeadAndABodyMustArriveWholeWithinTheirDeadlinesWha
 
 TEST_F(ConnectionBoundsTest, AnotherAddressPastItsShareGivesWayWithinItsOwnConnections) {
     restartWith(16, 4);
-    // Silent connections of two addresses (those that give way first, whichever thread of the event loop
-    // takes them), then connections of the first address that have begun their requests, one past its share.
+    // Silent connections of two addresses (those that give way first), then connections of the first
+    // address that have begun their requests, up to its share; each held before the next is opened, as the
+    // event loop's two threads may take them in any order.
     auto others = open(2, {"127.0.0.10"}, "");
+    ASSERT_TRUE(holds(2));
     auto first = open(1, {"127.0.0.9"}, "");
-    auto more = open(4, {"127.0.0.9"}, kPartialHead);
-    EXPECT_EQ(closedOf(first, 1, 2s), 1) << "its own address's silent one gives way";
+    ASSERT_TRUE(holds(3));
+    Connections more;
+    for (std::size_t held = 4; held <= 6; ++held) {
+        more.push_back(std::move(open(1, {"127.0.0.9"}, kPartialHead).front()));
+        ASSERT_TRUE(holds(held));
+    }
+    // One past the share.
+    more.push_back(std::move(open(1, {"127.0.0.9"}, kPartialHead).front()));
+    EXPECT_EQ(closedOf(first, 1, 5s), 1) << "its own address's silent one gives way";
     EXPECT_TRUE(holds(6));
     EXPECT_EQ(closedOf(more, 1, 0ms), 0);
     EXPECT_EQ(closedOf(others, 1, 0ms), 0) << "another address's, older, is held";
