@@ -6,7 +6,8 @@
 namespace platform::foundation {
 
 /// Writes one whole line to the system log (standard error by default), as NSLog would: one write to the
-/// output per line, so a line is never interleaved with another, whatever the thread.
+/// output per line, so a line is never interleaved with another, whatever the thread. While a `LogHold`
+/// lives on the calling thread, the line is kept back by it instead.
 void logLine(std::string_view line);
 
 /// Whether a line logged now goes anywhere: an output is set or a `LogCapture` lives. Code whose log line
