@@ -64,6 +64,9 @@ endif()
 if(TARGET vomo_backend_lib)
   target_compile_definitions(vomo_backend_lib PRIVATE VOMO_BACKEND_SEED_FOLDER="${S}/tools/backend/seed")
 endif()
+# It reads the kernel's own TCP structure, whose header clashes with the C library's that the listener
+# includes: it is compiled on its own in a unity build (the fuzzers' too).
+set_source_files_properties(${S}/tools/backend/TcpProgress.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 if(TARGET vomo_driver_lib)
   target_compile_definitions(vomo_driver_lib PRIVATE VOMO_DRIVER_PLACES_FILE="${S}/tools/vomo/places.json")
 endif()
