@@ -22,7 +22,8 @@ constexpr auto kLookAgain = std::chrono::milliseconds(50);
 /// bursts (a form in parts half a second apart), short enough that a reply nobody reads soon shows it.
 constexpr auto kSpan = std::chrono::seconds(1);
 /// A connection's pace since its opening is counted over this at least: a client's first packet (a head
-/// that came whole) is no pace in itself.
+/// that came whole) is no pace in itself. A connection younger than this that has sent nothing yet may have
+/// its first bytes on their way.
 constexpr auto kShortestLife = std::chrono::milliseconds(100);
 
 double seconds(HeldConnections::Clock::duration span) {
@@ -95,11 +96,13 @@ HeldConnections::Admission HeldConnections::admit(const void* key, int socket, s
 
 template <typename Within>
 HeldConnections::Entries::iterator HeldConnections::victim(const Within& within, Clock::time_point now) {
-    // One opened that has sent nothing, the longest waiting first. One whose whole head waits for the event
-    // loop to read it is a request about to be handled: it stays. One with part of a head is a head on its
-    // way: it is counted so from now on.
+    // One opened that has sent nothing, the longest waiting first; one opened moments ago may have its first
+    // bytes on their way, and waits behind the slow ones. One whose whole head waits for the event loop to
+    // read it is a request about to be handled: it stays. One with part of a head is a head on its way: it is
+    // counted so from now on.
     std::vector<std::pair<const void*, Entry*>> started;
     auto found = held_.end();
+    auto justOpened = held_.end();
     for (const auto& [since, key] : opened_) {
         const auto candidate = held_.find(key);
         if (candidate == held_.end() || !within(candidate->second))
@@ -107,7 +110,8 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
         auto& entry = candidate->second;
         look(entry, now);
         if (!entry.pace.seen || entry.pace.last.moved.received == 0) {
-            found = candidate;
+            // Those after it were opened later still.
+            (now - entry.openedAt >= kShortestLife ? found : justOpened) = candidate;
             break;
         }
         if (!headWaits(entry.socket))
@@ -149,6 +153,8 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
     }
     if (slowest != held_.end() && slowestPace < kSlowPace)
         return slowest;
+    if (justOpened != held_.end())
+        return justOpened;
     // A client seen at work is kept before one whose socket cannot tell.
     if (unknown != held_.end())
         return unknown;

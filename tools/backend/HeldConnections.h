@@ -24,11 +24,14 @@ namespace vomo::tools {
 /// threads take connections at once. A connection past a bound (its address's share, the share of all other
 /// addresses than the machine's own, the total) takes the place of the connection within that bound that
 /// shows least sign of a client at work, in this order:
-///  1. one that has sent nothing since it was opened, the longest waiting first;
+///  1. one that has sent nothing since it was opened (a tenth of a second ago or more), the longest waiting
+///     first;
 ///  2. one whose head, body or reply moves slower than `kSlowPace` (a client that sends or reads a byte now
 ///     and then, or a reply nobody reads), the slowest first;
-///  3. one whose socket cannot tell its pace, the oldest first;
-///  4. one kept between two requests, the longest waiting first.
+///  3. one opened moments ago that has sent nothing yet (its first bytes may be on their way), the oldest
+///     first;
+///  4. one whose socket cannot tell its pace, the oldest first;
+///  5. one kept between two requests, the longest waiting first.
 /// A head, body or reply that moves at a pace never gives way to a newcomer, nor does a request being
 /// handled: it is held from the moment it is handed over (`handling`) until its reply goes out, and one that
 /// was let go before is never handed over. Nor does a connection whose whole head waits for the event loop

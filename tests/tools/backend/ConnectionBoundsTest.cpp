@@ -333,24 +333,21 @@ TEST_F(ConnectionBoundsTest, AHeadAndABodyMustArriveWholeWithinTheirDeadlinesWha
 
 TEST_F(ConnectionBoundsTest, AnotherAddressPastItsShareGivesWayWithinItsOwnConnections) {
     restartWith(16, 4);
-    // Silent connections of two addresses (those that give way first), then connections of the first
-    // address that have begun their requests, up to its share; each held before the next is opened, as the
-    // event loop's two threads may take them in any order.
+    // Silent connections of another address (those that give way first), then connections of one address
+    // that have begun their requests, up to its share; each held before the next is opened, as the event
+    // loop's two threads may take them in any order. One more of that address: one of its own gives way.
     auto others = open(2, {"127.0.0.10"}, "");
     ASSERT_TRUE(holds(2));
-    auto first = open(1, {"127.0.0.9"}, "");
-    ASSERT_TRUE(holds(3));
-    Connections more;
-    for (std::size_t held = 4; held <= 6; ++held) {
-        more.push_back(std::move(open(1, {"127.0.0.9"}, kPartialHead).front()));
+    Connections own;
+    for (std::size_t held = 3; held <= 6; ++held) {
+        own.push_back(std::move(open(1, {"127.0.0.9"}, kPartialHead).front()));
         ASSERT_TRUE(holds(held));
     }
-    // One past the share.
-    more.push_back(std::move(open(1, {"127.0.0.9"}, kPartialHead).front()));
-    EXPECT_EQ(closedOf(first, 1, 5s), 1) << "its own address's silent one gives way";
+    own.push_back(std::move(open(1, {"127.0.0.9"}, kPartialHead).front()));
+    EXPECT_EQ(closedOf(own, 1, 5s), 1) << "one of its own address's gives way";
     EXPECT_TRUE(holds(6));
-    EXPECT_EQ(closedOf(more, 1, 0ms), 0);
-    EXPECT_EQ(closedOf(others, 1, 0ms), 0) << "another address's, older, is held";
+    EXPECT_EQ(closedOf(own, 2, 0ms), 1);
+    EXPECT_EQ(closedOf(others, 1, 0ms), 0) << "another address's, silent, is held";
     for (const char* from : {"127.0.0.10", "127.0.0.1"})
         EXPECT_TRUE(answered(from)) << from;
 }
@@ -367,13 +364,14 @@ TEST_F(ConnectionBoundsTest, StrangersCannotTakeTheShareOfThisMachinesOwnClients
 
     // This machine's own clients (the app, the driver, the load bench) have their whole share, without
     // a stranger let go for them.
-    auto own = open(kShare - 1, kOwn, kPartialHead);
+    auto own = open(kShare - 1, kOwn, "");
     EXPECT_TRUE(answered("127.0.0.1"));
     EXPECT_TRUE(holds(kTotal - 1));
     EXPECT_EQ(closedOf(own, 1, 0ms), 0);
     EXPECT_EQ(closedOf(taken, kShare + 1, 0ms), static_cast<int>(kShare));
-    // Past the total, one of all gives way to them: a stranger's, that has sent nothing.
-    auto more = open(2, kOwn, kPartialHead);
+    // Past the total, the one of all that has waited longest without sending gives way to them: a
+    // stranger's.
+    auto more = open(2, kOwn, "");
     EXPECT_EQ(closedOf(taken, kShare + 1, 2s), static_cast<int>(kShare + 1));
     EXPECT_TRUE(holds(kTotal));
     EXPECT_EQ(closedOf(own, 1, 0ms), 0);

@@ -168,6 +168,34 @@ TEST_F(HeldConnectionsTest, TheConnectionThatShowsLeastSignOfAClientAtWorkGivesW
     EXPECT_EQ(held_.held(), 6u);
 }
 
+TEST_F(HeldConnectionsTest, AConnectionOpenedMomentsAgoWaitsBehindSlowOnesForItsFirstBytes) {
+    // A client connects, then sends: between the two it has sent nothing, as a socket that never will.
+    for (const char* name : {"slow", "kept", "a3", "a4", "a5"})
+        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+    for (const char* name : {"slow", "kept", "a3", "a4", "a5"})
+        held_.begins(key(name));
+    for (const char* name : {"kept", "a3", "a4", "a5"})
+        EXPECT_TRUE(held_.handling(key(name)));
+    held_.replying(key("kept"), later());
+    held_.awaitHead(key("kept"), later());
+    moved("slow", 20);
+    pass(2s);
+    ASSERT_EQ(admit("new", "127.0.0.1"), Admission::held);
+    pass(10ms);
+    struct Step {
+        const char* name;
+        const char* shutSoFar;
+    };
+    // The slow head first, then the one just opened, then the kept one.
+    const Step steps[] = {{"n1", "slow"}, {"n2", "new slow"}, {"n3", "kept new slow"}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(admit(step.name, "127.0.0.1"), Admission::heldInPlaceOfAnother) << step.name;
+        EXPECT_EQ(shutOnes(), step.shutSoFar) << "after " << step.name;
+        held_.begins(key(step.name));
+        held_.handling(key(step.name));
+    }
+}
+
 TEST_F(HeldConnectionsTest, AReplyHasASecondToShowItsPaceUnlessItsClientTakesNothing) {
     for (const char* name : {"r1", "r2", "a3", "a4", "a5", "a6"})
         ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
