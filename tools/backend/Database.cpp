@@ -431,7 +431,11 @@ bool Database::asWriter(const std::function<void()>& work) {
         {
             const Lease lease(*this, true);
             runWriterWork(mine);
-            for (int ran = 0; ran < kMostWritersRunForOthers; ++ran) {
+            // A runner whose wait gave up (for the turn or the lock: its time ran out, or too many wait) has
+            // had its own work refused: it answers now, and the line goes to the next in line, which waits
+            // within its own time. Running the line, it would hold its own reply back as long as theirs.
+            const bool runsTheLine = writing() && !waitGaveUp();
+            for (int ran = 0; runsTheLine && ran < kMostWritersRunForOthers; ++ran) {
                 WriterWork* next = nullptr;
                 {
                     std::lock_guard lock(writersMutex_);

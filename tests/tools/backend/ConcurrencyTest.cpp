@@ -605,6 +605,12 @@ TEST_F(ConcurrencyTest, WritesPastTheirShareOfTheConnectionsAreRefusedAtOnceAndN
         }
         EXPECT_EQ(db.writersWaiting(), kMostWaiting) << "half the connections wait, no more";
         if (p == 0) {
+            // Once the connections of those answered are gone (a reply just sent is not let go for a
+            // newcomer), only the waiting writes are held, and a read finds a connection beside them.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (server_->connectionsHeld() != kMostWaiting && std::chrono::steady_clock::now() < until)
+                std::this_thread::yield();
+            EXPECT_EQ(server_->connectionsHeld(), kMostWaiting);
             EXPECT_EQ(cities(port, 3)["code"], "0") << "a read on a new connection is answered";
             EXPECT_EQ(db.writersWaiting(), kMostWaiting) << "while the writes wait";
         }

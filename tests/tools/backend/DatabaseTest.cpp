@@ -236,6 +236,51 @@ TEST_F(DatabaseTest, EveryWaitOfARequestForItsWriteEndsAtItsDeadlineOrWhenWaitsA
     EXPECT_EQ(number("SELECT COUNT(*) FROM marks"), 0);
 }
 
+TEST_F(DatabaseTest, AWriterRefusedItsWaitAnswersAtOnceAndLeavesTheLineToTheNext) {
+    db.setPoolSize(4);
+    ASSERT_FALSE(db.run("CREATE TABLE marks (writer TEXT)"));
+    // One request may wait for a write: the one in line is it, and the one at work, meeting the lock of
+    // another process, is refused its wait.
+    db.setWriteWaits(std::chrono::seconds(60), 1);
+    sqlite3* outside = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(file.c_str(), &outside, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(outside, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const auto write = [this](const char* who, bool& failed) {
+        const Database::WaitLimit limit(db);
+        const bool ran = db.asWriter([&] {
+            if (std::string(who) == "first") {
+                // Begins once the next waits in line behind it.
+                while (db.writersWaiting() == 0)
+                    std::this_thread::yield();
+            }
+            failed = db.transaction([&] {
+                           return db.run("INSERT INTO marks VALUES (?)", {std::string(who)});
+                       }).has_value();
+        });
+        failed = failed || !ran;
+    };
+    bool firstFailed = false;
+    bool nextFailed = false;
+    std::atomic<bool> firstAnswered{false};
+    std::thread first([&] {
+        write("first", firstFailed);
+        firstAnswered = true;
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::thread next([&] { write("next", nextFailed); });
+    while (!firstAnswered && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    EXPECT_TRUE(firstAnswered.load()) << "answered while the one it would have run waits for the lock";
+    sqlite3_exec(outside, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(outside);
+    first.join();
+    next.join();
+    EXPECT_TRUE(firstFailed);
+    EXPECT_FALSE(nextFailed) << "the next in line waits within its own time, and the lock goes";
+    EXPECT_EQ(number("SELECT COUNT(*) FROM marks WHERE writer = 'next'"), 1);
+    EXPECT_EQ(number("SELECT COUNT(*) FROM marks"), 1);
+}
+
 TEST_F(DatabaseTest, TheLogIsCopiedIntoTheFileOnceItHasGrown) {
     // SQLite's own copying is off; the back end makes the copy after a writer is done.
     const auto before = std::filesystem::file_size(file);
