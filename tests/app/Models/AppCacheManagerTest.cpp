@@ -12,7 +12,7 @@
 #include "platform/foundation/KeyValueMapping.h"
 #include "platform/foundation/LogCapture.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/support/RespectingPermissions.h"
+#include "tests/support/AsOrdinaryUser.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -244,7 +244,7 @@ TEST_F(AppCacheManagerTest, FailedRemovalsAreLoggedAndSkipped) {
 
     LogCapture log;
     // Removed where permission bits hold even for the superuser, who could otherwise remove the files.
-    vomo::test::respectingPermissions([] {
+    vomo::test::asOrdinaryUser([] {
         AppCacheManager::clearUserLocaiton("UserLastLocationModel.archive");
         AppCacheManager::clearGoodsSearchHistory("GoodsSearchHistory.archive");
         AppCacheManager::clearCache();

@@ -5,7 +5,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/LogCapture.h"
-#include "tests/support/RespectingPermissions.h"
+#include "tests/support/AsOrdinaryUser.h"
 #include "tests/tools/backend/BackendTest.h"
 #include "tools/backend/Database.h"
 
@@ -106,14 +106,14 @@ TEST_F(FailedWritesTest, ABackEndThatCannotWriteDoesNotStart) {
     // Started where permission bits hold even for the superuser, who could otherwise write to both.
     std::filesystem::permissions(folder + "/" + tools::BackendServer::kDatabaseFileName,
                                  std::filesystem::perms::owner_read);
-    respectingPermissions([&] { error = again.start(startOn); });
+    asOrdinaryUser([&] { error = again.start(startOn); });
     ASSERT_TRUE(error);
     EXPECT_NE(error->description.find("read-only"), std::string::npos) << error->description;
 
     std::filesystem::permissions(folder,
                                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     error.reset();
-    respectingPermissions([&] { error = again.start(startOn); });
+    asOrdinaryUser([&] { error = again.start(startOn); });
     std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
     ASSERT_TRUE(error);
     EXPECT_NE(error->description.find("the data folder"), std::string::npos) << error->description;

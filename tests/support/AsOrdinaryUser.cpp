@@ -1,4 +1,4 @@
-#include "tests/support/RespectingPermissions.h"
+#include "tests/support/AsOrdinaryUser.h"
 
 #include <gtest/gtest.h>
 #include <linux/capability.h>
@@ -48,7 +48,7 @@ bool giveUpOverrides() {
 
 }  // namespace
 
-void respectingPermissions(const std::function<void()>& work) {
+void asOrdinaryUser(const std::function<void()>& work) {
     bool gaveUp = false;
     std::exception_ptr thrown;
     std::thread thread([&] {

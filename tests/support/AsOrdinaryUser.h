@@ -10,6 +10,6 @@ namespace vomo::test {
 /// as root too (CI runs as root); for an ordinary user nothing changes. Threads that `work` starts inherit
 /// the loss; the calling thread keeps its capabilities, to undo what the test set up. An exception of `work`
 /// is thrown again here. A thread that cannot give them up fails the test, and `work` does not run.
-void respectingPermissions(const std::function<void()>& work);
+void asOrdinaryUser(const std::function<void()>& work);
 
 }  // namespace vomo::test
