@@ -48,10 +48,10 @@ std::vector<std::string> items(std::string_view value) {
 void RequestFraming::add(std::string_view name, std::string_view value) {
     // A folded line joined to a framing header's name makes a name of its own that the event loop ignores:
     // "Content-Length" with " 59" folded after it reads as "Content-Length59".
-    const bool framingName =
-        startsWithIgnoringCase(name, "Content-Length") || startsWithIgnoringCase(name, "Transfer-Encoding");
-    if (!isToken(name) || (framingName && name.size() != std::string_view("Content-Length").size() &&
-                           name.size() != std::string_view("Transfer-Encoding").size())) {
+    const auto foldedOnto = [name](std::string_view framing) {
+        return startsWithIgnoringCase(name, framing) && name.size() != framing.size();
+    };
+    if (!isToken(name) || foldedOnto("Content-Length") || foldedOnto("Transfer-Encoding")) {
         if (badName_.empty())
             badName_ = name;
         return;

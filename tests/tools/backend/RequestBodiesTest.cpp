@@ -133,6 +133,9 @@ TEST_F(RequestBodiesTest, WhereABodyEndsIsNeverInDoubt) {
     // lengths disagree is refused, and one with both a length and chunks ends its connection, so nothing
     // after it can pass for a request of its own.
     const std::string smuggled = "GET /appSuccess?smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    // One of a hundred bytes or more: its length has three digits.
+    const std::string smuggledLonger =
+        "GET /appSuccess?smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Pad: " + std::string(60, 'x') + "\r\n\r\n";
     const std::string chunks = "5\r\na=1&b\r\n0\r\n\r\n";
     const std::string form = "Content-Type: application/x-www-form-urlencoded\r\n";
     const auto lengthOf = [](const std::string& body) {
@@ -183,6 +186,9 @@ TEST_F(RequestBodiesTest, WhereABodyEndsIsNeverInDoubt) {
          false},
         {"a length's value folded", form + "Content-Length:\r\n " + std::to_string(smuggled.size()) + "\r\n",
          smuggled, 400, false},
+        {"a three-digit length's value folded",
+         form + "Content-Length:\r\n " + std::to_string(smuggledLonger.size()) + "\r\n", smuggledLonger, 400,
+         false},
         {"a coding folded onto the line before", form + "X-Note: a\r\n\tTransfer-Encoding: chunked\r\n",
          chunks + smuggled, 400, false},
         {"a folded first line", " " + lengthOf(smuggled) + form, smuggled, 400, false},
