@@ -2,14 +2,13 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/tools/backend/BackendTest.h"
+#include "tests/tools/backend/PacedUpload.h"
 #include "tests/tools/backend/RawConnection.h"
 #include "tests/tools/backend/SocketFlood.h"
 #include "tools/backend/Database.h"
@@ -24,56 +23,6 @@ using Kind = SocketFlood::Kind;
 
 const std::vector<std::string> kOwn = {"127.0.0.1"};
 const std::vector<std::string> kOthers = {"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5", "127.0.0.6"};
-
-/// A form sent at a pace, in parts of a tenth of a second, on a thread of its own, as a client on a slow
-/// network uploads it; its reply is read once it is sent.
-class PacedUpload {
-  public:
-    PacedUpload(int port, const std::string& from, std::size_t bytes, std::size_t bytesPerSecond)
-        : thread_([this, port, from, bytes, bytesPerSecond] { run(port, from, bytes, bytesPerSecond); }) {}
-    ~PacedUpload() {
-        if (thread_.joinable())
-            thread_.join();
-    }
-    PacedUpload(const PacedUpload&) = delete;
-    PacedUpload& operator=(const PacedUpload&) = delete;
-
-    bool done() const { return done_; }
-    /// Waits for the reply: its status, 0 for none.
-    int status() {
-        if (thread_.joinable())
-            thread_.join();
-        return status_;
-    }
-
-  private:
-    void run(int port, const std::string& from, std::size_t bytes, std::size_t bytesPerSecond) {
-        RawConnection connection(port, from);
-        const std::string body = "userId=&padding=" + std::string(bytes - 16, 'a');
-        bool sent =
-            connection.connected() && connection.send(
-                                          "POST /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
-                                          "application/x-www-form-urlencoded\r\nContent-Length: " +
-                                          std::to_string(body.size()) + "\r\n\r\n");
-        const auto part = bytesPerSecond / 10;
-        auto next = Clock::now();
-        std::mutex mutex;
-        std::condition_variable never;
-        for (std::size_t at = 0; sent && at < body.size(); at += part) {
-            sent = connection.send(body.substr(at, part));
-            // The pace of the client's network.
-            next += 100ms;
-            std::unique_lock lock(mutex);
-            never.wait_until(lock, next, [] { return false; });
-        }
-        status_ = sent ? statusOf(connection.reply(10s)) : 0;
-        done_ = true;
-    }
-
-    std::atomic<bool> done_{false};
-    int status_ = 0;
-    std::thread thread_;
-};
 
 /// The back end beside clients that hold connections without finishing a request, from this machine's own
 /// address (where every client the back end really has comes from: the app, the driver, any script) and
