@@ -123,11 +123,12 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
     }
     if (found != held_.end())
         return found;
-    // The slowest of those on their way (the oldest of equals); the oldest of those whose socket cannot
-    // tell.
-    auto slowest = held_.end();
+    // Those on their way slower than `kSlowPace`, the slowest first (the oldest of equals); the oldest of
+    // those whose socket cannot tell. One opened moments ago has no pace yet: a head that came as one packet
+    // is a few hundred bytes, slow over a tenth of a second, and may be whole in the event loop's hands.
+    std::vector<std::pair<double, Entries::iterator>> slow;
+    std::vector<std::pair<double, Entries::iterator>> young;
     auto unknown = held_.end();
-    double slowestPace = 0;
     for (const auto& [since, key] : moving_) {
         const auto candidate = held_.find(key);
         if (candidate == held_.end() || !within(candidate->second))
@@ -136,25 +137,36 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
         // A look from before its phase began says nothing of a reply's client.
         if (!entry.pace.seen || entry.pace.last.at <= entry.phaseAt || now - entry.pace.last.at >= kLookAgain)
             look(entry, now);
-        std::optional<double> pace;
-        if (entry.phase == Phase::reply && entry.pace.seen && entry.pace.last.moved.stalled)
-            pace = 0;  // its client's buffers are full: it reads nothing
-        else if (entry.phase == Phase::reply && now - entry.phaseAt < kSpan)
-            continue;  // its client has not had the time to take some of it yet
-        else
-            pace = paceOf(entry);
+        if (inGrace(entry, now))
+            continue;
+        const auto pace = shownPace(entry);
         if (!pace) {
             if (unknown == held_.end())
                 unknown = candidate;
-        } else if (slowest == held_.end() || *pace < slowestPace) {
-            slowest = candidate;
-            slowestPace = *pace;
+        } else if (*pace < kSlowPace) {
+            (now - entry.openedAt >= kShortestLife ? slow : young).emplace_back(*pace, candidate);
         }
     }
-    if (slowest != held_.end() && slowestPace < kSlowPace)
-        return slowest;
+    // Each looked at once more before it goes: its client's bytes may have come since the last look (a head
+    // sent on its own, its body right behind it, looks slow until the body is counted).
+    const auto slowest = [&](std::vector<std::pair<double, Entries::iterator>>& ones) {
+        std::stable_sort(ones.begin(), ones.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [pace, candidate] : ones) {
+            auto& entry = candidate->second;
+            look(entry, now);
+            const auto again = shownPace(entry);
+            if (!inGrace(entry, now) && again && *again < kSlowPace)
+                return candidate;
+        }
+        return held_.end();
+    };
+    if (const auto chosen = slowest(slow); chosen != held_.end())
+        return chosen;
     if (justOpened != held_.end())
         return justOpened;
+    if (const auto chosen = slowest(young); chosen != held_.end())
+        return chosen;
     // A client seen at work is kept before one whose socket cannot tell.
     if (unknown != held_.end())
         return unknown;
@@ -188,6 +200,17 @@ void HeldConnections::look(Entry& entry, Clock::time_point now) {
         pace.from = pace.next;
         pace.next = pace.last;
     }
+}
+
+bool HeldConnections::inGrace(const Entry& entry, Clock::time_point now) {
+    const bool takesNothing = entry.pace.seen && entry.pace.last.moved.stalled;
+    return entry.phase == Phase::reply && !takesNothing && now - entry.phaseAt < kSpan;
+}
+
+std::optional<double> HeldConnections::shownPace(const Entry& entry) {
+    if (entry.phase == Phase::reply && entry.pace.seen && entry.pace.last.moved.stalled)
+        return 0;  // its client's buffers are full: it reads nothing
+    return paceOf(entry);
 }
 
 std::optional<double> HeldConnections::paceOf(const Entry& entry) {

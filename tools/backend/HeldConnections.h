@@ -29,8 +29,12 @@ namespace vomo::tools {
 ///     and then, or a reply nobody reads), the slowest first;
 ///  3. one opened moments ago that has sent nothing yet (its first bytes may be on their way), the oldest
 ///     first;
-///  4. one whose socket cannot tell its pace, the oldest first;
-///  5. one kept between two requests, the longest waiting first.
+///  4. one opened moments ago whose head or body has begun slower than `kSlowPace` (a tenth of a second
+///     says nothing of a pace: a head that came in one packet is a few hundred bytes), the slowest first;
+///  5. one whose socket cannot tell its pace, the oldest first;
+///  6. one kept between two requests, the longest waiting first.
+/// One about to give way for its pace is looked at once more first: its client's next bytes may have come
+/// since the last look.
 /// A head, body or reply that moves at a pace never gives way to a newcomer, nor does a request being
 /// handled: it is held from the moment it is handed over (`handling`) until its reply goes out, and one that
 /// was let go before is never handed over. Nor does a connection whose whole head waits for the event loop
@@ -164,6 +168,11 @@ class HeldConnections {
     void look(Entry& entry, Clock::time_point now);
     /// The connection's pace as last looked at, in bytes a second; none where its socket cannot tell.
     static std::optional<double> paceOf(const Entry& entry);
+    /// A reply in its first second, whose client is not seen to take nothing: its client has not had the
+    /// time to take some of it yet, and it does not give way.
+    static bool inGrace(const Entry& entry, Clock::time_point now);
+    /// The pace a connection that may give way is judged by: a reply whose client takes nothing has none.
+    static std::optional<double> shownPace(const Entry& entry);
     /// Whether a whole request head waits in the socket for the event loop to read it.
     static bool headWaits(int socket);
     /// Shuts the connection down and counts it no more.

@@ -444,9 +444,14 @@ struct HttpListener::Impl {
         request.host = header("Host");
         request.acceptEncoding = header("Accept-Encoding");
         request.clientAddress = addressText(clientOf(connection));
-        if (bodyComes)
+        if (bodyComes) {
             held.awaitBody(connection, HeldConnections::Clock::now() + settings.bodyDeadline);
-        return MHD_YES;
+            return MHD_YES;
+        }
+        // Without a body the request is whole: held from now on, not judged by the pace of a head that came
+        // in one packet while the event loop gets to it.
+        exchange.whole = true;
+        return held.handling(connection) ? MHD_YES : MHD_NO;
     }
 
     /// A reply of `status` alone, made without taking memory.

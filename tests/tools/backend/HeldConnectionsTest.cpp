@@ -196,6 +196,59 @@ TEST_F(HeldConnectionsTest, AConnectionOpenedMomentsAgoWaitsBehindSlowOnesForIts
     }
 }
 
+TEST_F(HeldConnectionsTest, AnUploadLookedAtBeforeItsBodyCameIsLookedAtAgainBeforeItGoes) {
+    for (const char* name : {"up", "a2", "a3", "a4", "a5", "a6"})
+        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+    for (const char* name : {"a2", "a3", "a4", "a5", "a6"}) {
+        held_.begins(key(name));
+        EXPECT_TRUE(held_.handling(key(name)));
+    }
+    // Its head came as a packet of its own and was looked at; its body's first 5,000 bytes came right
+    // behind it.
+    held_.begins(key("up"));
+    held_.awaitBody(key("up"), later());
+    moved("up", 118);
+    pass(100ms);
+    moved("up", 5118);
+    now_ = now_.load() + 10ms;
+    EXPECT_EQ(admit("n1", "127.0.0.1"), Admission::refused);
+    EXPECT_EQ(shutOnes(), "n1");
+    // Its client stops sending: it gives way.
+    pass(1500ms);
+    EXPECT_EQ(admit("n2", "127.0.0.1"), Admission::heldInPlaceOfAnother);
+    EXPECT_EQ(shutOnes(), "n1 up");
+}
+
+TEST_F(HeldConnectionsTest, AHeadBegunMomentsAgoHasNoPaceYet) {
+    for (const char* name : {"slow", "a2", "a3", "a4"})
+        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+    for (const char* name : {"a2", "a3", "a4"}) {
+        held_.begins(key(name));
+        EXPECT_TRUE(held_.handling(key(name)));
+    }
+    held_.begins(key("slow"));
+    moved("slow", 20);
+    pass(2s);
+    // A head of 219 bytes that came in one packet a hundredth of a second ago, and a socket as old that has
+    // sent nothing yet.
+    ASSERT_EQ(admit("young", "127.0.0.1"), Admission::held);
+    ASSERT_EQ(admit("quiet", "127.0.0.1"), Admission::held);
+    held_.begins(key("young"));
+    moved("young", 219);
+    pass(10ms);
+    struct Step {
+        const char* name;
+        const char* shutSoFar;
+    };
+    const Step steps[] = {{"n1", "slow"}, {"n2", "quiet slow"}, {"n3", "quiet slow young"}};
+    for (const auto& step : steps) {
+        EXPECT_EQ(admit(step.name, "127.0.0.1"), Admission::heldInPlaceOfAnother) << step.name;
+        EXPECT_EQ(shutOnes(), step.shutSoFar) << "after " << step.name;
+        held_.begins(key(step.name));
+        held_.handling(key(step.name));
+    }
+}
+
 TEST_F(HeldConnectionsTest, AReplyHasASecondToShowItsPaceUnlessItsClientTakesNothing) {
     for (const char* name : {"r1", "r2", "a3", "a4", "a5", "a6"})
         ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
