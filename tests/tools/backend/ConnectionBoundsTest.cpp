@@ -141,13 +141,21 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         restartWith(kTotal, kPerAddress);
-        SocketFlood flood(server_->port(), c.flood, 20ms);
         std::optional<PacedUpload> upload;
         if (!c.upload.empty()) {
-            // Once the flood is under way: while the event loop has yet to read what the flood sent as it
-            // began, a new connection may find every one within its bound at work, and be refused.
-            ASSERT_TRUE(flood.openedAtLeast(kTotal, 10s));
+            // Held and begun before the flood begins: a new connection may find every one within its bound at
+            // work (being handled, or about to be, as the never-reading sockets' requests are), and be
+            // refused. What is looked at is that an upload on its way is never cut for the flood.
             upload.emplace(server_->port(), c.upload, 75000, 50000);
+            const auto until = Clock::now() + 10s;
+            while (!upload->begun() && Clock::now() < until)
+                std::this_thread::yield();
+            ASSERT_TRUE(holds(1));
+        }
+        SocketFlood flood(server_->port(), c.flood, 20ms);
+        if (upload) {
+            ASSERT_TRUE(flood.openedAtLeast(kTotal, 10s));
+            EXPECT_FALSE(upload->done()) << "the flood is under way while the upload is sent";
         }
         // Meanwhile this machine's client asks for the home page on a new connection a request, as the app
         // does, until the flood has opened twice as many sockets as the back end holds: each is answered.

@@ -245,11 +245,13 @@ TEST_F(DatabaseTest, AWriterRefusedItsWaitAnswersAtOnceAndLeavesTheLineToTheNext
     sqlite3* outside = nullptr;
     ASSERT_EQ(sqlite3_open_v2(file.c_str(), &outside, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(outside, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const auto write = [this](const char* who, bool& failed) {
+    std::latch firstAtWork(1);
+    const auto write = [&](const char* who, bool& failed) {
         const Database::WaitLimit limit(db);
         const bool ran = db.asWriter([&] {
             if (std::string(who) == "first") {
                 // Begins once the next waits in line behind it.
+                firstAtWork.count_down();
                 while (db.writersWaiting() == 0)
                     std::this_thread::yield();
             }
@@ -266,6 +268,8 @@ TEST_F(DatabaseTest, AWriterRefusedItsWaitAnswersAtOnceAndLeavesTheLineToTheNext
         write("first", firstFailed);
         firstAnswered = true;
     });
+    // The next comes once the first holds the writers' line.
+    firstAtWork.wait();
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     std::thread next([&] { write("next", nextFailed); });
     while (!firstAnswered && std::chrono::steady_clock::now() < until)

@@ -33,6 +33,7 @@ void PacedUpload::run(int port, const std::string& from, std::size_t bytes, std:
     auto next = std::chrono::steady_clock::now();
     for (std::size_t at = 0; sent && at < body.size(); at += part) {
         sent = connection.send(body.substr(at, part));
+        begun_ = true;
         // The pace of the client's network.
         next += 100ms;
         std::this_thread::sleep_until(next);

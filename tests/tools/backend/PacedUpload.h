@@ -17,6 +17,8 @@ class PacedUpload {
     PacedUpload(const PacedUpload&) = delete;
     PacedUpload& operator=(const PacedUpload&) = delete;
 
+    /// Its head and the first part of its body are sent.
+    bool begun() const { return begun_; }
     bool done() const { return done_; }
     /// Waits for the reply: its status, 0 for none.
     int status();
@@ -24,6 +26,7 @@ class PacedUpload {
   private:
     void run(int port, const std::string& from, std::size_t bytes, std::size_t bytesPerSecond);
 
+    std::atomic<bool> begun_{false};
     std::atomic<bool> done_{false};
     int status_ = 0;
     std::thread thread_;
