@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vomo::tools {
@@ -103,6 +104,16 @@ class HeldConnectionsTest : public ::testing::Test {
         }
         return names;
     }
+    /// Newcomers from this machine, one after another, each in place of another, whose request comes whole
+    /// at once and is being handled; with the names of the connections shut down after each.
+    void newcomersInTurn(const std::vector<std::pair<const char*, const char*>>& steps) {
+        for (const auto& [name, shutSoFar] : steps) {
+            EXPECT_EQ(admit(name, "127.0.0.1"), Admission::heldInPlaceOfAnother) << name;
+            EXPECT_EQ(shutOnes(), shutSoFar) << "after " << name;
+            held_.begins(key(name));
+            held_.handling(key(name));
+        }
+    }
     static HeldConnections::Clock::time_point later() { return HeldConnections::Clock::now() + 1h; }
 
     HeldConnections held_;
@@ -182,18 +193,8 @@ TEST_F(HeldConnectionsTest, AConnectionOpenedMomentsAgoWaitsBehindSlowOnesForIts
     pass(2s);
     ASSERT_EQ(admit("new", "127.0.0.1"), Admission::held);
     pass(10ms);
-    struct Step {
-        const char* name;
-        const char* shutSoFar;
-    };
     // The slow head first, then the one just opened, then the kept one.
-    const Step steps[] = {{"n1", "slow"}, {"n2", "new slow"}, {"n3", "kept new slow"}};
-    for (const auto& step : steps) {
-        EXPECT_EQ(admit(step.name, "127.0.0.1"), Admission::heldInPlaceOfAnother) << step.name;
-        EXPECT_EQ(shutOnes(), step.shutSoFar) << "after " << step.name;
-        held_.begins(key(step.name));
-        held_.handling(key(step.name));
-    }
+    newcomersInTurn({{"n1", "slow"}, {"n2", "new slow"}, {"n3", "kept new slow"}});
 }
 
 TEST_F(HeldConnectionsTest, AnUploadLookedAtBeforeItsBodyCameIsLookedAtAgainBeforeItGoes) {
@@ -236,17 +237,7 @@ TEST_F(HeldConnectionsTest, AHeadBegunMomentsAgoHasNoPaceYet) {
     held_.begins(key("young"));
     moved("young", 219);
     pass(10ms);
-    struct Step {
-        const char* name;
-        const char* shutSoFar;
-    };
-    const Step steps[] = {{"n1", "slow"}, {"n2", "quiet slow"}, {"n3", "quiet slow young"}};
-    for (const auto& step : steps) {
-        EXPECT_EQ(admit(step.name, "127.0.0.1"), Admission::heldInPlaceOfAnother) << step.name;
-        EXPECT_EQ(shutOnes(), step.shutSoFar) << "after " << step.name;
-        held_.begins(key(step.name));
-        held_.handling(key(step.name));
-    }
+    newcomersInTurn({{"n1", "slow"}, {"n2", "quiet slow"}, {"n3", "quiet slow young"}});
 }
 
 TEST_F(HeldConnectionsTest, AReplyHasASecondToShowItsPaceUnlessItsClientTakesNothing) {
