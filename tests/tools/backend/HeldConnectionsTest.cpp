@@ -116,11 +116,13 @@ class HeldConnectionsTest : public ::testing::Test {
     }
     static HeldConnections::Clock::time_point later() { return HeldConnections::Clock::now() + 1h; }
 
-    HeldConnections held_;
     std::map<std::string, std::unique_ptr<Pair>> pairs_;
     std::atomic<HeldConnections::Clock::time_point> now_{HeldConnections::Clock::now()};
     std::mutex movedMutex_;
     std::map<int, TcpProgress::Bytes> moved_;
+    // Last, so that it goes first: its watch thread calls back into the members above (the bytes moved, the
+    // time) and holds their sockets, until it is stopped.
+    HeldConnections held_;
 };
 
 TEST_F(HeldConnectionsTest, TheConnectionThatShowsLeastSignOfAClientAtWorkGivesWay) {

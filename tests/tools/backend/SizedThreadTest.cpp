@@ -44,25 +44,26 @@ TEST(SizedThreadTest, AThreadIsJoinedWhenItsHandleGoesOrAnotherTakesItsPlace) {
     for (const auto& c : cases) {
         std::mutex mutex;
         std::condition_variable changed;
-        bool lettingGo = false;
+        bool letGoReturned = false;
         bool ended = false;
-        // The body ends only once the handle is being let go: had it not been joined, it would still run.
+        // The body waits for the letting go to have returned, which a join never lets it see: it ends on its
+        // own a moment later, while the join waits for it. Without the join, the letting go returns at once
+        // and the body is still waiting when it is looked at.
         SizedThread thread(
             [&] {
                 std::unique_lock lock(mutex);
-                changed.wait_for(lock, 10s, [&] { return lettingGo; });
+                changed.wait_for(lock, 200ms, [&] { return letGoReturned; });
                 ended = true;
             },
             64 * 1024);
         ASSERT_TRUE(thread.joinable()) << c.what;
+        c.letGo(thread);
         {
             std::lock_guard lock(mutex);
-            lettingGo = true;
+            EXPECT_TRUE(ended) << c.what << ": the letting go returned before the thread ended";
+            letGoReturned = true;
         }
         changed.notify_all();
-        c.letGo(thread);
-        std::lock_guard lock(mutex);
-        EXPECT_TRUE(ended) << c.what;
     }
 }
 
