@@ -107,28 +107,90 @@ int socketOf(MHD_Connection* connection) {
     return info != nullptr ? info->connect_fd : -1;
 }
 
-/// What a request's header lines say of where its body ends. Nothing may leave the library's callback:
-/// a line that cannot be taken in (no memory) stops the reading, and the framing says it cannot tell.
-std::optional<RequestFraming> framingOf(MHD_Connection* connection) {
+/// Where a request's head lies in the event loop's memory. libmicrohttpd 0.9.75 reads a head in place, in a
+/// buffer of the connection's memory: the method is at the request line's first byte, the head's size counts
+/// from there to the blank line's end, and a header's name and value point into its line, the colon and the
+/// line ends turned to NUL bytes. A line folded onto a header moves that name to memory of its own, after the
+/// buffer; a buffer that must grow past such a name then moves what it has not read yet beyond it (and clears
+/// where that was), and the head's bytes have a gap between two of its lines.
+struct HeadBytes {
+    std::uintptr_t begin = 0;
+    std::uintptr_t end = 0;
+
+    bool holds(const char* at) const {
+        const auto address = reinterpret_cast<std::uintptr_t>(at);
+        return address >= begin && address < end;
+    }
+};
+
+std::optional<HeadBytes> headBytesOf(MHD_Connection* connection, const char* method, std::size_t memory) {
+    const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
+    if (info == nullptr || method == nullptr || info->header_size == 0 || info->header_size > memory)
+        return std::nullopt;
+    const auto begin = reinterpret_cast<std::uintptr_t>(method);
+    return HeadBytes{begin, begin + info->header_size};
+}
+
+/// What a request's header lines say of where its body ends, and what the event loop kept after the last of
+/// them (`RequestFraming::headKept`). Nothing may leave the library's callback: a line that cannot be taken
+/// in (no memory) stops the reading, and the framing says it cannot tell.
+std::optional<RequestFraming> framingOf(MHD_Connection* connection, const char* method, std::size_t memory) {
     struct Reading {
         RequestFraming framing;
         bool failed = false;
+        std::optional<HeadBytes> head;
+        /// A name lies in the head but not in its line: the head was read across a buffer that moved.
+        bool pieces = false;
+        /// A name lies out of the head: a line was folded onto it.
+        bool folded = false;
+        const char* lastValue = nullptr;
+        std::size_t lastValueSize = 0;
     } reading;
-    MHD_get_connection_values(
+    reading.head = headBytesOf(connection, method, memory);
+    MHD_get_connection_values_n(
         connection, MHD_HEADER_KIND,
-        [](void* cls, MHD_ValueKind, const char* key, const char* value) noexcept {
+        [](void* cls, MHD_ValueKind, const char* key, std::size_t keySize, const char* value,
+           std::size_t valueSize) noexcept {
             auto& reading = *static_cast<Reading*>(cls);
             try {
-                reading.framing.add(key != nullptr ? key : "", value != nullptr ? value : "");
-                return MHD_YES;
+                reading.framing.add(
+                    std::string_view(key != nullptr ? key : "", key != nullptr ? keySize : 0),
+                    std::string_view(value != nullptr ? value : "", value != nullptr ? valueSize : 0));
             } catch (...) {
                 reading.failed = true;
                 return MHD_NO;
             }
+            reading.lastValue = value;
+            reading.lastValueSize = valueSize;
+            if (!reading.head || key == nullptr || value == nullptr)
+                return MHD_YES;
+            if (!reading.head->holds(key)) {
+                reading.folded = true;
+                return MHD_YES;
+            }
+            // In its line: the name, the colon's NUL, the spaces before the value.
+            bool inLine = reading.head->holds(value) && key + keySize < value && key[keySize] == '\0';
+            for (const char* at = key + keySize + 1; inLine && at < value; ++at)
+                inLine = *at == ' ' || *at == '\t';
+            reading.pieces = reading.pieces || !inLine;
+            return MHD_YES;
         },
         &reading);
     if (reading.failed)
         return std::nullopt;
+    const char* value = reading.lastValue;
+    if (reading.head && !reading.pieces && value != nullptr && reading.head->holds(value)) {
+        const auto from = reinterpret_cast<std::uintptr_t>(value) + reading.lastValueSize;
+        if (from < reading.head->end) {
+            try {
+                reading.framing.headKept(
+                    std::string_view(value + reading.lastValueSize, reading.head->end - from),
+                    reading.folded);
+            } catch (...) {
+                return std::nullopt;
+            }
+        }
+    }
     return std::move(reading.framing);
 }
 
@@ -388,7 +450,7 @@ struct HttpListener::Impl {
             const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
             return std::string(value != nullptr ? value : "");
         };
-        const auto framing = framingOf(connection);
+        const auto framing = framingOf(connection, method, kConnectionMemory);
         if (!framing)
             return MHD_NO;
         const auto unreadable = framing->refusal();

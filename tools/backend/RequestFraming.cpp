@@ -46,13 +46,14 @@ std::vector<std::string> items(std::string_view value) {
 }  // namespace
 
 void RequestFraming::add(std::string_view name, std::string_view value) {
+    lastName_ = name;
     // A folded line joined to a framing header's name makes a name of its own that the event loop ignores:
     // "Content-Length" with " 59" folded after it reads as "Content-Length59".
     const auto foldedOnto = [name](std::string_view framing) {
         return startsWithIgnoringCase(name, framing) && name.size() != framing.size();
     };
     if (!isToken(name) || foldedOnto("Content-Length") || foldedOnto("Transfer-Encoding")) {
-        if (badName_.empty())
+        if (!badName_)
             badName_ = name;
         return;
     }
@@ -69,10 +70,60 @@ void RequestFraming::add(std::string_view name, std::string_view value) {
     }
 }
 
+void RequestFraming::headKept(std::string_view rest, bool folded) {
+    // After the last value, a head has that line's end, the lines folded onto it (each begins with a space or
+    // a tab, and what follows that is joined to the name), and the blank line's end. A line that begins with
+    // a colon shows as a NUL more between two lines or at the end, as a line that begins otherwise, or as one
+    // whose text the name was not given. Next to an LF alone, a colon alone, or followed by spaces and
+    // nothing else or what the name ends with, looks like what a head can be: it is not told.
+    std::size_t at = 0;
+    const auto lineEnds = [&] {
+        const auto from = at;
+        while (at < rest.size() && rest[at] == '\0')
+            ++at;
+        return at - from;
+    };
+    auto ends = lineEnds();
+    if (ends == 0)
+        return;  // not as the event loop leaves a head: nothing is told from it
+    std::string joined;
+    for (;;) {
+        // Two line ends and a colon make five NULs at most. More are NULs the client sent, or, once a folded
+        // line has moved a name out of the event loop's buffer, where the buffer itself moved on to grow:
+        // nothing is told from what lies beyond.
+        if (ends > 5) {
+            nameless_ = !folded;
+            return;
+        }
+        if (at == rest.size())
+            break;
+        if (ends > 2 || (rest[at] != ' ' && rest[at] != '\t')) {
+            nameless_ = true;
+            return;
+        }
+        while (at < rest.size() && (rest[at] == ' ' || rest[at] == '\t'))
+            ++at;
+        const auto from = at;
+        while (at < rest.size() && rest[at] != '\0')
+            ++at;
+        joined += rest.substr(from, at - from);
+        ends = lineEnds();
+    }
+    const auto name = std::string_view(lastName_);
+    const bool given = name.size() >= joined.size() && name.substr(name.size() - joined.size()) == joined;
+    nameless_ = ends < 2 || ends > 4 || !given;
+}
+
 std::optional<RequestFraming::Refusal> RequestFraming::refusal() const {
-    if (!badName_.empty())
-        return Refusal{400, "Header lines must be a name, a colon and a value, each on a line of its own.",
-                       "a header line \"" + BoundedText::logged(badName_) + "\""};
+    const std::string lines = "Header lines must be a name, a colon and a value, each on a line of its own.";
+    if (badName_) {
+        return Refusal{400, lines,
+                       badName_->empty() ? "a header line without a name"
+                                         : "a header line \"" + BoundedText::logged(*badName_) + "\""};
+    }
+    if (nameless_)
+        return Refusal{400, lines,
+                       "a line without a name, or a NUL, after \"" + BoundedText::logged(lastName_) + "\""};
     for (const auto& one : lengths_) {
         if (one.empty() || one != lengths_.front())
             return Refusal{400, "Content-Length must be one number.", "a request of several lengths"};

@@ -15,7 +15,9 @@ namespace vomo::tools {
 /// reading is taken: one Content-Length, or "Transfer-Encoding: chunked" alone, and header names that are
 /// names. The event loop hands over the lines as it parsed them: a folded line (one that begins with a
 /// space) is joined to the name before it, and a space before a colon stays in the name, which is how both
-/// are told here.
+/// are told here. A line that begins with a colon, after the first header line, it takes for the blank line
+/// that ends the head (it empties the name in place), and hands over neither that line nor those after it:
+/// only what it kept of the head's last bytes tells (`headKept`).
 class RequestFraming {
   public:
     /// Why a head is refused: its status, the client's text, and what the log says of it.
@@ -27,6 +29,11 @@ class RequestFraming {
 
     /// One header line, as parsed.
     void add(std::string_view name, std::string_view value);
+    /// What the event loop kept of the head after the last header's value, to the end of the head as it
+    /// counted it: each line end (CR LF or LF) and the colon of each line it took for a header turned to NUL
+    /// bytes, the rest as it came. `folded`: a line was folded onto a header of the head, and its name moved
+    /// out of the head's bytes. Once the header lines are added; an empty `rest` tells nothing.
+    void headKept(std::string_view rest, bool folded);
 
     /// None when the body's end can be told.
     std::optional<Refusal> refusal() const;
@@ -45,7 +52,11 @@ class RequestFraming {
     /// Every coding the Transfer-Encoding lines give, in order, in lower case; empty for an empty one.
     std::vector<std::string> codings_;
     bool codingLines_ = false;
-    std::string badName_;
+    /// The first name that is no name (an empty one is one too); none while every name is one.
+    std::optional<std::string> badName_;
+    /// The last header's name, and whether a line that begins with a colon came after it (or NULs).
+    std::string lastName_;
+    bool nameless_ = false;
 };
 
 }  // namespace vomo::tools

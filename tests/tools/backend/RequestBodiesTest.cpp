@@ -215,6 +215,63 @@ TEST_F(RequestBodiesTest, WhereABodyEndsIsNeverInDoubt) {
     }
 }
 
+TEST_F(RequestBodiesTest, ALineThatBeginsWithAColonIsRefusedAndTheHeadWithoutItRead) {
+    // The event loop takes a line that begins with a colon, after the first header line, for the blank line
+    // that ends the head: the lines after it would be read as a request of their own (or as the body), and
+    // the framing header among them never seen. Each head is read whole without that line, its line ends,
+    // spaces and folded lines as they are, and refused with it.
+    const std::string smuggled = "GET /appSuccess?smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const std::string host = "Host: 127.0.0.1\r\n";
+    const std::string length = "Content-Length: " + std::to_string(smuggled.size()) + "\r\n";
+    struct Case {
+        const char* what;
+        std::string before;
+        std::string colonLine;
+        std::string after;
+        const char* blank = "\r\n";
+    };
+    const Case cases[] = {
+        {"after a header", host, ": x\r\n", length},
+        {"a colon alone", host, ":\r\n", length},
+        {"a colon and a space", host, ": \r\n", length},
+        {"without a space", host, ":x\r\n", length},
+        {"the first header line", "", ": x\r\n", host + length},
+        {"after a value with spaces around it", "Host:  127.0.0.1 \t\r\n", ": x\r\n", length},
+        {"after an empty value", host + "X-Note:\r\n", ":\r\n", length},
+        {"after a folded line", host + "X-Note: a\r\n b\r\n", ": x\r\n", length},
+        {"ending a head after its framing and a folded line", host + length + "X-Note: a\r\n\tb\r\n",
+         ": x\r\n", ""},
+        {"after a bare LF", "Host: 127.0.0.1\n", ": x\r\n", length},
+        {"ending in a bare LF", host, ": x\n", length, "\n"},
+        {"after a folded line ending in a bare LF", host + "X-Note: a\r\n b\n", ": x\r\n", length},
+        {"in a head of bare LFs", "Host: 127.0.0.1\nX-Note: a\n", ": x\n",
+         length.substr(0, length.size() - 2) + "\n", "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            RawConnection connection(server_->port());
+            ASSERT_TRUE(connection.connected());
+            ASSERT_TRUE(
+                connection.send("POST /appSuccess HTTP/1.1\r\n" + c.before + c.after + c.blank + smuggled));
+            const auto reply = connection.reply(3s);
+            EXPECT_EQ(statusOf(reply), 200) << reply;
+            // The body was read as the body: the next reply is the next request's, not the body's.
+            ASSERT_TRUE(connection.send("OPTIONS /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+            EXPECT_EQ(statusOf(connection.reply(3s)), 405);
+        }
+        RawConnection connection(server_->port());
+        ASSERT_TRUE(connection.connected());
+        ASSERT_TRUE(connection.send("POST /appSuccess HTTP/1.1\r\n" + c.before + c.colonLine + c.after +
+                                    c.blank + smuggled));
+        const auto reply = connection.reply(3s);
+        EXPECT_EQ(statusOf(reply), 400) << reply;
+        const auto rest = connection.reply(3s);
+        EXPECT_EQ(rest.find(" 200 "), std::string::npos) << "nothing more is answered\n" << rest;
+        EXPECT_TRUE(connection.closedWithin(3s));
+    }
+}
+
 TEST_F(RequestBodiesTest, AHeadIsAnsweredAsItsGetWithoutTheBody) {
     const std::string targets[] = {
         "/" + page("dezi/panoinfo/appGetUpshopCitys"),
