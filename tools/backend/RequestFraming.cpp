@@ -57,6 +57,10 @@ void RequestFraming::add(std::string_view name, std::string_view value) {
             badName_ = name;
         return;
     }
+    // The event loop ends a line at CR LF or LF alone: a CR alone stays in the value, and what follows it
+    // ("X-A: 1\rContent-Length: 59") is a header line to other readers.
+    if (value.find('\r') != std::string_view::npos && !crInside_)
+        crInside_ = name;
     if (equalsIgnoringAsciiCase(name, "Content-Length")) {
         for (auto& one : items(value)) {
             if (one.empty() || one.find_first_not_of("0123456789") != std::string::npos)
@@ -124,6 +128,8 @@ std::optional<RequestFraming::Refusal> RequestFraming::refusal() const {
     if (nameless_)
         return Refusal{400, lines,
                        "a line without a name, or a NUL, after \"" + BoundedText::logged(lastName_) + "\""};
+    if (crInside_)
+        return Refusal{400, lines, "a CR inside the line of \"" + BoundedText::logged(*crInside_) + "\""};
     for (const auto& one : lengths_) {
         if (one.empty() || one != lengths_.front())
             return Refusal{400, "Content-Length must be one number.", "a request of several lengths"};

@@ -54,6 +54,8 @@ class RequestFraming {
     bool codingLines_ = false;
     /// The first name that is no name (an empty one is one too); none while every name is one.
     std::optional<std::string> badName_;
+    /// The first header whose value holds a CR of its own; none while no value does.
+    std::optional<std::string> crInside_;
     /// The last header's name, and whether a line that begins with a colon came after it (or NULs).
     std::string lastName_;
     bool nameless_ = false;

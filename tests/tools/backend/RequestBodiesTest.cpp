@@ -192,6 +192,12 @@ TEST_F(RequestBodiesTest, WhereABodyEndsIsNeverInDoubt) {
         {"a coding folded onto the line before", form + "X-Note: a\r\n\tTransfer-Encoding: chunked\r\n",
          chunks + smuggled, 400, false},
         {"a folded first line", " " + lengthOf(smuggled) + form, smuggled, 400, false},
+        // A CR alone inside a line: the event loop keeps it in the value, and the framing header after it
+        // is no header of its own.
+        {"a CR inside the line before a length", form + "X-A: 1\r" + lengthOf(smuggled), smuggled, 400,
+         false},
+        {"a CR inside the line before a coding", form + "X-A: 1\rTransfer-Encoding: chunked\r\n",
+         chunks + smuggled, 400, false},
     };
     for (const auto& c : cases) {
         RawConnection connection(server_->port());
