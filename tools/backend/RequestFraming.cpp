@@ -68,7 +68,8 @@ void RequestFraming::add(std::string_view name, std::string_view value) {
             lengths_.push_back(std::move(one));
         }
     } else if (equalsIgnoringAsciiCase(name, "Transfer-Encoding")) {
-        codingLines_ = true;
+        if (codingLines_++ == 0)
+            firstCoding_ = value;
         for (const auto& one : items(value))
             codings_.push_back(asciiLowercase(one));
     }
@@ -134,23 +135,31 @@ std::optional<RequestFraming::Refusal> RequestFraming::refusal() const {
         if (one.empty() || one != lengths_.front())
             return Refusal{400, "Content-Length must be one number.", "a request of several lengths"};
     }
-    if (!codingLines_ || chunked())
+    if (codingLines_ == 0 || chunked())
         return std::nullopt;
     std::string said;
     for (const auto& one : codings_)
         said += (said.empty() ? "" : ", ") + one;
-    // Chunks must come last, and once, or nobody can tell where the body ends.
+    // Chunks must come last, and once, or nobody can tell where the body ends; the event loop reads them
+    // from "chunked" alone, without a space after it.
     std::size_t chunks = 0;
     bool empty = false;
     for (const auto& one : codings_) {
         chunks += one == "chunked" ? 1 : 0;
         empty = empty || one.empty();
     }
+    if (codings_.size() == 1 && chunks == 1)
+        return Refusal{400, "Transfer-Encoding must be chunked alone.",
+                       "a body in \"" + BoundedText::logged(firstCoding_) + "\""};
     if (empty || chunks != 1 || codings_.back() != "chunked")
         return Refusal{400, "Transfer-Encoding must be chunked alone.",
                        "a body in \"" + BoundedText::logged(said) + "\""};
     return Refusal{501, "Bodies are taken in chunks or whole, not otherwise encoded.",
                    "a body in \"" + BoundedText::logged(said) + "\""};
+}
+
+bool RequestFraming::chunked() const {
+    return codingLines_ == 1 && equalsIgnoringAsciiCase(firstCoding_, "chunked");
 }
 
 std::optional<std::uint64_t> RequestFraming::length() const {

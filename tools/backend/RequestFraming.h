@@ -37,8 +37,9 @@ class RequestFraming {
 
     /// None when the body's end can be told.
     std::optional<Refusal> refusal() const;
-    /// The body comes in chunks.
-    bool chunked() const { return codings_.size() == 1 && codings_.front() == "chunked"; }
+    /// The body comes in chunks: one Transfer-Encoding line, whose value is "chunked" in any case and nothing
+    /// around it, as the event loop compares it.
+    bool chunked() const;
     /// The announced length, where there is one (a length past 64 bits reads as the largest there is).
     std::optional<std::uint64_t> length() const;
     /// Both a length and chunks: the chunks count, and the connection ends after the reply, so that nothing
@@ -51,7 +52,9 @@ class RequestFraming {
     std::vector<std::string> lengths_;
     /// Every coding the Transfer-Encoding lines give, in order, in lower case; empty for an empty one.
     std::vector<std::string> codings_;
-    bool codingLines_ = false;
+    std::size_t codingLines_ = 0;
+    /// The first Transfer-Encoding line's value as it came: the one the event loop reads.
+    std::string firstCoding_;
     /// The first name that is no name (an empty one is one too); none while every name is one.
     std::optional<std::string> badName_;
     /// The first header whose value holds a CR of its own; none while no value does.

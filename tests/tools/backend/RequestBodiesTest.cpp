@@ -198,6 +198,11 @@ TEST_F(RequestBodiesTest, WhereABodyEndsIsNeverInDoubt) {
          false},
         {"a CR inside the line before a coding", form + "X-A: 1\rTransfer-Encoding: chunked\r\n",
          chunks + smuggled, 400, false},
+        // The event loop reads chunks only from "chunked" as it came, space after it and all.
+        {"chunks followed by a space", form + "Transfer-Encoding: chunked \r\n", chunks + smuggled, 400,
+         false},
+        {"chunks followed by a tab", form + "Transfer-Encoding: chunked\t\r\n", chunks + smuggled, 400,
+         false},
     };
     for (const auto& c : cases) {
         RawConnection connection(server_->port());
