@@ -327,7 +327,7 @@ struct HttpListener::Impl {
         }
     }
 
-    static MHD_Result access(void* cls, MHD_Connection*, const char*, const char* method, const char*,
+    static MHD_Result access(void* cls, MHD_Connection*, const char*, const char* method, const char* version,
                              const char* upload, size_t* uploadSize, void** context) {
         auto& impl = *static_cast<Impl*>(cls);
         auto* exchange = static_cast<Exchange*>(*context);
@@ -335,7 +335,7 @@ struct HttpListener::Impl {
             return MHD_NO;
         try {
             if (!exchange->headSeen)
-                return impl.head(*exchange, method);
+                return impl.head(*exchange, method, version != nullptr ? version : "");
             if (*uploadSize > 0)
                 return impl.bodyPart(*exchange, upload, uploadSize);
             return impl.answer(*exchange);
@@ -441,7 +441,7 @@ struct HttpListener::Impl {
     }
 
     /// The head is whole: what can be refused from it is refused before its body is read.
-    MHD_Result head(Exchange& exchange, const char* method) {
+    MHD_Result head(Exchange& exchange, const char* method, std::string_view version) {
         auto* connection = exchange.connection;
         exchange.headSeen = true;
         auto& request = exchange.request;
@@ -469,7 +469,7 @@ struct HttpListener::Impl {
             if (bodyComes && !asksFirst && !unreadable && length <= settings.largestBody) {
                 // A body whose end is known, within the largest taken, is read and let go first.
                 exchange.refusal = std::move(reply);
-                exchange.closeAfter = framing->lengthAndChunks();
+                exchange.closeAfter = framing->endsConnection(version);
                 held.awaitBody(connection, HeldConnections::Clock::now() + settings.bodyDeadline);
                 return MHD_YES;
             }
@@ -491,7 +491,7 @@ struct HttpListener::Impl {
         if (!encoding.empty() && platform::foundation::asciiLowercase(encoding) != "identity")
             return refuse(415, "Request bodies are taken as they are, not encoded.",
                           "a body in " + BoundedText::logged(encoding));
-        exchange.closeAfter = framing->lengthAndChunks();
+        exchange.closeAfter = framing->endsConnection(version);
         if (length > settings.largestBody)
             return refuse(413, "The request body is too large.",
                           "a body of " + std::to_string(length) + " bytes");

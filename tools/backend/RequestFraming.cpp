@@ -168,4 +168,8 @@ std::optional<std::uint64_t> RequestFraming::length() const {
     return std::strtoull(lengths_.front().c_str(), nullptr, 10);
 }
 
+bool RequestFraming::endsConnection(std::string_view version) const {
+    return (chunked() && !lengths_.empty()) || (codingLines_ > 0 && version == "HTTP/1.0");
+}
+
 }  // namespace vomo::tools

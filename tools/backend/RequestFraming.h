@@ -42,9 +42,11 @@ class RequestFraming {
     bool chunked() const;
     /// The announced length, where there is one (a length past 64 bits reads as the largest there is).
     std::optional<std::uint64_t> length() const;
-    /// Both a length and chunks: the chunks count, and the connection ends after the reply, so that nothing
-    /// the length covered after the last chunk can pass for a request of its own.
-    bool lengthAndChunks() const { return chunked() && !lengths_.empty(); }
+    /// The connection ends after the reply, so that nothing after the body can pass for a request of its own:
+    /// a length and chunks (the chunks count; what the length covered after the last chunk is left), or a
+    /// transfer coding on HTTP/1.0 (`version`), which has none: a server in front may take that body to run
+    /// to the connection's end.
+    bool endsConnection(std::string_view version) const;
 
   private:
     /// Every value the Content-Length lines give, in order ("0, 57" gives two); empty for one that is not

@@ -147,6 +147,7 @@ TEST_F(RequestBodiesTest, WhereABodyEndsIsNeverInDoubt) {
         std::string body;
         int status;
         bool kept;  // the connection goes on after the reply
+        const char* version = "HTTP/1.1";
     };
     const Case cases[] = {
         {"a length and chunks",
@@ -203,12 +204,15 @@ TEST_F(RequestBodiesTest, WhereABodyEndsIsNeverInDoubt) {
          false},
         {"chunks followed by a tab", form + "Transfer-Encoding: chunked\t\r\n", chunks + smuggled, 400,
          false},
+        // HTTP/1.0 has no transfer codings: a server in front may read the body to the connection's end.
+        {"chunks on HTTP/1.0", form + "Connection: keep-alive\r\nTransfer-Encoding: chunked\r\n",
+         chunks + smuggled, 200, false, "HTTP/1.0"},
     };
     for (const auto& c : cases) {
         RawConnection connection(server_->port());
         ASSERT_TRUE(connection.connected()) << c.what;
-        ASSERT_TRUE(
-            connection.send("POST /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n" + c.headers + "\r\n" + c.body))
+        ASSERT_TRUE(connection.send(std::string("POST /appSuccess ") + c.version + "\r\nHost: 127.0.0.1\r\n" +
+                                    c.headers + "\r\n" + c.body))
             << c.what;
         const auto reply = connection.reply(3s);
         EXPECT_EQ(statusOf(reply), c.status) << c.what << "\n" << reply;
