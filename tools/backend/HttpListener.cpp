@@ -16,6 +16,7 @@
 #include <exception>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/foundation/Log.h"
@@ -123,7 +124,16 @@ struct HeadBytes {
     }
 };
 
+/// Whether the library running is the one whose layout of a head is known: another keeps its head otherwise,
+/// and its bytes are not read (a line that begins with a colon then ends the head untold).
+bool headLayoutKnown() {
+    static const bool known = std::string_view(MHD_get_version()) == "0.9.75";
+    return known;
+}
+
 std::optional<HeadBytes> headBytesOf(MHD_Connection* connection, const char* method, std::size_t memory) {
+    if (!headLayoutKnown())
+        return std::nullopt;
     const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
     if (info == nullptr || method == nullptr || info->header_size == 0 || info->header_size > memory)
         return std::nullopt;
