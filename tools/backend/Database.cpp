@@ -169,7 +169,7 @@ class TurnRelease {
             turn_.pass();
             // A copy may wait for the turn: a pooled connection's lease copies once it has given it back.
             if (!c_.pooled)
-                db_.checkpointIfDue();
+                db_.checkpointIfDue(true);
         }
     }
     TurnRelease(const TurnRelease&) = delete;
@@ -352,11 +352,13 @@ void Database::Lease::giveBack() {
 Database::Lease::~Lease() {
     if (!connection_)
         return;
-    // `asWriter` copies the log once it has handed the line on, not before.
+    // `asWriter` copies the log once it has handed the line on, not before. A reader's lease (one that
+    // wrote nothing, or only what it could at once) waits for no turn to copy: its reply would wait too.
     const bool copies = !writer_ || copiesAtEnd_;
+    const bool reads = !writer_;
     giveBack();
     if (copies)
-        db_.checkpointIfDue();
+        db_.checkpointIfDue(!reads);
 }
 
 struct Database::WriterWork {
@@ -461,7 +463,7 @@ bool Database::asWriter(const std::function<void()>& work) {
                 writers_.pop_front();
             }
         }
-        checkpointIfDue();
+        checkpointIfDue(true);
     }
     if (mine.failure)
         std::rethrow_exception(mine.failure);
@@ -634,12 +636,12 @@ int Database::logGrew(void* self, sqlite3*, const char*, int pages) {
     return SQLITE_OK;
 }
 
-void Database::checkpointIfDue() {
-    if (!checkpointDue_.load(std::memory_order_relaxed))
+void Database::checkpointIfDue(bool mayWait) {
+    if (!checkpointDue_.load(std::memory_order_relaxed) && !restartDue_.load(std::memory_order_relaxed))
         return;
     // One copy at a time; a writer that finds one under way goes on, as the copy covers its commit too.
     std::unique_lock lock(checkpointMutex_, std::try_to_lock);
-    if (!lock.owns_lock() || !checkpointDue_.exchange(false))
+    if (!lock.owns_lock())
         return;
     std::string file;
     {
@@ -659,26 +661,40 @@ void Database::checkpointIfDue() {
         // not for one kept open, which the next copy waits for again.
         sqlite3_busy_timeout(checkpointer_->handle, kLogRestartPatienceMs);
     }
-    // Passive: it copies what no reader still needs and never waits for, or holds up, a writer.
-    logCopies_.fetch_add(1, std::memory_order_relaxed);
-    if (trace_)
-        trace_("PRAGMA wal_checkpoint(PASSIVE)");
     int logPages = 0;
-    if (sqlite3_wal_checkpoint_v2(checkpointer_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages,
-                                  nullptr) != SQLITE_OK)
-        return;
-    logPagesCopied_.store(logPages, std::memory_order_relaxed);
-    if (logPages < kLogPagesBeforeCopy)
+    if (checkpointDue_.exchange(false)) {
+        // Passive: it copies what no reader still needs and never waits for, or holds up, a writer.
+        logCopies_.fetch_add(1, std::memory_order_relaxed);
+        if (trace_)
+            trace_("PRAGMA wal_checkpoint(PASSIVE)");
+        if (sqlite3_wal_checkpoint_v2(checkpointer_->handle, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logPages,
+                                      nullptr) != SQLITE_OK)
+            return;
+        logPagesCopied_.store(logPages, std::memory_order_relaxed);
+        if (logPages >= kLogPagesBeforeCopy)
+            restartDue_.store(true, std::memory_order_relaxed);
+    }
+    if (!restartDue_.load(std::memory_order_relaxed))
         return;
     // SQLite starts the log over only once every page of it is copied and no reader reads from it. Under
     // steady reads and writes that moment never came: some reader always held a view from before the
     // last commits, and the log grew without end (900 MB in 25 s under load), its index searched on every
     // read. With the writers of this process held off for a moment, the rest is copied, the readers of old
     // views finish (those that start meanwhile read the file), and the next writer starts the log over.
-    // As long as the request that copies may wait, and not counted among its writes.
-    const auto deadline = waitUntil(false, std::chrono::steady_clock::now() + kBusyTimeout);
-    if (!deadline || !writeTurn_.take(patienceUntil(*deadline)))
+    // A writer waits for the turn as long as its request may, not counted among its writes. A reader takes
+    // it only when it is free: it may be held by a writer that waits for another process's lock, and the
+    // read's reply would wait as long. Where the turn does not come, the start-over stays due for whoever
+    // passes the turn next.
+    if (mayWait) {
+        const auto deadline = waitUntil(false, std::chrono::steady_clock::now() + kBusyTimeout);
+        if (!deadline || !writeTurn_.take(patienceUntil(*deadline)))
+            return;
+    } else if (!writeTurn_.tryTake()) {
         return;
+    }
+    // Tried once: a reader kept in the log past the patience is waited for again at the next copy, not by
+    // every writer after this one.
+    restartDue_.store(false, std::memory_order_relaxed);
     if (trace_)
         trace_("PRAGMA wal_checkpoint(RESTART)");
     if (sqlite3_wal_checkpoint_v2(checkpointer_->handle, nullptr, SQLITE_CHECKPOINT_RESTART, &logPages,
@@ -694,6 +710,7 @@ void Database::close() {
         std::lock_guard lock(checkpointMutex_);
         checkpointer_.reset();
         checkpointDue_ = false;
+        restartDue_ = false;
         logPagesCopied_ = 0;
     }
     {

@@ -212,8 +212,11 @@ class Database {
 
     /// Copies the write-ahead log into the database file when it has grown long since the last copy, on a
     /// connection of its own: called by whoever has just passed the write turn (or handed on the line of
-    /// `asWriter`), so that no writer waits for the copy's disk syncs.
-    void checkpointIfDue();
+    /// `asWriter`), and by a reader's lease as it ends, so that no writer waits for the copy's disk syncs.
+    /// A copy that leaves the log long makes it start over, holding the writers off with the write turn:
+    /// `mayWait` (a writer) waits for the turn as long as the thread may; a reader takes it only when it is
+    /// free, else leaves the start-over due for whoever passes the turn next.
+    void checkpointIfDue(bool mayWait);
     /// How many times the log has been copied so far.
     std::size_t logCopies() const { return logCopies_.load(std::memory_order_relaxed); }
     /// How many times a copy made the log start over: it held the writers off until no reader was left in
@@ -278,6 +281,8 @@ class Database {
     std::size_t opening_ = 0;
 
     std::atomic<bool> checkpointDue_{false};
+    /// A copy left the log long, and the start-over that follows it has not been tried yet.
+    std::atomic<bool> restartDue_{false};
     /// How long the log was at the last copy: the next is due once it has grown as much again.
     std::atomic<int> logPagesCopied_{0};
     std::atomic<std::size_t> logCopies_{0};

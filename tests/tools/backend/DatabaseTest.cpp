@@ -8,9 +8,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <latch>
+#include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <semaphore>
 #include <stdexcept>
@@ -19,6 +22,7 @@
 #include <vector>
 
 #include "tests/support/TempHome.h"
+#include "tests/tools/backend/OutsideWriter.h"
 #include "tools/backend/BackendClock.h"
 #include "tools/backend/Checkout.h"
 #include "tools/backend/SampleSeed.h"
@@ -391,6 +395,98 @@ TEST_F(DatabaseTest, ALogReadFromWithoutPauseStillStartsOver) {
     // The log (a header, then each page with a header of its own) never held twice the pages of a copy.
     const auto longestPages = (longest - 32) / (pageSize + 24);
     EXPECT_LT(longestPages, 2000U);
+}
+
+TEST_F(DatabaseTest, AReadWaitsForNoWriterToStartTheLogOverAndTheNextWriterDoes) {
+    // A reader's connection and the writers' beside it; a request may wait for its writes longer than the
+    // bound below, so a read that waited for the turn would still wait when the test stops looking.
+    db.setPoolSize(2);
+    db.setWriteWaits(std::chrono::minutes(3), 8);
+    ASSERT_FALSE(db.run("CREATE TABLE bulk (filler BLOB)"));
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool wrote = false;
+    bool go = false;
+    bool answered = false;
+    bool writerDone = false;
+    std::vector<std::thread::id> startedOver;
+    db.setTrace([&](const std::string& sql) {
+        if (sql != "PRAGMA wal_checkpoint(RESTART)")
+            return;
+        std::lock_guard lock(mutex);
+        startedOver.push_back(std::this_thread::get_id());
+    });
+    const auto made = db.logRestartsMade();
+    const auto set = [&](bool& flag) {
+        std::lock_guard lock(mutex);
+        flag = true;
+        changed.notify_all();
+    };
+    const auto waitFor = [&](const bool& flag, std::chrono::seconds bound) {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, bound, [&] { return flag; });
+    };
+    // The clock's steps a read takes where it can (here, a thousand pages and more) make the log's copy
+    // due when its lease ends.
+    std::thread reader([&] {
+        {
+            const Database::WaitLimit limit(db);
+            const Database::Lease lease(db);
+            EXPECT_FALSE(db.tryTransaction([&] {
+                return db.run(
+                    "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1100) "
+                    "INSERT INTO bulk SELECT zeroblob(4000) FROM n");
+            }));
+            set(wrote);
+            waitFor(go, std::chrono::minutes(5));
+        }
+        set(answered);
+    });
+    std::unique_ptr<test::OutsideWriter> outside;
+    std::thread writer;
+    struct Cleanup {
+        std::function<void()> run;
+        ~Cleanup() { run(); }
+    } cleanup{[&] {
+        set(go);
+        if (outside)
+            outside->release();
+        reader.join();
+        if (writer.joinable())
+            writer.join();
+        db.setTrace(nullptr);
+    }};
+    ASSERT_TRUE(waitFor(wrote, std::chrono::seconds(60)));
+    outside = std::make_unique<test::OutsideWriter>(file);
+    ASSERT_TRUE(outside->holding());
+    // A writer takes the turn and waits for the lock that another process holds.
+    writer = std::thread([&] {
+        const Database::WaitLimit limit(db);
+        db.asWriter([&] { EXPECT_FALSE(db.run("INSERT INTO bulk VALUES (zeroblob(10))")); });
+        set(writerDone);
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (db.writersWaiting() == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::yield();
+    ASSERT_EQ(db.writersWaiting(), 1U);
+
+    set(go);
+    EXPECT_TRUE(waitFor(answered, std::chrono::seconds(60))) << "the read's lease ends without the turn";
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_FALSE(writerDone) << "while the writer still waits for the lock";
+        EXPECT_TRUE(startedOver.empty()) << "the start-over is left for the writer";
+    }
+    EXPECT_EQ(db.logRestartsMade(), made);
+
+    outside->release();
+    ASSERT_TRUE(waitFor(writerDone, std::chrono::seconds(60)));
+    const auto writerId = writer.get_id();
+    writer.join();
+    std::lock_guard lock(mutex);
+    ASSERT_EQ(startedOver.size(), 1U) << "left due, not forgotten";
+    EXPECT_EQ(startedOver.front(), writerId);
+    EXPECT_EQ(db.logRestartsMade(), made + 1);
 }
 
 TEST_F(DatabaseTest, AFileOfAnotherSeedIsMadeAnew) {
