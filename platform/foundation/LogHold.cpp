@@ -9,7 +9,7 @@ thread_local LogHold* innermost = nullptr;
 
 }  // namespace
 
-LogHold::LogHold() : outer_(innermost) {
+LogHold::LogHold(Kind kind) : outer_(innermost), kind_(kind) {
     innermost = this;
 }
 
@@ -20,9 +20,18 @@ LogHold::~LogHold() {
 
 void LogHold::release() {
     auto lines = std::exchange(lines_, {});
-    if (outer_) {
-        outer_->lines_.insert(outer_->lines_.end(), std::make_move_iterator(lines.begin()),
-                              std::make_move_iterator(lines.end()));
+    LogHold* into = outer_;
+    if (kind_ == Kind::Changes) {
+        for (auto* around = outer_; around; around = around->outer_) {
+            if (around->kind_ == Kind::Changes) {
+                into = around;
+                break;
+            }
+        }
+    }
+    if (into) {
+        into->lines_.insert(into->lines_.end(), std::make_move_iterator(lines.begin()),
+                            std::make_move_iterator(lines.end()));
         return;
     }
     // Past this hold: the thread holds no other.

@@ -348,8 +348,8 @@ std::optional<Error> OrderLife::advance(Database& db, std::int64_t now) {
     if (db.queryOne("SELECT 1 AS due FROM orders WHERE dueAt <= ? LIMIT 1", {now}).is_null())
         return std::nullopt;
     // An order's line tells of a step set aside, which holds only once the steps are committed: undone,
-    // they are taken (and told of) again.
-    platform::foundation::LogHold told;
+    // they are taken (and told of) again. Inside a request's transaction, that is once the request commits.
+    platform::foundation::LogHold told(platform::foundation::LogHold::Kind::Changes);
     // Under the write lock the orders are read again: another request may have moved them meanwhile. A
     // request waits for no write before its own (see `Router::beforeEach`): what cannot be done at once is
     // left for the next request.
@@ -376,6 +376,8 @@ std::optional<std::string> OrderLife::perform(Database& db, std::int64_t memberI
                                               Event event, const std::string& detail,
                                               const std::function<std::optional<std::string>()>& alongside) {
     std::optional<std::string> refusal;
+    // The steps taken first are told of only if the event's transaction commits: refused, it undoes them.
+    platform::foundation::LogHold told(platform::foundation::LogHold::Kind::Changes);
     auto error = db.transaction([&]() -> std::optional<Error> {
         // The order's steps that fell due come first, should they have been left for later: a notice does
         // not pay an order that has expired, a cancel does not undo one the shop has taken.
@@ -402,6 +404,8 @@ std::optional<std::string> OrderLife::perform(Database& db, std::int64_t memberI
         }
         return std::nullopt;
     });
+    if (error)
+        told.drop();
     if (refusal)
         return refusal;
     if (error)

@@ -256,7 +256,11 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request, bool 
         if (!writer && route.startsWriting->load())
             continue;
         // An attempt's lines are written once it is the last: those of an attempt undone and run again
-        // would tell of what never happened (a payment refused that was taken, a login failed twice).
+        // would tell of what never happened (a payment refused that was taken, a login failed twice). The
+        // lines of what its transaction changed (the clock's steps a writer takes first, an order's taken
+        // before its event) are true only once it commits: an attempt undone drops them, whatever else it
+        // writes, and they are written by the attempt that takes the steps again.
+        platform::foundation::LogHold changes(platform::foundation::LogHold::Kind::Changes);
         platform::foundation::LogHold held;
         // What fell due before the request was written on its own; only the request's own writes count.
         db_.forgetFailedWrite();
@@ -278,6 +282,7 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request, bool 
         } catch (...) {
             db_.run("ROLLBACK");
             db_.forgetFailedWrite();
+            changes.drop();
             throw;
         }
         const bool behind = !writer && !caughtUp && db_.writing();
@@ -289,6 +294,7 @@ BackendReply Router::runRoute(const Route& route, BackendRequest& request, bool 
         const bool contended = db_.contended();
         db_.run("ROLLBACK");
         db_.forgetFailedWrite();
+        changes.drop();
         if (!writer && (contended || behind)) {
             held.drop();
             if (contended)

@@ -41,7 +41,8 @@ class Router {
     /// changes nothing, is logged with the database's error and answers "操作失败，请稍后重试" as a failure,
     /// whatever its handler made of the failed write. One whose waits for its write gave up (see
     /// `Database::WaitLimit`) answers the same with status 503 and "Retry-After". The lines a request logs
-    /// are those of its last run.
+    /// are those of its last run, less those of changes its transaction undid (see `LogHold`'s holds of
+    /// changes).
     Router(SessionStore& sessions, Database& db) : sessions_(sessions), db_(db) {}
 
     /// A back end request answered in JSONP. Any method when `method` is empty.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -62,6 +63,42 @@ TEST(LogHoldTest, AnInnerHoldLetsGoIntoTheOuterOne) {
             EXPECT_EQ(log.lines(), Lines{}) << "the inner hold's lines wait in the outer one";
             if (c.outerDrops)
                 outer.drop();
+        }
+        EXPECT_EQ(log.lines(), c.written);
+    }
+}
+
+TEST(LogHoldTest, LinesOfChangesGoToTheHoldOfChangesAroundPastTheOrdinaryOnes) {
+    struct Case {
+        const char* what;
+        bool changesAround;
+        /// Whether the outer hold of changes (the transaction around) is undone.
+        bool undone;
+        Lines written;
+    };
+    const std::vector<Case> cases = {
+        {"committed", true, false, {"changed", "asked", "answered"}},
+        {"undone", true, true, {"asked", "answered"}},
+        {"no hold of changes around", false, false, {"asked", "changed", "answered"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture log;
+        {
+            std::optional<LogHold> transaction;
+            if (c.changesAround)
+                transaction.emplace(LogHold::Kind::Changes);
+            {
+                LogHold request;
+                logLine("asked");
+                {
+                    LogHold step(LogHold::Kind::Changes);
+                    logLine("changed");
+                }
+                logLine("answered");
+                if (c.undone)
+                    transaction->drop();
+            }
         }
         EXPECT_EQ(log.lines(), c.written);
     }

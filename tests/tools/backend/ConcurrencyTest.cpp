@@ -20,6 +20,7 @@
 #include "tests/tools/backend/BackendTest.h"
 #include "tests/tools/backend/OutsideWriter.h"
 #include "tools/backend/Database.h"
+#include "tools/backend/OrderLife.h"
 #include "tools/backend/PaymentNotices.h"
 #include "tools/backend/SessionStore.h"
 
@@ -493,6 +494,84 @@ TEST_F(ConcurrencyTest, ARequestRunAgainLogsOnlyWhatItsLastRunDid) {
     }
     EXPECT_EQ(number("SELECT paymentState FROM orders WHERE orderNo = ?", {orderNo}), 1);
     EXPECT_EQ(number("SELECT COUNT(*) FROM login_failures WHERE mobile = '13600000001'"), 1);
+}
+
+TEST_F(ConcurrencyTest, TheClocksStepLinesOfARunUndoneAreDroppedWithItAndThoseOfARunThatCommitsWrittenOnce) {
+    auto& db = server_->database();
+    // An order's expiry fails, and the order is set aside with a line that says so: the line tells of a
+    // change that holds only if the transaction that takes the step commits.
+    ASSERT_FALSE(
+        db.run("CREATE TRIGGER expiry_fails BEFORE UPDATE OF cancelledAt ON orders BEGIN SELECT "
+               "RAISE(ABORT, 'no room left on the disk'); END"));
+    /// A failed login whose clock's steps were left for later (another process held the lock as it came),
+    /// so that it runs again as a writer, which takes them first in its own transaction.
+    const auto loginAfterStepsLeft = [&] {
+        OutsideWriter outside(databaseFile());
+        EXPECT_TRUE(outside.holding());
+        outside.releaseAt(db, "BEGIN");
+        httplib::Client client("127.0.0.1", server_->port());
+        client.set_read_timeout(30, 0);
+        auto result = client.Post("/mobi/sso-login.do",
+                                  httplib::Params{{"mobile", "13600000002"}, {"password", "wrong!"}});
+        db.setTrace(nullptr);
+        EXPECT_FALSE(outside.holding()) << "the lock went as the request began";
+        return result ? result->body : std::string();
+    };
+    struct Case {
+        const char* what;
+        /// Takes the order's steps in a transaction that is undone.
+        std::function<void(const std::string& orderNo)> undone;
+        /// Takes them in one that commits.
+        std::function<void()> done;
+    };
+    const std::vector<Case> cases = {
+        {"a writer's run whose own write fails",
+         [&](const std::string&) {
+             ASSERT_FALSE(
+                 db.run("CREATE TRIGGER login_fails BEFORE INSERT ON login_failures BEGIN SELECT "
+                        "RAISE(ABORT, 'no room left on the disk'); END"));
+             EXPECT_NE(loginAfterStepsLeft().find("操作失败"), std::string::npos) << "the write failed";
+             EXPECT_FALSE(db.run("DROP TRIGGER login_fails"));
+         },
+         [&] { EXPECT_NE(loginAfterStepsLeft().find("手机号或密码错误"), std::string::npos); }},
+        {"an event refused after the steps of its order",
+         [&](const std::string& orderNo) {
+             const auto member = number("SELECT memberId FROM orders WHERE orderNo = ?", {orderNo});
+             EXPECT_EQ(
+                 tools::OrderLife::perform(db, member, orderNo, tools::OrderLife::Event::ConfirmReceipt),
+                 "订单当前状态不能确认收货");
+         },
+         [&] { EXPECT_EQ(cities(server_->port(), 10)["code"], "0"); }},
+    };
+    int shopper = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto orderNo = unpaidOrder(++shopper).first;
+        ASSERT_EQ(cities(server_->port(), 10)["code"], "0");
+        // Unpaid for longer than allowed: the order's expiry falls due.
+        pass(2000);
+        const auto stepLines = [&](const platform::foundation::LogCapture& log) {
+            int lines = 0;
+            for (const auto& line : log.lines())
+                lines += line.find("vomo-backend: order " + orderNo + ": ") != std::string::npos ? 1 : 0;
+            return lines;
+        };
+        {
+            platform::foundation::LogCapture log;
+            c.undone(orderNo);
+            EXPECT_EQ(stepLines(log), 0) << testing::PrintToString(log.lines());
+            EXPECT_EQ(
+                number("SELECT COUNT(*) FROM orders WHERE orderNo = ? AND dueAt IS NOT NULL", {orderNo}), 1)
+                << "not set aside: still due";
+        }
+        platform::foundation::LogCapture log;
+        c.done();
+        EXPECT_EQ(stepLines(log), 1) << testing::PrintToString(log.lines());
+        EXPECT_EQ(number("SELECT COUNT(*) FROM orders WHERE orderNo = ? AND dueAt IS NULL AND basicState = 0",
+                         {orderNo}),
+                  1)
+            << "set aside, not expired";
+    }
 }
 
 TEST_F(ConcurrencyTest, AnEventOnAnOrderSeesTheStepsThatFellDueWhenTheyWereLeftForLater) {
