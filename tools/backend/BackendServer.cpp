@@ -293,8 +293,14 @@ void BackendServer::stop() {
     impl_->listener.stop();
     impl_->db.refuseWaits(false);
     if (impl_->clock.isManual()) {
-        impl_->db.run("INSERT OR REPLACE INTO settings (key, value) VALUES ('clock.manual', ?)",
-                      {std::to_string(impl_->clock.now())});
+        // Kept with the patience of a thread outside a request: another process may hold the lock longer,
+        // and the next start then goes on from the reading kept before this one.
+        const auto now = impl_->clock.now();
+        if (auto error =
+                impl_->db.run("INSERT OR REPLACE INTO settings (key, value) VALUES ('clock.manual', ?)",
+                              {std::to_string(now)}))
+            logLine("vomo-backend: the manual clock's reading " + ShopTime::dateTime(now) + " (" +
+                    std::to_string(now) + ") was not kept: " + error->description);
     }
     // A fresh state, so that the same object can start again (on the same data folder or another).
     impl_ = std::make_unique<Impl>();

@@ -4,12 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/foundation/LogCapture.h"
 #include "platform/services/PaymentNotice.h"
 #include "tests/support/FileMode.h"
 #include "tests/tools/backend/BackendTest.h"
+#include "tests/tools/backend/OutsideWriter.h"
 #include "tests/tools/backend/RawConnection.h"
 #include "tools/backend/HttpListener.h"
 #include "tools/backend/SampleSeed.h"
+#include "tools/backend/ShopTime.h"
 
 namespace vomo::test {
 namespace {
@@ -175,6 +178,27 @@ TEST_F(BackendServerTest, AManualClockMovesByItsOwnRequestAndGoesOnAfterARestart
     httplib::Client client("127.0.0.1", real.port());
     EXPECT_NE(client.Post("/vomo/clock/advance?seconds=5")->body.find("unknown request"), std::string::npos)
         << "a real clock cannot be moved";
+}
+
+TEST_F(BackendServerTest, AManualClocksReadingNotKeptAtStopIsLoggedAndTheNextStartGoesOnFromTheOneKept) {
+    pass(90);
+    restart();
+    const auto kept = server_->clock().now();
+    pass(60);
+    {
+        // Held past the patience of the stop's write.
+        OutsideWriter outside(options().dataDir + "/" + tools::BackendServer::kDatabaseFileName);
+        ASSERT_TRUE(outside.holding());
+        platform::foundation::LogCapture log;
+        client_.reset();
+        server_->stop();
+        EXPECT_TRUE(log.contains("vomo-backend: the manual clock's reading " +
+                                 tools::ShopTime::dateTime(kept + 60) + " (" + std::to_string(kept + 60) +
+                                 ") was not kept: "))
+            << testing::PrintToString(log.lines());
+    }
+    ASSERT_FALSE(server_->start(options()));
+    EXPECT_EQ(server_->clock().now(), kept);
 }
 
 TEST_F(BackendServerTest, ARestartKeepsCartsOrdersCouponsAndPayments) {
