@@ -77,7 +77,8 @@ class OrderLife {
 
     /// A shopper's or the payment provider's event on the member's committed order, at the back end's
     /// time, in one transaction with `alongside` (which may refuse too), after the order's own steps that
-    /// have fallen due; nullopt when done, else the refusal. `detail` is the cancel reason for Cancel.
+    /// have fallen due; nullopt when done, else the refusal (which undoes those steps too, and drops their
+    /// lines). `detail` is the cancel reason for Cancel.
     static std::optional<std::string> perform(
         Database& db, std::int64_t memberId, const std::string& orderNo, Event event,
         const std::string& detail = {}, const std::function<std::optional<std::string>()>& alongside = {});
