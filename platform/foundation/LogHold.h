@@ -14,12 +14,12 @@ namespace platform::foundation {
 /// goes to the hold around it. A `LogCapture` sees a held line when it is written, and never one dropped.
 /// A hold lives on the thread that made it, and holds end in the reverse order of their making.
 ///
-/// A hold of changes keeps lines that tell of what a transaction changes (an order's step taken or set
-/// aside): true once it commits, and never if it is undone. What it lets go goes to the nearest hold of
-/// changes around it (that of the transaction around its own), past the ordinary holds between, which keep
-/// what was asked and answered, true whether or not the transaction commits; with none around it, as from
-/// any hold. So the transaction's owner drops the lines of every change made within it when it undoes it,
-/// and keeps the rest.
+/// A hold of changes keeps lines that tell of what a transaction changes (an order's step set aside): true
+/// once it commits, and never if it is undone. What it lets go goes to the nearest hold of changes around
+/// it (that of the transaction around its own), past the ordinary holds between, which keep what was asked
+/// and answered, true whether or not the transaction commits; with none around it, as from any hold. So the
+/// transaction's owner drops the lines of every change made within it when it undoes it, and keeps the
+/// rest.
 class LogHold {
   public:
     enum class Kind { Lines, Changes };
