@@ -51,8 +51,9 @@ struct Database::Connection {
 namespace {
 
 constexpr const char* kDomain = "VomoBackendDatabase";
-/// How long a thread outside a request waits for the write turn or lock: long enough for every writer of a
-/// burst to get its turn; a writer holds the lock for one request.
+/// How long a thread outside a request waits for the write turn or lock, unless told otherwise
+/// (`setPatience`): long enough for every writer of a burst to get its turn; a writer holds the lock for one
+/// request.
 constexpr std::chrono::milliseconds kBusyTimeout{5000};
 /// Statements built from a varying number of parts would otherwise pile up.
 constexpr std::size_t kMostCachedStatements = 512;
@@ -470,7 +471,7 @@ bool Database::asWriter(const std::function<void()>& work) {
     return true;
 }
 
-Database::Database(const BackendClock& clock) : clock_(clock) {
+Database::Database(const BackendClock& clock) : clock_(clock), patience_(kBusyTimeout) {
     // SQLite counts every allocation under one lock of the whole process unless told not to, before it
     // starts; the back end reads no such count.
     static std::once_flag configured;
@@ -550,7 +551,7 @@ std::optional<std::chrono::steady_clock::time_point> Database::waitUntil(
 bool Database::takeTurn() {
     if (writeTurn_.tryTake())
         return true;
-    const auto deadline = waitUntil(true, std::chrono::steady_clock::now() + kBusyTimeout);
+    const auto deadline = waitUntil(true, std::chrono::steady_clock::now() + patience_);
     if (!deadline)
         return false;
     if (writeTurn_.take(patienceUntil(*deadline)))
@@ -583,7 +584,7 @@ int Database::lockTaken(void* connection, int tries) {
     if (tries == 0)
         lockTakenSince = now;
     // A writer holds the turn before its statement meets the lock; a read that meets one is no write.
-    const auto deadline = c.owner->waitUntil(c.holdsTurn, lockTakenSince + kBusyTimeout);
+    const auto deadline = c.owner->waitUntil(c.holdsTurn, lockTakenSince + c.owner->patience_);
     if (!deadline)
         return 0;
     if (now >= *deadline) {
@@ -686,7 +687,7 @@ void Database::checkpointIfDue(bool mayWait) {
     // read's reply would wait as long. Where the turn does not come, the start-over stays due for whoever
     // passes the turn next.
     if (mayWait) {
-        const auto deadline = waitUntil(false, std::chrono::steady_clock::now() + kBusyTimeout);
+        const auto deadline = waitUntil(false, std::chrono::steady_clock::now() + patience_);
         if (!deadline || !writeTurn_.take(patienceUntil(*deadline)))
             return;
     } else if (!writeTurn_.tryTake()) {

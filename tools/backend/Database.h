@@ -131,6 +131,10 @@ class Database {
     /// How long a request may wait for its writes in all, and how many requests may wait for writes at
     /// once (a part of the connections, so that reads always find one); set before the first request.
     void setWriteWaits(std::chrono::milliseconds most, std::size_t mostWaiting);
+    /// How long a thread outside a request waits for the write turn and for SQLite's lock (5 s); set before
+    /// the first wait. Tests make it long, so that a wait a request's bound ends is told from it on a machine
+    /// however loaded.
+    void setPatience(std::chrono::milliseconds patience) { patience_ = patience; }
     /// While on, nothing waits for the write turn or for a lock: the waits under way give up now, and those
     /// to come at once (a turn or lock that is free is still taken). For a back end that stops while
     /// another process holds the lock.
@@ -266,6 +270,7 @@ class Database {
     std::function<void(const std::string&)> trace_;
     std::atomic<bool> queryOnly_{false};
     std::chrono::milliseconds writeWait_{10000};
+    std::chrono::milliseconds patience_;
     std::size_t mostWaitingWriters_ = SIZE_MAX;
     std::atomic<std::size_t> waitingWriters_{0};
     std::atomic<bool> refusingWaits_{false};

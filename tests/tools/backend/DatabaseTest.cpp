@@ -150,6 +150,10 @@ TEST_F(DatabaseTest, WritersRunOneAtATimeEachWithItsOwnOutcome) {
 
 TEST_F(DatabaseTest, EveryWaitOfARequestForItsWriteEndsAtItsDeadlineOrWhenWaitsAreRefused) {
     db.setPoolSize(2);
+    // Whatever bound a wait ignored, it would last a minute: one that ends, ends for its own bound, on a
+    // machine however loaded.
+    constexpr std::chrono::milliseconds kLong{60000};
+    db.setPatience(kLong);
     ASSERT_FALSE(db.run("CREATE TABLE marks (n INTEGER)"));
     /// What a write waits for, held on a thread of its own until the holding ends.
     struct Holding {
@@ -196,7 +200,6 @@ TEST_F(DatabaseTest, EveryWaitOfARequestForItsWriteEndsAtItsDeadlineOrWhenWaitsA
         bool refused;
     };
     constexpr std::chrono::milliseconds kShort{200};
-    constexpr std::chrono::milliseconds kLong{60000};
     const std::vector<Case> cases = {
         {"the write lock of another process", lock, kShort, false},
         {"the write turn of another writer", turn, kShort, false},
@@ -230,8 +233,8 @@ TEST_F(DatabaseTest, EveryWaitOfARequestForItsWriteEndsAtItsDeadlineOrWhenWaitsA
             db.refuseWaits(true);
         }
         request.join();
-        // Well within SQLite's busy timeout and the writers' turn (5 s each), and the long deadline.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+        // Well within the patience of a wait without a bound, and the long deadline.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, kLong / 2);
         db.refuseWaits(false);
         EXPECT_TRUE(failed);
         EXPECT_TRUE(gaveUp);
