@@ -191,6 +191,8 @@ TEST_F(BackendServerTest, AManualClocksReadingNotKeptAtStopIsLoggedAndTheNextSta
         ASSERT_TRUE(outside.holding());
         platform::foundation::LogCapture log;
         client_.reset();
+        // The stop's write gives up at once rather than after the usual 5 s: what it logs is the same.
+        server_->database().setPatience(std::chrono::milliseconds(0));
         server_->stop();
         EXPECT_TRUE(log.contains("vomo-backend: the manual clock's reading " +
                                  tools::ShopTime::dateTime(kept + 60) + " (" + std::to_string(kept + 60) +
