@@ -11,6 +11,7 @@
 #include "tests/tools/backend/PacedUpload.h"
 #include "tests/tools/backend/RawConnection.h"
 #include "tests/tools/backend/SocketFlood.h"
+#include "tools/backend/BackendServer.h"
 #include "tools/backend/Database.h"
 
 namespace vomo::test {
@@ -121,7 +122,8 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
         /// How many connections the back end holds once the flood stops (all but this machine's share, from
         /// other addresses alone); 0: not looked at.
         std::size_t held;
-        /// A form of 75 KB comes at 50 KB/s meanwhile, from this address; none for empty.
+        /// An upload comes at 50 KB/s meanwhile, from this address, until the flood has opened twice as many
+        /// sockets as the back end holds; none for empty.
         std::string upload;
     };
     const Case cases[] = {
@@ -145,8 +147,9 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
         if (!c.upload.empty()) {
             // Held and begun before the flood begins: a new connection may find every one within its bound at
             // work (being handled, or about to be, as the never-reading sockets' requests are), and be
-            // refused. What is looked at is that an upload on its way is never cut for the flood.
-            upload.emplace(server_->port(), c.upload, 75000, 50000);
+            // refused. What is looked at is that an upload on its way is never cut for the flood. It goes on
+            // until the flood has come to its worst (for 20 s at most: as much as the back end reads).
+            upload.emplace(server_->port(), c.upload, tools::BackendServer::kLargestBody, 50000);
             const auto until = Clock::now() + 10s;
             while (!upload->begun() && Clock::now() < until)
                 std::this_thread::yield();
@@ -154,8 +157,10 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
         }
         SocketFlood flood(server_->port(), c.flood, 20ms);
         if (upload) {
-            ASSERT_TRUE(flood.openedAtLeast(kTotal, 10s));
-            EXPECT_FALSE(upload->done()) << "the flood is under way while the upload is sent";
+            ASSERT_TRUE(flood.openedAtLeast(2 * kTotal, 20s));
+            EXPECT_TRUE(upload->finish())
+                << "all of the upload was sent before the flood had opened " << 2 * kTotal << " sockets";
+            EXPECT_EQ(upload->status(), 200) << "the upload is not cut (" << upload->sent() << " bytes sent)";
         }
         // Meanwhile this machine's client asks for the home page on a new connection a request, as the app
         // does, until the flood has opened twice as many sockets as the back end holds: each is answered.
@@ -167,9 +172,6 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
             ASSERT_TRUE(connection.send(home));
             ASSERT_EQ(statusOf(connection.reply(10s)), 200)
                 << "after " << answered << " requests answered, " << flood.opened() << " sockets opened";
-        }
-        if (upload) {
-            EXPECT_EQ(upload->status(), 200) << "the upload is not cut";
         }
         flood.stop();
         if (c.held == 0)
