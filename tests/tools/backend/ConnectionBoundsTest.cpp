@@ -34,7 +34,7 @@ class ConnectionBoundsTest : public BackendTest {
   protected:
     /// A back end holding `connections` at most, `perAddress` from each other address than 127.0.0.1,
     /// whose deadlines are far away unless `deadline` is given, and whose connections may be silent for a
-    /// minute (the deadlines, not the silence, are what the tests look at).
+    /// minute, and kept for as long (the deadlines, not the silence, are what the tests look at).
     void restartWith(std::size_t connections, std::size_t perAddress,
                      std::chrono::milliseconds deadline = 60s) {
         auto changed = options();
@@ -44,6 +44,7 @@ class ConnectionBoundsTest : public BackendTest {
         changed.headDeadline = deadline;
         changed.bodyDeadline = deadline;
         changed.idleSeconds = 60;
+        changed.keepAliveSeconds = 60;
         server_->stop();
         auto error = server_->start(changed);
         ASSERT_FALSE(error) << error->description;
@@ -81,14 +82,31 @@ class ConnectionBoundsTest : public BackendTest {
         return server_->connectionsHeld() == count;
     }
 
+    static std::size_t openOf(const Connections& connections) {
+        return static_cast<std::size_t>(std::count_if(connections.begin(), connections.end(),
+                                                      [](const auto& c) { return !c->closedWithin(0ms); }));
+    }
+
     /// Waits until the back end holds the sockets of `connections` that are open and no others.
     void settle(const Connections& connections) {
         const auto until = Clock::now() + 10s;
+        while (server_->connectionsHeld() != openOf(connections) && Clock::now() < until)
+            std::this_thread::yield();
+    }
+
+    /// Whether the back end comes to have taken in every socket of `flood` (paused), and begun a reply to
+    /// each that never reads: none of them is on its way in, nor being answered. Unless the flood has sockets
+    /// that never read (`neverReads`), the back end then holds exactly the open sockets of the flood and of
+    /// `own` (whose connections it lets go only for newer ones); a socket that never reads, let go, keeps the
+    /// rest of its reply and the close behind it, and looks open, but one answered was taken in.
+    bool quiet(const SocketFlood& flood, const Connections& own, bool neverReads) {
+        const auto until = Clock::now() + 10s;
         for (;;) {
-            const auto open = std::count_if(connections.begin(), connections.end(),
-                                            [](const auto& c) { return !c->closedWithin(0ms); });
-            if (server_->connectionsHeld() == static_cast<std::size_t>(open) || Clock::now() >= until)
-                return;
+            if (flood.repliesBegun() &&
+                (neverReads || server_->connectionsHeld() == openOf(flood.connections()) + openOf(own)))
+                return true;
+            if (Clock::now() >= until)
+                return false;
             std::this_thread::yield();
         }
     }
@@ -142,6 +160,9 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
         page("dezi/app/index_page/getPageDataV2", {{"latitude", "20.030000"}, {"longitude", "110.340000"}}));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        const bool neverReads = std::any_of(c.flood.begin(), c.flood.end(), [](const auto& sockets) {
+            return sockets.kind == Kind::neverReads;
+        });
         restartWith(kTotal, kPerAddress);
         std::optional<PacedUpload> upload;
         if (!c.upload.empty()) {
@@ -163,22 +184,37 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
             EXPECT_EQ(upload->status(), 200) << "the upload is not cut (" << upload->sent() << " bytes sent)";
         }
         // Meanwhile this machine's client asks for the home page on a new connection a request, as the app
-        // does, until the flood has opened twice as many sockets as the back end holds: each is answered.
-        // (Beside the upload it is not: every connection may be at work at once for a moment, when a new
-        // one is refused.)
-        for (int answered = 0; !upload && (answered < 7 || flood.opened() < 2 * kTotal); ++answered) {
-            RawConnection connection(server_->port());
+        // does, each time the flood has opened a quarter as many sockets as the back end holds, until it has
+        // opened twice as many: each is answered. (Beside the upload it does not ask: every connection may be
+        // at work at once for a moment, when a new one is refused.) A connection that has sent nothing yet
+        // looks like a silent socket, and one whose request is being handled like a client at work: a newer
+        // connection may take the place of one whose request's first bytes come a few milliseconds after it
+        // (as they may on a loaded machine), and a flood that asks faster than the machine answers keeps
+        // every connection at work. So each request goes out while the flood waits, once the back end has
+        // taken every socket the flood opened and begun a reply to each that never reads; the flood goes on
+        // as the request is answered. The client's connections are kept, so that the back end's count is
+        // known.
+        Connections asked;
+        for (std::size_t step = 1; !upload && step <= 8; ++step) {
+            ASSERT_TRUE(flood.openedAtLeast(step * kTotal / 4, 10s)) << flood.opened() << " sockets opened";
+            flood.pause();
+            ASSERT_TRUE(quiet(flood, asked, neverReads)) << server_->connectionsHeld() << " held";
+            asked.push_back(std::make_unique<RawConnection>(server_->port()));
+            auto& connection = *asked.back();
             ASSERT_TRUE(connection.connected());
             ASSERT_TRUE(connection.send(home));
+            ASSERT_TRUE(connection.delivered(10s));
+            flood.resume();
             ASSERT_EQ(statusOf(connection.reply(10s)), 200)
-                << "after " << answered << " requests answered, " << flood.opened() << " sockets opened";
+                << "after " << step - 1 << " requests answered, " << flood.opened() << " sockets opened";
         }
+        asked.clear();
         flood.stop();
         if (c.held == 0)
             continue;
-        // The back end holds exactly as many as it may; the rest were let go. (It lets the last connections
-        // of this machine's client go first; the sockets let go are opened again a few at a time, as the
-        // event loop holds a few more than the bound until it has closed those let go.)
+        // The back end holds exactly as many as it may; the rest were let go. (The sockets let go are opened
+        // again a few at a time, as the event loop holds a few more than the bound until it has closed those
+        // let go.)
         settle(flood.connections());
         flood.refill(8, [&] { settle(flood.connections()); });
         const auto& sockets = flood.connections();

@@ -2,13 +2,16 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <thread>
 
 namespace vomo::test {
 
@@ -91,6 +94,22 @@ bool RawConnection::send(const std::string& bytes) {
     return true;
 }
 
+bool RawConnection::delivered(std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    for (;;) {
+        // What the socket keeps of what was sent: bytes not sent yet, and bytes sent that the server's end
+        // has not acknowledged.
+        int kept = 0;
+        if (ioctl(fd_, SIOCOUTQ, &kept) != 0)
+            return false;
+        if (kept == 0)
+            return true;
+        if (Clock::now() >= until)
+            return false;
+        std::this_thread::yield();
+    }
+}
+
 bool RawConnection::closedWithin(std::chrono::milliseconds limit) {
     pollfd ready{fd_, POLLIN, 0};
     if (poll(&ready, 1, static_cast<int>(limit.count())) <= 0)
@@ -98,6 +117,11 @@ bool RawConnection::closedWithin(std::chrono::milliseconds limit) {
     char byte = 0;
     const auto n = recv(fd_, &byte, 1, MSG_PEEK);
     return n == 0 || (n < 0 && errno != EAGAIN);
+}
+
+bool RawConnection::heardFrom() {
+    pollfd ready{fd_, POLLIN, 0};
+    return poll(&ready, 1, 0) == 1;
 }
 
 std::string RawConnection::reply(std::chrono::milliseconds limit, bool headOnly) {

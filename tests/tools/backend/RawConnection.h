@@ -25,9 +25,15 @@ class RawConnection {
     /// Sends all of `bytes`; false when the connection would not take them.
     bool send(const std::string& bytes);
 
+    /// Whether the server's end has acknowledged all that was sent (it is in the server's socket, whatever
+    /// the server has read of it), waiting for that until `limit`.
+    bool delivered(std::chrono::milliseconds limit);
+
     /// Whether the server closes the connection within `limit` (nothing may come before). 0: whether it has
     /// closed it already.
     bool closedWithin(std::chrono::milliseconds limit);
+    /// Whether anything has come from the server, bytes or its close, without reading it.
+    bool heardFrom();
     int fd() const { return fd_; }
     /// A whole reply (its head and the body its Content-Length announces; a head alone for a reply with no
     /// length or for `headOnly`), else what came before the server closed the connection or `limit`
