@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -18,17 +19,11 @@ namespace {
 constexpr auto kLookEvery = std::chrono::milliseconds(250);
 /// A connection that may give way is looked at again when its last look is older than this.
 constexpr auto kLookAgain = std::chrono::milliseconds(50);
-/// The span a pace is counted over is one to two of these: long enough to take in a client that sends in
-/// bursts (a form in parts half a second apart), short enough that a reply nobody reads soon shows it.
-constexpr auto kSpan = std::chrono::seconds(1);
-/// A connection's pace since its opening is counted over this at least: a client's first packet (a head
-/// that came whole) is no pace in itself. A connection younger than this that has sent nothing yet may have
-/// its first bytes on their way.
+/// A reply its client has had no time to take yet does not give way for this long.
+constexpr auto kFirstTake = std::chrono::seconds(1);
+/// A connection younger than this that has sent nothing yet may have its first bytes on their way, and one
+/// whose head or body has begun has no pace yet: a head that came in one packet is a few hundred bytes.
 constexpr auto kShortestLife = std::chrono::milliseconds(100);
-
-double seconds(HeldConnections::Clock::duration span) {
-    return std::chrono::duration<double>(span).count();
-}
 
 }  // namespace
 
@@ -80,6 +75,7 @@ HeldConnections::Admission HeldConnections::admit(const void* key, int socket, s
     entry.socket = socket;
     entry.address = address;
     entry.openedAt = now_();
+    entry.pace = ClientPace(entry.openedAt);
     try {
         enter(key, entry, Phase::opened, headDue);
     } catch (...) {
@@ -109,7 +105,7 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
             continue;
         auto& entry = candidate->second;
         look(entry, now);
-        if (!entry.pace.seen || entry.pace.last.moved.received == 0) {
+        if (!entry.pace.seen() || entry.pace.last().received == 0) {
             // Those after it were opened later still.
             (now - entry.openedAt >= kShortestLife ? found : justOpened) = candidate;
             break;
@@ -123,11 +119,12 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
     }
     if (found != held_.end())
         return found;
-    // Those on their way slower than `kSlowPace`, the slowest first (the oldest of equals); the oldest of
-    // those whose socket cannot tell. One opened moments ago has no pace yet: a head that came as one packet
-    // is a few hundred bytes, slow over a tenth of a second, and may be whole in the event loop's hands.
+    // Those on their way slower than `kSlowPace`, the slowest first (the oldest of equals), and a reply whose
+    // client takes nothing; the oldest of those whose socket cannot tell; a reply whose client takes some of
+    // it, slower than that, only after the connections kept between requests.
     std::vector<std::pair<double, Entries::iterator>> slow;
     std::vector<std::pair<double, Entries::iterator>> young;
+    std::vector<std::pair<double, Entries::iterator>> lagging;
     auto unknown = held_.end();
     for (const auto& [since, key] : moving_) {
         const auto candidate = held_.find(key);
@@ -135,37 +132,49 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
             continue;
         auto& entry = candidate->second;
         // A look from before its phase began says nothing of a reply's client.
-        if (!entry.pace.seen || entry.pace.last.at <= entry.phaseAt || now - entry.pace.last.at >= kLookAgain)
+        if (!entry.pace.seen() || entry.pace.lastAt() <= entry.phaseAt ||
+            now - entry.pace.lastAt() >= kLookAgain)
             look(entry, now);
-        if (inGrace(entry, now))
-            continue;
-        const auto pace = shownPace(entry);
-        if (!pace) {
-            if (unknown == held_.end())
-                unknown = candidate;
-        } else if (*pace < kSlowPace) {
-            (now - entry.openedAt >= kShortestLife ? slow : young).emplace_back(*pace, candidate);
+        const auto judged = judge(entry, now);
+        switch (judged.standing) {
+            case Standing::atWork:
+                break;
+            case Standing::slow:
+                slow.emplace_back(judged.pace, candidate);
+                break;
+            case Standing::young:
+                young.emplace_back(judged.pace, candidate);
+                break;
+            case Standing::lagging:
+                lagging.emplace_back(judged.pace, candidate);
+                break;
+            case Standing::unknown:
+                if (unknown == held_.end())
+                    unknown = candidate;
+                break;
         }
     }
-    // Each looked at once more before it goes: its client's bytes may have come since the last look (a head
-    // sent on its own, its body right behind it, looks slow until the body is counted).
-    const auto slowest = [&](std::vector<std::pair<double, Entries::iterator>>& ones) {
+    // Each looked at once more before it goes, and taken if it gives way as readily still: its client's bytes
+    // may have come since the last look (a head sent on its own, its body right behind it, looks slow until
+    // the body is counted).
+    const auto slowest = [&](std::vector<std::pair<double, Entries::iterator>>& ones,
+                             std::initializer_list<Standing> readily) {
         std::stable_sort(ones.begin(), ones.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [pace, candidate] : ones) {
             auto& entry = candidate->second;
             look(entry, now);
-            const auto again = shownPace(entry);
-            if (!inGrace(entry, now) && again && *again < kSlowPace)
+            const auto again = judge(entry, now).standing;
+            if (std::find(readily.begin(), readily.end(), again) != readily.end())
                 return candidate;
         }
         return held_.end();
     };
-    if (const auto chosen = slowest(slow); chosen != held_.end())
+    if (const auto chosen = slowest(slow, {Standing::slow}); chosen != held_.end())
         return chosen;
     if (justOpened != held_.end())
         return justOpened;
-    if (const auto chosen = slowest(young); chosen != held_.end())
+    if (const auto chosen = slowest(young, {Standing::slow, Standing::young}); chosen != held_.end())
         return chosen;
     // A client seen at work is kept before one whose socket cannot tell.
     if (unknown != held_.end())
@@ -175,6 +184,8 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
         if (candidate != held_.end() && within(candidate->second))
             return candidate;
     }
+    if (const auto chosen = slowest(lagging, {Standing::slow, Standing::lagging}); chosen != held_.end())
+        return chosen;
     // Every one within the bound is at work at a pace: none gives way to a newcomer not seen at work yet.
     return held_.end();
 }
@@ -187,45 +198,29 @@ bool HeldConnections::headWaits(int socket) {
 }
 
 void HeldConnections::look(Entry& entry, Clock::time_point now) {
-    const auto moved = progress_ ? progress_(entry.socket) : std::nullopt;
-    if (!moved)
-        return;
-    auto& pace = entry.pace;
-    pace.last = {now, *moved};
-    if (!pace.seen) {
-        pace.seen = true;
-        pace.from = pace.next = pace.last;
-    } else if (now - pace.next.at >= kSpan) {
-        // The span moves on: it starts one to two spans back.
-        pace.from = pace.next;
-        pace.next = pace.last;
-    }
+    if (const auto moved = progress_ ? progress_(entry.socket) : std::nullopt)
+        entry.pace.look(now, *moved);
 }
 
-bool HeldConnections::inGrace(const Entry& entry, Clock::time_point now) {
-    const bool takesNothing = entry.pace.seen && entry.pace.last.moved.stalled;
-    return entry.phase == Phase::reply && !takesNothing && now - entry.phaseAt < kSpan;
-}
-
-std::optional<double> HeldConnections::shownPace(const Entry& entry) {
-    if (entry.phase == Phase::reply && entry.pace.seen && entry.pace.last.moved.stalled)
-        return 0;  // its client's buffers are full: it reads nothing
-    return paceOf(entry);
-}
-
-std::optional<double> HeldConnections::paceOf(const Entry& entry) {
+HeldConnections::Judged HeldConnections::judge(const Entry& entry, Clock::time_point now) {
     const auto& pace = entry.pace;
-    if (!pace.seen)
-        return std::nullopt;
-    // What the phase is waiting for: the client's bytes of a head or a body, the client's taking a reply.
-    const auto bytes = [&entry](const Look& look) {
-        return entry.phase == Phase::reply ? look.moved.taken : look.moved.received;
-    };
-    if (pace.last.at - pace.from.at >= kSpan)
-        return static_cast<double>(bytes(pace.last) - bytes(pace.from)) /
-               seconds(pace.last.at - pace.from.at);
-    return static_cast<double>(bytes(pace.last)) /
-           seconds(std::max<Clock::duration>(pace.last.at - entry.openedAt, kShortestLife));
+    if (!pace.seen())
+        return {Standing::unknown};
+    if (entry.phase != Phase::reply) {
+        const double sending = pace.sending().value_or(0);
+        if (sending >= kSlowPace)
+            return {Standing::atWork};
+        return {now - entry.openedAt >= kShortestLife ? Standing::slow : Standing::young, sending};
+    }
+    // Its client must have had the time to take some of it.
+    if (entry.replyAlone && pace.last().taken == entry.takenBefore && now - entry.phaseAt < kFirstTake)
+        return {Standing::atWork};
+    if (pace.takesNothing())
+        return {Standing::slow, 0};
+    const double taking = pace.taking().value_or(0);
+    if (taking >= kSlowPace)
+        return {Standing::atWork};
+    return {Standing::lagging, taking};
 }
 
 void HeldConnections::lookAtPaces() {
@@ -321,8 +316,14 @@ bool HeldConnections::handling(const void* key) {
 void HeldConnections::replying(const void* key, Clock::time_point replyDue) {
     std::lock_guard lock(mutex_);
     const auto found = held_.find(key);
-    if (found != held_.end())
-        enter(key, found->second, Phase::reply, replyDue);
+    if (found == held_.end())
+        return;
+    auto& entry = found->second;
+    enter(key, entry, Phase::reply, replyDue);
+    // What its client has taken before the reply's first byte goes, and whether it still had bytes to take.
+    look(entry, entry.phaseAt);
+    entry.replyAlone = entry.pace.seen() && !entry.pace.last().waiting;
+    entry.takenBefore = entry.pace.seen() ? entry.pace.last().taken : 0;
 }
 
 void HeldConnections::awaitHead(const void* key, Clock::time_point headDue) {

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "tools/backend/ClientPace.h"
 #include "tools/backend/TcpProgress.h"
 
 namespace vomo::tools {
@@ -25,27 +26,32 @@ namespace vomo::tools {
 /// shows least sign of a client at work, in this order:
 ///  1. one that has sent nothing since it was opened (a tenth of a second ago or more), the longest waiting
 ///     first;
-///  2. one whose head, body or reply moves slower than `kSlowPace` (a client that sends or reads a byte now
-///     and then, or a reply nobody reads), the slowest first;
+///  2. one whose head or body moves slower than `kSlowPace` (a client that sends a byte now and then), or
+///     whose reply's client has taken nothing over a whole span while bytes waited for it (a client that
+///     reads nothing), the slowest first;
 ///  3. one opened moments ago that has sent nothing yet (its first bytes may be on their way), the oldest
 ///     first;
 ///  4. one opened moments ago whose head or body has begun slower than `kSlowPace` (a tenth of a second
 ///     says nothing of a pace: a head that came in one packet is a few hundred bytes), the slowest first;
 ///  5. one whose socket cannot tell its pace, the oldest first;
-///  6. one kept between two requests, the longest waiting first.
+///  6. one kept between two requests, the longest waiting first;
+///  7. one whose reply's client takes it slower than `kSlowPace`, but has not taken nothing over a whole
+///     span (it moved a little, or has not been watched a span yet), the slowest first.
 /// One about to give way for its pace is looked at once more first: its client's next bytes may have come
 /// since the last look.
 /// A head, body or reply that moves at a pace never gives way to a newcomer, nor does a request being
 /// handled: it is held from the moment it is handed over (`handling`) until its reply goes out, and one that
 /// was let go before is never handed over. Nor does a connection whose whole head waits for the event loop
-/// to read it. Where every connection within the bound is such, the new one is refused.
+/// to read it, nor a reply its client has had no time to take yet (begun less than a second ago, nothing
+/// of the connection's waiting before it, none of it taken). Where every connection within the bound is
+/// such, the new one is refused.
 ///
-/// A pace is what the connection's socket moved over the last one to two seconds, as the socket tells
-/// (`Progress`): the bytes it received for a head or a body, the bytes its client took of a reply. The
-/// thread that watches the deadlines looks at every head, body and reply on its way a few times a second;
-/// before one has been watched a second, its pace since the connection was opened counts. A reply has a
-/// second to show its pace before it can give way (its client must have had the time to take some of it),
-/// unless its client's buffers are full while the rest waits: a client that reads nothing.
+/// Paces are what the connection's socket moved, as the socket tells (`Progress`), judged by `ClientPace`:
+/// the bytes it received for a head or a body over the last one to two seconds; the bytes its client took
+/// of a reply over a span longer than its window's steps (what it may hold unread, at `kSlowPace`: half a
+/// second for a client with a buffer of 2 KB, 31 to 46 s for the usual buffer on loopback), and since the
+/// connection's opening before it has been watched that long. The thread that watches the deadlines looks
+/// at every head, body and reply on its way a few times a second.
 ///
 /// Each phase but handling also has a deadline: a head must be whole by one, a body by another, a reply
 /// taken whole by a third. The event loop's own timeout is a wait between two bytes, which a client that
@@ -78,9 +84,8 @@ class HeldConnections {
         refused,
     };
 
-    /// Bytes a second, both ways, below which a head, body or reply shows no client at work: far below any
-    /// network a shopper is on, far above a byte now and then.
-    static constexpr double kSlowPace = 4096;
+    /// Bytes a second, both ways, below which a head, body or reply shows no client at work.
+    static constexpr double kSlowPace = ClientPace::kSlowPace;
 
     HeldConnections();
     ~HeldConnections();
@@ -126,20 +131,6 @@ class HeldConnections {
   private:
     enum class Phase { opened, kept, head, body, handling, reply };
 
-    /// A look at a connection's socket.
-    struct Look {
-        Clock::time_point at;
-        TcpProgress::Bytes moved;
-    };
-    /// The looks its pace is counted from: the span starts at `from`, one to two seconds back once it has
-    /// been watched that long; `next` becomes the start when `from` is too old.
-    struct Pace {
-        bool seen = false;
-        Look from;
-        Look next;
-        Look last;
-    };
-
     struct Entry {
         int socket = -1;
         std::uint32_t address = 0;
@@ -151,7 +142,28 @@ class HeldConnections {
         Clock::time_point phaseAt;
         bool hasDue = false;
         Clock::time_point due;
-        Pace pace;
+        ClientPace pace;
+        /// Its reply began with nothing of the connection's waiting for its client.
+        bool replyAlone = false;
+        /// What its client had taken when its reply began.
+        std::uint64_t takenBefore = 0;
+    };
+    /// How a connection that may give way stands, as last looked at.
+    enum class Standing {
+        /// It moves at a pace, or may not be judged yet: it does not give way.
+        atWork,
+        /// A head or body slower than `kSlowPace`, or a reply whose client takes nothing.
+        slow,
+        /// A head or body opened moments ago, slower than `kSlowPace`.
+        young,
+        /// A reply whose client takes some of it, slower than `kSlowPace`.
+        lagging,
+        /// Its socket cannot tell.
+        unknown,
+    };
+    struct Judged {
+        Standing standing;
+        double pace = 0;
     };
     using Entries = std::unordered_map<const void*, Entry>;
     using Queue = std::set<std::pair<std::uint64_t, const void*>>;
@@ -166,13 +178,8 @@ class HeldConnections {
     Entries::iterator victim(const Within& within, Clock::time_point now);
     /// Looks at the connection's socket now.
     void look(Entry& entry, Clock::time_point now);
-    /// The connection's pace as last looked at, in bytes a second; none where its socket cannot tell.
-    static std::optional<double> paceOf(const Entry& entry);
-    /// A reply in its first second, whose client is not seen to take nothing: its client has not had the
-    /// time to take some of it yet, and it does not give way.
-    static bool inGrace(const Entry& entry, Clock::time_point now);
-    /// The pace a connection that may give way is judged by: a reply whose client takes nothing has none.
-    static std::optional<double> shownPace(const Entry& entry);
+    /// How a head, body or reply on its way stands, as last looked at.
+    static Judged judge(const Entry& entry, Clock::time_point now);
     /// Whether a whole request head waits in the socket for the event loop to read it.
     static bool headWaits(int socket);
     /// Shuts the connection down and counts it no more.

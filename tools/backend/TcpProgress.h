@@ -6,7 +6,8 @@
 namespace vomo::tools {
 
 /// What the kernel counts of a TCP connection's bytes: how far its client has got with what it sends and
-/// with what it is sent, whatever the program at either end has made of them.
+/// with what it is sent, whatever the program at either end has made of them. One look tells no pace: what
+/// the counts mean over time is `ClientPace`'s to judge.
 class TcpProgress {
   public:
     struct Bytes {
@@ -14,11 +15,19 @@ class TcpProgress {
         std::uint64_t received = 0;
         /// Sent and acknowledged by the client: taken into its buffers.
         std::uint64_t taken = 0;
-        /// Bytes wait to be sent while the client's buffers are full: it reads nothing now.
-        bool stalled = false;
+        /// Bytes wait for the client: written and not sent yet, or sent and not acknowledged.
+        bool waiting = false;
+        /// The largest segment sent to the client (the kernel keeps it to half the largest window the
+        /// client has offered, where that is smaller than the path's).
+        std::uint32_t segment = 0;
+        /// The window the client offers now, from what it has acknowledged: 0 while it is closed.
+        std::uint32_t window = 0;
+        /// Milliseconds since the client last acknowledged anything (0: just now, or cannot tell).
+        std::uint32_t sinceAcknowledged = 0;
     };
 
-    /// How far `socket` has got both ways; none for a socket that is not TCP or cannot tell.
+    /// How far `socket` has got both ways; none for a socket that is not TCP or cannot tell. On a kernel too
+    /// old to tell the bytes waiting or the window, those read as none.
     static std::optional<Bytes> bytesMoved(int socket);
 };
 

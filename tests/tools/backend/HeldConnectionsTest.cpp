@@ -82,10 +82,13 @@ class HeldConnectionsTest : public ::testing::Test {
     }
     const void* key(const std::string& name) { return pairs_.at(name).get(); }
     /// The bytes the connection's socket has received so far, and those its client has taken.
-    void moved(const std::string& name, std::uint64_t received, std::uint64_t taken = 0,
-               bool stalled = false) {
+    void moved(const std::string& name, std::uint64_t received, std::uint64_t taken = 0) {
+        moved(name, TcpProgress::Bytes{received, taken});
+    }
+    /// All its socket tells.
+    void moved(const std::string& name, const TcpProgress::Bytes& bytes) {
         std::lock_guard lock(movedMutex_);
-        moved_[pairs_.at(name)->server()] = {received, taken, stalled};
+        moved_[pairs_.at(name)->server()] = bytes;
     }
     /// Time passes, the watch looking at the paces as it does.
     void pass(std::chrono::milliseconds span) {
@@ -130,22 +133,21 @@ TEST_F(HeldConnectionsTest, TheConnectionThatShowsLeastSignOfAClientAtWorkGivesW
         EXPECT_EQ(admit(name, "127.0.0.1"), Admission::held) << name << ": no share below the total";
     EXPECT_EQ(held_.held(), 6u);
     // a1 is being handled; a2 is kept for its next request; a3's head and a4's body come at a pace; a5's
-    // client has taken 60 bytes of its reply and its buffers are full; a6 has sent nothing since it was
-    // opened.
+    // client has taken 60 bytes of its reply while the rest waits; a6 has sent nothing since it was opened.
     held_.begins(key("a1"));
     EXPECT_TRUE(held_.handling(key("a1")));
     held_.replying(key("a2"), later());
     held_.awaitHead(key("a2"), later());
+    moved("a3", 40000);
+    moved("a4", 30000);
     held_.begins(key("a3"));
     held_.begins(key("a4"));
     held_.awaitBody(key("a4"), later());
     held_.begins(key("a5"));
     EXPECT_TRUE(held_.handling(key("a5")));
     held_.replying(key("a5"), later());
-    moved("a3", 40000);
-    moved("a4", 30000);
     // (The bytes of a reply's request do not count for the reply.)
-    moved("a5", 400, 60, true);
+    moved("a5", {400, 60, true});
     pass(200ms);
     // Each newcomer's request comes whole at once, and is being handled.
     struct Step {
@@ -155,7 +157,8 @@ TEST_F(HeldConnectionsTest, TheConnectionThatShowsLeastSignOfAClientAtWorkGivesW
     };
     const Step steps[] = {
         {"n1", Admission::heldInPlaceOfAnother, "a6"},
-        {"n2", Admission::heldInPlaceOfAnother, "a5 a6"},
+        // A reply that moved, too slowly to be at a pace, gives way after the kept connection.
+        {"n2", Admission::heldInPlaceOfAnother, "a2 a6"},
         {"n3", Admission::heldInPlaceOfAnother, "a2 a5 a6"},
         // A head and a body at a pace, and requests being handled: the newcomer is refused.
         {"n4", Admission::refused, "a2 a5 a6 n4"},
@@ -242,38 +245,90 @@ TEST_F(HeldConnectionsTest, AHeadBegunMomentsAgoHasNoPaceYet) {
     newcomersInTurn({{"n1", "slow"}, {"n2", "quiet slow"}, {"n3", "quiet slow young"}});
 }
 
-TEST_F(HeldConnectionsTest, AReplyHasASecondToShowItsPaceUnlessItsClientTakesNothing) {
-    for (const char* name : {"r1", "r2", "a3", "a4", "a5", "a6"})
-        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
-    for (const char* name : {"r1", "r2", "a3", "a4", "a5", "a6"}) {
-        held_.begins(key(name));
-        EXPECT_TRUE(held_.handling(key(name)));
-    }
-    // Neither client has taken a byte yet; r2's buffers are full while the rest waits.
-    held_.replying(key("r1"), later());
-    held_.replying(key("r2"), later());
-    moved("r2", 300, 0, true);
-    pass(250ms);
-    // Each newcomer's request comes whole at once, and is being handled.
-    const auto newcomer = [&](const char* name) {
-        const auto admission = admit(name, "127.0.0.1");
-        held_.begins(key(name));
-        held_.handling(key(name));
-        return admission;
+TEST_F(HeldConnectionsTest, AReplyIsJudgedByWhatItsClientTookOverASpanLongerThanItsWindowsSteps) {
+    // A client's window opens again only once it has read about as much as it holds: what it takes moves in
+    // steps, however steadily it reads. On loopback the usual buffer offers a window of 95,232 bytes (and the
+    // kernel keeps its segments to half of that); a buffer of 2 KB, one of 2,048. Every byte of the replies
+    // waits for the client while it has not taken it.
+    struct Client {
+        /// Taken at once, as the reply began.
+        std::uint64_t firstWindow;
+        /// Bytes a second it reads, and the steps in which its window opens again as it does.
+        std::uint64_t pace;
+        std::uint64_t step;
+        std::uint32_t window;
     };
-    EXPECT_EQ(newcomer("n1"), Admission::heldInPlaceOfAnother);
-    EXPECT_EQ(newcomer("n2"), Admission::refused);
-    EXPECT_EQ(shutOnes(), "n2 r2");
-    // A second on, r1's client has taken nothing either.
-    pass(1000ms);
-    EXPECT_EQ(newcomer("n3"), Admission::heldInPlaceOfAnother);
-    EXPECT_EQ(shutOnes(), "n2 r1 r2");
+    const Client usual{95232, 0, 65536, 95232};
+    const auto reading = [](Client client, std::uint64_t pace) {
+        client.pace = pace;
+        return client;
+    };
+    struct Case {
+        const char* what;
+        Client client;
+        /// When two newcomers come, as time has passed since the reply began.
+        std::chrono::milliseconds after;
+        /// The connections shut down after each: the reply "r", the one kept between requests, a newcomer
+        /// refused.
+        const char* afterFirst;
+        const char* afterSecond;
+    };
+    const Case cases[] = {
+        {"reads 45 KB/s, before its window first opens again", reading(usual, 45000), 1400ms, "kept",
+         "kept n2"},
+        {"reads 45 KB/s, judged over the last span and more", reading(usual, 45000), 100s, "kept", "kept n2"},
+        {"moved a little: its first window, and a step every half minute", reading(usual, 65536 / 30), 100s,
+         "kept", "kept r"},
+        {"reads nothing with a buffer of 2 KB, past its span (half a second)",
+         {2048, 0, 0, 2048},
+         1s,
+         "r",
+         "kept r"},
+        // Its first window is what a client reading 4 KB/s takes in 23 s.
+        {"reads nothing, within that span", usual, 20s, "kept", "kept n2"},
+        {"reads nothing, past that span", usual, 30s, "r", "kept r"},
+        {"begun, none taken yet", {0, 0, 0, 65536}, 500ms, "kept", "kept n2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        held_.stop();
+        pairs_.clear();
+        {
+            std::lock_guard lock(movedMutex_);
+            moved_.clear();
+        }
+        for (const char* name : {"r", "kept", "a3", "a4", "a5", "a6"}) {
+            ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+            held_.begins(key(name));
+            EXPECT_TRUE(held_.handling(key(name)));
+        }
+        held_.replying(key("kept"), later());
+        held_.awaitHead(key("kept"), later());
+        const auto taken = [&](std::chrono::milliseconds passed) {
+            const auto read = c.client.pace * static_cast<std::uint64_t>(passed.count()) / 1000;
+            return c.client.firstWindow + (c.client.step > 0 ? read / c.client.step * c.client.step : 0);
+        };
+        const std::uint32_t segment = c.client.window / 2;
+        // Before the reply's first byte goes, its client offers its window.
+        moved("r", {300, 0, false, segment, c.client.window});
+        held_.replying(key("r"), later());
+        for (auto passed = 0ms; passed < c.after; passed += 250ms) {
+            moved("r", {300, taken(passed), true, segment, 0});
+            pass(250ms);
+        }
+        moved("r", {300, taken(c.after), true, segment, 0});
+        newcomersInTurn({{"n1", c.afterFirst}});
+        EXPECT_EQ(admit("n2", "127.0.0.1"), std::string(c.afterSecond).find("n2") != std::string::npos
+                                                ? Admission::refused
+                                                : Admission::heldInPlaceOfAnother);
+        EXPECT_EQ(shutOnes(), c.afterSecond);
+    }
 }
 
 TEST_F(HeldConnectionsTest, APaceIsWhatMovedOverTheLastSecondOrTwo) {
-    // An upload sent in bursts half a second apart, and a reply whose client took much of it at once and
-    // then nothing more: what counts is what moved lately, not since the start (by which the reply would be
-    // the faster of the two).
+    // An upload sent in bursts half a second apart, and a reply whose client (of a buffer of 2 KB) took 20 KB
+    // at first and then nothing more: what counts is what moved lately, not since the start (by which the
+    // reply would be the faster of the two).
     struct Case {
         const char* what;
         /// When a newcomer comes, as time has passed since both began.
@@ -281,7 +336,7 @@ TEST_F(HeldConnectionsTest, APaceIsWhatMovedOverTheLastSecondOrTwo) {
         const char* shut;
     };
     const Case cases[] = {
-        {"once a second shows the stall", 1500ms, "stalled"},
+        {"once the span has moved past what it took", 2250ms, "stalled"},
         {"long after", 4000ms, "stalled"},
     };
     for (const auto& c : cases) {
@@ -299,7 +354,7 @@ TEST_F(HeldConnectionsTest, APaceIsWhatMovedOverTheLastSecondOrTwo) {
         held_.begins(key("stalled"));
         EXPECT_TRUE(held_.handling(key("stalled")));
         held_.replying(key("stalled"), later());
-        moved("stalled", 300, 200000);
+        moved("stalled", {300, 20000, false, 1024, 2048});
         std::uint64_t uploaded = 15000;
         moved("upload", uploaded);
         for (auto passed = 0ms; passed < c.after; passed += 250ms) {

@@ -1,0 +1,202 @@
+#include "tools/backend/TcpProgress.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tools/backend/ClientPace.h"
+
+namespace vomo::tools {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = ClientPace::Clock;
+
+/// A TCP connection over loopback whose server end is set as the back end sets its connections' (no delay,
+/// 16 KB unsent at most) and writes to its client without end, on a thread of its own, as fast as the
+/// client takes it.
+class Served {
+  public:
+    /// `receiveBuffer`: the client's (0: the system's).
+    explicit Served(int receiveBuffer) {
+        const int listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+        socklen_t size = sizeof address;
+        client_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (receiveBuffer > 0)
+            setsockopt(client_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            listen(listening, 1) == 0 &&
+            getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
+            connect(client_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            server_ = accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        close(listening);
+        if (server_ < 0)
+            return;
+        opened_ = Clock::now();
+        int yes = 1;
+        setsockopt(server_, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        int unsent = 16 * 1024;
+        setsockopt(server_, IPPROTO_TCP, TCP_NOTSENT_LOWAT, &unsent, sizeof unsent);
+        writer_ = std::thread([this] {
+            const std::string bytes(64 * 1024, 'x');
+            while (!stopping_) {
+                pollfd ready{server_, POLLOUT, 0};
+                if (poll(&ready, 1, 50) == 1 &&
+                    send(server_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL) < 0 &&
+                    errno != EAGAIN)
+                    return;
+            }
+        });
+    }
+    ~Served() {
+        stopping_ = true;
+        if (writer_.joinable())
+            writer_.join();
+        close(client_);
+        if (server_ >= 0)
+            close(server_);
+    }
+    Served(const Served&) = delete;
+    Served& operator=(const Served&) = delete;
+
+    bool made() const { return server_ >= 0; }
+    int server() const { return server_; }
+    int client() const { return client_; }
+    Clock::time_point opened() const { return opened_; }
+    /// Reads what has come, `most` bytes at most; how many.
+    std::size_t read(std::size_t most) {
+        std::vector<char> buffer(64 * 1024);
+        std::size_t got = 0;
+        while (got < most) {
+            const auto n = recv(client_, buffer.data(), std::min(buffer.size(), most - got), MSG_DONTWAIT);
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        return got;
+    }
+
+  private:
+    int client_ = -1;
+    int server_ = -1;
+    Clock::time_point opened_;
+    std::atomic<bool> stopping_{false};
+    std::thread writer_;
+};
+
+TEST(TcpProgressTest, AClientThatReadsNothingTakesNothingAndOnesThatReadAtAPaceNeverDoOverLoopback) {
+    // Each client sends a request's worth first; the server's end writes to it all the while. A client that
+    // reads keeps real time openly: the kernel's counts move by the real clock, and so are they judged.
+    struct Case {
+        const char* what;
+        int receiveBuffer;
+        /// Bytes a second it reads; 0: none; -1: all that comes.
+        double pace;
+        /// It is done once it has read this much (once it takes nothing, for one that reads none).
+        std::size_t reads;
+    };
+    const Case cases[] = {
+        // As a flood's socket: it takes its small window and no more.
+        {"reads nothing, with a buffer of 2 KB", 2048, 0, 0},
+        // Its window opens again in steps of tens of kilobytes, seconds apart; past the first, and the next.
+        {"reads 50 KB/s", 0, 50000, 200000},
+        {"reads all that comes", 0, -1, 64 * 1024 * 1024},
+    };
+    struct Reader {
+        std::unique_ptr<Served> served;
+        ClientPace pace;
+        std::size_t read = 0;
+        bool done = false;
+        int looks = 0;
+        /// Looks at which its client was judged to take nothing, or, once it took a byte, to take slower than
+        /// `kSlowPace`.
+        int nothing = 0;
+        int slow = 0;
+    };
+    const std::string request(300, 'r');
+    std::vector<Reader> readers;
+    for (const auto& c : cases) {
+        auto served = std::make_unique<Served>(c.receiveBuffer);
+        ASSERT_TRUE(served->made()) << c.what;
+        ASSERT_EQ(send(served->client(), request.data(), request.size(), MSG_NOSIGNAL),
+                  static_cast<ssize_t>(request.size()));
+        const auto opened = served->opened();
+        readers.push_back({std::move(served), ClientPace(opened)});
+    }
+    const auto started = Clock::now();
+    auto next = started;
+    const auto allDone = [&] {
+        for (const auto& reader : readers) {
+            if (!reader.done)
+                return false;
+        }
+        return true;
+    };
+    while (!allDone() && Clock::now() - started < 30s) {
+        const auto now = Clock::now();
+        for (std::size_t i = 0; i < readers.size(); ++i) {
+            auto& reader = readers[i];
+            const auto& c = cases[i];
+            if (reader.done)
+                continue;
+            if (c.pace < 0) {
+                reader.read += reader.served->read(c.reads - reader.read);
+            } else if (c.pace > 0) {
+                const auto due =
+                    static_cast<std::size_t>(c.pace * std::chrono::duration<double>(now - started).count());
+                if (due > reader.read)
+                    reader.read += reader.served->read(std::min(due, c.reads) - reader.read);
+            }
+            const auto moved = TcpProgress::bytesMoved(reader.served->server());
+            ASSERT_TRUE(moved) << c.what;
+            reader.pace.look(now, *moved);
+            ++reader.looks;
+            const bool nothing = reader.pace.takesNothing();
+            reader.nothing += nothing ? 1 : 0;
+            // (Before its first byte is taken, a client has had no time to take some: the back end does not
+            // judge it yet.)
+            if (moved->taken > 0 && reader.pace.taking().value_or(0) < ClientPace::kSlowPace)
+                ++reader.slow;
+            reader.done = c.pace == 0 ? nothing : reader.read >= c.reads;
+        }
+        // The readers' pace, and of the looks at them.
+        next += 20ms;
+        std::this_thread::sleep_until(next);
+    }
+    for (std::size_t i = 0; i < readers.size(); ++i) {
+        const auto& reader = readers[i];
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(reader.done) << reader.read << " bytes read";
+        const auto& last = reader.pace.last();
+        EXPECT_EQ(last.received, request.size());
+        EXPECT_GT(last.segment, 0u);
+        if (c.pace == 0) {
+            EXPECT_TRUE(last.waiting);
+            EXPECT_LE(last.taken, 8192u) << "its window, and no more";
+        } else {
+            EXPECT_EQ(reader.nothing, 0) << "of " << reader.looks << " looks, judged to take nothing";
+            EXPECT_EQ(reader.slow, 0) << "of " << reader.looks << " looks, slower than 4 KB/s";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vomo::tools
