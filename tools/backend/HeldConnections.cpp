@@ -179,9 +179,15 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
     // A client seen at work is kept before one whose socket cannot tell.
     if (unknown != held_.end())
         return unknown;
+    // One kept moments ago may have its next request in the event loop's hands already (a client that sends
+    // its requests at once).
     for (const auto& [since, key] : kept_) {
         const auto candidate = held_.find(key);
-        if (candidate != held_.end() && within(candidate->second))
+        if (candidate == held_.end() || !within(candidate->second) ||
+            now - candidate->second.phaseAt < kShortestLife)
+            continue;
+        look(candidate->second, now);
+        if (!takesEarlierReply(candidate->second))
             return candidate;
     }
     if (const auto chosen = slowest(lagging, {Standing::slow, Standing::lagging}); chosen != held_.end())
@@ -202,13 +208,23 @@ void HeldConnections::look(Entry& entry, Clock::time_point now) {
         entry.pace.look(now, *moved);
 }
 
+bool HeldConnections::takesEarlierReply(const Entry& entry) {
+    const auto& pace = entry.pace;
+    return pace.seen() && pace.last().waiting && !pace.takesNothing() &&
+           pace.taking().value_or(0) >= kSlowPace;
+}
+
 HeldConnections::Judged HeldConnections::judge(const Entry& entry, Clock::time_point now) {
     const auto& pace = entry.pace;
     if (!pace.seen())
         return {Standing::unknown};
     if (entry.phase != Phase::reply) {
+        // A head begun moments ago, right after a reply, of bytes that had all come before the reply ended:
+        // the event loop reads a request sent with the ones before, and hands it over at once.
+        const bool read = entry.phase == Phase::head && entry.followsReply &&
+                          now - entry.phaseAt < kShortestLife && pace.last().received == entry.receivedBefore;
         const double sending = pace.sending().value_or(0);
-        if (sending >= kSlowPace)
+        if (read || sending >= kSlowPace || takesEarlierReply(entry))
             return {Standing::atWork};
         return {now - entry.openedAt >= kShortestLife ? Standing::slow : Standing::young, sending};
     }
@@ -285,7 +301,9 @@ void HeldConnections::begins(const void* key) {
         return;
     auto& entry = found->second;
     const auto due = entry.hasDue ? std::optional(entry.due) : std::nullopt;
+    const bool followsReply = entry.phase == Phase::kept && now_() - entry.phaseAt < kShortestLife;
     enter(key, entry, Phase::head, due);
+    entry.followsReply = followsReply;
 }
 
 void HeldConnections::awaitBody(const void* key, Clock::time_point bodyDue) {
@@ -329,8 +347,13 @@ void HeldConnections::replying(const void* key, Clock::time_point replyDue) {
 void HeldConnections::awaitHead(const void* key, Clock::time_point headDue) {
     std::lock_guard lock(mutex_);
     const auto found = held_.find(key);
-    if (found != held_.end())
-        enter(key, found->second, Phase::kept, headDue);
+    if (found == held_.end())
+        return;
+    auto& entry = found->second;
+    enter(key, entry, Phase::kept, headDue);
+    // What its client had sent by the end of its reply: a next request sent before that came with it.
+    look(entry, entry.phaseAt);
+    entry.receivedBefore = entry.pace.seen() ? entry.pace.last().received : 0;
 }
 
 void HeldConnections::closed(const void* key) {

@@ -39,12 +39,15 @@ namespace vomo::tools {
 ///     span (it moved a little, or has not been watched a span yet), the slowest first.
 /// One about to give way for its pace is looked at once more first: its client's next bytes may have come
 /// since the last look.
-/// A head, body or reply that moves at a pace never gives way to a newcomer, nor does a request being
+/// A head, body or reply that moves at a pace never gives way to a newcomer, nor does a connection whose
+/// client still takes an earlier reply at a pace while its next request comes, nor a request being
 /// handled: it is held from the moment it is handed over (`handling`) until its reply goes out, and one that
 /// was let go before is never handed over. Nor does a connection whose whole head waits for the event loop
 /// to read it, nor a reply its client has had no time to take yet (begun less than a second ago, nothing
-/// of the connection's waiting before it, none of it taken). Where every connection within the bound is
-/// such, the new one is refused.
+/// of the connection's waiting before it, none of it taken), nor, for a tenth of a second after a reply
+/// went out, its connection kept for the next request, nor that request's head where its bytes came before
+/// the reply's end (a client that sends its requests at once: the event loop reads the next from what it
+/// has read already). Where every connection within the bound is such, the new one is refused.
 ///
 /// Paces are what the connection's socket moved, as the socket tells (`Progress`), judged by `ClientPace`:
 /// the bytes it received for a head or a body over the last one to two seconds; the bytes its client took
@@ -147,6 +150,10 @@ class HeldConnections {
         bool replyAlone = false;
         /// What its client had taken when its reply began.
         std::uint64_t takenBefore = 0;
+        /// What its client had sent when its last reply ended.
+        std::uint64_t receivedBefore = 0;
+        /// Its head began moments after its last reply ended.
+        bool followsReply = false;
     };
     /// How a connection that may give way stands, as last looked at.
     enum class Standing {
@@ -180,6 +187,9 @@ class HeldConnections {
     void look(Entry& entry, Clock::time_point now);
     /// How a head, body or reply on its way stands, as last looked at.
     static Judged judge(const Entry& entry, Clock::time_point now);
+    /// Whether the client of a connection kept, or sending its next request, still takes an earlier reply at
+    /// a pace (one that sends its requests all at once reads their replies while the next is read).
+    static bool takesEarlierReply(const Entry& entry);
     /// Whether a whole request head waits in the socket for the event loop to read it.
     static bool headWaits(int socket);
     /// Shuts the connection down and counts it no more.

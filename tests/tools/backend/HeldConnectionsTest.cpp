@@ -325,6 +325,36 @@ TEST_F(HeldConnectionsTest, AReplyIsJudgedByWhatItsClientTookOverASpanLongerThan
     }
 }
 
+TEST_F(HeldConnectionsTest, ARequestSentWithTheOnesBeforeDoesNotGiveWayWhileTheEventLoopReadsIt) {
+    // A client that sent its requests at once, and took its reply: the event loop reads its next request from
+    // what it has read already, and hands it over at once. (A head begun on a connection just opened, whose
+    // bytes may stop halfway, has no such moment: see above.)
+    for (const char* name : {"next", "a2", "a3", "a4", "a5", "a6"}) {
+        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+        moved(name, 600, 20000);
+        held_.begins(key(name));
+        EXPECT_TRUE(held_.handling(key(name)));
+    }
+    held_.replying(key("next"), later());
+    pass(1s);
+    // Its reply has gone out: it is kept, its next request in the event loop's hands.
+    held_.awaitHead(key("next"), later());
+    EXPECT_EQ(admit("n1", "127.0.0.1"), Admission::refused);
+    held_.begins(key("next"));
+    EXPECT_EQ(admit("n2", "127.0.0.1"), Admission::refused);
+    EXPECT_EQ(shutOnes(), "n1 n2");
+    // A head that stays begun and has no more bytes, while its client still takes the replies before at a
+    // pace (20 KB in the second since it opened) and bytes of them wait: it is at work.
+    moved("next", {600, 20000, true});
+    pass(200ms);
+    EXPECT_EQ(admit("n3", "127.0.0.1"), Admission::refused);
+    // Once they are taken, it is a head sent no faster than that.
+    moved("next", {600, 20000, false});
+    now_ = now_.load() + 50ms;
+    EXPECT_EQ(admit("n4", "127.0.0.1"), Admission::heldInPlaceOfAnother);
+    EXPECT_EQ(shutOnes(), "n1 n2 n3 next");
+}
+
 TEST_F(HeldConnectionsTest, APaceIsWhatMovedOverTheLastSecondOrTwo) {
     // An upload sent in bursts half a second apart, and a reply whose client (of a buffer of 2 KB) took 20 KB
     // at first and then nothing more: what counts is what moved lately, not since the start (by which the
