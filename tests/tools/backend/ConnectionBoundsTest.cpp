@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/tools/backend/BackendTest.h"
+#include "tests/tools/backend/PacedReaders.h"
 #include "tests/tools/backend/PacedUpload.h"
 #include "tests/tools/backend/RawConnection.h"
 #include "tests/tools/backend/SocketFlood.h"
@@ -143,6 +144,8 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
         /// An upload comes at 50 KB/s meanwhile, from this address, until the flood has opened twice as many
         /// sockets as the back end holds; none for empty.
         std::string upload;
+        /// So many clients of this machine read pictures at 45 KB/s meanwhile, each on one connection.
+        std::size_t readers = 0;
     };
     const Case cases[] = {
         {"idle and slow sockets from this machine's own address", idleAndSlow(kOwn), kTotal, ""},
@@ -155,6 +158,10 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
         // (From an address of its own: its share is the other addresses', at work with the flood's.)
         {"an upload from another address beside all of them",
          both(idleAndSlow(kOthers), neverReading(kOthers)), 0, "127.0.0.7"},
+        // As many as it holds, their windows opening again in steps of about a hundred kilobytes, seconds
+        // apart: the sockets that come meanwhile are refused.
+        {"clients reading pictures at 45 KB/s beside never-reading sockets", neverReading(kOwn), 0, "",
+         kTotal},
     };
     const auto home = request(
         page("dezi/app/index_page/getPageDataV2", {{"latitude", "20.030000"}, {"longitude", "110.340000"}}));
@@ -176,7 +183,25 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
                 std::this_thread::yield();
             ASSERT_TRUE(holds(1));
         }
+        std::optional<PacedReaders> readers;
+        if (c.readers > 0) {
+            // Held and reading before the flood begins, as the upload is; a newcomer may be refused.
+            readers.emplace(server_->port(), c.readers, "127.0.0.1", 45000);
+            ASSERT_TRUE(readers->readAtLeast(1, 10s));
+            ASSERT_TRUE(holds(c.readers));
+        }
         SocketFlood flood(server_->port(), c.flood, 20ms);
+        if (readers) {
+            // Each is in the middle of a reply most of the time, and its window closed.
+            ASSERT_TRUE(flood.openedAtLeast(2 * kTotal, 10s));
+            EXPECT_TRUE(readers->readAtLeast(6, 10s));
+            // Once nothing comes any more, the rest is read at once: a connection let go shows by then.
+            flood.stop();
+            readers->finish(30s);
+            EXPECT_EQ(readers->cutMidReply(), 0u) << readers->replies() << " replies read";
+            EXPECT_EQ(readers->closedBetweenReplies(), 0u);
+            EXPECT_EQ(readers->readWhole(), c.readers);
+        }
         if (upload) {
             ASSERT_TRUE(flood.openedAtLeast(2 * kTotal, 20s));
             EXPECT_TRUE(upload->finish())
@@ -195,7 +220,7 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
         // as the request is answered. The client's connections are kept, so that the back end's count is
         // known.
         Connections asked;
-        for (std::size_t step = 1; !upload && step <= 8; ++step) {
+        for (std::size_t step = 1; !upload && !readers && step <= 8; ++step) {
             ASSERT_TRUE(flood.openedAtLeast(step * kTotal / 4, 10s)) << flood.opened() << " sockets opened";
             flood.pause();
             ASSERT_TRUE(quiet(flood, asked, neverReads)) << server_->connectionsHeld() << " held";
