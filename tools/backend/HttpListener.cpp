@@ -237,7 +237,8 @@ struct HttpListener::Impl {
     /// halfway, cut off) is a stranger's doing: an attack must not fill the log, so each kind is said in one
     /// line at most every ten seconds, with how many there were.
     ThrottledLog refusals{"connection(s) refused"};
-    ThrottledLog givenWay{"connection(s) waiting for a request let go for newer ones"};
+    ThrottledLog givenWay{
+        "connection(s) let go for newer ones: waiting for a request, or cut within a head, body or reply"};
     ThrottledLog troubles{"connection(s) ended in trouble"};
     ThrottledLog unserved{"request(s) answered 503: no thread could take them"};
     /// Until the listener runs, the library's words are about starting it, and go to the log as they are.
