@@ -19,8 +19,11 @@ namespace {
 constexpr auto kLookEvery = std::chrono::milliseconds(250);
 /// A connection that may give way is looked at again when its last look is older than this.
 constexpr auto kLookAgain = std::chrono::milliseconds(50);
-/// A reply its client has had no time to take yet does not give way for this long.
-constexpr auto kFirstTake = std::chrono::seconds(1);
+/// A reply its client has had no time to take yet does not give way for this long, nor a connection whose
+/// reply has just gone out, nor the head of a request its client sent with the ones before: each waits for
+/// the client's first take or for the event loop's thread to read on, which a loaded machine may put off for
+/// a good part of a second.
+constexpr auto kGrace = std::chrono::seconds(1);
 /// A connection younger than this that has sent nothing yet may have its first bytes on their way, and one
 /// whose head or body has begun has no pace yet: a head that came in one packet is a few hundred bytes.
 constexpr auto kShortestLife = std::chrono::milliseconds(100);
@@ -179,12 +182,12 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
     // A client seen at work is kept before one whose socket cannot tell.
     if (unknown != held_.end())
         return unknown;
-    // One kept moments ago may have its next request in the event loop's hands already (a client that sends
-    // its requests at once).
+    // One kept for less than a second may have its next request in the event loop's hands already (a client
+    // that sends its requests at once), its thread not yet run.
     for (const auto& [since, key] : kept_) {
         const auto candidate = held_.find(key);
         if (candidate == held_.end() || !within(candidate->second) ||
-            now - candidate->second.phaseAt < kShortestLife)
+            now - candidate->second.phaseAt < kGrace)
             continue;
         look(candidate->second, now);
         if (!takesEarlierReply(candidate->second))
@@ -222,14 +225,14 @@ HeldConnections::Judged HeldConnections::judge(const Entry& entry, Clock::time_p
         // A head begun moments ago, right after a reply, of bytes that had all come before the reply ended:
         // the event loop reads a request sent with the ones before, and hands it over at once.
         const bool read = entry.phase == Phase::head && entry.followsReply &&
-                          now - entry.phaseAt < kShortestLife && pace.last().received == entry.receivedBefore;
+                          now - entry.phaseAt < kGrace && pace.last().received == entry.receivedBefore;
         const double sending = pace.sending().value_or(0);
         if (read || sending >= kSlowPace || takesEarlierReply(entry))
             return {Standing::atWork};
         return {now - entry.openedAt >= kShortestLife ? Standing::slow : Standing::young, sending};
     }
     // Its client must have had the time to take some of it.
-    if (entry.replyAlone && pace.last().taken == entry.takenBefore && now - entry.phaseAt < kFirstTake)
+    if (entry.replyAlone && pace.last().taken == entry.takenBefore && now - entry.phaseAt < kGrace)
         return {Standing::atWork};
     if (pace.takesNothing())
         return {Standing::slow, 0};
@@ -301,7 +304,7 @@ void HeldConnections::begins(const void* key) {
         return;
     auto& entry = found->second;
     const auto due = entry.hasDue ? std::optional(entry.due) : std::nullopt;
-    const bool followsReply = entry.phase == Phase::kept && now_() - entry.phaseAt < kShortestLife;
+    const bool followsReply = entry.phase == Phase::kept && now_() - entry.phaseAt < kGrace;
     enter(key, entry, Phase::head, due);
     entry.followsReply = followsReply;
 }

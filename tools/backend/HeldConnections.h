@@ -34,7 +34,7 @@ namespace vomo::tools {
 ///  4. one opened moments ago whose head or body has begun slower than `kSlowPace` (a tenth of a second
 ///     says nothing of a pace: a head that came in one packet is a few hundred bytes), the slowest first;
 ///  5. one whose socket cannot tell its pace, the oldest first;
-///  6. one kept between two requests, the longest waiting first;
+///  6. one kept between two requests for a second or more, the longest waiting first;
 ///  7. one whose reply's client takes it slower than `kSlowPace`, but has not taken nothing over a whole
 ///     span (it moved a little, or has not been watched a span yet), the slowest first.
 /// One about to give way for its pace is looked at once more first: its client's next bytes may have come
@@ -44,10 +44,11 @@ namespace vomo::tools {
 /// handled: it is held from the moment it is handed over (`handling`) until its reply goes out, and one that
 /// was let go before is never handed over. Nor does a connection whose whole head waits for the event loop
 /// to read it, nor a reply its client has had no time to take yet (begun less than a second ago, nothing
-/// of the connection's waiting before it, none of it taken), nor, for a tenth of a second after a reply
-/// went out, its connection kept for the next request, nor that request's head where its bytes came before
+/// of the connection's waiting before it, none of it taken), nor, for a second after a reply went out, its
+/// connection kept for the next request, nor for a second that request's head where its bytes came before
 /// the reply's end (a client that sends its requests at once: the event loop reads the next from what it
-/// has read already). Where every connection within the bound is such, the new one is refused.
+/// has read already, once its thread runs, which a loaded machine may put off for a good part of a second).
+/// Where every connection within the bound is such, the new one is refused.
 ///
 /// Paces are what the connection's socket moved, as the socket tells (`Progress`), judged by `ClientPace`:
 /// the bytes it received for a head or a body over the last one to two seconds; the bytes its client took

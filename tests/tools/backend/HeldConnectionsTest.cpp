@@ -132,12 +132,14 @@ TEST_F(HeldConnectionsTest, TheConnectionThatShowsLeastSignOfAClientAtWorkGivesW
     for (const char* name : {"a1", "a2", "a3", "a4", "a5", "a6"})
         EXPECT_EQ(admit(name, "127.0.0.1"), Admission::held) << name << ": no share below the total";
     EXPECT_EQ(held_.held(), 6u);
-    // a1 is being handled; a2 is kept for its next request; a3's head and a4's body come at a pace; a5's
-    // client has taken 60 bytes of its reply while the rest waits; a6 has sent nothing since it was opened.
+    // a1 is being handled; a2 has been kept for its next request for a second; a3's head and a4's body come
+    // at a pace; a5's client has taken 60 bytes of its reply while the rest waits; a6 has sent nothing since
+    // it was opened.
     held_.begins(key("a1"));
     EXPECT_TRUE(held_.handling(key("a1")));
     held_.replying(key("a2"), later());
     held_.awaitHead(key("a2"), later());
+    pass(800ms);
     moved("a3", 40000);
     moved("a4", 30000);
     held_.begins(key("a3"));
@@ -304,6 +306,8 @@ TEST_F(HeldConnectionsTest, AReplyIsJudgedByWhatItsClientTookOverASpanLongerThan
         }
         held_.replying(key("kept"), later());
         held_.awaitHead(key("kept"), later());
+        // (Kept a second ago: its next request is not on its way from the event loop.)
+        pass(1s);
         const auto taken = [&](std::chrono::milliseconds passed) {
             const auto read = c.client.pace * static_cast<std::uint64_t>(passed.count()) / 1000;
             return c.client.firstWindow + (c.client.step > 0 ? read / c.client.step * c.client.step : 0);
@@ -337,20 +341,24 @@ TEST_F(HeldConnectionsTest, ARequestSentWithTheOnesBeforeDoesNotGiveWayWhileTheE
     }
     held_.replying(key("next"), later());
     pass(1s);
-    // Its reply has gone out: it is kept, its next request in the event loop's hands.
+    // Its reply has gone out: it is kept, its next request in the event loop's hands, whose thread a loaded
+    // machine puts off, before the head and again within it.
     held_.awaitHead(key("next"), later());
+    pass(500ms);
     EXPECT_EQ(admit("n1", "127.0.0.1"), Admission::refused);
     held_.begins(key("next"));
+    pass(500ms);
     EXPECT_EQ(admit("n2", "127.0.0.1"), Admission::refused);
     EXPECT_EQ(shutOnes(), "n1 n2");
-    // A head that stays begun and has no more bytes, while its client still takes the replies before at a
-    // pace (20 KB in the second since it opened) and bytes of them wait: it is at work.
+    // A head that stays begun past that moment and has no more bytes, while its client still takes the
+    // replies before at a pace (20 KB in the two seconds since it opened) and bytes of them wait: it is at
+    // work.
     moved("next", {600, 20000, true});
-    pass(200ms);
+    pass(1s);
     EXPECT_EQ(admit("n3", "127.0.0.1"), Admission::refused);
     // Once they are taken, it is a head sent no faster than that.
     moved("next", {600, 20000, false});
-    now_ = now_.load() + 50ms;
+    now_ = now_.load() + 1s;
     EXPECT_EQ(admit("n4", "127.0.0.1"), Admission::heldInPlaceOfAnother);
     EXPECT_EQ(shutOnes(), "n1 n2 n3 next");
 }
