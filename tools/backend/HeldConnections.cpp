@@ -224,8 +224,8 @@ HeldConnections::Judged HeldConnections::judge(const Entry& entry, Clock::time_p
     if (entry.phase != Phase::reply) {
         // A head begun moments ago, right after a reply, of bytes that had all come before the reply ended:
         // the event loop reads a request sent with the ones before, and hands it over at once.
-        const bool read = entry.phase == Phase::head && entry.followsReply &&
-                          now - entry.phaseAt < kGrace && pace.last().received == entry.receivedBefore;
+        const bool read = entry.phase == Phase::head && entry.followsReply && now - entry.phaseAt < kGrace &&
+                          pace.last().received == entry.receivedBefore;
         const double sending = pace.sending().value_or(0);
         if (read || sending >= kSlowPace || takesEarlierReply(entry))
             return {Standing::atWork};
