@@ -10,6 +10,7 @@
 #include "tests/tools/backend/BackendTest.h"
 #include "tests/tools/backend/OutsideWriter.h"
 #include "tests/tools/backend/RawConnection.h"
+#include "tools/backend/Database.h"
 #include "tools/backend/HttpListener.h"
 #include "tools/backend/SampleSeed.h"
 #include "tools/backend/ShopTime.h"
