@@ -356,10 +356,10 @@ Database::Lease::~Lease() {
     // `asWriter` copies the log once it has handed the line on, not before. A reader's lease (one that
     // wrote nothing, or only what it could at once) waits for no turn to copy: its reply would wait too.
     const bool copies = !writer_ || copiesAtEnd_;
-    const bool reads = !writer_;
+    const bool mayWait = writer_;
     giveBack();
     if (copies)
-        db_.checkpointIfDue(!reads);
+        db_.checkpointIfDue(mayWait);
 }
 
 struct Database::WriterWork {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 
 namespace vomo::test {
 
@@ -74,14 +73,7 @@ std::size_t PacedReaders::closedBetweenReplies() const {
 }
 
 void PacedReaders::countReplies(Reader& reader) {
-    for (;;) {
-        const auto headEnd = reader.partial.find("\r\n\r\n");
-        const auto length = reader.partial.find("\r\nContent-Length: ");
-        if (headEnd == std::string::npos || length == std::string::npos || length > headEnd)
-            return;
-        const auto end = headEnd + 4 + std::strtoul(reader.partial.c_str() + length + 18, nullptr, 10);
-        if (reader.partial.size() < end)
-            return;
+    for (auto end = replyEnd(reader.partial); end != std::string::npos; end = replyEnd(reader.partial)) {
         reader.partial.erase(0, end);
         ++reader.replies;
     }

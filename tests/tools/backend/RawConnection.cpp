@@ -24,18 +24,6 @@ int millisecondsLeft(Clock::time_point until) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-/// Where a reply that `got` begins ends, else npos: after its head and the body its Content-Length gives.
-std::size_t replyEnd(const std::string& got, bool headOnly) {
-    const auto headEnd = got.find("\r\n\r\n");
-    if (headEnd == std::string::npos)
-        return std::string::npos;
-    const auto length = got.find("\r\nContent-Length: ");
-    if (headOnly || length == std::string::npos || length > headEnd)
-        return headEnd + 4;
-    const auto end = headEnd + 4 + std::strtoul(got.c_str() + length + 18, nullptr, 10);
-    return got.size() >= end ? end : std::string::npos;
-}
-
 }  // namespace
 
 RawConnection::RawConnection(int port, const std::string& from, int receiveBuffer)
@@ -174,6 +162,17 @@ int closedOf(const std::vector<std::unique_ptr<RawConnection>>& connections, std
                 ++count;
         }
     }
+}
+
+std::size_t replyEnd(const std::string& got, bool headOnly) {
+    const auto headEnd = got.find("\r\n\r\n");
+    if (headEnd == std::string::npos)
+        return std::string::npos;
+    const auto length = got.find("\r\nContent-Length: ");
+    if (headOnly || length == std::string::npos || length > headEnd)
+        return headEnd + 4;
+    const auto end = headEnd + 4 + std::strtoul(got.c_str() + length + 18, nullptr, 10);
+    return got.size() >= end ? end : std::string::npos;
 }
 
 int statusOf(const std::string& reply) {

@@ -53,6 +53,10 @@ class RawConnection {
 int closedOf(const std::vector<std::unique_ptr<RawConnection>>& connections, std::size_t atLeast,
              std::chrono::milliseconds limit);
 
+/// Where a reply that `got` begins ends, else npos: after its head and the body its Content-Length gives
+/// (after its head alone for `headOnly`, or for a reply with no length).
+std::size_t replyEnd(const std::string& got, bool headOnly = false);
+
 /// The status of a reply's head ("HTTP/1.1 405 ..." gives 405); 0 when there is none.
 int statusOf(const std::string& reply);
 

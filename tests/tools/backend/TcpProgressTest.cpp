@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/tools/backend/RawConnection.h"
 #include "tools/backend/ClientPace.h"
 
 namespace vomo::tools {
@@ -38,14 +39,14 @@ class Served {
         address.sin_family = AF_INET;
         inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
         socklen_t size = sizeof address;
-        client_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (receiveBuffer > 0)
-            setsockopt(client_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         if (bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
             listen(listening, 1) == 0 &&
-            getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size) == 0 &&
-            connect(client_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
-            server_ = accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+            getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
+            client_ =
+                std::make_unique<test::RawConnection>(ntohs(address.sin_port), "127.0.0.1", receiveBuffer);
+            if (client_->connected())
+                server_ = accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        }
         close(listening);
         if (server_ < 0)
             return;
@@ -69,7 +70,6 @@ class Served {
         stopping_ = true;
         if (writer_.joinable())
             writer_.join();
-        close(client_);
         if (server_ >= 0)
             close(server_);
     }
@@ -78,14 +78,15 @@ class Served {
 
     bool made() const { return server_ >= 0; }
     int server() const { return server_; }
-    int client() const { return client_; }
+    int client() const { return client_->fd(); }
     Clock::time_point opened() const { return opened_; }
     /// Reads what has come, `most` bytes at most; how many.
     std::size_t read(std::size_t most) {
         std::vector<char> buffer(64 * 1024);
         std::size_t got = 0;
         while (got < most) {
-            const auto n = recv(client_, buffer.data(), std::min(buffer.size(), most - got), MSG_DONTWAIT);
+            const auto n =
+                recv(client_->fd(), buffer.data(), std::min(buffer.size(), most - got), MSG_DONTWAIT);
             if (n <= 0)
                 break;
             got += static_cast<std::size_t>(n);
@@ -94,7 +95,7 @@ class Served {
     }
 
   private:
-    int client_ = -1;
+    std::unique_ptr<test::RawConnection> client_;
     int server_ = -1;
     Clock::time_point opened_;
     std::atomic<bool> stopping_{false};
