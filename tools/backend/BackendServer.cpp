@@ -318,6 +318,10 @@ std::size_t BackendServer::connectionsHeld() const {
     return impl_->listener.connectionsHeld();
 }
 
+std::size_t BackendServer::connectionsStalled() const {
+    return impl_->listener.connectionsStalled();
+}
+
 std::string BackendServer::baseUrl() const {
     return "http://127.0.0.1:" + std::to_string(impl_->port) + "/";
 }

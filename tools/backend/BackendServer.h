@@ -50,8 +50,8 @@ class BackendServer {
         std::size_t connectionsPerAddress = 0;
         /// How long a request may wait for its write in all (`kWriteWait`); tests shorten it.
         std::chrono::milliseconds writeWait = kWriteWait;
-        /// How long a connection may be silent (`kIdleSeconds`); tests that hold sockets open longer lengthen
-        /// it.
+        /// How long a body may be silent and a reply's client take nothing (`kIdleSeconds`); tests that hold
+        /// sockets open longer lengthen it.
         int idleSeconds = kIdleSeconds;
     };
 
@@ -72,8 +72,8 @@ class BackendServer {
     /// answered 503 with "Retry-After", its write not done. Requests that wait for writes hold at most half
     /// the connections (`Options::connections`); a write that would wait beyond them is answered so at once.
     static constexpr std::chrono::milliseconds kWriteWait{10000};
-    /// How long a connection may be silent: before its first request, within a body, while its reply
-    /// waits to be taken.
+    /// How long a body may be silent, and a reply's client take nothing (for as long as a client reading
+    /// 4 KB/s could too, at least: `HeldConnections`).
     static constexpr int kIdleSeconds = 5;
     /// Connections one client address other than 127.0.0.1 may hold at once, and what 127.0.0.1 keeps from
     /// all the others together. Every client of this machine (the app, whose screens open many at once for
@@ -106,8 +106,10 @@ class BackendServer {
 
     bool running() const;
     int port() const;
-    /// How many connections the back end holds now: for tests that wait for it to have taken theirs.
+    /// How many connections the back end holds now: for tests that wait for it to have taken theirs; and of
+    /// them, replies whose clients it judges stalled: for tests that wait for one to give way.
     std::size_t connectionsHeld() const;
+    std::size_t connectionsStalled() const;
     /// "http://127.0.0.1:<port>/": the back end's base address, also that of the sign-on pages and of
     /// the information pages.
     std::string baseUrl() const;

@@ -20,9 +20,9 @@ constexpr auto kLookEvery = std::chrono::milliseconds(250);
 /// A connection that may give way is looked at again when its last look is older than this.
 constexpr auto kLookAgain = std::chrono::milliseconds(50);
 /// A reply its client has had no time to take yet does not give way for this long, nor a connection whose
-/// reply has just gone out, nor the head of a request its client sent with the ones before: each waits for
-/// the client's first take or for the event loop's thread to read on, which a loaded machine may put off for
-/// a good part of a second.
+/// reply has just gone out, nor, on such a connection, a head or body whose bytes all came before it began:
+/// each waits for the client's first take or for the event loop's thread to read on, which a loaded machine
+/// may put off for a good part of a second.
 constexpr auto kGrace = std::chrono::seconds(1);
 /// A connection younger than this that has sent nothing yet may have its first bytes on their way, and one
 /// whose head or body has begun has no pace yet: a head that came in one packet is a few hundred bytes.
@@ -119,13 +119,14 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
     for (const auto& [key, entry] : started) {
         const auto due = entry->hasDue ? std::optional(entry->due) : std::nullopt;
         enter(key, *entry, Phase::head, due);
+        entry->receivedBefore = entry->pace.last().received;
     }
     if (found != held_.end())
         return found;
-    // Those on their way slower than `kSlowPace`, the slowest first (the oldest of equals), and a reply whose
-    // client takes nothing; the oldest of those whose socket cannot tell; a reply whose client takes some of
-    // it, slower than that, only after the connections kept between requests.
+    // Those on their way, each in its standing: the slow ones the slowest first (the oldest of equals), the
+    // quiet ones the longest quiet first.
     std::vector<std::pair<double, Entries::iterator>> slow;
+    std::vector<std::pair<double, Entries::iterator>> quiet;
     std::vector<std::pair<double, Entries::iterator>> young;
     std::vector<std::pair<double, Entries::iterator>> lagging;
     auto unknown = held_.end();
@@ -143,13 +144,16 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
             case Standing::atWork:
                 break;
             case Standing::slow:
-                slow.emplace_back(judged.pace, candidate);
+                slow.emplace_back(judged.order, candidate);
+                break;
+            case Standing::quiet:
+                quiet.emplace_back(judged.order, candidate);
                 break;
             case Standing::young:
-                young.emplace_back(judged.pace, candidate);
+                young.emplace_back(judged.order, candidate);
                 break;
             case Standing::lagging:
-                lagging.emplace_back(judged.pace, candidate);
+                lagging.emplace_back(judged.order, candidate);
                 break;
             case Standing::unknown:
                 if (unknown == held_.end())
@@ -159,12 +163,12 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
     }
     // Each looked at once more before it goes, and taken if it gives way as readily still: its client's bytes
     // may have come since the last look (a head sent on its own, its body right behind it, looks slow until
-    // the body is counted).
-    const auto slowest = [&](std::vector<std::pair<double, Entries::iterator>>& ones,
-                             std::initializer_list<Standing> readily) {
+    // the body is counted; a quiet client may have taken a step).
+    const auto first = [&](std::vector<std::pair<double, Entries::iterator>>& ones,
+                           std::initializer_list<Standing> readily) {
         std::stable_sort(ones.begin(), ones.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [pace, candidate] : ones) {
+        for (const auto& [order, candidate] : ones) {
             auto& entry = candidate->second;
             look(entry, now);
             const auto again = judge(entry, now).standing;
@@ -173,27 +177,31 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
         }
         return held_.end();
     };
-    if (const auto chosen = slowest(slow, {Standing::slow}); chosen != held_.end())
+    if (const auto chosen = first(slow, {Standing::slow}); chosen != held_.end())
+        return chosen;
+    if (const auto chosen = first(quiet, {Standing::quiet}); chosen != held_.end())
         return chosen;
     if (justOpened != held_.end())
         return justOpened;
-    if (const auto chosen = slowest(young, {Standing::slow, Standing::young}); chosen != held_.end())
+    if (const auto chosen = first(young, {Standing::slow, Standing::young}); chosen != held_.end())
         return chosen;
     // A client seen at work is kept before one whose socket cannot tell.
     if (unknown != held_.end())
         return unknown;
     // One kept for less than a second may have its next request in the event loop's hands already (a client
-    // that sends its requests at once), its thread not yet run.
+    // that sends its requests at once), its thread not yet run; one whose next request has come is a request.
     for (const auto& [since, key] : kept_) {
         const auto candidate = held_.find(key);
         if (candidate == held_.end() || !within(candidate->second) ||
             now - candidate->second.phaseAt < kGrace)
             continue;
-        look(candidate->second, now);
-        if (!takesEarlierReply(candidate->second))
+        auto& entry = candidate->second;
+        look(entry, now);
+        if ((!entry.pace.seen() || entry.pace.last().received == entry.receivedBefore) &&
+            !takesEarlierReply(entry))
             return candidate;
     }
-    if (const auto chosen = slowest(lagging, {Standing::slow, Standing::lagging}); chosen != held_.end())
+    if (const auto chosen = first(lagging, {Standing::quiet, Standing::lagging}); chosen != held_.end())
         return chosen;
     // Every one within the bound is at work at a pace: none gives way to a newcomer not seen at work yet.
     return held_.end();
@@ -211,10 +219,14 @@ void HeldConnections::look(Entry& entry, Clock::time_point now) {
         entry.pace.look(now, *moved);
 }
 
+void HeldConnections::begun(Entry& entry) {
+    look(entry, entry.phaseAt);
+    entry.receivedBefore = entry.pace.seen() ? entry.pace.last().received : 0;
+}
+
 bool HeldConnections::takesEarlierReply(const Entry& entry) {
     const auto& pace = entry.pace;
-    return pace.seen() && pace.last().waiting && !pace.takesNothing() &&
-           pace.taking().value_or(0) >= kSlowPace;
+    return pace.seen() && pace.last().waiting && !pace.stalled() && pace.taking().value_or(0) >= kSlowPace;
 }
 
 HeldConnections::Judged HeldConnections::judge(const Entry& entry, Clock::time_point now) {
@@ -222,20 +234,27 @@ HeldConnections::Judged HeldConnections::judge(const Entry& entry, Clock::time_p
     if (!pace.seen())
         return {Standing::unknown};
     if (entry.phase != Phase::reply) {
-        // A head begun moments ago, right after a reply, of bytes that had all come before the reply ended:
-        // the event loop reads a request sent with the ones before, and hands it over at once.
-        const bool read = entry.phase == Phase::head && entry.followsReply && now - entry.phaseAt < kGrace &&
-                          pace.last().received == entry.receivedBefore;
+        // On a connection that has had a reply, all its bytes came before it began, moments ago: the event
+        // loop reads a head that came whole (or a request sent with the ones before), and hands it over at
+        // once, once its thread runs. On a new connection such a head is begun moments ago, as one that
+        // stops halfway (of a client that sends a byte now and then) is.
+        const bool read =
+            entry.answered && pace.last().received == entry.receivedBefore && now - entry.phaseAt < kGrace;
         const double sending = pace.sending().value_or(0);
         if (read || sending >= kSlowPace || takesEarlierReply(entry))
             return {Standing::atWork};
-        return {now - entry.openedAt >= kShortestLife ? Standing::slow : Standing::young, sending};
+        return {now - entry.phaseAt >= kShortestLife ? Standing::slow : Standing::young, sending};
     }
+    // It keeps up: nothing of its reply waits for it.
+    if (!pace.last().waiting)
+        return {Standing::atWork};
     // Its client must have had the time to take some of it.
     if (entry.replyAlone && pace.last().taken == entry.takenBefore && now - entry.phaseAt < kGrace)
         return {Standing::atWork};
-    if (pace.takesNothing())
-        return {Standing::slow, 0};
+    // However many times longer than it may be quiet, the quietest first: a client of a small buffer, quiet
+    // a moment too long, goes before one of a wide buffer quiet as long, which a reader may be.
+    if (pace.stalled())
+        return {Standing::quiet, -std::chrono::duration<double>(pace.quiet()) / pace.allowance()};
     const double taking = pace.taking().value_or(0);
     if (taking >= kSlowPace)
         return {Standing::atWork};
@@ -245,11 +264,24 @@ HeldConnections::Judged HeldConnections::judge(const Entry& entry, Clock::time_p
 void HeldConnections::lookAtPaces() {
     std::lock_guard lock(mutex_);
     const auto now = now_();
+    std::vector<Entries::iterator> done;
     for (const auto& [since, key] : moving_) {
         const auto found = held_.find(key);
-        if (found != held_.end())
-            look(found->second, now);
+        if (found == held_.end())
+            continue;
+        auto& entry = found->second;
+        look(entry, now);
+        const auto& pace = entry.pace;
+        if (!pace.seen())
+            continue;
+        // A body silent for the idle time; a reply whose client has taken nothing that long, and for longer
+        // than a client reading at `kSlowPace` would, however its window steps.
+        if ((entry.phase == Phase::body && pace.silent() >= limits_.idle) ||
+            (entry.phase == Phase::reply && pace.takesNothing() && pace.quiet() >= limits_.idle))
+            done.push_back(found);
     }
+    for (const auto found : done)
+        letGo(found);
 }
 
 HeldConnections::Queue* HeldConnections::queueOf(Phase phase) {
@@ -303,10 +335,11 @@ void HeldConnections::begins(const void* key) {
     if (found == held_.end() || (found->second.phase != Phase::opened && found->second.phase != Phase::kept))
         return;
     auto& entry = found->second;
-    const auto due = entry.hasDue ? std::optional(entry.due) : std::nullopt;
-    const bool followsReply = entry.phase == Phase::kept && now_() - entry.phaseAt < kGrace;
+    const auto due = entry.phase == Phase::kept ? std::optional(entry.headDue)
+                     : entry.hasDue             ? std::optional(entry.due)
+                                                : std::nullopt;
     enter(key, entry, Phase::head, due);
-    entry.followsReply = followsReply;
+    begun(entry);
 }
 
 void HeldConnections::awaitBody(const void* key, Clock::time_point bodyDue) {
@@ -318,11 +351,10 @@ void HeldConnections::awaitBody(const void* key, Clock::time_point bodyDue) {
     // A body is no newer than its head: among equals, a head that was slow is let go before the others.
     const auto since = entry.since;
     enter(key, entry, Phase::body, bodyDue);
-    if (entry.phase == Phase::body) {
-        moving_.erase({entry.since, key});
-        entry.since = since;
-        moving_.emplace(since, key);
-    }
+    moving_.erase({entry.since, key});
+    entry.since = since;
+    moving_.emplace(since, key);
+    begun(entry);
 }
 
 bool HeldConnections::handling(const void* key) {
@@ -347,16 +379,18 @@ void HeldConnections::replying(const void* key, Clock::time_point replyDue) {
     entry.takenBefore = entry.pace.seen() ? entry.pace.last().taken : 0;
 }
 
-void HeldConnections::awaitHead(const void* key, Clock::time_point headDue) {
+void HeldConnections::awaitHead(const void* key, Clock::time_point keptUntil, Clock::time_point headDue) {
     std::lock_guard lock(mutex_);
     const auto found = held_.find(key);
     if (found == held_.end())
         return;
     auto& entry = found->second;
-    enter(key, entry, Phase::kept, headDue);
-    // What its client had sent by the end of its reply: a next request sent before that came with it.
-    look(entry, entry.phaseAt);
-    entry.receivedBefore = entry.pace.seen() ? entry.pace.last().received : 0;
+    enter(key, entry, Phase::kept, keptUntil);
+    entry.headDue = headDue;
+    entry.answered = true;
+    // What its client had sent by the end of its reply: bytes after that are its next request's.
+    begun(entry);
+    entry.pace.beginsSending();
 }
 
 void HeldConnections::closed(const void* key) {
@@ -364,6 +398,22 @@ void HeldConnections::closed(const void* key) {
     const auto found = held_.find(key);
     if (found != held_.end())
         forget(found);
+}
+
+void HeldConnections::expire(Entries::iterator found, Clock::time_point now) {
+    const auto key = found->first;
+    auto& entry = found->second;
+    if (entry.phase == Phase::kept) {
+        // Its next request's bytes came within the wait, before the event loop read them: it is a head on its
+        // way, as if the event loop had begun it.
+        look(entry, now);
+        if (entry.pace.seen() && entry.pace.last().received != entry.receivedBefore) {
+            enter(key, entry, Phase::head, entry.headDue);
+            entry.receivedBefore = entry.pace.last().received;
+            return;
+        }
+    }
+    letGo(found);
 }
 
 void HeldConnections::letGo(Entries::iterator found) {
@@ -391,6 +441,14 @@ std::size_t HeldConnections::held() const {
 std::size_t HeldConnections::strangers() const {
     std::lock_guard lock(mutex_);
     return strangers_;
+}
+
+std::size_t HeldConnections::stalled() const {
+    std::lock_guard lock(mutex_);
+    std::size_t count = 0;
+    for (const auto& [key, entry] : held_)
+        count += entry.phase == Phase::reply && entry.pace.stalled() ? 1 : 0;
+    return count;
 }
 
 void HeldConnections::stop() {
@@ -430,7 +488,7 @@ void HeldConnections::run() {
         if (!dues_.empty() && dues_.begin()->first <= now) {
             const auto found = held_.find(dues_.begin()->second);
             if (found != held_.end())
-                letGo(found);
+                expire(found, now_());
             else
                 dues_.erase(dues_.begin());
             continue;

@@ -17,8 +17,9 @@
 
 namespace vomo::tools {
 
-/// The connections the listener holds: how many, from where, in which phase of a request, and which of
-/// them gives way when a new one would pass a bound.
+/// The connections the listener holds: how many, from where, in which phase of a request, which of them
+/// gives way when a new one would pass a bound, and when each is let go. It is the one place that decides
+/// who is held and who is let go: the event loop's own timeouts are off.
 ///
 /// Each is counted here, once, when the event loop has taken it (`admit`), so the counts are exact whatever
 /// threads take connections at once. A connection past a bound (its address's share, the share of all other
@@ -26,41 +27,47 @@ namespace vomo::tools {
 /// shows least sign of a client at work, in this order:
 ///  1. one that has sent nothing since it was opened (a tenth of a second ago or more), the longest waiting
 ///     first;
-///  2. one whose head or body moves slower than `kSlowPace` (a client that sends a byte now and then), or
-///     whose reply's client has taken nothing over a whole span while bytes waited for it (a client that
-///     reads nothing), the slowest first;
-///  3. one opened moments ago that has sent nothing yet (its first bytes may be on their way), the oldest
+///  2. one whose head or body moves slower than `kSlowPace` (a client that sends a byte now and then), the
+///     slowest first;
+///  3. a reply whose client has taken nothing, while bytes waited for it, for longer than a client reading
+///     steadily would between two of its window's steps (`ClientPace::stalled`: what it holds, read at the
+///     pace of a slow phone network, or twice its longest quiet so far: a client that reads nothing, or has
+///     stopped), the one quiet for the most times longer than it may be first;
+///  4. one opened moments ago that has sent nothing yet (its first bytes may be on their way), the oldest
 ///     first;
-///  4. one opened moments ago whose head or body has begun slower than `kSlowPace` (a tenth of a second
-///     says nothing of a pace: a head that came in one packet is a few hundred bytes), the slowest first;
-///  5. one whose socket cannot tell its pace, the oldest first;
-///  6. one kept between two requests for a second or more, the longest waiting first;
-///  7. one whose reply's client takes it slower than `kSlowPace`, but has not taken nothing over a whole
-///     span (it moved a little, or has not been watched a span yet), the slowest first.
-/// One about to give way for its pace is looked at once more first: its client's next bytes may have come
-/// since the last look.
-/// A head, body or reply that moves at a pace never gives way to a newcomer, nor does a connection whose
-/// client still takes an earlier reply at a pace while its next request comes, nor a request being
-/// handled: it is held from the moment it is handed over (`handling`) until its reply goes out, and one that
-/// was let go before is never handed over. Nor does a connection whose whole head waits for the event loop
-/// to read it, nor a reply its client has had no time to take yet (begun less than a second ago, nothing
-/// of the connection's waiting before it, none of it taken), nor, for a second after a reply went out, its
-/// connection kept for the next request, nor for a second that request's head where its bytes came before
-/// the reply's end (a client that sends its requests at once: the event loop reads the next from what it
-/// has read already, once its thread runs, which a loaded machine may put off for a good part of a second).
-/// Where every connection within the bound is such, the new one is refused.
+///  5. one whose head or body began moments ago slower than `kSlowPace` (a tenth of a second says nothing of
+///     a pace: a head that came in one packet is a few hundred bytes), the slowest first;
+///  6. one whose socket cannot tell its pace, the oldest first;
+///  7. one kept between two requests for a second or more whose next request has not come, the longest
+///     waiting first;
+///  8. a reply whose client reads, slower than `kSlowPace` from one of its steps to another, the slowest
+///     first.
+/// One about to give way is looked at once more first: its client's next bytes may have come since the last
+/// look.
+/// Never given way: a request being handled (from `handling` until its reply goes out; one let go before is
+/// never handed over); a head whose whole bytes wait for the event loop to read them, or, on a connection
+/// that has had a reply, a head or body whose bytes all came before it began less than a second ago (the
+/// event loop is reading it, once its thread runs, which a loaded machine may put off for a good part of a
+/// second; on a new connection such a head is one begun moments ago, as one that stops halfway is); a head,
+/// body or reply moving at `kSlowPace` or
+/// faster; a connection whose client still takes an earlier reply that fast while its next request comes; a
+/// reply its client has had no time to take yet (begun less than a second ago, nothing of the connection's
+/// waiting before it, none of it taken); a connection kept for less than a second, or whose next request
+/// has come. Where every connection within the bound is such, the new one is refused.
 ///
 /// Paces are what the connection's socket moved, as the socket tells (`Progress`), judged by `ClientPace`:
-/// the bytes it received for a head or a body over the last one to two seconds; the bytes its client took
-/// of a reply over a span longer than its window's steps (what it may hold unread, at `kSlowPace`: half a
-/// second for a client with a buffer of 2 KB, 31 to 46 s for the usual buffer on loopback), and since the
-/// connection's opening before it has been watched that long. The thread that watches the deadlines looks
-/// at every head, body and reply on its way a few times a second.
+/// the bytes it received for a head or a body over the last one to two seconds since it began; the bytes its
+/// client took of a reply from one of its steps to another, and how long it has taken nothing. The thread
+/// that watches the deadlines looks at every head, body and reply on its way a few times a second.
 ///
-/// Each phase but handling also has a deadline: a head must be whole by one, a body by another, a reply
-/// taken whole by a third. The event loop's own timeout is a wait between two bytes, which a client that
-/// sends or reads a byte now and then never reaches; here the whole of each has its time, whatever its pace.
-/// A thread of its own watches the deadlines; it starts with the first connection.
+/// Each phase but handling also has an end: a head must be whole by its deadline, a body by another (and is
+/// let go once silent for the idle time), a reply taken whole by a third (and is let go once its client has
+/// taken nothing for the idle time and over a whole taking span: a client that reads at `kSlowPace` takes
+/// some within that span, however its window steps); a connection kept for its next request is let go at
+/// the end of its wait unless its next request's bytes have come by then. The event loop's own timeout is a
+/// wait between two bytes, which a client that sends or reads a byte now and then never reaches, and which
+/// cut replies whose clients' windows stay shut for seconds between two steps: here the whole of each phase
+/// has its time, whatever its pace. A thread of its own watches; it starts with the first connection.
 ///
 /// A connection let go (a deadline passed, or another took its place) has its socket shut down and is no
 /// longer counted: the event loop then sees its end and closes it.
@@ -78,6 +85,8 @@ class HeldConnections {
         std::size_t ownShare = 128;
         /// The machine's own address (IPv4, network order), whose clients are bounded by the total alone.
         std::uint32_t own = 0;
+        /// How long a body may be silent, and a reply's client take nothing (over a whole taking span too).
+        Clock::duration idle = std::chrono::seconds(5);
     };
 
     enum class Admission {
@@ -117,8 +126,8 @@ class HeldConnections {
     bool handling(const void* key);
     /// Its reply goes out, to be taken whole by `replyDue`.
     void replying(const void* key, Clock::time_point replyDue);
-    /// It is kept for its next request, whose head must be whole by `headDue`.
-    void awaitHead(const void* key, Clock::time_point headDue);
+    /// It is kept for its next request until `keptUntil`; that request's head must be whole by `headDue`.
+    void awaitHead(const void* key, Clock::time_point keptUntil, Clock::time_point headDue);
     /// It is closed, or about to be: its socket is not to be touched any more. The event loop calls this
     /// before it closes the socket, so a socket this holds is never one the process reuses for another.
     void closed(const void* key);
@@ -128,7 +137,10 @@ class HeldConnections {
     /// Connections held now, in all and from other addresses than the own.
     std::size_t held() const;
     std::size_t strangers() const;
-    /// Looks at the pace of every head, body and reply on its way, as the watch does a few times a second
+    /// Replies held now whose clients are stalled (`ClientPace::stalled`), as the last looks found them.
+    std::size_t stalled() const;
+    /// Looks at the pace of every head, body and reply on its way, and lets go of a body silent for the idle
+    /// time and a reply whose client has taken nothing that long, as the watch does a few times a second
     /// (tests that move their own time call it themselves).
     void lookAtPaces();
 
@@ -146,32 +158,38 @@ class HeldConnections {
         Clock::time_point phaseAt;
         bool hasDue = false;
         Clock::time_point due;
+        /// Kept: when its next request's head must be whole, once its bytes have come.
+        Clock::time_point headDue;
         ClientPace pace;
         /// Its reply began with nothing of the connection's waiting for its client.
         bool replyAlone = false;
         /// What its client had taken when its reply began.
         std::uint64_t takenBefore = 0;
-        /// What its client had sent when its last reply ended.
+        /// What its client had sent when its phase began (kept: when its last reply ended).
         std::uint64_t receivedBefore = 0;
-        /// Its head began moments after its last reply ended.
-        bool followsReply = false;
+        /// A reply has gone out on it: its client is one at work.
+        bool answered = false;
     };
     /// How a connection that may give way stands, as last looked at.
     enum class Standing {
         /// It moves at a pace, or may not be judged yet: it does not give way.
         atWork,
-        /// A head or body slower than `kSlowPace`, or a reply whose client takes nothing.
+        /// A head or body slower than `kSlowPace`.
         slow,
-        /// A head or body opened moments ago, slower than `kSlowPace`.
+        /// A reply whose client has taken nothing for a while, and does not read or has stopped.
+        quiet,
+        /// A head or body begun moments ago, slower than `kSlowPace`.
         young,
-        /// A reply whose client takes some of it, slower than `kSlowPace`.
+        /// A reply whose client reads, slower than `kSlowPace`.
         lagging,
         /// Its socket cannot tell.
         unknown,
     };
     struct Judged {
         Standing standing;
-        double pace = 0;
+        /// What orders those of one standing, the first to give way first: a pace, or how many times longer
+        /// than it may be a client has been quiet (negated).
+        double order = 0;
     };
     using Entries = std::unordered_map<const void*, Entry>;
     using Queue = std::set<std::pair<std::uint64_t, const void*>>;
@@ -186,6 +204,11 @@ class HeldConnections {
     Entries::iterator victim(const Within& within, Clock::time_point now);
     /// Looks at the connection's socket now.
     void look(Entry& entry, Clock::time_point now);
+    /// Its phase has begun: what its client has sent so far is looked at.
+    void begun(Entry& entry);
+    /// Its deadline has passed: it is let go, or, kept, goes on to the head of its next request where that
+    /// has come.
+    void expire(Entries::iterator found, Clock::time_point now);
     /// How a head, body or reply on its way stands, as last looked at.
     static Judged judge(const Entry& entry, Clock::time_point now);
     /// Whether the client of a connection kept, or sending its next request, still takes an earlier reply at

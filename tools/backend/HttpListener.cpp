@@ -304,9 +304,6 @@ struct HttpListener::Impl {
             exchange->connection = connection;
             exchange->request.target = uri;
             impl.held.begins(connection);
-            // Within a request, silences have the idle time (the wait between requests is over).
-            MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT,
-                                      static_cast<unsigned>(impl.settings.idleSeconds));
             return exchange.release();
         } catch (...) {
             return nullptr;  // `access` ends the connection
@@ -327,12 +324,10 @@ struct HttpListener::Impl {
         if (code != MHD_REQUEST_TERMINATED_COMPLETED_OK || impl.settings.keepAliveSeconds <= 0)
             return;
         // A kept connection waits for its next request a short while; its head then has its deadline.
-        const auto wait = std::chrono::seconds(impl.settings.keepAliveSeconds);
-        MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT,
-                                  static_cast<unsigned>(impl.settings.keepAliveSeconds));
+        const auto keptUntil =
+            HeldConnections::Clock::now() + std::chrono::seconds(impl.settings.keepAliveSeconds);
         try {
-            impl.held.awaitHead(connection,
-                                HeldConnections::Clock::now() + wait + impl.settings.headDeadline);
+            impl.held.awaitHead(connection, keptUntil, keptUntil + impl.settings.headDeadline);
         } catch (...) {
             ::shutdown(socketOf(connection), SHUT_RDWR);
         }
@@ -598,6 +593,10 @@ std::size_t HttpListener::connectionsHeld() const {
     return impl_->held.held();
 }
 
+std::size_t HttpListener::connectionsStalled() const {
+    return impl_->held.stalled();
+}
+
 std::optional<Error> HttpListener::start(const Settings& settings) {
     auto& impl = *impl_;
     if (impl.daemon != nullptr)
@@ -610,6 +609,7 @@ std::optional<Error> HttpListener::start(const Settings& settings) {
     in_addr own{};
     inet_pton(AF_INET, settings.ownAddress.c_str(), &own);
     limits.own = own.s_addr;
+    limits.idle = std::chrono::seconds(settings.idleSeconds);
     impl.held.setLimits(limits);
     impl.workers.setMost(settings.requestThreads);
     impl.workers.setStart(settings.startThread);
@@ -629,7 +629,9 @@ std::optional<Error> HttpListener::start(const Settings& settings) {
         {MHD_OPTION_LISTEN_BACKLOG_SIZE, settings.listenBacklog, nullptr},
         {MHD_OPTION_THREAD_POOL_SIZE, kEventThreads, nullptr},
         {MHD_OPTION_CONNECTION_LIMIT, static_cast<std::intptr_t>(loopLimit), nullptr},
-        {MHD_OPTION_CONNECTION_TIMEOUT, settings.idleSeconds, nullptr},
+        // No timeout of the event loop's own: who is held and who is let go is decided in one place
+        // (`HeldConnections`), whose ends count a reply's client's steps, not the seconds between two writes.
+        {MHD_OPTION_CONNECTION_TIMEOUT, 0, nullptr},
         {MHD_OPTION_CONNECTION_MEMORY_LIMIT, Impl::kConnectionMemory, nullptr},
         {MHD_OPTION_NOTIFY_CONNECTION, function(&Impl::notifyConnection), &impl},
         {MHD_OPTION_NOTIFY_COMPLETED, function(&Impl::requestEnds), &impl},

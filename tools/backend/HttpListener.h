@@ -48,8 +48,8 @@ class HttpListener {
         std::size_t requestThreads = 1;
         /// How long a kept connection waits for its next request (0: it is not kept).
         int keepAliveSeconds = 1;
-        /// How long a connection may be silent: before its first request, within a body, while a reply
-        /// waits to be taken.
+        /// How long a body may be silent, and a reply's client take nothing (and over as long as a client
+        /// reading 4 KB/s needs to read what it holds: `HeldConnections`).
         int idleSeconds = 5;
         /// How long a request head may take to come whole, and its body from the head's end (see
         /// `HeldConnections`).
@@ -84,8 +84,10 @@ class HttpListener {
     void stop();
     /// The port listened on, once started.
     int port() const;
-    /// How many connections are held now (`HeldConnections::held`).
+    /// How many connections are held now (`HeldConnections::held`), and of them replies whose clients are
+    /// stalled (`HeldConnections::stalled`).
     std::size_t connectionsHeld() const;
+    std::size_t connectionsStalled() const;
 
     /// The event loop's threads, started with the listener; the request threads and the deadlines' come
     /// with the first requests.

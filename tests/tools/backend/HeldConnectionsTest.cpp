@@ -138,7 +138,7 @@ TEST_F(HeldConnectionsTest, TheConnectionThatShowsLeastSignOfAClientAtWorkGivesW
     held_.begins(key("a1"));
     EXPECT_TRUE(held_.handling(key("a1")));
     held_.replying(key("a2"), later());
-    held_.awaitHead(key("a2"), later());
+    held_.awaitHead(key("a2"), later(), later());
     pass(800ms);
     moved("a3", 40000);
     moved("a4", 30000);
@@ -195,7 +195,7 @@ TEST_F(HeldConnectionsTest, AConnectionOpenedMomentsAgoWaitsBehindSlowOnesForIts
     for (const char* name : {"kept", "a3", "a4", "a5"})
         EXPECT_TRUE(held_.handling(key(name)));
     held_.replying(key("kept"), later());
-    held_.awaitHead(key("kept"), later());
+    held_.awaitHead(key("kept"), later(), later());
     moved("slow", 20);
     pass(2s);
     ASSERT_EQ(admit("new", "127.0.0.1"), Admission::held);
@@ -247,22 +247,25 @@ TEST_F(HeldConnectionsTest, AHeadBegunMomentsAgoHasNoPaceYet) {
     newcomersInTurn({{"n1", "slow"}, {"n2", "quiet slow"}, {"n3", "quiet slow young"}});
 }
 
-TEST_F(HeldConnectionsTest, AReplyIsJudgedByWhatItsClientTookOverASpanLongerThanItsWindowsSteps) {
+TEST_F(HeldConnectionsTest, AReplyGivesWayOnceItsClientIsQuietForLongerThanAReaderOfItsBufferWouldBe) {
     // A client's window opens again only once it has read about as much as it holds: what it takes moves in
-    // steps, however steadily it reads. On loopback the usual buffer offers a window of 95,232 bytes (and the
-    // kernel keeps its segments to half of that); a buffer of 2 KB, one of 2,048. Every byte of the replies
-    // waits for the client while it has not taken it.
+    // steps, however steadily it reads (as measured over loopback). Every byte of the replies waits for the
+    // client while it has not taken it.
     struct Client {
         /// Taken at once, as the reply began.
         std::uint64_t firstWindow;
         /// Bytes a second it reads, and the steps in which its window opens again as it does.
         std::uint64_t pace;
         std::uint64_t step;
+        /// The window it offers at first.
         std::uint32_t window;
     };
-    const Client usual{95232, 0, 65536, 95232};
-    const auto reading = [](Client client, std::uint64_t pace) {
+    // The usual buffer: a first window of 93 KB, and 128 KB taken at once.
+    const Client usual{131072, 0, 65536, 95232};
+    const Client small{2048, 0, 2048, 2048};
+    const auto reading = [](Client client, std::uint64_t pace, std::uint64_t step = 0) {
         client.pace = pace;
+        client.step = step > 0 ? step : client.step;
         return client;
     };
     struct Case {
@@ -276,19 +279,28 @@ TEST_F(HeldConnectionsTest, AReplyIsJudgedByWhatItsClientTookOverASpanLongerThan
         const char* afterSecond;
     };
     const Case cases[] = {
-        {"reads 45 KB/s, before its window first opens again", reading(usual, 45000), 1400ms, "kept",
+        {"reads 45 KB/s, before its window first opens again", reading(usual, 45000), 2500ms, "kept",
          "kept n2"},
-        {"reads 45 KB/s, judged over the last span and more", reading(usual, 45000), 100s, "kept", "kept n2"},
+        {"reads 45 KB/s, long after", reading(usual, 45000), 100s, "kept", "kept n2"},
+        {"a buffer of 2 KB, reads 6 KB/s", reading(small, 6000), 60s, "kept", "kept n2"},
+        {"a buffer of 4 KB, reads 4.5 KB/s in steps of 6 KB",
+         {4096, 4500, 6144, 4096},
+         60s,
+         "kept",
+         "kept n2"},
+        {"a buffer of 1 MB, reads 45 KB/s, within its first quiet",
+         {2097152, 45000, 131072, 1147360},
+         8s,
+         "kept",
+         "kept n2"},
+        // Slower than 4 KB/s, in steps it has shown: it gives way, after the kept connection.
         {"moved a little: its first window, and a step every half minute", reading(usual, 65536 / 30), 100s,
          "kept", "kept r"},
-        {"reads nothing with a buffer of 2 KB, past its span (half a second)",
-         {2048, 0, 0, 2048},
-         1s,
-         "r",
-         "kept r"},
-        // Its first window is what a client reading 4 KB/s takes in 23 s.
-        {"reads nothing, within that span", usual, 20s, "kept", "kept n2"},
-        {"reads nothing, past that span", usual, 30s, "r", "kept r"},
+        {"reads nothing, within what a reader of its buffer may be quiet", usual, 3s, "kept", "kept n2"},
+        {"reads nothing, for longer", usual, 5s, "r", "kept r"},
+        {"reads nothing with a buffer of 2 KB, past half a second", small, 1s, "r", "kept r"},
+        // Not told from one that reads nothing, for as long as a step takes it.
+        {"reads 8 KB/s with the usual buffer, between two steps", reading(usual, 8000), 7s, "r", "kept r"},
         {"begun, none taken yet", {0, 0, 0, 65536}, 500ms, "kept", "kept n2"},
     };
     for (const auto& c : cases) {
@@ -305,14 +317,15 @@ TEST_F(HeldConnectionsTest, AReplyIsJudgedByWhatItsClientTookOverASpanLongerThan
             EXPECT_TRUE(held_.handling(key(name)));
         }
         held_.replying(key("kept"), later());
-        held_.awaitHead(key("kept"), later());
+        held_.awaitHead(key("kept"), later(), later());
         // (Kept a second ago: its next request is not on its way from the event loop.)
         pass(1s);
+        // It reads from the reply's first byte on, and its window opens again each time it has read a step.
         const auto taken = [&](std::chrono::milliseconds passed) {
             const auto read = c.client.pace * static_cast<std::uint64_t>(passed.count()) / 1000;
             return c.client.firstWindow + (c.client.step > 0 ? read / c.client.step * c.client.step : 0);
         };
-        const std::uint32_t segment = c.client.window / 2;
+        const std::uint32_t segment = std::min<std::uint32_t>(c.client.window / 2, 65483);
         // Before the reply's first byte goes, its client offers its window.
         moved("r", {300, 0, false, segment, c.client.window});
         held_.replying(key("r"), later());
@@ -329,6 +342,38 @@ TEST_F(HeldConnectionsTest, AReplyIsJudgedByWhatItsClientTookOverASpanLongerThan
     }
 }
 
+TEST_F(HeldConnectionsTest, OfQuietRepliesTheOneQuietForTheMostTimesLongerThanItMayBeGivesWayFirst) {
+    // Three replies whose clients have taken nothing for a while: "wide" (the usual buffer) reads nothing,
+    // quiet for 16 s of the 4.4 s a reader of its buffer may be; "stopped" (the usual buffer too) read steps
+    // of 120 KB, 2.7 s apart, and stopped, quiet for 7 s of the 6.4 s a reader that took as much may be;
+    // "small" (a buffer of 2 KB) has taken its window of a reply begun a second ago, quiet for 0.75 s of half
+    // a second.
+    for (const char* name : {"wide", "small", "stopped", "a4", "a5", "a6"}) {
+        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+        held_.begins(key(name));
+        EXPECT_TRUE(held_.handling(key(name)));
+    }
+    moved("wide", {300, 0, false, 47616, 95232});
+    moved("stopped", {300, 0, false, 47616, 95232});
+    for (const char* name : {"wide", "stopped"})
+        held_.replying(key(name), later());
+    moved("wide", {300, 131072, true, 47616, 0});
+    moved("stopped", {300, 131072, true, 47616, 0});
+    pass(250ms);
+    for (std::uint64_t step = 1; step <= 3; ++step) {
+        pass(2700ms);
+        moved("stopped", {300, 131072 + step * 121500, true, 47616, 0});
+    }
+    pass(6650ms);
+    moved("small", {300, 0, false, 1024, 2048});
+    held_.replying(key("small"), later());
+    moved("small", {300, 2048, true, 1024, 0});
+    pass(1000ms);
+    // By how long each has been quiet, "small" would go last.
+    newcomersInTurn({{"n1", "wide"}, {"n2", "small wide"}, {"n3", "small stopped wide"}});
+    EXPECT_EQ(admit("n4", "127.0.0.1"), Admission::refused);
+}
+
 TEST_F(HeldConnectionsTest, ARequestSentWithTheOnesBeforeDoesNotGiveWayWhileTheEventLoopReadsIt) {
     // A client that sent its requests at once, and took its reply: the event loop reads its next request from
     // what it has read already, and hands it over at once. (A head begun on a connection just opened, whose
@@ -343,7 +388,7 @@ TEST_F(HeldConnectionsTest, ARequestSentWithTheOnesBeforeDoesNotGiveWayWhileTheE
     pass(1s);
     // Its reply has gone out: it is kept, its next request in the event loop's hands, whose thread a loaded
     // machine puts off, before the head and again within it.
-    held_.awaitHead(key("next"), later());
+    held_.awaitHead(key("next"), later(), later());
     pass(500ms);
     EXPECT_EQ(admit("n1", "127.0.0.1"), Admission::refused);
     held_.begins(key("next"));
@@ -351,22 +396,56 @@ TEST_F(HeldConnectionsTest, ARequestSentWithTheOnesBeforeDoesNotGiveWayWhileTheE
     EXPECT_EQ(admit("n2", "127.0.0.1"), Admission::refused);
     EXPECT_EQ(shutOnes(), "n1 n2");
     // A head that stays begun past that moment and has no more bytes, while its client still takes the
-    // replies before at a pace (20 KB in the two seconds since it opened) and bytes of them wait: it is at
-    // work.
-    moved("next", {600, 20000, true});
-    pass(1s);
+    // replies before at a pace (20 KB/s) and bytes of them wait: it is at work.
+    for (std::uint64_t quarter = 1; quarter <= 4; ++quarter) {
+        moved("next", {600, 20000 + quarter * 5000, true});
+        pass(250ms);
+    }
     EXPECT_EQ(admit("n3", "127.0.0.1"), Admission::refused);
     // Once they are taken, it is a head sent no faster than that.
-    moved("next", {600, 20000, false});
+    moved("next", {600, 40000, false});
     now_ = now_.load() + 1s;
     EXPECT_EQ(admit("n4", "127.0.0.1"), Admission::heldInPlaceOfAnother);
     EXPECT_EQ(shutOnes(), "n1 n2 n3 next");
 }
 
-TEST_F(HeldConnectionsTest, APaceIsWhatMovedOverTheLastSecondOrTwo) {
+TEST_F(HeldConnectionsTest, AKeptConnectionsNextRequestIsNoSlowHeadWhateverTheSilenceBeforeIt) {
+    // "asks" had a reply, and its client asks again 0.2 s later, its whole head in one packet; "asking" has
+    // been kept for a second and a half, its next request's bytes come and not yet read by the event loop;
+    // "idle" has been kept as long, and nothing came.
+    for (const char* name : {"asks", "asking", "idle", "a4", "a5", "a6"}) {
+        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+        moved(name, 300, 20000);
+        held_.begins(key(name));
+        EXPECT_TRUE(held_.handling(key(name)));
+    }
+    for (const char* name : {"asking", "idle"}) {
+        held_.replying(key(name), later());
+        held_.awaitHead(key(name), later(), later());
+    }
+    pass(1300ms);
+    held_.replying(key("asks"), later());
+    held_.awaitHead(key("asks"), later(), later());
+    pass(200ms);
+    moved("asks", 600, 20000);
+    moved("asking", 600, 20000);
+    held_.begins(key("asks"));
+    pass(10ms);
+    newcomersInTurn({{"n1", "idle"}});
+    EXPECT_EQ(admit("n2", "127.0.0.1"), Admission::refused);
+    // The event loop reads the head once its thread runs, which a loaded machine may put off.
+    pass(900ms);
+    EXPECT_EQ(admit("n3", "127.0.0.1"), Admission::refused);
+    // A head that stops halfway is slow once that moment is over.
+    pass(200ms);
+    EXPECT_EQ(admit("n4", "127.0.0.1"), Admission::heldInPlaceOfAnother);
+    EXPECT_EQ(shutOnes(), "asks idle n2 n3");
+}
+
+TEST_F(HeldConnectionsTest, AnUploadInBurstsIsAtWorkAndAReplyWhoseClientStoppedIsNot) {
     // An upload sent in bursts half a second apart, and a reply whose client (of a buffer of 2 KB) took 20 KB
-    // at first and then nothing more: what counts is what moved lately, not since the start (by which the
-    // reply would be the faster of the two).
+    // at first and then nothing more while the rest waits: what counts is what moved lately, not since the
+    // start (by which the reply would be the faster of the two).
     struct Case {
         const char* what;
         /// When a newcomer comes, as time has passed since both began.
@@ -374,7 +453,7 @@ TEST_F(HeldConnectionsTest, APaceIsWhatMovedOverTheLastSecondOrTwo) {
         const char* shut;
     };
     const Case cases[] = {
-        {"once the span has moved past what it took", 2250ms, "stalled"},
+        {"once the reply has been quiet for longer than its client may be", 2250ms, "stalled"},
         {"long after", 4000ms, "stalled"},
     };
     for (const auto& c : cases) {
@@ -392,7 +471,7 @@ TEST_F(HeldConnectionsTest, APaceIsWhatMovedOverTheLastSecondOrTwo) {
         held_.begins(key("stalled"));
         EXPECT_TRUE(held_.handling(key("stalled")));
         held_.replying(key("stalled"), later());
-        moved("stalled", {300, 20000, false, 1024, 2048});
+        moved("stalled", {300, 20000, true, 1024, 2048});
         std::uint64_t uploaded = 15000;
         moved("upload", uploaded);
         for (auto passed = 0ms; passed < c.after; passed += 250ms) {
@@ -403,6 +482,40 @@ TEST_F(HeldConnectionsTest, APaceIsWhatMovedOverTheLastSecondOrTwo) {
         EXPECT_EQ(admit("newcomer", "127.0.0.1"), Admission::heldInPlaceOfAnother);
         EXPECT_EQ(shutOnes(), c.shut);
     }
+}
+
+TEST_F(HeldConnectionsTest, ABodyIsLetGoOnceSilentAndAReplyOnlyOnceNoReaderWouldBeSoQuiet) {
+    // No newcomer: the phases end by themselves. The idle time is 5 s.
+    for (const char* name : {"silent body", "body", "never reads", "reads 8 KB/s", "small reads"}) {
+        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+        held_.begins(key(name));
+    }
+    for (const char* name : {"silent body", "body"})
+        held_.awaitBody(key(name), later());
+    for (const char* name : {"never reads", "reads 8 KB/s", "small reads"}) {
+        EXPECT_TRUE(held_.handling(key(name)));
+        moved(name, {300, 0, false, 47616, 95232});
+        held_.replying(key(name), later());
+    }
+    moved("small reads", {300, 0, false, 1024, 2048});
+    // A body at 4 KB/s, one that stops; a client of 2 KB that never reads; one of the usual buffer reading
+    // 8 KB/s, its window opening again every 8 s; one of 2 KB reading 6 KB/s.
+    std::uint64_t sent = 300;
+    for (auto passed = 0ms; passed <= 20s; passed += 250ms) {
+        moved("body", sent += 1024);
+        moved("silent body", passed < 1s ? 300 + passed.count() : 1300);
+        moved("never reads", {300, 2048, true, 1024, 0});
+        moved("reads 8 KB/s",
+              {300, 131072 + static_cast<std::uint64_t>(passed / 8s) * 65536, true, 47616, 0});
+        moved("small reads",
+              {300, 2048 + 6 * static_cast<std::uint64_t>(passed.count()) / 2048 * 2048, true, 1024, 0});
+        pass(250ms);
+        if (passed == 6500ms) {
+            EXPECT_EQ(shutOnes(), "never reads silent body");
+        }
+    }
+    EXPECT_EQ(shutOnes(), "never reads silent body");
+    EXPECT_EQ(held_.held(), 3u);
 }
 
 TEST_F(HeldConnectionsTest, OtherAddressesGiveWayWithinTheirOwnBoundsAndNeverTakeTheOwnShare) {
@@ -438,8 +551,13 @@ TEST_F(HeldConnectionsTest, OtherAddressesGiveWayWithinTheirOwnBoundsAndNeverTak
 }
 
 TEST_F(HeldConnectionsTest, AConnectionIsLetGoAtItsDeadlineAndCountedNoMore) {
-    // A head, a body and a reply each have a deadline of their own; a request being handled has none.
+    // A head, a body, a reply and the wait for a next request each have a deadline of their own; a request
+    // being handled has none.
     const auto soon = [] { return HeldConnections::Clock::now() + 20ms; };
+    HeldConnections::Limits limits;
+    limits.total = 8;
+    limits.own = address("127.0.0.1");
+    held_.setLimits(limits);
     struct Case {
         const char* name;
         std::function<void(const void*)> phase;
@@ -457,6 +575,23 @@ TEST_F(HeldConnectionsTest, AConnectionIsLetGoAtItsDeadlineAndCountedNoMore) {
         // Its head came: the head's deadline is over, the body's far away.
         {"body on time", [&](const void* key) { held_.awaitBody(key, later()); }, false},
         {"handled", [&](const void* key) { held_.handling(key); }, false},
+        // Kept for its next request, which did not come within the wait; and one whose next request's bytes
+        // came within it, before the event loop read them: a head on its way, with its deadline far away.
+        {"kept past its wait",
+         [&](const void* key) {
+             held_.handling(key);
+             held_.replying(key, later());
+             held_.awaitHead(key, soon(), later());
+         },
+         true},
+        {"kept, its next request come",
+         [&](const void* key) {
+             held_.handling(key);
+             held_.replying(key, later());
+             held_.awaitHead(key, soon(), later());
+             moved("kept, its next request come", 300);
+         },
+         false},
     };
     for (const auto& c : cases) {
         pairs_[c.name] = std::make_unique<Pair>();
@@ -475,10 +610,10 @@ TEST_F(HeldConnectionsTest, AConnectionIsLetGoAtItsDeadlineAndCountedNoMore) {
             EXPECT_FALSE(pairs_[c.name]->shutWithin(100ms)) << c.name;
         }
     }
-    EXPECT_EQ(held_.held(), 2u);
+    EXPECT_EQ(held_.held(), 3u);
     // The event loop's word that a let-go connection closed changes nothing more.
     held_.closed(key("late head"));
-    EXPECT_EQ(held_.held(), 2u);
+    EXPECT_EQ(held_.held(), 3u);
 }
 
 TEST_F(HeldConnectionsTest, CountsStayExactWhenManyThreadsAdmitAtOnce) {

@@ -102,7 +102,7 @@ class Served {
     std::thread writer_;
 };
 
-TEST(TcpProgressTest, AClientThatReadsNothingTakesNothingAndOnesThatReadAtAPaceNeverDoOverLoopback) {
+TEST(TcpProgressTest, AClientThatReadsNothingStallsAndOnesThatReadAtAPaceNeverDoOverLoopback) {
     // Each client sends a request's worth first; the server's end writes to it all the while. A client that
     // reads keeps real time openly: the kernel's counts move by the real clock, and so are they judged.
     struct Case {
@@ -114,10 +114,13 @@ TEST(TcpProgressTest, AClientThatReadsNothingTakesNothingAndOnesThatReadAtAPaceN
         std::size_t reads;
     };
     const Case cases[] = {
-        // As a flood's socket: it takes its small window and no more.
+        // As a flood's socket: it takes its window and no more.
         {"reads nothing, with a buffer of 2 KB", 2048, 0, 0},
+        {"reads nothing, with the system's buffer", 0, 0, 0},
         // Its window opens again in steps of tens of kilobytes, seconds apart; past the first, and the next.
         {"reads 50 KB/s", 0, 50000, 200000},
+        // In steps of a couple of kilobytes, a third of a second apart.
+        {"reads 6 KB/s, with a buffer of 2 KB", 2048, 6000, 30000},
         {"reads all that comes", 0, -1, 64 * 1024 * 1024},
     };
     struct Reader {
@@ -126,9 +129,9 @@ TEST(TcpProgressTest, AClientThatReadsNothingTakesNothingAndOnesThatReadAtAPaceN
         std::size_t read = 0;
         bool done = false;
         int looks = 0;
-        /// Looks at which its client was judged to take nothing, or, once it took a byte, to take slower than
-        /// `kSlowPace`.
-        int nothing = 0;
+        /// Looks at which its client was judged stalled (quiet for longer than it may be), or to take slower
+        /// than `kSlowPace`.
+        int stalled = 0;
         int slow = 0;
     };
     const std::string request(300, 'r');
@@ -169,13 +172,13 @@ TEST(TcpProgressTest, AClientThatReadsNothingTakesNothingAndOnesThatReadAtAPaceN
             ASSERT_TRUE(moved) << c.what;
             reader.pace.look(now, *moved);
             ++reader.looks;
-            const bool nothing = reader.pace.takesNothing();
-            reader.nothing += nothing ? 1 : 0;
+            const bool stalled = reader.pace.stalled();
+            reader.stalled += stalled ? 1 : 0;
             // (Before its first byte is taken, a client has had no time to take some: the back end does not
             // judge it yet.)
             if (moved->taken > 0 && reader.pace.taking().value_or(0) < ClientPace::kSlowPace)
                 ++reader.slow;
-            reader.done = c.pace == 0 ? nothing : reader.read >= c.reads;
+            reader.done = c.pace == 0 ? stalled : reader.read >= c.reads;
         }
         // The readers' pace, and of the looks at them.
         next += 20ms;
@@ -191,9 +194,12 @@ TEST(TcpProgressTest, AClientThatReadsNothingTakesNothingAndOnesThatReadAtAPaceN
         EXPECT_GT(last.segment, 0u);
         if (c.pace == 0) {
             EXPECT_TRUE(last.waiting);
-            EXPECT_LE(last.taken, 8192u) << "its window, and no more";
+            if (c.receiveBuffer > 0) {
+                EXPECT_LE(last.taken, 4u * static_cast<std::uint64_t>(c.receiveBuffer))
+                    << "its window, and no more";
+            }
         } else {
-            EXPECT_EQ(reader.nothing, 0) << "of " << reader.looks << " looks, judged to take nothing";
+            EXPECT_EQ(reader.stalled, 0) << "of " << reader.looks << " looks, judged stalled";
             EXPECT_EQ(reader.slow, 0) << "of " << reader.looks << " looks, slower than 4 KB/s";
         }
     }
