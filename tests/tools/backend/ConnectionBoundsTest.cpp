@@ -424,5 +424,114 @@ TEST_F(ConnectionBoundsTest, NoRequestIsDoneForAClientWhoseConnectionWasLetGo) {
     EXPECT_EQ(stored["n"], answered) << "failed logins stored, of " << answered << " answered";
 }
 
+TEST_F(ConnectionBoundsTest, AKeptConnectionsNextRequestIsAnsweredBesideAChurnOfIdleSockets) {
+    // Clients of this machine that each keep one connection and ask again a fifth of a second after each
+    // reply, as the app's screens do, beside three times as many idle sockets as the back end holds from the
+    // same address, each opened again as soon as it is let go: a request that comes on a kept connection is
+    // never closed unanswered for a newcomer (its head came whole after a silence: it is no slow head).
+    constexpr std::size_t kTotal = 48;
+    constexpr int kClients = 24;
+    constexpr int kRequestsEach = 12;
+    restartWith(kTotal, 16);
+    SocketFlood flood(server_->port(), {{Kind::silent, kTotal * 3, kOwn}}, 20ms);
+    std::atomic<int> answered{0};
+    std::atomic<int> unanswered{0};
+    std::atomic<int> closedWhileKept{0};
+    std::vector<std::thread> clients;
+    for (int i = 0; i < kClients; ++i) {
+        clients.emplace_back([&] {
+            RawConnection connection(server_->port());
+            for (int asked = 0; asked < kRequestsEach; ++asked) {
+                if (!connection.connected() || !connection.send(request("appSuccess")) ||
+                    statusOf(connection.reply(10s)) != 200) {
+                    ++unanswered;
+                    return;
+                }
+                ++answered;
+                // The pause before the next request; the connection stays open meanwhile.
+                if (connection.closedWithin(200ms)) {
+                    ++closedWhileKept;
+                    return;
+                }
+            }
+        });
+    }
+    for (auto& client : clients)
+        client.join();
+    EXPECT_EQ(unanswered.load(), 0) << answered.load() << " answered, " << flood.opened()
+                                    << " sockets opened";
+    EXPECT_EQ(closedWhileKept.load(), 0);
+    EXPECT_EQ(answered.load(), kClients * kRequestsEach);
+}
+
+TEST_F(ConnectionBoundsTest, NeverReadingSocketsOfTheSystemsBufferGiveWayToTheAppAndNoReaderIsCutForThem) {
+    // Sockets of the system's receive buffer that ask for pictures two hundred times at once and read
+    // nothing, as many as the back end holds, each opened again as soon as it is let go. Each takes some
+    // 130 KB at once, what a client reading 4 KB/s takes in half a minute: only the time it then stays quiet,
+    // longer than a reader of its buffer would between two steps, tells it. Beside them, clients of a buffer
+    // of 2 KB read pictures at 6 KB/s (their windows open again every third of a second), held and reading
+    // before the flood begins.
+    constexpr std::size_t kTotal = 48;
+    constexpr std::size_t kReaders = 8;
+    restartWith(kTotal, 16);
+    PacedReaders readers(server_->port(), kReaders, "127.0.0.1", 6000, 2048);
+    ASSERT_TRUE(readers.readAtLeast(1, 10s));
+    ASSERT_TRUE(holds(kReaders));
+    SocketFlood flood(server_->port(), {{Kind::neverReadsWithTheSystemsBuffer, kTotal, kOwn}}, 20ms);
+    // This machine's client asks for the home page on a new connection, as the app does, while the flood
+    // waits, once the back end holds a reply whose client it judges stalled: one that its request's
+    // connection may take the place of. (Until then every connection within the total is at work, as far as
+    // can be told, and a newcomer is refused.) The flood goes on as the request is answered, and opens again
+    // the socket let go for it, which takes the place of another.
+    Connections asked;
+    for (std::size_t step = 1; step <= 4; ++step) {
+        flood.pause();
+        const auto until = Clock::now() + 20s;
+        while (server_->connectionsStalled() == 0 && Clock::now() < until)
+            std::this_thread::yield();
+        ASSERT_GT(server_->connectionsStalled(), 0u) << "after " << step - 1 << " requests answered";
+        asked.push_back(std::make_unique<RawConnection>(server_->port()));
+        auto& connection = *asked.back();
+        ASSERT_TRUE(connection.connected());
+        ASSERT_TRUE(connection.send(request(page("dezi/panoinfo/appGetUpshopCitys"))));
+        ASSERT_TRUE(connection.delivered(10s));
+        flood.resume();
+        ASSERT_EQ(statusOf(connection.reply(10s)), 200)
+            << "after " << step - 1 << " requests answered, " << flood.opened() << " sockets opened";
+    }
+    flood.stop();
+    // Once nothing comes any more, the rest is read at once: a connection let go shows by then.
+    readers.finish(30s);
+    EXPECT_EQ(readers.cutMidReply(), 0u) << readers.replies() << " replies read";
+    EXPECT_EQ(readers.closedBetweenReplies(), 0u);
+    EXPECT_EQ(readers.readWhole(), kReaders);
+}
+
+TEST_F(ConnectionBoundsTest, RepliesReadAtAPaceAreCutByNothingWhileTheirClientsWindowsStayShutBetweenSteps) {
+    // No flood, and the idle time made a second: clients whose windows stay shut between two steps for
+    // longer than that. One of the usual buffer reading 8 KB/s (steps of 64 KB, 8 s apart); one of the usual
+    // buffer reading 45 KB/s (2.7 s apart); one of a buffer of 1 MB reading 45 KB/s, asking for 2.5 MB of
+    // pictures (2 MB taken at once, then nothing for 8.5 s). Each reads at its pace until it is well within a
+    // shut window, the back end's judgement of it made, then reads the rest as it comes.
+    auto changed = options();
+    changed.workers = 2;
+    changed.idleSeconds = 1;
+    server_->stop();
+    ASSERT_FALSE(server_->start(changed));
+    PacedReaders slow(server_->port(), 1, "127.0.0.1", 8000);
+    PacedReaders brisk(server_->port(), 1, "127.0.0.1", 45000);
+    PacedReaders wide(server_->port(), 1, "127.0.0.1", 45000, 1 << 20, 200);
+    // 40 KB at 8 KB/s; 140 KB at 45 KB/s, into the third step; 150 KB at 45 KB/s.
+    EXPECT_TRUE(slow.readAtLeast(3, 20s));
+    EXPECT_TRUE(brisk.readAtLeast(11, 20s));
+    EXPECT_TRUE(wide.readAtLeast(12, 20s));
+    for (auto* readers : {&slow, &brisk, &wide}) {
+        readers->finish(30s);
+        EXPECT_EQ(readers->cutMidReply(), 0u) << readers->replies() << " replies read";
+        EXPECT_EQ(readers->closedBetweenReplies(), 0u);
+        EXPECT_EQ(readers->readWhole(), 1u);
+    }
+}
+
 }  // namespace
 }  // namespace vomo::test

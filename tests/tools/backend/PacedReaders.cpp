@@ -12,21 +12,16 @@ namespace vomo::test {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-namespace {
-
-/// How many pictures each client asks for: more than it reads at its pace in any test.
-constexpr std::size_t kRequests = 40;
-
-}  // namespace
-
-PacedReaders::PacedReaders(int port, std::size_t count, const std::string& from, std::size_t bytesPerSecond) {
-    std::string requests;
-    for (std::size_t i = 0; i < kRequests; ++i)
-        requests += "GET /o2o_img/banner/home-1.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+PacedReaders::PacedReaders(int port, std::size_t count, const std::string& from, std::size_t bytesPerSecond,
+                           int receiveBuffer, std::size_t requests)
+    : requests_(requests) {
+    std::string asked;
+    for (std::size_t i = 0; i < requests; ++i)
+        asked += "GET /o2o_img/banner/home-1.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     for (std::size_t i = 0; i < count; ++i) {
         Reader reader;
-        reader.connection = std::make_unique<RawConnection>(port, from);
-        reader.closed = !reader.connection->connected() || !reader.connection->send(requests);
+        reader.connection = std::make_unique<RawConnection>(port, from, receiveBuffer);
+        reader.closed = !reader.connection->connected() || !reader.connection->send(asked);
         readers_.push_back(std::move(reader));
     }
     thread_ = std::thread([this, bytesPerSecond] { run(bytesPerSecond); });
@@ -87,7 +82,7 @@ void PacedReaders::finish(std::chrono::milliseconds limit) {
         std::vector<pollfd> open;
         std::vector<Reader*> which;
         for (auto& reader : readers_) {
-            if (!reader.closed && reader.replies < kRequests) {
+            if (!reader.closed && reader.replies < requests_) {
                 open.push_back({reader.connection->fd(), POLLIN, 0});
                 which.push_back(&reader);
             }
@@ -104,8 +99,9 @@ void PacedReaders::finish(std::chrono::milliseconds limit) {
 
 std::size_t PacedReaders::readWhole() const {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(
-        readers_.begin(), readers_.end(), [](const Reader& reader) { return reader.replies >= kRequests; }));
+    return static_cast<std::size_t>(
+        std::count_if(readers_.begin(), readers_.end(),
+                      [this](const Reader& reader) { return reader.replies >= requests_; }));
 }
 
 void PacedReaders::read(Reader& reader, std::size_t most) {

@@ -19,8 +19,10 @@ namespace vomo::test {
 /// so they keep real time, as `PacedUpload` does.
 class PacedReaders {
   public:
-    /// `count` clients from `from`, each reading `bytesPerSecond`.
-    PacedReaders(int port, std::size_t count, const std::string& from, std::size_t bytesPerSecond);
+    /// `count` clients from `from`, each reading `bytesPerSecond` and asking for `requests` pictures, with a
+    /// receive buffer of `receiveBuffer` bytes (0: the system's).
+    PacedReaders(int port, std::size_t count, const std::string& from, std::size_t bytesPerSecond,
+                 int receiveBuffer = 0, std::size_t requests = 40);
     ~PacedReaders();
     PacedReaders(const PacedReaders&) = delete;
     PacedReaders& operator=(const PacedReaders&) = delete;
@@ -57,6 +59,7 @@ class PacedReaders {
     /// Takes the whole replies out of what `reader` has read of them.
     static void countReplies(Reader& reader);
 
+    const std::size_t requests_;
     std::vector<Reader> readers_;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
