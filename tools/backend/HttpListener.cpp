@@ -38,6 +38,8 @@ namespace {
 struct Exchange {
     MHD_Connection* connection = nullptr;
     HttpListener::Request request;
+    /// Where the request line's target lies in the event loop's memory, as it came (`request.target`).
+    const char* targetAt = nullptr;
     bool headSeen = false;
     bool whole = false;
     std::size_t received = 0;
@@ -110,22 +112,25 @@ int socketOf(MHD_Connection* connection) {
 
 /// Where a request's head lies in the event loop's memory. libmicrohttpd 0.9.75 reads a head in place, in a
 /// buffer of the connection's memory: the method is at the request line's first byte, the head's size counts
-/// from there to the blank line's end, and a header's name and value point into its line, the colon and the
-/// line ends turned to NUL bytes. A line folded onto a header moves that name to memory of its own, after the
-/// buffer; a buffer that must grow past such a name then moves what it has not read yet beyond it (and clears
-/// where that was), and the head's bytes have a gap between two of its lines.
+/// from there to the blank line's end, and the target, the version, and a header's name and value point into
+/// their lines, the spaces after the method and the target, the colons and the line ends turned to NUL
+/// bytes. A line folded onto a header moves that name to memory of its own, after the buffer (and clears
+/// where it was); a buffer that must grow past such a name then moves what it has not read yet beyond it.
 struct HeadBytes {
-    std::uintptr_t begin = 0;
-    std::uintptr_t end = 0;
+    const char* begin = nullptr;
+    std::size_t size = 0;
 
-    bool holds(const char* at) const {
+    /// `at`'s offset in the head; RequestFraming::kNowhere for a byte outside it.
+    std::size_t offsetOf(const char* at) const {
         const auto address = reinterpret_cast<std::uintptr_t>(at);
-        return address >= begin && address < end;
+        const auto first = reinterpret_cast<std::uintptr_t>(begin);
+        return at != nullptr && address >= first && address - first < size ? address - first
+                                                                           : RequestFraming::kNowhere;
     }
 };
 
 /// Whether the library running is the one whose layout of a head is known: another keeps its head otherwise,
-/// and its bytes are not read (a line that begins with a colon then ends the head untold).
+/// and its bytes are not read (a NUL, or a line that begins with a colon, then ends the head untold).
 bool headLayoutKnown() {
     static const bool known = std::string_view(MHD_get_version()) == "0.9.75";
     return known;
@@ -137,68 +142,58 @@ std::optional<HeadBytes> headBytesOf(MHD_Connection* connection, const char* met
     const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_REQUEST_HEADER_SIZE);
     if (info == nullptr || method == nullptr || info->header_size == 0 || info->header_size > memory)
         return std::nullopt;
-    const auto begin = reinterpret_cast<std::uintptr_t>(method);
-    return HeadBytes{begin, begin + info->header_size};
+    return HeadBytes{method, info->header_size};
 }
 
-/// What a request's header lines say of where its body ends, and what the event loop kept after the last of
-/// them (`RequestFraming::headKept`). Nothing may leave the library's callback: a line that cannot be taken
-/// in (no memory) stops the reading, and the framing says it cannot tell.
-std::optional<RequestFraming> framingOf(MHD_Connection* connection, const char* method, std::size_t memory) {
+/// What a request's head says of where its body ends, and whether the event loop read every byte of it as
+/// one of its lines (`RequestFraming::kept`). `target` is the request line's target as it came, which lies
+/// at `targetAt` in the event loop's memory. Nothing may leave the library's callback: a line that cannot be
+/// taken in (no memory) stops the reading, and the framing says it cannot tell.
+std::optional<RequestFraming> framingOf(MHD_Connection* connection, const char* method, const char* version,
+                                        const char* targetAt, std::string_view target, std::size_t memory) {
     struct Reading {
         RequestFraming framing;
         bool failed = false;
         std::optional<HeadBytes> head;
-        /// A name lies in the head but not in its line: the head was read across a buffer that moved.
-        bool pieces = false;
-        /// A name lies out of the head: a line was folded onto it.
-        bool folded = false;
-        const char* lastValue = nullptr;
-        std::size_t lastValueSize = 0;
     } reading;
+    try {
+        reading.framing.target(target);
+    } catch (...) {
+        return std::nullopt;
+    }
     reading.head = headBytesOf(connection, method, memory);
     MHD_get_connection_values_n(
         connection, MHD_HEADER_KIND,
         [](void* cls, MHD_ValueKind, const char* key, std::size_t keySize, const char* value,
            std::size_t valueSize) noexcept {
             auto& reading = *static_cast<Reading*>(cls);
+            RequestFraming::Place place;
+            if (reading.head)
+                place = {reading.head->offsetOf(key), reading.head->offsetOf(value)};
             try {
                 reading.framing.add(
                     std::string_view(key != nullptr ? key : "", key != nullptr ? keySize : 0),
-                    std::string_view(value != nullptr ? value : "", value != nullptr ? valueSize : 0));
+                    std::string_view(value != nullptr ? value : "", value != nullptr ? valueSize : 0), place);
             } catch (...) {
                 reading.failed = true;
                 return MHD_NO;
             }
-            reading.lastValue = value;
-            reading.lastValueSize = valueSize;
-            if (!reading.head || key == nullptr || value == nullptr)
-                return MHD_YES;
-            if (!reading.head->holds(key)) {
-                reading.folded = true;
-                return MHD_YES;
-            }
-            // In its line: the name, the colon's NUL, the spaces before the value.
-            bool inLine = reading.head->holds(value) && key + keySize < value && key[keySize] == '\0';
-            for (const char* at = key + keySize + 1; inLine && at < value; ++at)
-                inLine = *at == ' ' || *at == '\t';
-            reading.pieces = reading.pieces || !inLine;
             return MHD_YES;
         },
         &reading);
     if (reading.failed)
         return std::nullopt;
-    const char* value = reading.lastValue;
-    if (reading.head && !reading.pieces && value != nullptr && reading.head->holds(value)) {
-        const auto from = reinterpret_cast<std::uintptr_t>(value) + reading.lastValueSize;
-        if (from < reading.head->end) {
-            try {
-                reading.framing.headKept(
-                    std::string_view(value + reading.lastValueSize, reading.head->end - from),
-                    reading.folded);
-            } catch (...) {
-                return std::nullopt;
-            }
+    const auto& head = reading.head;
+    // The version ends the request line's text ("HTTP/1.1": the event loop has refused any other form).
+    const auto versionOffset = head ? head->offsetOf(version) : RequestFraming::kNowhere;
+    const auto targetOffset = head ? head->offsetOf(targetAt) : RequestFraming::kNowhere;
+    if (versionOffset != RequestFraming::kNowhere && targetOffset != RequestFraming::kNowhere) {
+        try {
+            reading.framing.kept(
+                std::string_view(head->begin, head->size),
+                {targetOffset, versionOffset, versionOffset + std::string_view(version).size()});
+        } catch (...) {
+            return std::nullopt;
         }
     }
     return std::move(reading.framing);
@@ -303,6 +298,7 @@ struct HttpListener::Impl {
             auto exchange = std::make_unique<Exchange>();
             exchange->connection = connection;
             exchange->request.target = uri;
+            exchange->targetAt = uri;
             impl.held.begins(connection);
             return exchange.release();
         } catch (...) {
@@ -456,7 +452,8 @@ struct HttpListener::Impl {
             const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
             return std::string(value != nullptr ? value : "");
         };
-        const auto framing = framingOf(connection, method, kConnectionMemory);
+        const auto framing = framingOf(connection, method, version.data(), exchange.targetAt, request.target,
+                                       kConnectionMemory);
         if (!framing)
             return MHD_NO;
         const auto unreadable = framing->refusal();

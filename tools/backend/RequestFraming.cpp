@@ -45,8 +45,15 @@ std::vector<std::string> items(std::string_view value) {
 
 }  // namespace
 
-void RequestFraming::add(std::string_view name, std::string_view value) {
-    lastName_ = name;
+void RequestFraming::target(std::string_view raw) {
+    // The event loop ends the request line at CR LF or LF alone, and takes the version from its end: a CR
+    // alone stays in the target, where other readers end the line.
+    targetSize_ = raw.size();
+    crInTarget_ = raw.find('\r') != std::string_view::npos;
+}
+
+void RequestFraming::add(std::string_view name, std::string_view value, Place place) {
+    lines_.push_back(Line{std::string(name), value.size(), place});
     // A folded line joined to a framing header's name makes a name of its own that the event loop ignores:
     // "Content-Length" with " 59" folded after it reads as "Content-Length59".
     const auto foldedOnto = [name](std::string_view framing) {
@@ -75,60 +82,71 @@ void RequestFraming::add(std::string_view name, std::string_view value) {
     }
 }
 
-void RequestFraming::headKept(std::string_view rest, bool folded) {
-    // After the last value, a head has that line's end, the lines folded onto it (each begins with a space or
-    // a tab, and what follows that is joined to the name), and the blank line's end. A line that begins with
-    // a colon shows as a NUL more between two lines or at the end, as a line that begins otherwise, or as one
-    // whose text the name was not given. Next to an LF alone, a colon alone, or followed by spaces and
-    // nothing else or what the name ends with, looks like what a head can be: it is not told.
-    std::size_t at = 0;
-    const auto lineEnds = [&] {
-        const auto from = at;
-        while (at < rest.size() && rest[at] == '\0')
-            ++at;
-        return at - from;
+void RequestFraming::kept(std::string_view head, RequestLine line) {
+    const auto only = [head](std::size_t from, std::size_t to, std::string_view bytes) {
+        return from <= to && to <= head.size() &&
+               head.substr(from, to - from).find_first_not_of(bytes) == std::string_view::npos;
     };
-    auto ends = lineEnds();
-    if (ends == 0)
-        return;  // not as the event loop leaves a head: nothing is told from it
-    std::string joined;
-    for (;;) {
-        // Two line ends and a colon make five NULs at most. More are NULs the client sent, or, once a folded
-        // line has moved a name out of the event loop's buffer, where the buffer itself moved on to grow:
-        // nothing is told from what lies beyond.
-        if (ends > 5) {
-            nameless_ = !folded;
-            return;
-        }
-        if (at == rest.size())
-            break;
-        if (ends > 2 || (rest[at] != ' ' && rest[at] != '\t')) {
-            nameless_ = true;
-            return;
-        }
-        while (at < rest.size() && (rest[at] == ' ' || rest[at] == '\t'))
-            ++at;
-        const auto from = at;
-        while (at < rest.size() && rest[at] != '\0')
-            ++at;
-        joined += rest.substr(from, at - from);
-        ends = lineEnds();
+    const std::string_view nul("\0", 1);
+    // The request line: the method, a NUL where the space after it was, the spaces the event loop skipped,
+    // the target (decoded in place since, but as long as it came), a NUL where the space before the version
+    // was, the version. A NUL of the client's in the method or the target cuts either short.
+    const auto method = std::min(head.find('\0'), head.size());
+    if (method >= line.target || line.target + targetSize_ + 1 != line.version || line.version > line.end ||
+        line.end > head.size() || !only(method + 1, line.target, " ")) {
+        requestLineHidden_ = true;
+        return;
     }
-    const auto name = std::string_view(lastName_);
-    const bool given = name.size() >= joined.size() && name.substr(name.size() - joined.size()) == joined;
-    nameless_ = ends < 2 || ends > 4 || !given;
+    // Then each header line in turn: the line end before it (a NUL for an LF, two for a CR LF), its name, a
+    // NUL where its colon was, the spaces before its value, its value to its line's end. A NUL of the
+    // client's ends a value, and a line that begins with one (or with a colon) ends the head: what follows
+    // is a byte that none of these tells for. A line folded onto a header has moved that header's name out
+    // of its line, to the event loop's memory after the head.
+    auto at = line.end;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const auto& one = lines_[i];
+        const auto name = one.place.name;
+        const auto value = one.place.value;
+        const auto inLine = [&] {
+            if (name >= head.size() || value > head.size() || one.value > head.size() - value)
+                return false;
+            const auto colon = name + one.name.size();
+            return colon < value && head[colon] == '\0' && only(colon + 1, value, " \t");
+        };
+        if (!inLine()) {
+            folded_ = one.name;
+            return;
+        }
+        if (name <= at || name - at > 2 || !only(at, name, nul)) {
+            hiddenAfter_ =
+                i == 0 ? "the request line" : "\"" + BoundedText::logged(lines_[i - 1].name) + "\"";
+            return;
+        }
+        at = value + one.value;
+    }
+    // The last line's end and the blank line's: two NULs at least, four at most.
+    if (head.size() - at < 2 || head.size() - at > 4 || !only(at, head.size(), nul))
+        hiddenAfter_ =
+            lines_.empty() ? "the request line" : "\"" + BoundedText::logged(lines_.back().name) + "\"";
 }
 
 std::optional<RequestFraming::Refusal> RequestFraming::refusal() const {
-    const std::string lines = "Header lines must be a name, a colon and a value, each on a line of its own.";
+    if (crInTarget_ || requestLineHidden_)
+        return Refusal{400,
+                       "The request line must be a method, a target and a version, without a CR or a NUL.",
+                       crInTarget_ ? "a CR inside the request line" : "a NUL inside the request line"};
+    const std::string lines =
+        "Header lines must be a name, a colon and a value, each on a line of its own, without a NUL.";
     if (badName_) {
         return Refusal{400, lines,
                        badName_->empty() ? "a header line without a name"
                                          : "a header line \"" + BoundedText::logged(*badName_) + "\""};
     }
-    if (nameless_)
-        return Refusal{400, lines,
-                       "a line without a name, or a NUL, after \"" + BoundedText::logged(lastName_) + "\""};
+    if (folded_)
+        return Refusal{400, "Header lines must not be folded onto the line before.",
+                       "a line folded onto \"" + BoundedText::logged(*folded_) + "\""};
+    if (hiddenAfter_)
+        return Refusal{400, lines, "a NUL, or a line without a name, after " + *hiddenAfter_};
     if (crInside_)
         return Refusal{400, lines, "a CR inside the line of \"" + BoundedText::logged(*crInside_) + "\""};
     for (const auto& one : lengths_) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,14 +13,18 @@ namespace vomo::tools {
 ///
 /// A server in front (a proxy) and this one must read one request out of the same bytes: where a head can
 /// be read two ways, what follows its body could pass for a request of its own to one of them. So only one
-/// reading is taken: one Content-Length, or "Transfer-Encoding: chunked" alone, and header names that are
-/// names. The event loop hands over the lines as it parsed them: a folded line (one that begins with a
-/// space) is joined to the name before it, and a space before a colon stays in the name, which is how both
-/// are told here. A line that begins with a colon, after the first header line, it takes for the blank line
-/// that ends the head (it empties the name in place), and hands over neither that line nor those after it:
-/// only what it kept of the head's last bytes tells (`headKept`).
+/// reading is taken: one Content-Length, or "Transfer-Encoding: chunked" alone, header names that are
+/// names, no folded line, no CR alone and no NUL byte. The event loop hands over the lines as it parsed them,
+/// and some it hides: a line that begins with a NUL, or with a colon after the first header line, it takes
+/// for the blank line that ends the head; a NUL cuts a value, the method or the target short; a folded line
+/// it joins to the name before it. What it kept of the head's bytes in place tells those (`kept`): every byte
+/// there must be the request line's, a line handed over in its place, or a line end. A NUL of the client's
+/// that reads as a line end (directly before a bare LF) is not told. Without `kept` (another version of the
+/// library), only what the lines handed over say is.
 class RequestFraming {
   public:
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+
     /// Why a head is refused: its status, the client's text, and what the log says of it.
     struct Refusal {
         unsigned status = 400;
@@ -27,13 +32,31 @@ class RequestFraming {
         std::string logged;
     };
 
-    /// One header line, as parsed.
-    void add(std::string_view name, std::string_view value);
-    /// What the event loop kept of the head after the last header's value, to the end of the head as it
-    /// counted it: each line end (CR LF or LF) and the colon of each line it took for a header turned to NUL
-    /// bytes, the rest as it came. `folded`: a line was folded onto a header of the head, and its name moved
-    /// out of the head's bytes. Once the header lines are added; an empty `rest` tells nothing.
-    void headKept(std::string_view rest, bool folded);
+    /// Where a header line's name and value begin in the head's bytes (`kept`); kNowhere for one that lies
+    /// outside them.
+    struct Place {
+        std::size_t name = kNowhere;
+        std::size_t value = kNowhere;
+    };
+
+    /// Where the request line lies in the head's bytes: the method begins them, the target begins at
+    /// `target`, the version at `version`, and the line's text ends at `end`.
+    struct RequestLine {
+        std::size_t target = 0;
+        std::size_t version = 0;
+        std::size_t end = 0;
+    };
+
+    /// The request line's target as it came, before the event loop decodes it in place.
+    void target(std::string_view raw);
+    /// One header line, as parsed, in the order of the head, and where it lies (a default Place where the
+    /// head is not read).
+    void add(std::string_view name, std::string_view value, Place place);
+    /// The head's bytes as the event loop kept them (libmicrohttpd 0.9.75), from the method's first byte to
+    /// the blank line's end: the request line cut in place (a NUL after the method and after the target, the
+    /// target decoded), each line end (CR LF or LF) and the colon of each line it took for a header turned to
+    /// NUL bytes, the rest as it came. Once the target and the header lines are given.
+    void kept(std::string_view head, RequestLine line);
 
     /// None when the body's end can be told.
     std::optional<Refusal> refusal() const;
@@ -49,6 +72,13 @@ class RequestFraming {
     bool endsConnection(std::string_view version) const;
 
   private:
+    /// A header line as `kept` reads it.
+    struct Line {
+        std::string name;
+        std::size_t value = 0;
+        Place place;
+    };
+
     /// Every value the Content-Length lines give, in order ("0, 57" gives two); empty for one that is not
     /// a number.
     std::vector<std::string> lengths_;
@@ -61,9 +91,16 @@ class RequestFraming {
     std::optional<std::string> badName_;
     /// The first header whose value holds a CR of its own; none while no value does.
     std::optional<std::string> crInside_;
-    /// The last header's name, and whether a line that begins with a colon came after it (or NULs).
-    std::string lastName_;
-    bool nameless_ = false;
+    /// The target holds a CR of its own.
+    bool crInTarget_ = false;
+    std::size_t targetSize_ = 0;
+    /// Every header line, in order, and the first name of them a line was folded onto.
+    std::vector<Line> lines_;
+    std::optional<std::string> folded_;
+    /// The request line holds a byte the event loop's cut does not tell for (a NUL of the client's).
+    bool requestLineHidden_ = false;
+    /// The head holds, after the request line, a byte that is none of its lines: the line before it.
+    std::optional<std::string> hiddenAfter_;
 };
 
 }  // namespace vomo::tools

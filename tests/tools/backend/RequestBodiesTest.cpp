@@ -233,8 +233,8 @@ TEST_F(RequestBodiesTest, WhereABodyEndsIsNeverInDoubt) {
 TEST_F(RequestBodiesTest, ALineThatBeginsWithAColonIsRefusedAndTheHeadWithoutItRead) {
     // The event loop takes a line that begins with a colon, after the first header line, for the blank line
     // that ends the head: the lines after it would be read as a request of their own (or as the body), and
-    // the framing header among them never seen. Each head is read whole without that line, its line ends,
-    // spaces and folded lines as they are, and refused with it.
+    // the framing header among them never seen. Each head is read whole without that line, its line ends and
+    // spaces as they are, and refused with it; one with a folded line is refused with or without it.
     const std::string smuggled = "GET /appSuccess?smuggled HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     const std::string host = "Host: 127.0.0.1\r\n";
     const std::string length = "Content-Length: " + std::to_string(smuggled.size()) + "\r\n";
@@ -244,6 +244,7 @@ TEST_F(RequestBodiesTest, ALineThatBeginsWithAColonIsRefusedAndTheHeadWithoutItR
         std::string colonLine;
         std::string after;
         const char* blank = "\r\n";
+        bool folded = false;
     };
     const Case cases[] = {
         {"after a header", host, ": x\r\n", length},
@@ -253,12 +254,13 @@ TEST_F(RequestBodiesTest, ALineThatBeginsWithAColonIsRefusedAndTheHeadWithoutItR
         {"the first header line", "", ": x\r\n", host + length},
         {"after a value with spaces around it", "Host:  127.0.0.1 \t\r\n", ": x\r\n", length},
         {"after an empty value", host + "X-Note:\r\n", ":\r\n", length},
-        {"after a folded line", host + "X-Note: a\r\n b\r\n", ": x\r\n", length},
+        {"after a folded line", host + "X-Note: a\r\n b\r\n", ": x\r\n", length, "\r\n", true},
         {"ending a head after its framing and a folded line", host + length + "X-Note: a\r\n\tb\r\n",
-         ": x\r\n", ""},
+         ": x\r\n", "", "\r\n", true},
         {"after a bare LF", "Host: 127.0.0.1\n", ": x\r\n", length},
         {"ending in a bare LF", host, ": x\n", length, "\n"},
-        {"after a folded line ending in a bare LF", host + "X-Note: a\r\n b\n", ": x\r\n", length},
+        {"after a folded line ending in a bare LF", host + "X-Note: a\r\n b\n", ": x\r\n", length, "\r\n",
+         true},
         {"in a head of bare LFs", "Host: 127.0.0.1\nX-Note: a\n", ": x\n",
          length.substr(0, length.size() - 2) + "\n", "\n"},
     };
@@ -270,10 +272,14 @@ TEST_F(RequestBodiesTest, ALineThatBeginsWithAColonIsRefusedAndTheHeadWithoutItR
             ASSERT_TRUE(
                 connection.send("POST /appSuccess HTTP/1.1\r\n" + c.before + c.after + c.blank + smuggled));
             const auto reply = connection.reply(3s);
-            EXPECT_EQ(statusOf(reply), 200) << reply;
-            // The body was read as the body: the next reply is the next request's, not the body's.
-            ASSERT_TRUE(connection.send("OPTIONS /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
-            EXPECT_EQ(statusOf(connection.reply(3s)), 405);
+            EXPECT_EQ(statusOf(reply), c.folded ? 400 : 200) << reply;
+            if (c.folded) {
+                EXPECT_TRUE(connection.closedWithin(3s));
+            } else {
+                // The body was read as the body: the next reply is the next request's, not the body's.
+                ASSERT_TRUE(connection.send("OPTIONS /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+                EXPECT_EQ(statusOf(connection.reply(3s)), 405);
+            }
         }
         RawConnection connection(server_->port());
         ASSERT_TRUE(connection.connected());
@@ -284,6 +290,87 @@ TEST_F(RequestBodiesTest, ALineThatBeginsWithAColonIsRefusedAndTheHeadWithoutItR
         const auto rest = connection.reply(3s);
         EXPECT_EQ(rest.find(" 200 "), std::string::npos) << "nothing more is answered\n" << rest;
         EXPECT_TRUE(connection.closedWithin(3s));
+    }
+}
+
+TEST_F(RequestBodiesTest, AHeadWithANulACrInItsRequestLineOrAFoldedLineIsRefusedAndNothingAfterItRead) {
+    // The event loop takes a line that begins with a NUL for the blank line that ends the head, ends a value
+    // at a NUL, keeps a CR alone in the target, and joins a folded line to the name before it: another server
+    // reads each of these heads otherwise, and what follows could pass for a request of its own to one of
+    // them. Every one is refused, and the connection closed: the request after it is never read.
+    const std::string cities = "/" + page("dezi/panoinfo/appGetUpshopCitys");
+    const std::string picture = "GET /o2o_img/banner/home-1.png HTTP/1.1\r\nHost: y\r\n\r\n";
+    const std::string get = "GET " + cities + " HTTP/1.1\r\n";
+    const std::string nul(1, '\0');
+    struct Case {
+        const char* what;
+        std::string head;
+    };
+    const Case cases[] = {
+        {"a NUL line as the first header line", get + nul + "X: y\r\n"},
+        {"a NUL alone as the first header line", get + nul + "\r\n"},
+        {"a NUL line as the first line of a POST",
+         "POST /appSuccess HTTP/1.1\r\n" + nul + "X: y\r\nContent-Length: 5\r\n\r\na=1&b"},
+        // After "X-Ray: y" and a bare LF, what the NUL line leaves reads as " y" folded onto that name.
+        {"a NUL line after a header", get + "Host: y\r\nX-Ray: y\n" + nul + " y\r\n"},
+        {"a NUL in the middle of a value", get + "X-Note: a" + nul + "b\r\nHost: y\r\n\r\n"},
+        {"a NUL at a value's end", get + "X-Note: a" + nul + "\r\nHost: y\r\n\r\n"},
+        {"NULs after a folded line", get + "Host: y\r\nX-Note: a\r\n b\r\n" + std::string(6, '\0') + "\r\n"},
+        {"a NUL at the request line's end", "GET " + cities + nul + " HTTP/1.1\r\nHost: y\r\n\r\n"},
+        {"a NUL after the method", "GET" + nul + "x " + cities + " HTTP/1.1\r\nHost: y\r\n\r\n"},
+        {"a CR in the request line", "POST /appSuccess\r HTTP/1.1\r\nHost: y\r\n\r\n"},
+        {"a folded line", get + "Host: y\r\nX-Note: a\r\n b\r\n\r\n"},
+        {"a folded line in a bare LF", get + "Host: y\nX-Note: a\n\tb\n\n"},
+        {"a folded line in a head past the event loop's first buffer",
+         get + "Host: y\r\nX-A: " + std::string(8000, 'a') +
+             "\r\nX-Note: a\r\n b\r\nX-B: " + std::string(28000, 'b') + "\r\n\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawConnection connection(server_->port());
+        ASSERT_TRUE(connection.connected());
+        ASSERT_TRUE(connection.send(c.head + picture));
+        const auto reply = connection.reply(3s);
+        EXPECT_EQ(statusOf(reply), 400) << reply;
+        const auto rest = connection.reply(3s);
+        EXPECT_EQ(statusOf(rest), 0) << "nothing more is answered\n" << rest;
+        EXPECT_TRUE(connection.closedWithin(3s));
+    }
+}
+
+TEST_F(RequestBodiesTest, AHeadWhoseEveryByteIsOneOfItsLinesIsRead) {
+    // What the event loop changes of a head in place (a target it decodes, spaces it skips, line ends and
+    // colons it turns to NUL bytes, a buffer it grows) is no byte of the client's hidden in it: such heads
+    // are answered, and the request after them too.
+    const std::string picture = "GET /o2o_img/banner/home-1.png HTTP/1.1\r\nHost: y\r\n\r\n";
+    struct Case {
+        const char* what;
+        std::string head;
+    };
+    const Case cases[] = {
+        {"escapes in the target", "GET /app%53uccess?x=%00&y=%0D%0A HTTP/1.1\r\nHost: y\r\n\r\n"},
+        {"spaces after the method", "GET   /appSuccess HTTP/1.1\r\nHost: y\r\n\r\n"},
+        {"no header line", "GET /appSuccess HTTP/1.1\r\n\r\n"},
+        {"empty values and spaces around values",
+         "GET /appSuccess HTTP/1.1\r\nX-A:\r\nX-B: \t \r\nHost:\t y \t\r\nX-C:\r\n\r\n"},
+        {"bare LFs", "GET /appSuccess HTTP/1.1\nHost: y\nX-A:\n\n"},
+        {"bare LFs and CR LFs", "GET /appSuccess HTTP/1.1\nHost: y\r\nX-A: 1\n\r\n"},
+        {"a head past the event loop's first buffer",
+         "GET /appSuccess HTTP/1.1\r\nX-Pad: " + std::string(40000, 'x') + "\r\nHost: y\r\n\r\n"},
+        {"a form",
+         "POST /appSuccess HTTP/1.1\r\nHost: y\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+         "Content-Length: 5\r\n\r\na=1&b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RawConnection connection(server_->port());
+        ASSERT_TRUE(connection.connected());
+        ASSERT_TRUE(connection.send(c.head + picture));
+        const auto reply = connection.reply(3s);
+        EXPECT_EQ(statusOf(reply), 200) << reply;
+        const auto next = connection.reply(3s);
+        EXPECT_EQ(statusOf(next), 200) << next;
+        EXPECT_NE(next.find("image/png"), std::string::npos) << next;
     }
 }
 
