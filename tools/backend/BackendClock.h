@@ -8,7 +8,9 @@ namespace vomo::tools {
 /// The back end's own time: every flash-sale slot, limited-purchase window, coupon validity and order step
 /// is computed from it. Real (the system's wall clock) by default; a manual clock moves only when told, so
 /// tests and the driver's `wait` can let minutes pass in no time. Read by the server's threads and moved
-/// by the driver's, hence the lock.
+/// by the driver's, hence the lock. A manual clock's reading is kept with the data by every commit that
+/// changes rows (see `Database`), so that a back end started again on the same data goes on from at least
+/// the last time it stored, also after a crash.
 class BackendClock {
   public:
     /// Where a new manual clock starts: Wednesday 2026-05-20 10:30:00 in the shops' time zone (UTC+8),

@@ -196,9 +196,11 @@ std::optional<Error> BackendServer::start(const Options& options) {
         return error;
     }
     if (options.manualClock) {
-        // Time never runs back for the data: a manual clock goes on where it stopped.
-        auto stopped =
-            impl_->db.queryOne("SELECT CAST(value AS INTEGER) AS t FROM settings WHERE key = 'clock.manual'");
+        // Time never runs back for the data: a manual clock goes on where it stopped, or, where the back end
+        // was killed before it stopped, from the reading its last commit kept (see `Database`), at or after
+        // every time stored.
+        auto stopped = impl_->db.queryOne("SELECT CAST(value AS INTEGER) AS t FROM settings WHERE key = ?",
+                                          {std::string(Database::kClockSetting)});
         if (stopped.is_object() && stopped["t"].is_number_integer() &&
             stopped["t"].get<std::int64_t>() > impl_->clock.now())
             impl_->clock.set(stopped["t"].get<std::int64_t>());
@@ -293,12 +295,13 @@ void BackendServer::stop() {
     impl_->listener.stop();
     impl_->db.refuseWaits(false);
     if (impl_->clock.isManual()) {
-        // Kept with the patience of a thread outside a request: another process may hold the lock longer,
-        // and the next start then goes on from the reading kept before this one.
+        // The commits kept the readings they were made at; the clock may have moved since, by itself
+        // (`POST /vomo/clock/advance` writes nothing). Kept with the patience of a thread outside a request:
+        // another process may hold the lock longer, and the next start then goes on from the reading kept
+        // before this one, which no stored time passes.
         const auto now = impl_->clock.now();
-        if (auto error =
-                impl_->db.run("INSERT OR REPLACE INTO settings (key, value) VALUES ('clock.manual', ?)",
-                              {std::to_string(now)}))
+        if (auto error = impl_->db.run("INSERT OR REPLACE INTO settings (key, value) VALUES (?, ?)",
+                                       {std::string(Database::kClockSetting), std::to_string(now)}))
             logLine("vomo-backend: the manual clock's reading " + ShopTime::dateTime(now) + " (" +
                     std::to_string(now) + ") was not kept: " + error->description);
     }

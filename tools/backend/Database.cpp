@@ -39,6 +39,9 @@ struct Database::Connection {
     bool reader = false;
     /// Whether its statement now waits for a lock another connection holds (`Database::lockTaken`).
     bool waitsForLock = true;
+    /// SQLite's count of the rows it changed when its transaction began: its transaction changed rows
+    /// where the count has grown since.
+    sqlite3_int64 changesAtBegin = 0;
     Database* owner = nullptr;
 
     ~Connection() {
@@ -723,6 +726,8 @@ void Database::close() {
     }
     poolFreed_.notify_all();
     own_.reset();
+    // Another file keeps its own reading.
+    clockKept_ = INT64_MIN;
 }
 
 void Database::removeFiles(const std::string& file) {
@@ -913,6 +918,12 @@ std::optional<Error> Database::run(const std::string& sql, const std::vector<Sql
     auto* c = connectionFor(sql);
     if (!c)
         return Error{kDomain, 1, "database not open"};
+    // Every commit, whoever makes it (a request, `transaction`), keeps the manual clock's reading with it.
+    std::optional<std::int64_t> clockKept;
+    if (sql == "COMMIT") {
+        if (auto error = keepClockReading(*c, clockKept))
+            return error;
+    }
     if (trace_)
         trace_(sql);
     const auto failed = [&] {
@@ -933,13 +944,42 @@ std::optional<Error> Database::run(const std::string& sql, const std::vector<Sql
             c->failedWrite = error;
         return error;
     }
+    const bool outsideTransaction = sqlite3_get_autocommit(c->handle) != 0;
     int rc = SQLITE_ROW;
     while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         return failed();
+    if (outsideTransaction && !sqlite3_get_autocommit(c->handle))
+        c->changesAtBegin = sqlite3_total_changes64(c->handle);
+    if (clockKept) {
+        // Committed: the reading is stored. The commits of this process take turns, but a reading kept by
+        // another never goes back.
+        auto known = clockKept_.load();
+        while (known < *clockKept && !clockKept_.compare_exchange_weak(known, *clockKept)) {
+        }
+    }
     if (changes)
         *changes = sqlite3_changes(c->handle);
+    return std::nullopt;
+}
+
+std::optional<Error> Database::keepClockReading(Connection& c, std::optional<std::int64_t>& kept) {
+    if (!clock_.isManual() || sqlite3_get_autocommit(c.handle) ||
+        sqlite3_total_changes64(c.handle) == c.changesAtBegin)
+        return std::nullopt;
+    // Read as the transaction ends: after every reading its changes were made at.
+    const auto now = clock_.now();
+    if (now <= clockKept_.load())
+        return std::nullopt;
+    // Never lowered: another process on the same file (a second back end) may have kept a later one.
+    static const std::string keep = std::string("INSERT INTO settings (key, value) VALUES ('") +
+                                    kClockSetting +
+                                    "', ?) ON CONFLICT (key) DO UPDATE SET value = excluded.value "
+                                    "WHERE CAST(settings.value AS INTEGER) < CAST(excluded.value AS INTEGER)";
+    if (auto error = run(keep, {std::to_string(now)}))
+        return error;
+    kept = now;
     return std::nullopt;
 }
 

@@ -45,9 +45,19 @@ using SqlValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>
 ///
 /// Statements can use two functions of the back end's clock: `clock_now()` (seconds since 1970) and
 /// `shop_time(t)` (the reading as "2026-05-20 10:30:00" in the shops' time zone).
+///
+/// On a manual clock, every transaction that changed rows keeps the clock's reading in the settings
+/// (`kClockSetting`) as it commits, in the same transaction, when the clock has moved past the reading
+/// kept: whatever is stored was stored at or before the reading kept, also when the process is killed
+/// before it stops, and a rollback undoes the reading with the rest. It holds the write turn and lock by
+/// then, so the reading waits for nothing; a transaction that only read writes nothing.
 class Database {
   public:
     using Fill = std::function<std::optional<platform::foundation::Error>(Database&)>;
+
+    /// The settings key of a manual clock's reading, seconds since 1970 as text: the back end goes on from
+    /// it when it starts on the same file again.
+    static constexpr const char* kClockSetting = "clock.manual";
 
     /// The clock must outlive the database.
     explicit Database(const BackendClock& clock);
@@ -258,6 +268,11 @@ class Database {
         bool forWrite, std::chrono::steady_clock::time_point fallback);
     /// Marks the calling thread's request as one whose wait gave up.
     void gaveUp() const;
+    /// Keeps a manual clock's reading in the transaction that `c` is about to commit, where that transaction
+    /// changed rows and the clock has moved past the reading kept; `kept` receives the reading written (or
+    /// is left alone). An error leaves the transaction to be undone.
+    std::optional<platform::foundation::Error> keepClockReading(Connection& c,
+                                                                std::optional<std::int64_t>& kept);
     /// SQLite's word that another connection holds a lock a statement needs: whether to try again.
     static int lockTaken(void* connection, int tries);
     static void removeFiles(const std::string& file);
@@ -274,6 +289,9 @@ class Database {
     std::size_t mostWaitingWriters_ = SIZE_MAX;
     std::atomic<std::size_t> waitingWriters_{0};
     std::atomic<bool> refusingWaits_{false};
+    /// The manual clock's reading this database last committed (the least value before the first): a commit
+    /// keeps the reading again only once the clock has moved past it.
+    std::atomic<std::int64_t> clockKept_{INT64_MIN};
 
     WriteTurn writeTurn_;
     std::mutex poolMutex_;

@@ -1,6 +1,9 @@
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 
@@ -27,6 +30,50 @@ long threadCount() {
         ++count;
     return count;
 }
+
+/// A back end on `options` in a process of its own, which the test ends without its stop, as kill -9 does.
+class BackendProcess {
+  public:
+    explicit BackendProcess(const tools::BackendServer::Options& options) {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0)
+            return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(pipeFds[0]);
+            tools::BackendServer server;
+            if (server.start(options))
+                _exit(2);
+            const int port = server.port();
+            if (write(pipeFds[1], &port, sizeof port) != sizeof port)
+                _exit(3);
+            for (;;)
+                pause();
+        }
+        close(pipeFds[1]);
+        if (pid_ > 0 && read(pipeFds[0], &port_, sizeof port_) != static_cast<ssize_t>(sizeof port_))
+            port_ = 0;
+        close(pipeFds[0]);
+    }
+    ~BackendProcess() { kill(); }
+    BackendProcess(const BackendProcess&) = delete;
+    BackendProcess& operator=(const BackendProcess&) = delete;
+
+    /// The port it listens on; 0 when it did not start.
+    int port() const { return port_; }
+    /// Ends it with SIGKILL, and waits until it has.
+    void kill() {
+        if (pid_ <= 0)
+            return;
+        ::kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = 0;
+    }
+
+  private:
+    pid_t pid_ = 0;
+    int port_ = 0;
+};
 
 TEST_F(BackendServerTest, AFirstRequestHasTheHeadsDeadlineNotTheWaitBetweenRequests) {
     using namespace std::chrono_literals;
@@ -202,6 +249,61 @@ TEST_F(BackendServerTest, AManualClocksReadingNotKeptAtStopIsLoggedAndTheNextSta
     }
     ASSERT_FALSE(server_->start(options()));
     EXPECT_EQ(server_->clock().now(), kept);
+}
+
+TEST_F(BackendServerTest, AManualClockKilledBeforeItsStopGoesOnPastEveryTimeStored) {
+    // A new member's draft order, made on the clock's first reading, which the stop keeps.
+    login(kNewMember);
+    ASSERT_EQ(getJsonp(page("dezi/cart2/addprotocart",
+                            {{"proNo", "P100101"}, {"picUrl", ""}, {"num", "1"}, {"sellType", "1"}}))["code"],
+              "0");
+    const auto orderNo =
+        getJsonp(page("dezi/order/trade/toAddOrder2V2", {{"outlet", "1001"}}))["obj"].value("orderNo", "");
+    ASSERT_FALSE(orderNo.empty());
+    client_.reset();
+    server_->stop();
+
+    BackendProcess process(options());
+    ASSERT_GT(process.port(), 0);
+    client_ = std::make_unique<httplib::Client>("127.0.0.1", process.port());
+    client_->set_read_timeout(10, 0);
+    // The clock's reading after the step, as its request answers it.
+    const auto advance = [&](std::int64_t seconds) -> std::int64_t {
+        const auto reply = post("vomo/clock/advance?seconds=" + std::to_string(seconds), {});
+        const auto body = reply ? nlohmann::json::parse(reply->body, nullptr, false) : nlohmann::json();
+        if (!body.is_object() || !body.contains("obj") || !body["obj"].is_object())
+            return -1;
+        return body["obj"].value("now", std::int64_t{-1});
+    };
+    constexpr std::int64_t kHour = 3600;
+    // Committed two hours on, unpaid online: the back end cancels it 30 minutes after its commit.
+    ASSERT_EQ(advance(2 * kHour), tools::BackendClock::kManualStart + 2 * kHour);
+    const nlohmann::json data = {{"couponNo", ""},       {"outletId", "1001"},    {"addressNo", ""},
+                                 {"deliveryType", "0"},  {"contactName", "张三"}, {"cellphone", "139"},
+                                 {"paymentType", "4"},   {"buyerMessage", ""},    {"address", "国贸 1号"},
+                                 {"serviceTimeText", ""}};
+    ASSERT_EQ(
+        postJsonp("dezi/order/trade/submitOrderInfoV3.ihtml?callback=0", {{"data", data.dump()}})["code"],
+        "0");
+    // An hour later a request finds the cancel due and takes it in a transaction of its own.
+    ASSERT_EQ(advance(kHour), tools::BackendClock::kManualStart + 3 * kHour);
+    EXPECT_EQ(getJsonp(page("dezi/order/trade/toDetailOrderV2", {{"orderNo", orderNo}}))["obj"]["basicState"],
+              "2")
+        << "cancelled";
+    client_.reset();
+    process.kill();
+
+    server_ = std::make_unique<tools::BackendServer>();
+    ASSERT_FALSE(server_->start(options()));
+    const auto now = server_->clock().now();
+    const auto order = server_->database().queryOne(
+        "SELECT committedAt, cancelledAt FROM orders WHERE orderNo = ?", {orderNo});
+    ASSERT_TRUE(order.is_object());
+    ASSERT_TRUE(order["committedAt"].is_number_integer() && order["cancelledAt"].is_number_integer())
+        << order;
+    EXPECT_GE(now, order["committedAt"].get<std::int64_t>()) << "the clock ran back behind the commit";
+    EXPECT_GE(now, order["cancelledAt"].get<std::int64_t>()) << "the clock ran back behind the cancel";
+    EXPECT_EQ(now, tools::BackendClock::kManualStart + 3 * kHour) << "the reading of the last commit";
 }
 
 TEST_F(BackendServerTest, ARestartKeepsCartsOrdersCouponsAndPayments) {
