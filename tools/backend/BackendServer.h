@@ -29,7 +29,8 @@ class BackendServer {
         /// The folder of the seed files that fill a new database; empty: the repository's.
         std::string seedFolder;
         /// Real time, or a manual clock that moves only by `clock().advance(...)`. A manual clock starts
-        /// where this data folder's manual clock stopped last time, else at `manualStart`.
+        /// where this data folder's manual clock stopped last time, or, after a back end killed before its
+        /// stop, at the reading of its last commit (`Database`); else at `manualStart`.
         bool manualClock = false;
         std::int64_t manualStart = BackendClock::kManualStart;
         /// How many requests work on the database at once (its pool of connections); 0: one per core this
