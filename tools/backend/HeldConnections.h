@@ -40,7 +40,7 @@ namespace vomo::tools {
 ///  6. one whose socket cannot tell its pace, the oldest first;
 ///  7. one kept between two requests for a second or more whose next request has not come, the longest
 ///     waiting first;
-///  8. a reply whose client reads, slower than `kSlowPace` from one of its steps to another, the slowest
+///  8. a reply whose client has taken slower than `kSlowPace` since its connection opened, the slowest
 ///     first.
 /// One about to give way is looked at once more first: its client's next bytes may have come since the last
 /// look.
@@ -48,17 +48,18 @@ namespace vomo::tools {
 /// never handed over); a head whose whole bytes wait for the event loop to read them, or, on a connection
 /// that has had a reply, a head or body whose bytes all came before it began less than a second ago (the
 /// event loop is reading it, once its thread runs, which a loaded machine may put off for a good part of a
-/// second; on a new connection such a head is one begun moments ago, as one that stops halfway is); a head,
-/// body or reply moving at `kSlowPace` or
-/// faster; a connection whose client still takes an earlier reply that fast while its next request comes; a
-/// reply its client has had no time to take yet (begun less than a second ago, nothing of the connection's
-/// waiting before it, none of it taken); a connection kept for less than a second, or whose next request
-/// has come. Where every connection within the bound is such, the new one is refused.
+/// second; on a new connection such a head is one begun moments ago, as one that stops halfway is); a head or
+/// body moving at `kSlowPace` or faster, and a reply whose client is not stalled and has taken that fast; a
+/// connection whose client still takes an earlier reply so while its next request comes; a reply its client
+/// has had no time to take yet (begun less than a second ago, nothing of the connection's waiting before it,
+/// none of it taken); a connection kept for less than a second, or whose next request has come. Where every
+/// connection within the bound is such, the new one is refused.
 ///
 /// Paces are what the connection's socket moved, as the socket tells (`Progress`), judged by `ClientPace`:
-/// the bytes it received for a head or a body over the last one to two seconds since it began; the bytes its
-/// client took of a reply from one of its steps to another, and how long it has taken nothing. The thread
-/// that watches the deadlines looks at every head, body and reply on its way a few times a second.
+/// the bytes it received for a head or a body over the last one to two seconds since its request began (its
+/// opening, or its last reply's end); the bytes its client took of replies since the opening, and how long
+/// it has taken nothing while bytes waited. The thread that watches the deadlines looks at every head, body
+/// and reply on its way a few times a second.
 ///
 /// Each phase but handling also has an end: a head must be whole by its deadline, a body by another (and is
 /// let go once silent for the idle time), a reply taken whole by a third (and is let go once its client has
