@@ -1,15 +1,13 @@
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/foundation/LogCapture.h"
 #include "platform/services/PaymentNotice.h"
 #include "tests/support/FileMode.h"
+#include "tests/tools/backend/BackendProcess.h"
 #include "tests/tools/backend/BackendTest.h"
 #include "tests/tools/backend/OutsideWriter.h"
 #include "tests/tools/backend/RawConnection.h"
@@ -30,50 +28,6 @@ long threadCount() {
         ++count;
     return count;
 }
-
-/// A back end on `options` in a process of its own, which the test ends without its stop, as kill -9 does.
-class BackendProcess {
-  public:
-    explicit BackendProcess(const tools::BackendServer::Options& options) {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0)
-            return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(pipeFds[0]);
-            tools::BackendServer server;
-            if (server.start(options))
-                _exit(2);
-            const int port = server.port();
-            if (write(pipeFds[1], &port, sizeof port) != sizeof port)
-                _exit(3);
-            for (;;)
-                pause();
-        }
-        close(pipeFds[1]);
-        if (pid_ > 0 && read(pipeFds[0], &port_, sizeof port_) != static_cast<ssize_t>(sizeof port_))
-            port_ = 0;
-        close(pipeFds[0]);
-    }
-    ~BackendProcess() { kill(); }
-    BackendProcess(const BackendProcess&) = delete;
-    BackendProcess& operator=(const BackendProcess&) = delete;
-
-    /// The port it listens on; 0 when it did not start.
-    int port() const { return port_; }
-    /// Ends it with SIGKILL, and waits until it has.
-    void kill() {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = 0;
-    }
-
-  private:
-    pid_t pid_ = 0;
-    int port_ = 0;
-};
 
 TEST_F(BackendServerTest, AFirstRequestHasTheHeadsDeadlineNotTheWaitBetweenRequests) {
     using namespace std::chrono_literals;

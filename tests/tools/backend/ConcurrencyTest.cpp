@@ -1,7 +1,3 @@
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -17,6 +13,7 @@
 
 #include "platform/foundation/LogCapture.h"
 #include "platform/services/PaymentNotice.h"
+#include "tests/tools/backend/BackendProcess.h"
 #include "tests/tools/backend/BackendTest.h"
 #include "tests/tools/backend/OutsideWriter.h"
 #include "tools/backend/Database.h"
@@ -740,32 +737,9 @@ TEST_F(ConcurrencyTest, NothingAcknowledgedIsLostWhenTheBackEndIsKilledAmidCommi
     // The back end goes on in a process of its own, which the test kills.
     client_.reset();
     server_->stop();
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        close(pipeFds[0]);
-        tools::BackendServer server;
-        if (server.start(options()))
-            _exit(2);
-        const int port = server.port();
-        if (write(pipeFds[1], &port, sizeof port) != sizeof port)
-            _exit(3);
-        for (;;)
-            pause();
-    }
-    close(pipeFds[1]);
-    struct Reaper {
-        pid_t pid;
-        ~Reaper() {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    } reaper{child};
-    int port = 0;
-    ASSERT_EQ(read(pipeFds[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
-    close(pipeFds[0]);
+    BackendProcess process(options());
+    const int port = process.port();
+    ASSERT_NE(port, 0);
 
     // Killed once half the commits are answered, with the others in flight.
     std::mutex mutex;
@@ -785,7 +759,7 @@ TEST_F(ConcurrencyTest, NothingAcknowledgedIsLostWhenTheBackEndIsKilledAmidCommi
         std::unique_lock lock(mutex);
         answered.wait(lock, [&] { return acknowledged.size() >= kShoppers / 2; });
     }
-    kill(child, SIGKILL);
+    process.kill();
     for (auto& t : threads)
         t.join();
 
