@@ -79,6 +79,10 @@ HeldConnections::Admission HeldConnections::admit(const void* key, int socket, s
     entry.address = address;
     entry.openedAt = now_();
     entry.pace = ClientPace(entry.openedAt);
+    // A client that sends its request as soon as it has connected has it whole in the socket by now, as
+    // often as not (on a loaded machine the event loop takes its connections late): seen whole, it is no
+    // head that may stop halfway, however long the event loop then takes to read it.
+    entry.headCameWhole = headWaits(socket);
     try {
         enter(key, entry, Phase::opened, headDue);
     } catch (...) {
@@ -113,7 +117,9 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
             (now - entry.openedAt >= kShortestLife ? found : justOpened) = candidate;
             break;
         }
-        if (!headWaits(entry.socket))
+        if (headWaits(entry.socket))
+            entry.headCameWhole = true;
+        else
             started.emplace_back(key, &entry);
     }
     for (const auto& [key, entry] : started) {
@@ -238,8 +244,9 @@ HeldConnections::Judged HeldConnections::judge(const Entry& entry, Clock::time_p
         // loop reads a head that came whole (or a request sent with the ones before), and hands it over at
         // once, once its thread runs. On a new connection such a head is begun moments ago, as one that
         // stops halfway (of a client that sends a byte now and then) is.
-        const bool read =
-            entry.answered && pace.last().received == entry.receivedBefore && now - entry.phaseAt < kGrace;
+        const bool read = ((entry.answered && pace.last().received == entry.receivedBefore) ||
+                           (entry.phase == Phase::head && entry.headCameWhole)) &&
+                          now - entry.phaseAt < kGrace;
         const double sending = pace.sending().value_or(0);
         if (read || sending >= kSlowPace || takesEarlierReply(entry))
             return {Standing::atWork};
@@ -351,6 +358,7 @@ void HeldConnections::awaitBody(const void* key, Clock::time_point bodyDue) {
     // A body is no newer than its head: among equals, a head that was slow is let go before the others.
     const auto since = entry.since;
     enter(key, entry, Phase::body, bodyDue);
+    entry.headCameWhole = false;
     moving_.erase({entry.since, key});
     entry.since = since;
     moving_.emplace(since, key);
@@ -363,6 +371,7 @@ bool HeldConnections::handling(const void* key) {
     if (found == held_.end())
         return false;
     enter(key, found->second, Phase::handling, std::nullopt);
+    found->second.headCameWhole = false;
     return true;
 }
 

@@ -45,10 +45,11 @@ namespace vomo::tools {
 /// One about to give way is looked at once more first: its client's next bytes may have come since the last
 /// look.
 /// Never given way: a request being handled (from `handling` until its reply goes out; one let go before is
-/// never handed over); a head whose whole bytes wait for the event loop to read them, or, on a connection
-/// that has had a reply, a head or body whose bytes all came before it began less than a second ago (the
-/// event loop is reading it, once its thread runs, which a loaded machine may put off for a good part of a
-/// second; on a new connection such a head is one begun moments ago, as one that stops halfway is); a head or
+/// never handed over); a head whose whole bytes wait for the event loop to read them, or were seen whole
+/// there, or, on a connection that has had a reply, a head or body whose bytes all came before it began,
+/// for a second after it began (the event loop is reading it, once its thread runs, which a loaded machine
+/// may put off for a good part of a second; on a new connection a head not seen whole is one begun moments
+/// ago, as one that stops halfway is); a head or
 /// body moving at `kSlowPace` or faster, and a reply whose client is not stalled and has taken that fast; a
 /// connection whose client still takes an earlier reply so while its next request comes; a reply its client
 /// has had no time to take yet (begun less than a second ago, nothing of the connection's waiting before it,
@@ -170,6 +171,9 @@ class HeldConnections {
         std::uint64_t receivedBefore = 0;
         /// A reply has gone out on it: its client is one at work.
         bool answered = false;
+        /// Its first request's head was seen whole in its socket before the event loop read it (until that
+        /// head ends).
+        bool headCameWhole = false;
     };
     /// How a connection that may give way stands, as last looked at.
     enum class Standing {

@@ -44,6 +44,13 @@ class Pair {
     Pair& operator=(const Pair&) = delete;
 
     int server() const { return ends_[0]; }
+    /// The client sends `bytes`, and the event loop reads them (none left in the server's end).
+    void sends(const std::string& bytes) const { send(ends_[1], bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+    void read() const {
+        char bytes[4096];
+        while (recv(ends_[0], bytes, sizeof bytes, MSG_DONTWAIT) > 0) {
+        }
+    }
     /// Whether the server's end is shut down, waiting for that up to `limit`.
     bool shutWithin(std::chrono::milliseconds limit) const {
         pollfd ready{ends_[1], POLLIN, 0};
@@ -440,6 +447,36 @@ TEST_F(HeldConnectionsTest, AKeptConnectionsNextRequestIsNoSlowHeadWhateverTheSi
     pass(200ms);
     EXPECT_EQ(admit("n4", "127.0.0.1"), Admission::heldInPlaceOfAnother);
     EXPECT_EQ(shutOnes(), "asks idle n2 n3");
+}
+
+TEST_F(HeldConnectionsTest, AFirstHeadSeenWholeInItsSocketIsNoSlowHeadWhileTheEventLoopReadsIt) {
+    // Two new connections whose clients sent at once, "whole" a head, "partial" a head without its blank
+    // line, both in the sockets as the event loop takes them. The event loop then reads both and begins
+    // their heads, and (a loaded machine) is put off before it hands the whole one over.
+    const std::string head = "GET /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (const char* name : {"whole", "partial"}) {
+        pairs_[name] = std::make_unique<Pair>();
+        pairs_[name]->sends(name == std::string("whole") ? head + "\r\n" : head);
+        ASSERT_EQ(held_.admit(key(name), pairs_[name]->server(), address("127.0.0.1"), later()),
+                  Admission::held);
+    }
+    for (const char* name : {"a3", "a4", "a5", "a6"}) {
+        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+        held_.begins(key(name));
+        EXPECT_TRUE(held_.handling(key(name)));
+    }
+    for (const char* name : {"whole", "partial"}) {
+        pairs_[name]->read();
+        moved(name, head.size());
+        held_.begins(key(name));
+    }
+    pass(500ms);
+    newcomersInTurn({{"n1", "partial"}});
+    EXPECT_EQ(admit("n2", "127.0.0.1"), Admission::refused);
+    // A head that the event loop has not handed over a second after it began is as slow as any.
+    pass(600ms);
+    EXPECT_EQ(admit("n3", "127.0.0.1"), Admission::heldInPlaceOfAnother);
+    EXPECT_EQ(shutOnes(), "n2 partial whole");
 }
 
 TEST_F(HeldConnectionsTest, AnUploadInBurstsIsAtWorkAndAReplyWhoseClientStoppedIsNot) {
