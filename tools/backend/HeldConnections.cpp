@@ -258,10 +258,10 @@ HeldConnections::Judged HeldConnections::judge(const Entry& entry, Clock::time_p
     // Its client must have had the time to take some of it.
     if (entry.replyAlone && pace.last().taken == entry.takenBefore && now - entry.phaseAt < kGrace)
         return {Standing::atWork};
-    // However many times longer than it may be quiet, the quietest first: a client of a small buffer, quiet
-    // a moment too long, goes before one of a wide buffer quiet as long, which a reader may be.
+    // The one quiet longest first: a client of a small buffer that reads, put off a moment too long by a
+    // loaded machine, goes after one that has read nothing for seconds.
     if (pace.stalled())
-        return {Standing::quiet, -std::chrono::duration<double>(pace.quiet()) / pace.allowance()};
+        return {Standing::quiet, -std::chrono::duration<double>(pace.quiet()).count()};
     const double taking = pace.taking().value_or(0);
     if (taking >= kSlowPace)
         return {Standing::atWork};

@@ -32,7 +32,7 @@ namespace vomo::tools {
 ///  3. a reply whose client has taken nothing, while bytes waited for it, for longer than a client reading
 ///     steadily would between two of its window's steps (`ClientPace::stalled`: what it holds, read at the
 ///     pace of a slow phone network, or twice its longest quiet so far: a client that reads nothing, or has
-///     stopped), the one quiet for the most times longer than it may be first;
+///     stopped), the one quiet longest first;
 ///  4. one opened moments ago that has sent nothing yet (its first bytes may be on their way), the oldest
 ///     first;
 ///  5. one whose head or body began moments ago slower than `kSlowPace` (a tenth of a second says nothing of
@@ -192,8 +192,8 @@ class HeldConnections {
     };
     struct Judged {
         Standing standing;
-        /// What orders those of one standing, the first to give way first: a pace, or how many times longer
-        /// than it may be a client has been quiet (negated).
+        /// What orders those of one standing, the first to give way first: a pace, or how long a client has
+        /// been quiet (negated).
         double order = 0;
     };
     using Entries = std::unordered_map<const void*, Entry>;

@@ -349,7 +349,7 @@ TEST_F(HeldConnectionsTest, AReplyGivesWayOnceItsClientIsQuietForLongerThanARead
     }
 }
 
-TEST_F(HeldConnectionsTest, OfQuietRepliesTheOneQuietForTheMostTimesLongerThanItMayBeGivesWayFirst) {
+TEST_F(HeldConnectionsTest, OfStalledRepliesTheOneQuietLongestGivesWayFirst) {
     // Three replies whose clients have taken nothing for a while: "wide" (the usual buffer) reads nothing,
     // quiet for 16 s of the 4.4 s a reader of its buffer may be; "stopped" (the usual buffer too) read steps
     // of 120 KB, 2.7 s apart, and stopped, quiet for 7 s of the 6.4 s a reader that took as much may be;
@@ -376,8 +376,8 @@ TEST_F(HeldConnectionsTest, OfQuietRepliesTheOneQuietForTheMostTimesLongerThanIt
     held_.replying(key("small"), later());
     moved("small", {300, 2048, true, 1024, 0});
     pass(1000ms);
-    // By how long each has been quiet, "small" would go last.
-    newcomersInTurn({{"n1", "wide"}, {"n2", "small wide"}, {"n3", "small stopped wide"}});
+    // By how many times longer than it may be, "small" would go before "stopped".
+    newcomersInTurn({{"n1", "wide"}, {"n2", "stopped wide"}, {"n3", "small stopped wide"}});
     EXPECT_EQ(admit("n4", "127.0.0.1"), Admission::refused);
 }
 
