@@ -135,6 +135,7 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
     std::vector<std::pair<double, Entries::iterator>> quiet;
     std::vector<std::pair<double, Entries::iterator>> young;
     std::vector<std::pair<double, Entries::iterator>> lagging;
+    std::vector<std::pair<double, Entries::iterator>> reading;
     auto unknown = held_.end();
     for (const auto& [since, key] : moving_) {
         const auto candidate = held_.find(key);
@@ -160,6 +161,9 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
                 break;
             case Standing::lagging:
                 lagging.emplace_back(judged.order, candidate);
+                break;
+            case Standing::reading:
+                reading.emplace_back(judged.order, candidate);
                 break;
             case Standing::unknown:
                 if (unknown == held_.end())
@@ -209,6 +213,9 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
     }
     if (const auto chosen = first(lagging, {Standing::quiet, Standing::lagging}); chosen != held_.end())
         return chosen;
+    if (const auto chosen = first(reading, {Standing::slow, Standing::young, Standing::reading});
+        chosen != held_.end())
+        return chosen;
     // Every one within the bound is at work at a pace: none gives way to a newcomer not seen at work yet.
     return held_.end();
 }
@@ -240,16 +247,19 @@ HeldConnections::Judged HeldConnections::judge(const Entry& entry, Clock::time_p
     if (!pace.seen())
         return {Standing::unknown};
     if (entry.phase != Phase::reply) {
-        // On a connection that has had a reply, all its bytes came before it began, moments ago: the event
-        // loop reads a head that came whole (or a request sent with the ones before), and hands it over at
-        // once, once its thread runs. On a new connection such a head is begun moments ago, as one that
-        // stops halfway (of a client that sends a byte now and then) is.
-        const bool read = ((entry.answered && pace.last().received == entry.receivedBefore) ||
-                           (entry.phase == Phase::head && entry.headCameWhole)) &&
-                          now - entry.phaseAt < kGrace;
+        // All its bytes came before it began, moments ago: the event loop reads a head that came whole (or a
+        // request sent with the ones before), and hands it over at once, once its thread runs. On a
+        // connection that has had a reply, or whose head was seen whole, it is so; on a new one it may as
+        // well be a head that stops halfway (of a client that sends a byte now and then), which gives way
+        // last.
+        const bool begunWhole = pace.last().received == entry.receivedBefore && now - entry.phaseAt < kGrace;
+        const bool read = (begunWhole && entry.answered) ||
+                          (entry.phase == Phase::head && entry.headCameWhole && now - entry.phaseAt < kGrace);
         const double sending = pace.sending().value_or(0);
         if (read || sending >= kSlowPace || takesEarlierReply(entry))
             return {Standing::atWork};
+        if (begunWhole && entry.phase == Phase::head)
+            return {Standing::reading};
         return {now - entry.phaseAt >= kShortestLife ? Standing::slow : Standing::young, sending};
     }
     // It keeps up: nothing of its reply waits for it.

@@ -41,20 +41,23 @@ namespace vomo::tools {
 ///  7. one kept between two requests for a second or more whose next request has not come, the longest
 ///     waiting first;
 ///  8. a reply whose client has taken slower than `kSlowPace` since its connection opened, the slowest
-///     first.
+///     first;
+///  9. a head on a new connection, not seen whole, begun less than a second ago, none of its bytes come
+///     since it began (the event loop may be reading it whole, once its thread runs, or it stopped halfway),
+///     the oldest first.
 /// One about to give way is looked at once more first: its client's next bytes may have come since the last
 /// look.
 /// Never given way: a request being handled (from `handling` until its reply goes out; one let go before is
 /// never handed over); a head whose whole bytes wait for the event loop to read them, or were seen whole
 /// there, or, on a connection that has had a reply, a head or body whose bytes all came before it began,
 /// for a second after it began (the event loop is reading it, once its thread runs, which a loaded machine
-/// may put off for a good part of a second; on a new connection a head not seen whole is one begun moments
-/// ago, as one that stops halfway is); a head or
-/// body moving at `kSlowPace` or faster, and a reply whose client is not stalled and has taken that fast; a
-/// connection whose client still takes an earlier reply so while its next request comes; a reply its client
-/// has had no time to take yet (begun less than a second ago, nothing of the connection's waiting before it,
-/// none of it taken); a connection kept for less than a second, or whose next request has come. Where every
-/// connection within the bound is such, the new one is refused.
+/// may put off for a good part of a second; on a new connection a head not seen whole gives way last, as one
+/// that stops halfway looks the same); a head or body moving at `kSlowPace` or faster, and a reply whose
+/// client is not stalled and has taken that fast; a connection whose client still takes an earlier reply so
+/// while its next request comes; a reply its client has had no time to take yet (begun less than a second
+/// ago, nothing of the connection's waiting before it, none of it taken); a connection kept for less than a
+/// second, or whose next request has come. Where every connection within the bound is such, the new one is
+/// refused.
 ///
 /// Paces are what the connection's socket moved, as the socket tells (`Progress`), judged by `ClientPace`:
 /// the bytes it received for a head or a body over the last one to two seconds since its request began (its
@@ -187,6 +190,9 @@ class HeldConnections {
         young,
         /// A reply whose client reads, slower than `kSlowPace`.
         lagging,
+        /// A head begun moments ago on a new connection, all its bytes come before: read whole by the event
+        /// loop, or stopped halfway.
+        reading,
         /// Its socket cannot tell.
         unknown,
     };

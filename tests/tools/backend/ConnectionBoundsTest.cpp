@@ -478,18 +478,25 @@ TEST_F(ConnectionBoundsTest, NeverReadingSocketsOfTheSystemsBufferGiveWayToTheAp
     ASSERT_TRUE(readers.readAtLeast(1, 10s));
     ASSERT_TRUE(holds(kReaders));
     SocketFlood flood(server_->port(), {{Kind::neverReadsWithTheSystemsBuffer, kTotal, kOwn}}, 20ms);
-    // This machine's client asks for the home page on a new connection, as the app does, while the flood
-    // waits, once the back end holds a reply whose client it judges stalled: one that its request's
-    // connection may take the place of. (Until then every connection within the total is at work, as far as
-    // can be told, and a newcomer is refused.) The flood goes on as the request is answered, and opens again
-    // the socket let go for it, which takes the place of another.
+    // This machine's client asks for a page on a new connection, as the app does, while the flood waits, once
+    // the back end judges half the flood's sockets it holds stalled: its request's connection takes the place
+    // of one. (Until then every connection within the total is at work, as far as can be told, and a newcomer
+    // is refused.) The flood goes on as the request is answered, and opens again the socket let go for it,
+    // which takes the place of another, and so on, one a round: the rest last longer than a loaded machine
+    // takes to answer the request.
     Connections asked;
     for (std::size_t step = 1; step <= 4; ++step) {
         flood.pause();
+        const auto enough = [&] {
+            const auto held = server_->connectionsHeld();
+            const auto flooding = held > kReaders + asked.size() ? held - kReaders - asked.size() : 0;
+            return server_->connectionsStalled() >= std::max<std::size_t>(1, flooding / 2);
+        };
         const auto until = Clock::now() + 20s;
-        while (server_->connectionsStalled() == 0 && Clock::now() < until)
+        while (!enough() && Clock::now() < until)
             std::this_thread::yield();
-        ASSERT_GT(server_->connectionsStalled(), 0u) << "after " << step - 1 << " requests answered";
+        ASSERT_TRUE(enough()) << server_->connectionsStalled() << " stalled of " << server_->connectionsHeld()
+                              << " held, after " << step - 1 << " requests answered";
         asked.push_back(std::make_unique<RawConnection>(server_->port()));
         auto& connection = *asked.back();
         ASSERT_TRUE(connection.connected());
