@@ -1,16 +1,12 @@
 // vomo-backend: runs the sample back end on its own until interrupted.
 
-#include <malloc.h>
 #include <pthread.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <thread>
 
 #include "tools/backend/BackendServer.h"
 
@@ -20,24 +16,6 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void onSignal(int) {
     stopRequested = 1;
-}
-
-/// glibc's malloc gives a thread that finds every arena busy one of its own, up to eight per core, and an
-/// arena keeps its 64 MB of address space once made. A storm of requests starts a thread for every
-/// connection (up to 1,024): on 8 cores it left 63 arenas behind, 4.2 GB of address space for a process
-/// whose memory in use was under 100 MB. Two per core left 15 (1.1 GB) after the same storm, at about the
-/// throughput of the unbounded ones; one per core cost a fifth of it, and fewer more, the storm's
-/// threads waiting for each other's arenas.
-constexpr unsigned kMallocArenasPerCore = 2;
-
-/// Bounds malloc's arenas, unless the environment already does (MALLOC_ARENA_MAX, or glibc's tunable).
-void boundMallocArenas() {
-    const char* tunables = std::getenv("GLIBC_TUNABLES");
-    if (std::getenv("MALLOC_ARENA_MAX") || (tunables && std::strstr(tunables, "glibc.malloc.arena_max")))
-        return;
-    // The cores online, as glibc counts them for its own bound.
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    mallopt(M_ARENA_MAX, static_cast<int>(kMallocArenasPerCore * cores));
 }
 
 int usage() {
@@ -52,8 +30,6 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Before any thread starts.
-    boundMallocArenas();
     vomo::tools::BackendServer::Options options;
     bool havePort = false;
     for (int i = 1; i < argc; ++i) {
