@@ -1,4 +1,4 @@
-# One test executable per folder under tests/, one CTest test per executable.
+# One test executable per folder under tests/, run by CTest in shards.
 
 vomo_library(test_support GLOBS ${S}/tests/support/*.cpp
   LINKS platform_foundation platform_net GTest::gtest PkgConfig::HTTPLIB nlohmann_json::nlohmann_json)
@@ -11,6 +11,13 @@ if(TARGET test_support)
   target_compile_definitions(test_support PRIVATE VOMO_FIXTURES_DIR="${S}/tests/fixtures")
   set_property(TARGET test_support PROPERTY PRECOMPILE_HEADERS ${VOMO_TEST_PCH})
 endif()
+
+# Each CTest test's bound, for the shards and the journeys alike, and the most tests a shard runs: under the
+# sanitizers on a quiet machine a shard of the back end's tests takes 8 seconds on average, and the longest
+# shard (32 s, about as long as the longest journey) is mostly one test of 26 s, which smaller shards would
+# not shorten.
+set(VOMO_TEST_TIMEOUT 300)
+set(VOMO_TESTS_PER_SHARD 15)
 
 # vomo_test_folder(DIR TARGET-UNDER-TEST)
 function(vomo_test_folder dir under_test)
@@ -25,8 +32,33 @@ function(vomo_test_folder dir under_test)
     nlohmann_json::nlohmann_json PkgConfig::HTTPLIB)
   target_compile_definitions(${_name} PRIVATE VOMO_FIXTURES_DIR="${S}/tests/fixtures")
   target_precompile_headers(${_name} REUSE_FROM test_support)
-  add_test(NAME ${_name} COMMAND ${_name})
-  set_tests_properties(${_name} PROPERTIES TIMEOUT 300 ENVIRONMENT "VOMO_TEST=1")
+  # The executable's tests run as several CTest tests, shards of at most VOMO_TESTS_PER_SHARD tests, which
+  # CTest runs side by side: under the sanitizers the back end's 227 tests took 2 minutes in one run on a
+  # quiet machine, and on a loaded one ran past the bound with nothing wrong. GoogleTest deals the tests
+  # out round the shards itself (TestShards.cmake), so a suite's slow tests land in different shards and a
+  # test or suite added later is run without being named here. The count of tests, read from the
+  # executable after each link, stands in for their time, which no build knows: the slow folders are the
+  # ones with many tests, and a quick one with many costs a few starts more (0.2 to 0.5 CPU-seconds each
+  # under the sanitizers). One CTest test per suite (392) made the sanitizer build's tests take 30% longer
+  # on 2 cores and half as long again beside busy processes, and left a slow suite whole; one per test
+  # (1,843) would start the executables five times as often again (docs/build-and-ci.md). Until the
+  # executable is first built, CTest shows ${_name}_NOT_BUILT, which fails, rather than running nothing.
+  set(_shards ${CMAKE_CURRENT_BINARY_DIR}/${_name}_shards.cmake)
+  add_custom_command(TARGET ${_name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -D EXE=$<TARGET_FILE:${_name}> -D NAME=${_name} -D OUT=${_shards}
+      -D WORKDIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=${VOMO_TEST_TIMEOUT}
+      -D PER_SHARD=${VOMO_TESTS_PER_SHARD}
+      -P ${PROJECT_SOURCE_DIR}/cmake/TestShards.cmake
+    BYPRODUCTS ${_shards}
+    VERBATIM)
+  set(_include ${CMAKE_CURRENT_BINARY_DIR}/${_name}_include.cmake)
+  file(WRITE ${_include}
+    "if(EXISTS [==[${_shards}]==])\n"
+    "  include([==[${_shards}]==])\n"
+    "else()\n"
+    "  add_test(${_name}_NOT_BUILT ${_name}_NOT_BUILT)\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${_include})
 endfunction()
 
 foreach(layer foundation net ui services render)
@@ -66,7 +98,7 @@ if(TARGET vomo)
     string(REPLACE "-" "_" _journey ${_journey})
     add_test(NAME vomo_${_journey}
       COMMAND sh ${S}/tests/tools/vomo/end-to-end.sh $<TARGET_FILE:vomo> ${script})
-    set_tests_properties(vomo_${_journey} PROPERTIES TIMEOUT 300)
+    set_tests_properties(vomo_${_journey} PROPERTIES TIMEOUT ${VOMO_TEST_TIMEOUT})
   endforeach()
 endif()
 
