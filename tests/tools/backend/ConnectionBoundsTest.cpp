@@ -2,6 +2,7 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -437,13 +438,23 @@ TEST_F(ConnectionBoundsTest, AKeptConnectionsNextRequestIsAnsweredBesideAChurnOf
     std::atomic<int> answered{0};
     std::atomic<int> unanswered{0};
     std::atomic<int> closedWhileKept{0};
+    std::mutex firstFailureMutex;
+    std::string firstFailure;
     std::vector<std::thread> clients;
     for (int i = 0; i < kClients; ++i) {
         clients.emplace_back([&] {
             RawConnection connection(server_->port());
             for (int asked = 0; asked < kRequestsEach; ++asked) {
-                if (!connection.connected() || !connection.send(request("appSuccess")) ||
-                    statusOf(connection.reply(10s)) != 200) {
+                const int status = connection.connected() && connection.send(request("appSuccess"))
+                                       ? statusOf(connection.reply(10s))
+                                       : -1;
+                if (status != 200) {
+                    std::lock_guard lock(firstFailureMutex);
+                    if (firstFailure.empty())
+                        firstFailure = "request " + std::to_string(asked + 1) + " of a connection " +
+                                       (status == -1  ? std::string("not sent")
+                                        : status == 0 ? std::string("closed unanswered")
+                                                      : "answered " + std::to_string(status));
                     ++unanswered;
                     return;
                 }
@@ -459,7 +470,7 @@ TEST_F(ConnectionBoundsTest, AKeptConnectionsNextRequestIsAnsweredBesideAChurnOf
     for (auto& client : clients)
         client.join();
     EXPECT_EQ(unanswered.load(), 0) << answered.load() << " answered, " << flood.opened()
-                                    << " sockets opened";
+                                    << " sockets opened; the first unanswered: " << firstFailure;
     EXPECT_EQ(closedWhileKept.load(), 0);
     EXPECT_EQ(answered.load(), kClients * kRequestsEach);
 }
