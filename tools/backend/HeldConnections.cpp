@@ -207,8 +207,7 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
             continue;
         auto& entry = candidate->second;
         look(entry, now);
-        if ((!entry.pace.seen() || entry.pace.last().received == entry.receivedBefore) &&
-            !takesEarlierReply(entry))
+        if (!nextRequestCame(entry) && !takesEarlierReply(entry))
             return candidate;
     }
     if (const auto chosen = first(lagging, {Standing::quiet, Standing::lagging}); chosen != held_.end())
@@ -235,6 +234,15 @@ void HeldConnections::look(Entry& entry, Clock::time_point now) {
 void HeldConnections::begun(Entry& entry) {
     look(entry, entry.phaseAt);
     entry.receivedBefore = entry.pace.seen() ? entry.pace.last().received : 0;
+}
+
+bool HeldConnections::nextRequestCame(const Entry& entry) {
+    if (!entry.pace.seen())
+        return false;
+    // Within its wait; or with the requests before it (a client that sends its requests at once), when the
+    // event loop's thread, put off by a loaded machine, has not read it yet.
+    const auto received = entry.pace.last().received;
+    return received != entry.receivedBefore || (entry.requestsRead && received > *entry.requestsRead);
 }
 
 bool HeldConnections::takesEarlierReply(const Entry& entry) {
@@ -398,7 +406,8 @@ void HeldConnections::replying(const void* key, Clock::time_point replyDue) {
     entry.takenBefore = entry.pace.seen() ? entry.pace.last().taken : 0;
 }
 
-void HeldConnections::awaitHead(const void* key, Clock::time_point keptUntil, Clock::time_point headDue) {
+void HeldConnections::awaitHead(const void* key, Clock::time_point keptUntil, Clock::time_point headDue,
+                                std::optional<std::uint64_t> requestBytes) {
     std::lock_guard lock(mutex_);
     const auto found = held_.find(key);
     if (found == held_.end())
@@ -407,6 +416,10 @@ void HeldConnections::awaitHead(const void* key, Clock::time_point keptUntil, Cl
     enter(key, entry, Phase::kept, keptUntil);
     entry.headDue = headDue;
     entry.answered = true;
+    if (entry.requestsRead && requestBytes)
+        *entry.requestsRead += *requestBytes;
+    else
+        entry.requestsRead.reset();
     // What its client had sent by the end of its reply: bytes after that are its next request's.
     begun(entry);
     entry.pace.beginsSending();
@@ -423,10 +436,10 @@ void HeldConnections::expire(Entries::iterator found, Clock::time_point now) {
     const auto key = found->first;
     auto& entry = found->second;
     if (entry.phase == Phase::kept) {
-        // Its next request's bytes came within the wait, before the event loop read them: it is a head on its
-        // way, as if the event loop had begun it.
+        // Its next request's bytes came, before the event loop read them: it is a head on its way, as if the
+        // event loop had begun it.
         look(entry, now);
-        if (entry.pace.seen() && entry.pace.last().received != entry.receivedBefore) {
+        if (nextRequestCame(entry)) {
             enter(key, entry, Phase::head, entry.headDue);
             entry.receivedBefore = entry.pace.last().received;
             return;

@@ -132,7 +132,10 @@ class HeldConnections {
     /// Its reply goes out, to be taken whole by `replyDue`.
     void replying(const void* key, Clock::time_point replyDue);
     /// It is kept for its next request until `keptUntil`; that request's head must be whole by `headDue`.
-    void awaitHead(const void* key, Clock::time_point keptUntil, Clock::time_point headDue);
+    /// `requestBytes`: what the event loop read of the connection for the request just answered (its head as
+    /// it came, its body), where it can tell.
+    void awaitHead(const void* key, Clock::time_point keptUntil, Clock::time_point headDue,
+                   std::optional<std::uint64_t> requestBytes = std::nullopt);
     /// It is closed, or about to be: its socket is not to be touched any more. The event loop calls this
     /// before it closes the socket, so a socket this holds is never one the process reuses for another.
     void closed(const void* key);
@@ -174,6 +177,8 @@ class HeldConnections {
         std::uint64_t receivedBefore = 0;
         /// A reply has gone out on it: its client is one at work.
         bool answered = false;
+        /// What the event loop read of it for the requests answered so far; none once it could not tell.
+        std::optional<std::uint64_t> requestsRead = 0;
         /// Its first request's head was seen whole in its socket before the event loop read it (until that
         /// head ends).
         bool headCameWhole = false;
@@ -225,6 +230,8 @@ class HeldConnections {
     /// Whether the client of a connection kept, or sending its next request, still takes an earlier reply at
     /// a pace (one that sends its requests all at once reads their replies while the next is read).
     static bool takesEarlierReply(const Entry& entry);
+    /// Whether the client of a connection kept, as last looked at, has sent bytes of its next request.
+    static bool nextRequestCame(const Entry& entry);
     /// Whether a whole request head waits in the socket for the event loop to read it.
     static bool headWaits(int socket);
     /// Shuts the connection down and counts it no more.

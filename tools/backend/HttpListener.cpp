@@ -48,6 +48,9 @@ struct Exchange {
     std::optional<BackendReply> refusal;
     /// The connection ends after the reply: what follows this request on it cannot be told from its body.
     bool closeAfter = false;
+    /// What the event loop reads of the connection for this request, where that can be told: the head as it
+    /// came and a body of a known length (not one in chunks).
+    std::optional<std::uint64_t> bytes;
     /// Given to a request thread (and counted in `inFlight`) until the request ends.
     bool handedOver = false;
     bool replied = false;
@@ -311,6 +314,7 @@ struct HttpListener::Impl {
         auto& impl = *static_cast<Impl*>(cls);
         auto* exchange = static_cast<Exchange*>(*context);
         *context = nullptr;
+        const auto requestBytes = exchange != nullptr ? exchange->bytes : std::nullopt;
         if (exchange != nullptr && exchange->handedOver) {
             std::lock_guard lock(impl.mutex);
             --impl.inFlight;
@@ -323,7 +327,7 @@ struct HttpListener::Impl {
         const auto keptUntil =
             HeldConnections::Clock::now() + std::chrono::seconds(impl.settings.keepAliveSeconds);
         try {
-            impl.held.awaitHead(connection, keptUntil, keptUntil + impl.settings.headDeadline);
+            impl.held.awaitHead(connection, keptUntil, keptUntil + impl.settings.headDeadline, requestBytes);
         } catch (...) {
             ::shutdown(socketOf(connection), SHUT_RDWR);
         }
@@ -459,6 +463,9 @@ struct HttpListener::Impl {
         const auto unreadable = framing->refusal();
         const auto length = framing->length().value_or(0);
         const bool bodyComes = unreadable || framing->chunked() || length > 0;
+        if (const auto bytes = headBytesOf(connection, method, kConnectionMemory);
+            bytes && !unreadable && !framing->chunked())
+            exchange.bytes = bytes->size + length;
         // A client that asked before it sends is answered before; any other may be sending its body now,
         // and one that writes it whole before it reads (most scripts) would meet a reset, not the refusal.
         const bool asksFirst =

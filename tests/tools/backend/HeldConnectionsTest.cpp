@@ -419,8 +419,9 @@ TEST_F(HeldConnectionsTest, ARequestSentWithTheOnesBeforeDoesNotGiveWayWhileTheE
 TEST_F(HeldConnectionsTest, AKeptConnectionsNextRequestIsNoSlowHeadWhateverTheSilenceBeforeIt) {
     // "asks" had a reply, and its client asks again 0.2 s later, its whole head in one packet; "asking" has
     // been kept for a second and a half, its next request's bytes come and not yet read by the event loop;
-    // "idle" has been kept as long, and nothing came.
-    for (const char* name : {"asks", "asking", "idle", "a4", "a5", "a6"}) {
+    // "sent" as long, its next request sent with the one before (150 of its 300 bytes read); "idle" as long,
+    // and nothing came.
+    for (const char* name : {"asks", "asking", "idle", "sent", "a5", "a6"}) {
         ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
         moved(name, 300, 20000);
         held_.begins(key(name));
@@ -430,6 +431,8 @@ TEST_F(HeldConnectionsTest, AKeptConnectionsNextRequestIsNoSlowHeadWhateverTheSi
         held_.replying(key(name), later());
         held_.awaitHead(key(name), later(), later());
     }
+    held_.replying(key("sent"), later());
+    held_.awaitHead(key("sent"), later(), later(), 150);
     pass(1300ms);
     held_.replying(key("asks"), later());
     held_.awaitHead(key("asks"), later(), later());
@@ -592,7 +595,7 @@ TEST_F(HeldConnectionsTest, AConnectionIsLetGoAtItsDeadlineAndCountedNoMore) {
     // being handled has none.
     const auto soon = [] { return HeldConnections::Clock::now() + 20ms; };
     HeldConnections::Limits limits;
-    limits.total = 8;
+    limits.total = 16;
     limits.own = address("127.0.0.1");
     held_.setLimits(limits);
     struct Case {
@@ -629,6 +632,24 @@ TEST_F(HeldConnectionsTest, AConnectionIsLetGoAtItsDeadlineAndCountedNoMore) {
              moved("kept, its next request come", 300);
          },
          false},
+        // Its client sent its next request with the one before: the event loop, put off, has not read it
+        // yet. And one whose every byte sent was read.
+        {"kept, its next request sent before",
+         [&](const void* key) {
+             held_.handling(key);
+             held_.replying(key, later());
+             moved("kept, its next request sent before", 300);
+             held_.awaitHead(key, soon(), later(), 150);
+         },
+         false},
+        {"kept past its wait, all it sent read",
+         [&](const void* key) {
+             held_.handling(key);
+             held_.replying(key, later());
+             moved("kept past its wait, all it sent read", 300);
+             held_.awaitHead(key, soon(), later(), 300);
+         },
+         true},
     };
     for (const auto& c : cases) {
         pairs_[c.name] = std::make_unique<Pair>();
@@ -647,10 +668,10 @@ TEST_F(HeldConnectionsTest, AConnectionIsLetGoAtItsDeadlineAndCountedNoMore) {
             EXPECT_FALSE(pairs_[c.name]->shutWithin(100ms)) << c.name;
         }
     }
-    EXPECT_EQ(held_.held(), 3u);
+    EXPECT_EQ(held_.held(), 4u);
     // The event loop's word that a let-go connection closed changes nothing more.
     held_.closed(key("late head"));
-    EXPECT_EQ(held_.held(), 3u);
+    EXPECT_EQ(held_.held(), 4u);
 }
 
 TEST_F(HeldConnectionsTest, CountsStayExactWhenManyThreadsAdmitAtOnce) {
