@@ -2,6 +2,7 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -432,7 +433,8 @@ TEST_F(ConnectionBoundsTest, AKeptConnectionsNextRequestIsAnsweredBesideAChurnOf
     // never closed unanswered for a newcomer (its head came whole after a silence: it is no slow head).
     constexpr std::size_t kTotal = 48;
     constexpr int kClients = 24;
-    constexpr int kRequestsEach = 12;
+    constexpr int kRequestsEach = 16;
+    constexpr int kFirstTries = 8;
     restartWith(kTotal, 16);
     SocketFlood flood(server_->port(), {{Kind::silent, kTotal * 3, kOwn}}, 20ms);
     std::atomic<int> answered{0};
@@ -443,15 +445,25 @@ TEST_F(ConnectionBoundsTest, AKeptConnectionsNextRequestIsAnsweredBesideAChurnOf
     std::vector<std::thread> clients;
     for (int i = 0; i < kClients; ++i) {
         clients.emplace_back([&] {
-            RawConnection connection(server_->port());
-            for (int asked = 0; asked < kRequestsEach; ++asked) {
-                const int status = connection.connected() && connection.send(request("appSuccess"))
-                                       ? statusOf(connection.reply(10s))
-                                       : -1;
+            std::unique_ptr<RawConnection> connection;
+            const auto ask = [&] {
+                return connection->connected() && connection->send(request("appSuccess"))
+                           ? statusOf(connection->reply(10s))
+                           : -1;
+            };
+            // A connection that has sent nothing is as idle as the flood's sockets and gives way as readily:
+            // a loaded machine may put the client off between its connect and its first request. It then asks
+            // on another; what is judged is the connection kept after a reply.
+            int status = 0;
+            for (int tries = 0; tries < kFirstTries && status != 200; ++tries) {
+                connection = std::make_unique<RawConnection>(server_->port());
+                status = ask();
+            }
+            for (int asked = 1;; ++asked) {
                 if (status != 200) {
                     std::lock_guard lock(firstFailureMutex);
                     if (firstFailure.empty())
-                        firstFailure = "request " + std::to_string(asked + 1) + " of a connection " +
+                        firstFailure = "request " + std::to_string(asked) + " of a connection " +
                                        (status == -1  ? std::string("not sent")
                                         : status == 0 ? std::string("closed unanswered")
                                                       : "answered " + std::to_string(status));
@@ -459,11 +471,14 @@ TEST_F(ConnectionBoundsTest, AKeptConnectionsNextRequestIsAnsweredBesideAChurnOf
                     return;
                 }
                 ++answered;
+                if (asked == kRequestsEach)
+                    return;
                 // The pause before the next request; the connection stays open meanwhile.
-                if (connection.closedWithin(200ms)) {
+                if (connection->closedWithin(200ms)) {
                     ++closedWhileKept;
                     return;
                 }
+                status = ask();
             }
         });
     }
