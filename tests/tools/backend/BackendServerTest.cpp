@@ -21,6 +21,13 @@ namespace {
 
 using BackendServerTest = BackendTest;
 
+/// The checkout form of an order delivered from outlet 1001, paid online, with `couponNo` ("" for none).
+nlohmann::json orderForm(const std::string& couponNo) {
+    return {{"couponNo", couponNo},  {"outletId", "1001"},   {"addressNo", ""},    {"deliveryType", "0"},
+            {"contactName", "张三"}, {"cellphone", "139"},   {"paymentType", "4"}, {"buyerMessage", ""},
+            {"address", "国贸 1号"}, {"serviceTimeText", ""}};
+}
+
 /// The threads of this process now.
 long threadCount() {
     long count = 0;
@@ -232,13 +239,9 @@ TEST_F(BackendServerTest, AManualClockKilledBeforeItsStopGoesOnPastEveryTimeStor
     constexpr std::int64_t kHour = 3600;
     // Committed two hours on, unpaid online: the back end cancels it 30 minutes after its commit.
     ASSERT_EQ(advance(2 * kHour), tools::BackendClock::kManualStart + 2 * kHour);
-    const nlohmann::json data = {{"couponNo", ""},       {"outletId", "1001"},    {"addressNo", ""},
-                                 {"deliveryType", "0"},  {"contactName", "张三"}, {"cellphone", "139"},
-                                 {"paymentType", "4"},   {"buyerMessage", ""},    {"address", "国贸 1号"},
-                                 {"serviceTimeText", ""}};
-    ASSERT_EQ(
-        postJsonp("dezi/order/trade/submitOrderInfoV3.ihtml?callback=0", {{"data", data.dump()}})["code"],
-        "0");
+    ASSERT_EQ(postJsonp("dezi/order/trade/submitOrderInfoV3.ihtml?callback=0",
+                        {{"data", orderForm("").dump()}})["code"],
+              "0");
     // An hour later a request finds the cancel due and takes it in a transaction of its own.
     ASSERT_EQ(advance(kHour), tools::BackendClock::kManualStart + 3 * kHour);
     EXPECT_EQ(getJsonp(page("dezi/order/trade/toDetailOrderV2", {{"orderNo", orderNo}}))["obj"]["basicState"],
@@ -271,13 +274,9 @@ TEST_F(BackendServerTest, ARestartKeepsCartsOrdersCouponsAndPayments) {
     const auto orderNo =
         getJsonp(page("dezi/order/trade/toAddOrder2V2", {{"outlet", "1001"}}))["obj"]["orderNo"];
     getJsonp(page("dezi/order/trade/useECouponV3", {{"couponNo", "CP0001"}, {"couponName", "x"}}));
-    const nlohmann::json data = {{"couponNo", "CP0001"}, {"outletId", "1001"},    {"addressNo", ""},
-                                 {"deliveryType", "0"},  {"contactName", "张三"}, {"cellphone", "139"},
-                                 {"paymentType", "4"},   {"buyerMessage", ""},    {"address", "国贸 1号"},
-                                 {"serviceTimeText", ""}};
-    ASSERT_EQ(
-        postJsonp("dezi/order/trade/submitOrderInfoV3.ihtml?callback=0", {{"data", data.dump()}})["code"],
-        "0");
+    ASSERT_EQ(postJsonp("dezi/order/trade/submitOrderInfoV3.ihtml?callback=0",
+                        {{"data", orderForm("CP0001").dump()}})["code"],
+              "0");
     auto info = getJsonp("mall/mobpay/alipaySDKV3.ihtml?callback=0&orderNo=" + orderNo.get<std::string>() +
                          "&tavikCode=x");
     auto trade =

@@ -598,6 +598,19 @@ TEST_F(HeldConnectionsTest, AConnectionIsLetGoAtItsDeadlineAndCountedNoMore) {
     limits.total = 16;
     limits.own = address("127.0.0.1");
     held_.setLimits(limits);
+    // Kept for its next request after a reply, once its client has sent `sent` bytes, `read` of them read by
+    // the event loop (none: it could not tell); `comes` bytes of the next come within the wait.
+    const auto kept = [&](const char* name, std::uint64_t sent, std::optional<std::uint64_t> read,
+                          std::uint64_t comes) {
+        return [&, name, sent, read, comes](const void* key) {
+            held_.handling(key);
+            held_.replying(key, later());
+            moved(name, sent);
+            held_.awaitHead(key, soon(), later(), read);
+            if (comes > 0)
+                moved(name, comes);
+        };
+    };
     struct Case {
         const char* name;
         std::function<void(const void*)> phase;
@@ -617,38 +630,13 @@ TEST_F(HeldConnectionsTest, AConnectionIsLetGoAtItsDeadlineAndCountedNoMore) {
         {"handled", [&](const void* key) { held_.handling(key); }, false},
         // Kept for its next request, which did not come within the wait; and one whose next request's bytes
         // came within it, before the event loop read them: a head on its way, with its deadline far away.
-        {"kept past its wait",
-         [&](const void* key) {
-             held_.handling(key);
-             held_.replying(key, later());
-             held_.awaitHead(key, soon(), later());
-         },
-         true},
-        {"kept, its next request come",
-         [&](const void* key) {
-             held_.handling(key);
-             held_.replying(key, later());
-             held_.awaitHead(key, soon(), later());
-             moved("kept, its next request come", 300);
-         },
-         false},
+        {"kept past its wait", kept("kept past its wait", 0, std::nullopt, 0), true},
+        {"kept, its next request come", kept("kept, its next request come", 0, std::nullopt, 300), false},
         // Its client sent its next request with the one before: the event loop, put off, has not read it
         // yet. And one whose every byte sent was read.
-        {"kept, its next request sent before",
-         [&](const void* key) {
-             held_.handling(key);
-             held_.replying(key, later());
-             moved("kept, its next request sent before", 300);
-             held_.awaitHead(key, soon(), later(), 150);
-         },
+        {"kept, its next request sent before", kept("kept, its next request sent before", 300, 150, 0),
          false},
-        {"kept past its wait, all it sent read",
-         [&](const void* key) {
-             held_.handling(key);
-             held_.replying(key, later());
-             moved("kept past its wait, all it sent read", 300);
-             held_.awaitHead(key, soon(), later(), 300);
-         },
+        {"kept past its wait, all it sent read", kept("kept past its wait, all it sent read", 300, 300, 0),
          true},
     };
     for (const auto& c : cases) {
