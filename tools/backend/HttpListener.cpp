@@ -149,11 +149,12 @@ std::optional<HeadBytes> headBytesOf(MHD_Connection* connection, const char* met
 }
 
 /// What a request's head says of where its body ends, and whether the event loop read every byte of it as
-/// one of its lines (`RequestFraming::kept`). `target` is the request line's target as it came, which lies
-/// at `targetAt` in the event loop's memory. Nothing may leave the library's callback: a line that cannot be
-/// taken in (no memory) stops the reading, and the framing says it cannot tell.
-std::optional<RequestFraming> framingOf(MHD_Connection* connection, const char* method, const char* version,
-                                        const char* targetAt, std::string_view target, std::size_t memory) {
+/// one of its lines (`RequestFraming::kept`), where its bytes are known (`head`). `target` is the request
+/// line's target as it came, which lies at `targetAt` in the event loop's memory. Nothing may leave the
+/// library's callback: a line that cannot be taken in (no memory) stops the reading, and the framing says it
+/// cannot tell.
+std::optional<RequestFraming> framingOf(MHD_Connection* connection, const std::optional<HeadBytes>& head,
+                                        const char* version, const char* targetAt, std::string_view target) {
     struct Reading {
         RequestFraming framing;
         bool failed = false;
@@ -164,7 +165,7 @@ std::optional<RequestFraming> framingOf(MHD_Connection* connection, const char* 
     } catch (...) {
         return std::nullopt;
     }
-    reading.head = headBytesOf(connection, method, memory);
+    reading.head = head;
     MHD_get_connection_values_n(
         connection, MHD_HEADER_KIND,
         [](void* cls, MHD_ValueKind, const char* key, std::size_t keySize, const char* value,
@@ -186,7 +187,6 @@ std::optional<RequestFraming> framingOf(MHD_Connection* connection, const char* 
         &reading);
     if (reading.failed)
         return std::nullopt;
-    const auto& head = reading.head;
     // The version ends the request line's text ("HTTP/1.1": the event loop has refused any other form).
     const auto versionOffset = head ? head->offsetOf(version) : RequestFraming::kNowhere;
     const auto targetOffset = head ? head->offsetOf(targetAt) : RequestFraming::kNowhere;
@@ -456,16 +456,16 @@ struct HttpListener::Impl {
             const char* value = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, name);
             return std::string(value != nullptr ? value : "");
         };
-        const auto framing = framingOf(connection, method, version.data(), exchange.targetAt, request.target,
-                                       kConnectionMemory);
+        const auto headBytes = headBytesOf(connection, method, kConnectionMemory);
+        const auto framing =
+            framingOf(connection, headBytes, version.data(), exchange.targetAt, request.target);
         if (!framing)
             return MHD_NO;
         const auto unreadable = framing->refusal();
         const auto length = framing->length().value_or(0);
         const bool bodyComes = unreadable || framing->chunked() || length > 0;
-        if (const auto bytes = headBytesOf(connection, method, kConnectionMemory);
-            bytes && !unreadable && !framing->chunked())
-            exchange.bytes = bytes->size + length;
+        if (headBytes && !unreadable && !framing->chunked())
+            exchange.bytes = headBytes->size + length;
         // A client that asked before it sends is answered before; any other may be sending its body now,
         // and one that writes it whole before it reads (most scripts) would meet a reset, not the refusal.
         const bool asksFirst =
