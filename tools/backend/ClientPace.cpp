@@ -13,8 +13,10 @@ constexpr auto kShortestTakingSpan = std::chrono::milliseconds(250);
 /// A pace is counted over this at least: a client's first packet (a head that came whole) is no pace in
 /// itself.
 constexpr auto kLeastTime = std::chrono::milliseconds(100);
-/// A client may be quiet this long, however little it holds and however short its quiets so far.
+/// A client may be quiet this long, however little it holds.
 constexpr auto kLeastAllowance = std::chrono::milliseconds(500);
+/// What a small buffer holds: a client of one may be quiet as long as this takes to read at `kSlowPace`.
+constexpr std::uint64_t kSmallBuffer = 16 * 1024;
 
 ClientPace::Clock::duration atPace(std::uint64_t bytes, double pace) {
     return std::chrono::duration_cast<ClientPace::Clock::duration>(
@@ -36,9 +38,7 @@ ClientPace::ClientPace(Clock::time_point opened)
       quietSince_(opened) {}
 
 void ClientPace::look(Clock::time_point now, const TcpProgress::Bytes& moved) {
-    const bool first = !seen_;
-    const auto before = first ? opened_ : last_.at;
-    const bool wasWaiting = !first && last_.moved.waiting;
+    const auto before = seen_ ? last_.at : opened_;
     const bool sentMore = moved.received != last_.moved.received;
     const bool tookMore = moved.taken != last_.moved.taken;
     last_ = {now, moved};
@@ -53,10 +53,7 @@ void ClientPace::look(Clock::time_point now, const TcpProgress::Bytes& moved) {
     }
     if (tookMore) {
         // It took the last of it when it last acknowledged anything (or later: since the last look).
-        const auto step = std::max(before, now - std::chrono::milliseconds(moved.sinceAcknowledged));
-        if (wasWaiting)
-            longestQuiet_ = std::max(longestQuiet_, step - quietSince_);
-        quietSince_ = step;
+        quietSince_ = std::max(before, now - std::chrono::milliseconds(moved.sinceAcknowledged));
     }
     if (!moved.waiting)
         quietSince_ = now;
@@ -68,6 +65,11 @@ void ClientPace::beginsSending() {
         begun_.at = opened_;
 }
 
+void ClientPace::replyBegins(Clock::time_point at) {
+    if (!replied_)
+        replied_ = at;
+}
+
 std::optional<double> ClientPace::sending() const {
     if (!seen_)
         return std::nullopt;
@@ -77,10 +79,10 @@ std::optional<double> ClientPace::sending() const {
 }
 
 std::optional<double> ClientPace::taking() const {
-    if (!seen_)
+    if (!seen_ || !replied_)
         return std::nullopt;
     return static_cast<double>(last_.moved.taken) /
-           inSeconds(std::max<Clock::duration>(last_.at - opened_, kLeastTime));
+           inSeconds(std::max<Clock::duration>(last_.at - *replied_, kLeastTime));
 }
 
 ClientPace::Clock::duration ClientPace::quiet() const {
@@ -88,8 +90,10 @@ ClientPace::Clock::duration ClientPace::quiet() const {
 }
 
 ClientPace::Clock::duration ClientPace::allowance() const {
-    return std::max({2 * longestQuiet_, atPace(mayHold(), kShopperPace) * 3 / 2,
-                     std::chrono::duration_cast<Clock::duration>(kLeastAllowance)});
+    const auto holds = mayHold();
+    return std::clamp<Clock::duration>(
+        std::max(atPace(holds, kShopperPace) * 3 / 2, atPace(std::min(holds, kSmallBuffer), kSlowPace)),
+        kLeastAllowance, kLongestAllowance);
 }
 
 std::uint64_t ClientPace::mayHold() const {

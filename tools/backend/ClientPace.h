@@ -17,15 +17,17 @@ namespace vomo::tools {
 /// 1.4-KB ones alike: a client of the usual buffer reading 45 KB/s takes nothing for up to 2.7 s between two
 /// steps, one reading 8 KB/s for up to 16 s, one with a buffer of 1 MB reading 45 KB/s for 8.5 s after its
 /// first 2 MB; one with a buffer of 4 KB reading 4.5 KB/s takes 6 KB every 1.3 s). So:
-///  - its pace of taking is what it took since the connection's opening: it took its first window at once,
-///    so a client that reads at a pace has taken that pace's worth for every second since, however its
-///    window steps, where a span cut anywhere would count a step more or less than it read;
-///  - how long it may be quiet (bytes waiting, nothing taken) before it looks stalled is what it holds read
-///  at
-///    the pace of a slow phone network (`kShopperPace`), or twice its longest quiet so far, a second at
-///    least.
+///  - its pace of taking is what it took since its first reply began: it took its first window at once, so a
+///    client that reads at a pace has taken that pace's worth for every second since, however its window
+///    steps, where a span cut anywhere would count a step more or less than it read;
+///  - it may be quiet (bytes waiting, nothing taken) for as long as what it may hold takes to read at the
+///  pace
+///    of a slow phone network (`kShopperPace`) and half as long again, and, where it may hold little, at
+///    least as long as a client reading `kSlowPace` needs to read it (up to what a buffer of 16 KB holds):
+///    half a second at least, `kLongestAllowance` at most. So a reader of a small buffer keeps its place
+///    however its steps fall, and one that reads nothing, whatever its buffer, is told within seconds.
 /// A client that reads nothing takes its first window at once and then nothing, ever, as a client that reads
-/// slower than the phone network looks for a while: how long each has been quiet orders them.
+/// slower than that looks for a while: how long each has been quiet orders them.
 class ClientPace {
   public:
     using Clock = std::chrono::steady_clock;
@@ -35,6 +37,9 @@ class ClientPace {
     static constexpr double kSlowPace = 4096;
     /// Bytes a second of the slowest network a shopper's phone is on (a poor 3G link).
     static constexpr double kShopperPace = 45000;
+    /// The longest a client may be quiet before it looks stalled: past the longest quiet of a reader at a
+    /// phone's pace (8.5 s, a buffer of 1 MB at 45 KB/s), well within a reply's deadline.
+    static constexpr std::chrono::seconds kLongestAllowance{10};
 
     /// For a connection opened at `opened`.
     explicit ClientPace(Clock::time_point opened = {});
@@ -43,6 +48,8 @@ class ClientPace {
     void look(Clock::time_point now, const TcpProgress::Bytes& moved);
     /// Its client's next request begins: its pace of sending is counted from the last look on, not before.
     void beginsSending();
+    /// A reply to it begins at `at`: its pace of taking is counted from the first.
+    void replyBegins(Clock::time_point at);
 
     /// Whether it has been looked at.
     bool seen() const { return seen_; }
@@ -58,12 +65,13 @@ class ClientPace {
     /// How long it has sent nothing, as last looked at.
     Clock::duration silent() const { return last_.at - sentAt_; }
 
-    /// Bytes a second the client took since the connection's opening. None before the first look.
+    /// Bytes a second the client took since its first reply began. None before the first look, or before a
+    /// reply.
     std::optional<double> taking() const;
     /// How long bytes have waited for the client with none taken, as last looked at (0 while none wait).
     Clock::duration quiet() const;
     /// How long it may be quiet before it looks stalled: what it may hold, read at `kShopperPace` and half as
-    /// long again, or twice its longest quiet so far; half a second at least.
+    /// long again, or at `kSlowPace` up to 16 KB of it; half a second at least, `kLongestAllowance` at most.
     Clock::duration allowance() const;
     /// It has been quiet for longer than it may be.
     bool stalled() const { return quiet() > allowance(); }
@@ -84,6 +92,8 @@ class ClientPace {
 
     Clock::time_point opened_;
     bool seen_ = false;
+    /// When its first reply began, once one has.
+    std::optional<Clock::time_point> replied_;
     Look last_;
     /// The looks the pace of sending is counted from: it starts at `sentFrom_`, one to two seconds back;
     /// `sentNext_` becomes the start when `sentFrom_` is too old.
@@ -95,8 +105,6 @@ class ClientPace {
     Clock::time_point sentAt_;
     /// Since when every look has found bytes waiting for the client and none more taken.
     Clock::time_point quietSince_;
-    /// The longest quiet that ended in a step.
-    Clock::duration longestQuiet_{0};
     /// The largest window the client has been seen to offer.
     std::uint64_t widestWindow_ = 0;
 };

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <string_view>
 #include <vector>
 
 #include "tools/backend/TcpProgress.h"
@@ -27,6 +26,10 @@ constexpr auto kGrace = std::chrono::seconds(1);
 /// A connection younger than this that has sent nothing yet may have its first bytes on their way, and one
 /// whose head or body has begun has no pace yet: a head that came in one packet is a few hundred bytes.
 constexpr auto kShortestLife = std::chrono::milliseconds(100);
+/// The fewest bytes a request head takes ("A / HTTP/1.1", a bare LF, a blank line): fewer bytes sent after
+/// the requests the event loop read are no request it has yet to read, but lines it skips (a CR LF some
+/// clients send after a body) or the beginning of one still to come.
+constexpr std::uint64_t kShortestHead = 14;
 
 }  // namespace
 
@@ -49,27 +52,25 @@ HeldConnections::Admission HeldConnections::admit(const void* key, int socket, s
     const bool own = isOwn(address);
     const auto ofAddress = perAddress_.find(address);
     const std::size_t sameAddress = ofAddress != perAddress_.end() ? ofAddress->second : 0;
-    // The narrowest bound the connection would pass: one of the connections within it may give way.
-    enum class Bound { none, address, strangers, total };
+    // The narrowest bound of its address the connection would pass: one of the connections within it may give
+    // way. (The event loop takes none past the total.)
+    enum class Bound { none, address, strangers };
     auto bound = Bound::none;
     if (!own && sameAddress >= limits_.perAddress)
         bound = Bound::address;
     else if (!own && strangers_ >= strangersBound())
         bound = Bound::strangers;
-    else if (held_.size() >= limits_.total)
-        bound = Bound::total;
     auto admission = Admission::held;
     if (bound != Bound::none) {
         const auto within = [&](const Entry& entry) {
-            return bound == Bound::total || (bound == Bound::strangers && !isOwn(entry.address)) ||
-                   (bound == Bound::address && entry.address == address);
+            return !isOwn(entry.address) && (bound == Bound::strangers || entry.address == address);
         };
-        const auto found = victim(within, now_());
-        if (found == held_.end()) {
+        const auto found = victims(within, now_(), 1);
+        if (found.empty()) {
             ::shutdown(socket, SHUT_RDWR);
             return Admission::refused;
         }
-        letGo(found);
+        letGo(found.front());
         admission = Admission::heldInPlaceOfAnother;
     }
     // What may fail for want of memory comes before anything is counted, and is undone should it fail.
@@ -79,10 +80,6 @@ HeldConnections::Admission HeldConnections::admit(const void* key, int socket, s
     entry.address = address;
     entry.openedAt = now_();
     entry.pace = ClientPace(entry.openedAt);
-    // A client that sends its request as soon as it has connected has it whole in the socket by now, as
-    // often as not (on a loaded machine the event loop takes its connections late): seen whole, it is no
-    // head that may stop halfway, however long the event loop then takes to read it.
-    entry.headCameWhole = headWaits(socket);
     try {
         enter(key, entry, Phase::opened, headDue);
     } catch (...) {
@@ -94,49 +91,58 @@ HeldConnections::Admission HeldConnections::admit(const void* key, int socket, s
         ++*ofThisAddress;
         ++strangers_;
     }
+    // Every place taken: the watch looks for newcomers waiting.
+    if (held_.size() == limits_.total)
+        changed_.notify_one();
     return admission;
 }
 
+std::size_t HeldConnections::makeRoom() {
+    const auto waiting = waiting_ ? waiting_() : 0;
+    std::lock_guard lock(mutex_);
+    const auto free = limits_.total - std::min(limits_.total, held_.size());
+    if (waiting <= free)
+        return 0;
+    const auto found = victims([](const Entry&) { return true; }, now_(), waiting - free);
+    for (const auto one : found)
+        letGo(one);
+    if (!found.empty() && madeRoom_)
+        madeRoom_(found.size());
+    return found.size();
+}
+
 template <typename Within>
-HeldConnections::Entries::iterator HeldConnections::victim(const Within& within, Clock::time_point now) {
-    // One opened that has sent nothing, the longest waiting first; one opened moments ago may have its first
-    // bytes on their way, and waits behind the slow ones. One whose whole head waits for the event loop to
-    // read it is a request about to be handled: it stays. One with part of a head is a head on its way: it is
-    // counted so from now on.
+std::vector<HeldConnections::Entries::iterator> HeldConnections::victims(const Within& within,
+                                                                         Clock::time_point now,
+                                                                         std::size_t count) {
+    std::vector<Entries::iterator> chosen;
+    // Those opened that have sent nothing, the longest waiting first; one opened moments ago may have its
+    // first bytes on their way. One that has sent some is a head on its way: it is counted so from now on
+    // (all its bytes came before it began: the event loop is reading them).
     std::vector<std::pair<const void*, Entry*>> started;
-    auto found = held_.end();
-    auto justOpened = held_.end();
     for (const auto& [since, key] : opened_) {
         const auto candidate = held_.find(key);
         if (candidate == held_.end() || !within(candidate->second))
             continue;
         auto& entry = candidate->second;
         look(entry, now);
-        if (!entry.pace.seen() || entry.pace.last().received == 0) {
-            // Those after it were opened later still.
-            (now - entry.openedAt >= kShortestLife ? found : justOpened) = candidate;
-            break;
-        }
-        if (headWaits(entry.socket))
-            entry.headCameWhole = true;
-        else
+        if (entry.pace.seen() && entry.pace.last().received > 0)
             started.emplace_back(key, &entry);
+        else if (now - entry.openedAt >= kShortestLife && chosen.size() < count)
+            chosen.push_back(candidate);
     }
     for (const auto& [key, entry] : started) {
         const auto due = entry->hasDue ? std::optional(entry->due) : std::nullopt;
         enter(key, *entry, Phase::head, due);
         entry->receivedBefore = entry->pace.last().received;
     }
-    if (found != held_.end())
-        return found;
+    if (chosen.size() == count)
+        return chosen;
     // Those on their way, each in its standing: the slow ones the slowest first (the oldest of equals), the
     // quiet ones the longest quiet first.
     std::vector<std::pair<double, Entries::iterator>> slow;
     std::vector<std::pair<double, Entries::iterator>> quiet;
-    std::vector<std::pair<double, Entries::iterator>> young;
     std::vector<std::pair<double, Entries::iterator>> lagging;
-    std::vector<std::pair<double, Entries::iterator>> reading;
-    auto unknown = held_.end();
     for (const auto& [since, key] : moving_) {
         const auto candidate = held_.find(key);
         if (candidate == held_.end() || !within(candidate->second))
@@ -156,51 +162,35 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
             case Standing::quiet:
                 quiet.emplace_back(judged.order, candidate);
                 break;
-            case Standing::young:
-                young.emplace_back(judged.order, candidate);
-                break;
             case Standing::lagging:
                 lagging.emplace_back(judged.order, candidate);
-                break;
-            case Standing::reading:
-                reading.emplace_back(judged.order, candidate);
-                break;
-            case Standing::unknown:
-                if (unknown == held_.end())
-                    unknown = candidate;
                 break;
         }
     }
     // Each looked at once more before it goes, and taken if it gives way as readily still: its client's bytes
     // may have come since the last look (a head sent on its own, its body right behind it, looks slow until
     // the body is counted; a quiet client may have taken a step).
-    const auto first = [&](std::vector<std::pair<double, Entries::iterator>>& ones,
-                           std::initializer_list<Standing> readily) {
+    const auto take = [&](std::vector<std::pair<double, Entries::iterator>>& ones,
+                          std::initializer_list<Standing> readily) {
         std::stable_sort(ones.begin(), ones.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [order, candidate] : ones) {
+            if (chosen.size() == count)
+                return;
             auto& entry = candidate->second;
             look(entry, now);
             const auto again = judge(entry, now).standing;
             if (std::find(readily.begin(), readily.end(), again) != readily.end())
-                return candidate;
+                chosen.push_back(candidate);
         }
-        return held_.end();
     };
-    if (const auto chosen = first(slow, {Standing::slow}); chosen != held_.end())
-        return chosen;
-    if (const auto chosen = first(quiet, {Standing::quiet}); chosen != held_.end())
-        return chosen;
-    if (justOpened != held_.end())
-        return justOpened;
-    if (const auto chosen = first(young, {Standing::slow, Standing::young}); chosen != held_.end())
-        return chosen;
-    // A client seen at work is kept before one whose socket cannot tell.
-    if (unknown != held_.end())
-        return unknown;
+    take(slow, {Standing::slow});
+    take(quiet, {Standing::quiet});
     // One kept for less than a second may have its next request in the event loop's hands already (a client
     // that sends its requests at once), its thread not yet run; one whose next request has come is a request.
     for (const auto& [since, key] : kept_) {
+        if (chosen.size() == count)
+            return chosen;
         const auto candidate = held_.find(key);
         if (candidate == held_.end() || !within(candidate->second) ||
             now - candidate->second.phaseAt < kGrace)
@@ -208,22 +198,10 @@ HeldConnections::Entries::iterator HeldConnections::victim(const Within& within,
         auto& entry = candidate->second;
         look(entry, now);
         if (!nextRequestCame(entry) && !takesEarlierReply(entry))
-            return candidate;
+            chosen.push_back(candidate);
     }
-    if (const auto chosen = first(lagging, {Standing::quiet, Standing::lagging}); chosen != held_.end())
-        return chosen;
-    if (const auto chosen = first(reading, {Standing::slow, Standing::young, Standing::reading});
-        chosen != held_.end())
-        return chosen;
-    // Every one within the bound is at work at a pace: none gives way to a newcomer not seen at work yet.
-    return held_.end();
-}
-
-bool HeldConnections::headWaits(int socket) {
-    char head[8192];
-    const auto n = recv(socket, head, sizeof head, MSG_PEEK | MSG_DONTWAIT);
-    return n > 0 &&
-           std::string_view(head, static_cast<std::size_t>(n)).find("\r\n\r\n") != std::string_view::npos;
+    take(lagging, {Standing::quiet, Standing::lagging});
+    return chosen;
 }
 
 void HeldConnections::look(Entry& entry, Clock::time_point now) {
@@ -242,7 +220,8 @@ bool HeldConnections::nextRequestCame(const Entry& entry) {
     // Within its wait; or with the requests before it (a client that sends its requests at once), when the
     // event loop's thread, put off by a loaded machine, has not read it yet.
     const auto received = entry.pace.last().received;
-    return received != entry.receivedBefore || (entry.requestsRead && received > *entry.requestsRead);
+    return received != entry.receivedBefore ||
+           (entry.requestsRead && received >= *entry.requestsRead + kShortestHead);
 }
 
 bool HeldConnections::takesEarlierReply(const Entry& entry) {
@@ -252,23 +231,19 @@ bool HeldConnections::takesEarlierReply(const Entry& entry) {
 
 HeldConnections::Judged HeldConnections::judge(const Entry& entry, Clock::time_point now) {
     const auto& pace = entry.pace;
+    // A socket that cannot tell its pace shows no client that has stopped.
     if (!pace.seen())
-        return {Standing::unknown};
+        return {Standing::atWork};
     if (entry.phase != Phase::reply) {
         // All its bytes came before it began, moments ago: the event loop reads a head that came whole (or a
-        // request sent with the ones before), and hands it over at once, once its thread runs. On a
-        // connection that has had a reply, or whose head was seen whole, it is so; on a new one it may as
-        // well be a head that stops halfway (of a client that sends a byte now and then), which gives way
-        // last.
+        // request sent with the ones before), and hands it over at once, once its thread runs. A head that
+        // stops halfway looks the same for that moment; a newcomer waits for it.
         const bool begunWhole = pace.last().received == entry.receivedBefore && now - entry.phaseAt < kGrace;
-        const bool read = (begunWhole && entry.answered) ||
-                          (entry.phase == Phase::head && entry.headCameWhole && now - entry.phaseAt < kGrace);
         const double sending = pace.sending().value_or(0);
-        if (read || sending >= kSlowPace || takesEarlierReply(entry))
+        if (begunWhole || now - entry.phaseAt < kShortestLife || sending >= kSlowPace ||
+            takesEarlierReply(entry))
             return {Standing::atWork};
-        if (begunWhole && entry.phase == Phase::head)
-            return {Standing::reading};
-        return {now - entry.phaseAt >= kShortestLife ? Standing::slow : Standing::young, sending};
+        return {Standing::slow, sending};
     }
     // It keeps up: nothing of its reply waits for it.
     if (!pace.last().waiting)
@@ -300,9 +275,10 @@ void HeldConnections::lookAtPaces() {
         if (!pace.seen())
             continue;
         // A body silent for the idle time; a reply whose client has taken nothing that long, and for longer
-        // than a client reading at `kSlowPace` would, however its window steps.
+        // than a client reading at `kSlowPace` would, however its window steps (once the listener stops, the
+        // idle time alone: a stop waits for no client that reads nothing).
         if ((entry.phase == Phase::body && pace.silent() >= limits_.idle) ||
-            (entry.phase == Phase::reply && pace.takesNothing() && pace.quiet() >= limits_.idle))
+            (entry.phase == Phase::reply && pace.quiet() >= limits_.idle && (ending_ || pace.takesNothing())))
             done.push_back(found);
     }
     for (const auto found : done)
@@ -376,7 +352,6 @@ void HeldConnections::awaitBody(const void* key, Clock::time_point bodyDue) {
     // A body is no newer than its head: among equals, a head that was slow is let go before the others.
     const auto since = entry.since;
     enter(key, entry, Phase::body, bodyDue);
-    entry.headCameWhole = false;
     moving_.erase({entry.since, key});
     entry.since = since;
     moving_.emplace(since, key);
@@ -389,7 +364,6 @@ bool HeldConnections::handling(const void* key) {
     if (found == held_.end())
         return false;
     enter(key, found->second, Phase::handling, std::nullopt);
-    found->second.headCameWhole = false;
     return true;
 }
 
@@ -402,6 +376,7 @@ void HeldConnections::replying(const void* key, Clock::time_point replyDue) {
     enter(key, entry, Phase::reply, replyDue);
     // What its client has taken before the reply's first byte goes, and whether it still had bytes to take.
     look(entry, entry.phaseAt);
+    entry.pace.replyBegins(entry.phaseAt);
     entry.replyAlone = entry.pace.seen() && !entry.pace.last().waiting;
     entry.takenBefore = entry.pace.seen() ? entry.pace.last().taken : 0;
 }
@@ -415,7 +390,6 @@ void HeldConnections::awaitHead(const void* key, Clock::time_point keptUntil, Cl
     auto& entry = found->second;
     enter(key, entry, Phase::kept, keptUntil);
     entry.headDue = headDue;
-    entry.answered = true;
     if (entry.requestsRead && requestBytes)
         *entry.requestsRead += *requestBytes;
     else
@@ -483,6 +457,11 @@ std::size_t HeldConnections::stalled() const {
     return count;
 }
 
+void HeldConnections::ending() {
+    std::lock_guard lock(mutex_);
+    ending_ = true;
+}
+
 void HeldConnections::stop() {
     {
         std::lock_guard lock(mutex_);
@@ -499,6 +478,7 @@ void HeldConnections::stop() {
     kept_.clear();
     moving_.clear();
     dues_.clear();
+    ending_ = false;
     stopping_ = false;
 }
 
@@ -512,11 +492,13 @@ void HeldConnections::run() {
         if (now >= nextLook) {
             lock.unlock();
             lookAtPaces();
+            makeRoom();
             lock.lock();
             nextLook = now + kLookEvery;
             continue;
         }
-        auto wake = moving_.empty() ? Clock::time_point::max() : nextLook;
+        // Paces are looked at while there are any; newcomers may wait while every place is taken.
+        auto wake = moving_.empty() && held_.size() < limits_.total ? Clock::time_point::max() : nextLook;
         if (!dues_.empty() && dues_.begin()->first <= now) {
             const auto found = held_.find(dues_.begin()->second);
             if (found != held_.end())
@@ -531,7 +513,7 @@ void HeldConnections::run() {
             changed_.wait(lock);
         else
             changed_.wait_until(lock, wake);
-        // Heads, bodies and replies that came while it waited for nothing are looked at from now on.
+        // What came while it waited for nothing is looked at from now on.
         if (wake == Clock::time_point::max())
             nextLook = Clock::now() + kLookEvery;
     }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "tools/backend/ClientPace.h"
 #include "tools/backend/TcpProgress.h"
@@ -18,61 +19,52 @@
 namespace vomo::tools {
 
 /// The connections the listener holds: how many, from where, in which phase of a request, which of them
-/// gives way when a new one would pass a bound, and when each is let go. It is the one place that decides
-/// who is held and who is let go: the event loop's own timeouts are off.
+/// gives way for a newcomer, and when each is let go. It is the one place that decides who is held and who is
+/// let go: the event loop's own timeouts are off.
 ///
 /// Each is counted here, once, when the event loop has taken it (`admit`), so the counts are exact whatever
-/// threads take connections at once. A connection past a bound (its address's share, the share of all other
-/// addresses than the machine's own, the total) takes the place of the connection within that bound that
-/// shows least sign of a client at work, in this order:
+/// threads take connections at once. The total is the event loop's own limit: past it, the event loop takes
+/// no connection, and newcomers wait in the listening socket's backlog, in the order they came, as with any
+/// server; here the watch, seeing them wait (`setWaiting`), lets go as many of those held as wait beyond the
+/// free places, where some show no sign of a client at work (`makeRoom`), and the event loop takes the
+/// waiting ones in their place. One past a bound of its address (its address's share, or the share of all
+/// other addresses than the machine's own) takes the place of one within that bound at once, or is refused.
+/// Those that give way, in this order:
 ///  1. one that has sent nothing since it was opened (a tenth of a second ago or more), the longest waiting
 ///     first;
-///  2. one whose head or body moves slower than `kSlowPace` (a client that sends a byte now and then), the
+///  2. a head or body that moves slower than `kSlowPace` (a client that sends a byte now and then), the
 ///     slowest first;
 ///  3. a reply whose client has taken nothing, while bytes waited for it, for longer than a client reading
-///     steadily would between two of its window's steps (`ClientPace::stalled`: what it holds, read at the
-///     pace of a slow phone network, or twice its longest quiet so far: a client that reads nothing, or has
-///     stopped), the one quiet longest first;
-///  4. one opened moments ago that has sent nothing yet (its first bytes may be on their way), the oldest
-///     first;
-///  5. one whose head or body began moments ago slower than `kSlowPace` (a tenth of a second says nothing of
-///     a pace: a head that came in one packet is a few hundred bytes), the slowest first;
-///  6. one whose socket cannot tell its pace, the oldest first;
-///  7. one kept between two requests for a second or more whose next request has not come, the longest
+///     `kSlowPace` would need to read what it holds, within `ClientPace::kLongestAllowance`
+///     (`ClientPace::stalled`: a client that reads nothing, or has stopped), the one quiet longest first;
+///  4. one kept between two requests for a second or more whose next request has not come, the longest
 ///     waiting first;
-///  8. a reply whose client has taken slower than `kSlowPace` since its connection opened, the slowest
-///     first;
-///  9. a head on a new connection, not seen whole, begun less than a second ago, none of its bytes come
-///     since it began (the event loop may be reading it whole, once its thread runs, or it stopped halfway),
-///     the oldest first.
+///  5. a reply whose client has taken slower than `kSlowPace` since its first reply began, the slowest first.
 /// One about to give way is looked at once more first: its client's next bytes may have come since the last
-/// look.
-/// Never given way: a request being handled (from `handling` until its reply goes out; one let go before is
-/// never handed over); a head whose whole bytes wait for the event loop to read them, or were seen whole
-/// there, or, on a connection that has had a reply, a head or body whose bytes all came before it began,
-/// for a second after it began (the event loop is reading it, once its thread runs, which a loaded machine
-/// may put off for a good part of a second; on a new connection a head not seen whole gives way last, as one
-/// that stops halfway looks the same); a head or body moving at `kSlowPace` or faster, and a reply whose
-/// client is not stalled and has taken that fast; a connection whose client still takes an earlier reply so
-/// while its next request comes; a reply its client has had no time to take yet (begun less than a second
-/// ago, nothing of the connection's waiting before it, none of it taken); a connection kept for less than a
-/// second, or whose next request has come. Where every connection within the bound is such, the new one is
-/// refused.
+/// look. Any other is at work, and a newcomer waits for it: a request being handled (from `handling` until
+/// its reply goes out; one let go before is never handed over); a head or body whose bytes all came before it
+/// began, for a second (the event loop is reading it, once its thread runs, which a loaded machine may put
+/// off for a good part of a second), or begun less than a tenth of a second ago (no pace yet); a head or body
+/// moving at `kSlowPace` or faster, and a reply whose client is not stalled and has taken that fast; a
+/// connection whose client still takes an earlier reply so while its next request comes; a reply its client
+/// has had no time to take yet (begun less than a second ago, nothing of the connection's waiting before it,
+/// none of it taken); a connection kept for less than a second, or whose next request has come.
 ///
 /// Paces are what the connection's socket moved, as the socket tells (`Progress`), judged by `ClientPace`:
 /// the bytes it received for a head or a body over the last one to two seconds since its request began (its
-/// opening, or its last reply's end); the bytes its client took of replies since the opening, and how long
-/// it has taken nothing while bytes waited. The thread that watches the deadlines looks at every head, body
-/// and reply on its way a few times a second.
+/// opening, or its last reply's end); the bytes its client took of replies since its first reply began, and
+/// how long it has taken nothing while bytes waited. The thread that watches the deadlines looks at every
+/// head, body and reply on its way a few times a second.
 ///
 /// Each phase but handling also has an end: a head must be whole by its deadline, a body by another (and is
 /// let go once silent for the idle time), a reply taken whole by a third (and is let go once its client has
 /// taken nothing for the idle time and over a whole taking span: a client that reads at `kSlowPace` takes
-/// some within that span, however its window steps); a connection kept for its next request is let go at
-/// the end of its wait unless its next request's bytes have come by then. The event loop's own timeout is a
-/// wait between two bytes, which a client that sends or reads a byte now and then never reaches, and which
-/// cut replies whose clients' windows stay shut for seconds between two steps: here the whole of each phase
-/// has its time, whatever its pace. A thread of its own watches; it starts with the first connection.
+/// some within that span, however its window steps; once the listener stops, after the idle time alone); a
+/// connection kept for its next request is let go at the end of its wait unless its next request's bytes
+/// have come by then. The event loop's own timeout is a wait between two bytes, which a client that sends or
+/// reads a byte now and then never reaches, and which cut replies whose clients' windows stay shut for
+/// seconds between two steps: here the whole of each phase has its time, whatever its pace. A thread of its
+/// own watches; it starts with the first connection.
 ///
 /// A connection let go (a deadline passed, or another took its place) has its socket shut down and is no
 /// longer counted: the event loop then sees its end and closes it.
@@ -81,8 +73,11 @@ class HeldConnections {
     using Clock = std::chrono::steady_clock;
     /// How many bytes a socket has moved so far, each way; none where it cannot tell.
     using Progress = std::function<std::optional<TcpProgress::Bytes>(int socket)>;
+    /// How many new connections wait for the event loop to take them.
+    using Waiting = std::function<std::size_t()>;
 
     struct Limits {
+        /// The event loop's own limit: it takes no connection past it.
         std::size_t total = 1024;
         /// Of one address other than `own`.
         std::size_t perAddress = 128;
@@ -117,9 +112,14 @@ class HeldConnections {
     /// Before the first `admit`: the time paces are counted by (the steady clock, unless a test moves its
     /// own).
     void setNow(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+    /// Before the first `admit`: how many newcomers wait (none, unless set), and what is told of those let go
+    /// for them.
+    void setWaiting(Waiting waiting) { waiting_ = std::move(waiting); }
+    void setMadeRoom(std::function<void(std::size_t letGo)> madeRoom) { madeRoom_ = std::move(madeRoom); }
 
     /// A new connection `key` on `socket` from `address` (IPv4, network order), whose first head must be
-    /// whole by `headDue`.
+    /// whole by `headDue`. The event loop takes none past the total; one past its address's bounds takes the
+    /// place of another within them, or is refused.
     Admission admit(const void* key, int socket, std::uint32_t address, Clock::time_point headDue);
     /// Its request line has come: its head is on its way, with the deadline it had.
     void begins(const void* key);
@@ -139,6 +139,9 @@ class HeldConnections {
     /// It is closed, or about to be: its socket is not to be touched any more. The event loop calls this
     /// before it closes the socket, so a socket this holds is never one the process reuses for another.
     void closed(const void* key);
+    /// The listener stops: from now on a reply whose client has taken nothing for the idle time is let go,
+    /// however much it may hold, so that the stop waits for no client that reads nothing.
+    void ending();
     /// Ends the watch over the deadlines and forgets every connection (a later `admit` starts again).
     void stop();
 
@@ -151,6 +154,9 @@ class HeldConnections {
     /// time and a reply whose client has taken nothing that long, as the watch does a few times a second
     /// (tests that move their own time call it themselves).
     void lookAtPaces();
+    /// Lets go, of those held, as many as newcomers wait beyond the free places, of those that show no sign
+    /// of a client at work, in the order above, as the watch does after each look; how many.
+    std::size_t makeRoom();
 
   private:
     enum class Phase { opened, kept, head, body, handling, reply };
@@ -175,13 +181,8 @@ class HeldConnections {
         std::uint64_t takenBefore = 0;
         /// What its client had sent when its phase began (kept: when its last reply ended).
         std::uint64_t receivedBefore = 0;
-        /// A reply has gone out on it: its client is one at work.
-        bool answered = false;
         /// What the event loop read of it for the requests answered so far; none once it could not tell.
         std::optional<std::uint64_t> requestsRead = 0;
-        /// Its first request's head was seen whole in its socket before the event loop read it (until that
-        /// head ends).
-        bool headCameWhole = false;
     };
     /// How a connection that may give way stands, as last looked at.
     enum class Standing {
@@ -191,15 +192,8 @@ class HeldConnections {
         slow,
         /// A reply whose client has taken nothing for a while, and does not read or has stopped.
         quiet,
-        /// A head or body begun moments ago, slower than `kSlowPace`.
-        young,
         /// A reply whose client reads, slower than `kSlowPace`.
         lagging,
-        /// A head begun moments ago on a new connection, all its bytes come before: read whole by the event
-        /// loop, or stopped halfway.
-        reading,
-        /// Its socket cannot tell.
-        unknown,
     };
     struct Judged {
         Standing standing;
@@ -215,9 +209,10 @@ class HeldConnections {
     void enter(const void* key, Entry& entry, Phase phase, std::optional<Clock::time_point> due);
     void leave(const void* key, Entry& entry);
     Queue* queueOf(Phase phase);
-    /// Which connection within the bound `within` gives way; none when every one is being handled.
+    /// Which connections within the bound `within` give way, `count` at most, the first to go first; fewer
+    /// where the others are at work.
     template <typename Within>
-    Entries::iterator victim(const Within& within, Clock::time_point now);
+    std::vector<Entries::iterator> victims(const Within& within, Clock::time_point now, std::size_t count);
     /// Looks at the connection's socket now.
     void look(Entry& entry, Clock::time_point now);
     /// Its phase has begun: what its client has sent so far is looked at.
@@ -232,8 +227,6 @@ class HeldConnections {
     static bool takesEarlierReply(const Entry& entry);
     /// Whether the client of a connection kept, as last looked at, has sent bytes of its next request.
     static bool nextRequestCame(const Entry& entry);
-    /// Whether a whole request head waits in the socket for the event loop to read it.
-    static bool headWaits(int socket);
     /// Shuts the connection down and counts it no more.
     void letGo(Entries::iterator found);
     /// Counts it no more.
@@ -243,6 +236,8 @@ class HeldConnections {
 
     Limits limits_;
     Progress progress_;
+    Waiting waiting_;
+    std::function<void(std::size_t)> madeRoom_;
     std::function<Clock::time_point()> now_ = &Clock::now;
     mutable std::mutex mutex_;
     std::condition_variable changed_;
@@ -255,6 +250,8 @@ class HeldConnections {
     /// Heads, bodies and replies on their way.
     Queue moving_;
     std::set<std::pair<Clock::time_point, const void*>> dues_;
+    /// The listener stops (`ending`).
+    bool ending_ = false;
     bool stopping_ = false;
     std::thread thread_;
 };

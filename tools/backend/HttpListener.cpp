@@ -26,6 +26,7 @@
 #include "tools/backend/LingeringClose.h"
 #include "tools/backend/RequestFraming.h"
 #include "tools/backend/RequestWorkers.h"
+#include "tools/backend/TcpProgress.h"
 
 namespace vomo::tools {
 
@@ -154,13 +155,15 @@ std::optional<HeadBytes> headBytesOf(MHD_Connection* connection, const char* met
 /// library's callback: a line that cannot be taken in (no memory) stops the reading, and the framing says it
 /// cannot tell.
 std::optional<RequestFraming> framingOf(MHD_Connection* connection, const std::optional<HeadBytes>& head,
-                                        const char* version, const char* targetAt, std::string_view target) {
+                                        std::string_view method, const char* version, const char* targetAt,
+                                        std::string_view target) {
     struct Reading {
         RequestFraming framing;
         bool failed = false;
         std::optional<HeadBytes> head;
     } reading;
     try {
+        reading.framing.method(method);
         reading.framing.target(target);
     } catch (...) {
         return std::nullopt;
@@ -206,11 +209,34 @@ std::optional<RequestFraming> framingOf(MHD_Connection* connection, const std::o
 struct ConnectionState {
     /// It is closed with bytes of its client's still unread (a body refused from its head): it lingers.
     bool lingers = false;
+    /// Where the event loop's buffer of the connection's requests begins, as its heads showed (see
+    /// `skippedBefore`).
+    const char* buffer = nullptr;
 };
 
 ConnectionState* stateOf(MHD_Connection* connection) {
     const auto* info = MHD_get_connection_info(connection, MHD_CONNECTION_INFO_SOCKET_CONTEXT);
     return info != nullptr ? static_cast<ConnectionState*>(info->socket_context) : nullptr;
+}
+
+/// The bytes the event loop skipped before a head (the empty lines it takes no request for: a CR LF some
+/// clients send after a body), where that can be told. libmicrohttpd 0.9.75 reads each request of a
+/// connection from the start of one buffer (what came after the request before is moved there), and steps
+/// over empty lines before a request line: the head begins as many bytes into that buffer. The first head
+/// of a connection shows where the buffer begins (a connection does not begin with an empty line, as a rule;
+/// where one did, its bytes are not told).
+std::optional<std::uint64_t> skippedBefore(MHD_Connection* connection, const HeadBytes& head,
+                                           std::size_t memory) {
+    auto* state = stateOf(connection);
+    if (state == nullptr)
+        return std::nullopt;
+    const auto at = reinterpret_cast<std::uintptr_t>(head.begin);
+    if (state->buffer == nullptr || at < reinterpret_cast<std::uintptr_t>(state->buffer))
+        state->buffer = head.begin;
+    const auto skipped = at - reinterpret_cast<std::uintptr_t>(state->buffer);
+    if (skipped >= memory)
+        return std::nullopt;
+    return skipped;
 }
 
 }  // namespace
@@ -222,6 +248,8 @@ struct HttpListener::Impl {
     Settings settings;
     MHD_Daemon* daemon = nullptr;
     int port = 0;
+    /// The listening socket, while the event loop runs (-1 else): newcomers wait in its backlog.
+    std::atomic<int> listener{-1};
     RequestWorkers workers;
     HeldConnections held;
     LingeringClose lingering;
@@ -457,15 +485,17 @@ struct HttpListener::Impl {
             return std::string(value != nullptr ? value : "");
         };
         const auto headBytes = headBytesOf(connection, method, kConnectionMemory);
-        const auto framing =
-            framingOf(connection, headBytes, version.data(), exchange.targetAt, request.target);
+        const auto framing = framingOf(connection, headBytes, request.method, version.data(),
+                                       exchange.targetAt, request.target);
         if (!framing)
             return MHD_NO;
         const auto unreadable = framing->refusal();
         const auto length = framing->length().value_or(0);
         const bool bodyComes = unreadable || framing->chunked() || length > 0;
-        if (headBytes && !unreadable && !framing->chunked())
-            exchange.bytes = headBytes->size + length;
+        if (headBytes && !unreadable && !framing->chunked()) {
+            if (const auto skipped = skippedBefore(connection, *headBytes, kConnectionMemory))
+                exchange.bytes = *skipped + headBytes->size + length;
+        }
         // A client that asked before it sends is answered before; any other may be sending its body now,
         // and one that writes it whole before it reads (most scripts) would meet a reset, not the refusal.
         const bool asksFirst =
@@ -490,12 +520,12 @@ struct HttpListener::Impl {
             }
             return queue(connection, std::move(reply), true);
         };
-        if (request.method != "GET" && request.method != "POST" && request.method != "HEAD")
-            return refuse(405, "Only GET, HEAD and POST are answered here.", "the method");
         // Where a body ends must be clear, or a proxy in front would read another request out of it than
-        // this server does.
+        // this server does; and a request line with a NUL or a CR in it is no method of any kind.
         if (unreadable)
             return refuse(unreadable->status, unreadable->why, unreadable->logged);
+        if (request.method != "GET" && request.method != "POST" && request.method != "HEAD")
+            return refuse(405, "Only GET, HEAD and POST are answered here.", "the method");
         // Nothing inflates a body here, and no client of this back end compresses one.
         const auto encoding = header("Content-Encoding");
         if (!encoding.empty() && platform::foundation::asciiLowercase(encoding) != "identity")
@@ -615,11 +645,15 @@ std::optional<Error> HttpListener::start(const Settings& settings) {
     limits.own = own.s_addr;
     limits.idle = std::chrono::seconds(settings.idleSeconds);
     impl.held.setLimits(limits);
+    impl.held.setWaiting([&impl] {
+        const int listening = impl.listener.load();
+        return listening >= 0 ? TcpProgress::waitingToBeTaken(listening) : 0;
+    });
+    impl.held.setMadeRoom([&impl](std::size_t letGo) {
+        impl.givenWay.count(std::to_string(letGo) + " at once, for connections waiting to be taken");
+    });
     impl.workers.setMost(settings.requestThreads);
     impl.workers.setStart(settings.startThread);
-    // The event loop holds more than the bounds let through: a connection let go stays its own until the
-    // loop has seen its end, and none of the loop's own refusals (which tell nobody) should come first.
-    const auto loopLimit = settings.connections + std::max<std::size_t>(16, settings.connections / 4);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<std::uint16_t>(settings.port));
@@ -632,7 +666,9 @@ std::optional<Error> HttpListener::start(const Settings& settings) {
         {MHD_OPTION_SOCK_ADDR, 0, &address},
         {MHD_OPTION_LISTEN_BACKLOG_SIZE, settings.listenBacklog, nullptr},
         {MHD_OPTION_THREAD_POOL_SIZE, kEventThreads, nullptr},
-        {MHD_OPTION_CONNECTION_LIMIT, static_cast<std::intptr_t>(loopLimit), nullptr},
+        // Past the total the event loop takes no connection: newcomers wait in the backlog, in the order
+        // they came, while those held that show no client at work give way to them (`HeldConnections`).
+        {MHD_OPTION_CONNECTION_LIMIT, static_cast<std::intptr_t>(settings.connections), nullptr},
         // No timeout of the event loop's own: who is held and who is let go is decided in one place
         // (`HeldConnections`), whose ends count a reply's client's steps, not the seconds between two writes.
         {MHD_OPTION_CONNECTION_TIMEOUT, 0, nullptr},
@@ -650,6 +686,8 @@ std::optional<Error> HttpListener::start(const Settings& settings) {
         return Error{"VomoBackend", 4, "cannot listen on 127.0.0.1:" + std::to_string(settings.port)};
     const auto* info = MHD_get_daemon_info(impl.daemon, MHD_DAEMON_INFO_BIND_PORT);
     impl.port = info != nullptr ? info->port : settings.port;
+    if (const auto* listening = MHD_get_daemon_info(impl.daemon, MHD_DAEMON_INFO_LISTEN_FD))
+        impl.listener = listening->listen_fd;
     impl.listening = true;
     return std::nullopt;
 }
@@ -659,12 +697,14 @@ void HttpListener::stop() {
     if (impl.daemon == nullptr)
         return;
     {
-        // No request is handed over any more, and those handed over end: their replies go out (a client
-        // that does not take one is let go after the idle time) before the connections close.
+        // No request is handed over any more, and those handed over end: their replies go out (one whose
+        // client has taken nothing for the idle time is let go) before the connections close.
         std::unique_lock lock(impl.mutex);
         impl.stopping = true;
+        impl.held.ending();
         impl.settled.wait(lock, [&] { return impl.inFlight == 0; });
     }
+    impl.listener = -1;
     MHD_stop_daemon(impl.daemon);
     impl.daemon = nullptr;
     impl.listening = false;

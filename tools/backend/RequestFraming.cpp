@@ -45,11 +45,16 @@ std::vector<std::string> items(std::string_view value) {
 
 }  // namespace
 
+void RequestFraming::method(std::string_view method) {
+    // The event loop ends the request line at CR LF or LF alone: a CR alone before or after the method stays
+    // in it, where other readers end the line.
+    crInRequestLine_ = crInRequestLine_ || method.find('\r') != std::string_view::npos;
+}
+
 void RequestFraming::target(std::string_view raw) {
-    // The event loop ends the request line at CR LF or LF alone, and takes the version from its end: a CR
-    // alone stays in the target, where other readers end the line.
+    // A CR alone stays in the target too.
     targetSize_ = raw.size();
-    crInTarget_ = raw.find('\r') != std::string_view::npos;
+    crInRequestLine_ = crInRequestLine_ || raw.find('\r') != std::string_view::npos;
 }
 
 void RequestFraming::add(std::string_view name, std::string_view value, Place place) {
@@ -131,10 +136,10 @@ void RequestFraming::kept(std::string_view head, RequestLine line) {
 }
 
 std::optional<RequestFraming::Refusal> RequestFraming::refusal() const {
-    if (crInTarget_ || requestLineHidden_)
+    if (crInRequestLine_ || requestLineHidden_)
         return Refusal{400,
                        "The request line must be a method, a target and a version, without a CR or a NUL.",
-                       crInTarget_ ? "a CR inside the request line" : "a NUL inside the request line"};
+                       crInRequestLine_ ? "a CR inside the request line" : "a NUL inside the request line"};
     const std::string lines =
         "Header lines must be a name, a colon and a value, each on a line of its own, without a NUL.";
     if (badName_) {

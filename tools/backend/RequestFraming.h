@@ -47,6 +47,8 @@ class RequestFraming {
         std::size_t end = 0;
     };
 
+    /// The request line's method, as the event loop took it.
+    void method(std::string_view method);
     /// The request line's target as it came, before the event loop decodes it in place.
     void target(std::string_view raw);
     /// One header line, as parsed, in the order of the head, and where it lies (a default Place where the
@@ -91,8 +93,8 @@ class RequestFraming {
     std::optional<std::string> badName_;
     /// The first header whose value holds a CR of its own; none while no value does.
     std::optional<std::string> crInside_;
-    /// The target holds a CR of its own.
-    bool crInTarget_ = false;
+    /// The method or the target holds a CR of its own.
+    bool crInRequestLine_ = false;
     std::size_t targetSize_ = 0;
     /// Every header line, in order, and the first name of them a line was folded onto.
     std::vector<Line> lines_;

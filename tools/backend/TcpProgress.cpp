@@ -6,10 +6,14 @@
 #include <sys/socket.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace vomo::tools {
 
 namespace {
+
+/// The kernel's state of a listening socket (its TCP_LISTEN).
+constexpr std::uint8_t kListening = 10;
 
 /// Whether the kernel filled `member` of a `tcp_info` it gave `size` bytes of.
 template <typename Member>
@@ -35,6 +39,16 @@ std::optional<TcpProgress::Bytes> TcpProgress::bytesMoved(int socket) {
     if (told(size, offsetof(tcp_info, tcpi_snd_wnd), info.tcpi_snd_wnd))
         bytes.window = info.tcpi_snd_wnd;
     return bytes;
+}
+
+std::size_t TcpProgress::waitingToBeTaken(int listening) {
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    // A listening socket's count of connections not yet acknowledged stands for those ready to be taken.
+    if (getsockopt(listening, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || info.tcpi_state != kListening ||
+        !told(size, offsetof(tcp_info, tcpi_unacked), info.tcpi_unacked))
+        return 0;
+    return info.tcpi_unacked;
 }
 
 }  // namespace vomo::tools

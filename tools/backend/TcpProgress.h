@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -29,6 +30,9 @@ class TcpProgress {
     /// How far `socket` has got both ways; none for a socket that is not TCP or cannot tell. On a kernel too
     /// old to tell the bytes waiting or the window, those read as none.
     static std::optional<Bytes> bytesMoved(int socket);
+    /// How many connections wait in the backlog of `listening`, a listening TCP socket, for the program to
+    /// take them (0 where it cannot tell).
+    static std::size_t waitingToBeTaken(int listening);
 };
 
 }  // namespace vomo::tools

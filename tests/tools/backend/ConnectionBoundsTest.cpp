@@ -2,6 +2,8 @@
 #include <atomic>
 #include <barrier>
 #include <chrono>
+#include <future>
+#include <iostream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -97,23 +99,6 @@ class ConnectionBoundsTest : public BackendTest {
             std::this_thread::yield();
     }
 
-    /// Whether the back end comes to have taken in every socket of `flood` (paused), and begun a reply to
-    /// each that never reads: none of them is on its way in, nor being answered. Unless the flood has sockets
-    /// that never read (`neverReads`), the back end then holds exactly the open sockets of the flood and of
-    /// `own` (whose connections it lets go only for newer ones); a socket that never reads, let go, keeps the
-    /// rest of its reply and the close behind it, and looks open, but one answered was taken in.
-    bool quiet(const SocketFlood& flood, const Connections& own, bool neverReads) {
-        const auto until = Clock::now() + 10s;
-        for (;;) {
-            if (flood.repliesBegun() &&
-                (neverReads || server_->connectionsHeld() == openOf(flood.connections()) + openOf(own)))
-                return true;
-            if (Clock::now() >= until)
-                return false;
-            std::this_thread::yield();
-        }
-    }
-
     static constexpr const char* kPartialHead = "GET /appSuccess HTTP/1.1\r\n";
 };
 
@@ -161,7 +146,7 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
         {"an upload from another address beside all of them",
          both(idleAndSlow(kOthers), neverReading(kOthers)), 0, "127.0.0.7"},
         // As many as it holds, their windows opening again in steps of about a hundred kilobytes, seconds
-        // apart: the sockets that come meanwhile are refused.
+        // apart: the sockets that come meanwhile wait.
         {"clients reading pictures at 45 KB/s beside never-reading sockets", neverReading(kOwn), 0, "",
          kTotal},
     };
@@ -169,16 +154,14 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
         page("dezi/app/index_page/getPageDataV2", {{"latitude", "20.030000"}, {"longitude", "110.340000"}}));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const bool neverReads = std::any_of(c.flood.begin(), c.flood.end(), [](const auto& sockets) {
-            return sockets.kind == Kind::neverReads;
-        });
         restartWith(kTotal, kPerAddress);
         std::optional<PacedUpload> upload;
         if (!c.upload.empty()) {
             // Held and begun before the flood begins: a new connection may find every one within its bound at
-            // work (being handled, or about to be, as the never-reading sockets' requests are), and be
-            // refused. What is looked at is that an upload on its way is never cut for the flood. It goes on
-            // until the flood has come to its worst (for 20 s at most: as much as the back end reads).
+            // work (being handled, or about to be, as the never-reading sockets' requests are), and wait, or,
+            // from another address past its share, be refused. What is looked at is that an upload on its way
+            // is never cut for the flood. It goes on until the flood has come to its worst (for 20 s at most:
+            // as much as the back end reads).
             upload.emplace(server_->port(), c.upload, tools::BackendServer::kLargestBody, 50000);
             const auto until = Clock::now() + 10s;
             while (!upload->begun() && Clock::now() < until)
@@ -187,7 +170,7 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
         }
         std::optional<PacedReaders> readers;
         if (c.readers > 0) {
-            // Held and reading before the flood begins, as the upload is; a newcomer may be refused.
+            // Held and reading before the flood begins, as the upload is; a newcomer may wait.
             readers.emplace(server_->port(), c.readers, "127.0.0.1", 45000);
             ASSERT_TRUE(readers->readAtLeast(1, 10s));
             ASSERT_TRUE(holds(c.readers));
@@ -212,38 +195,33 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
         }
         // Meanwhile this machine's client asks for the home page on a new connection a request, as the app
         // does, each time the flood has opened a quarter as many sockets as the back end holds, until it has
-        // opened twice as many: each is answered. (Beside the upload it does not ask: every connection may be
-        // at work at once for a moment, when a new one is refused.) A connection that has sent nothing yet
-        // looks like a silent socket, and one whose request is being handled like a client at work: a newer
-        // connection may take the place of one whose request's first bytes come a few milliseconds after it
-        // (as they may on a loaded machine), and a flood that asks faster than the machine answers keeps
-        // every connection at work. So each request goes out while the flood waits, once the back end has
-        // taken every socket the flood opened and begun a reply to each that never reads; the flood goes on
-        // as the request is answered. The client's connections are kept, so that the back end's count is
-        // known.
+        // opened twice as many: each is answered, the flood going on. (Beside the upload it does not ask:
+        // every connection may be at work at once for a while, when a new one waits.) A new connection waits
+        // for a place while every one is taken, in the order it came, and its request is read once it has
+        // one. The client's connections are kept, so that the back end's count is known.
         Connections asked;
         for (std::size_t step = 1; !upload && !readers && step <= 8; ++step) {
             ASSERT_TRUE(flood.openedAtLeast(step * kTotal / 4, 10s)) << flood.opened() << " sockets opened";
-            flood.pause();
-            ASSERT_TRUE(quiet(flood, asked, neverReads)) << server_->connectionsHeld() << " held";
             asked.push_back(std::make_unique<RawConnection>(server_->port()));
             auto& connection = *asked.back();
             ASSERT_TRUE(connection.connected());
             ASSERT_TRUE(connection.send(home));
-            ASSERT_TRUE(connection.delivered(10s));
-            flood.resume();
-            ASSERT_EQ(statusOf(connection.reply(10s)), 200)
+            ASSERT_EQ(statusOf(connection.reply(30s)), 200)
                 << "after " << step - 1 << " requests answered, " << flood.opened() << " sockets opened";
         }
         asked.clear();
         flood.stop();
         if (c.held == 0)
             continue;
-        // The back end holds exactly as many as it may; the rest were let go. (The sockets let go are opened
-        // again a few at a time, as the event loop holds a few more than the bound until it has closed those
-        // let go.)
+        // The back end holds exactly as many as it may; the rest were let go, or wait until those held give
+        // way. (Where it holds fewer, sockets let go are opened again, one at a time, each taken in or let go
+        // before the next, until it holds as many: a stranger past its address's share whose own address's
+        // connections are all at work, just taken in, may have been refused.)
         settle(flood.connections());
-        flood.refill(8, [&] { settle(flood.connections()); });
+        flood.refill([&] {
+            settle(flood.connections());
+            return server_->connectionsHeld() >= c.held;
+        });
         const auto& sockets = flood.connections();
         const auto excess = sockets.size() - c.held;
         EXPECT_EQ(closedOf(sockets, excess, 10s), static_cast<int>(excess));
@@ -253,9 +231,12 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
 
 TEST_F(ConnectionBoundsTest, TwoHundredClientsAtOnceLoseNoRequest) {
     // The back end's own bounds, as it starts: 200 clients of this machine, a connection a request, every
-    // client connected before any sends, so that all 200 are held at once.
+    // client connected before any sends, so that all 200 are held at once. (A loaded machine may take
+    // seconds to connect them all: a head's deadline far past that, so that what is looked at is no
+    // connection silent past it.)
     auto changed = options();
     changed.workers = 2;
+    changed.headDeadline = 60s;
     server_->stop();
     ASSERT_FALSE(server_->start(changed));
     const std::vector<std::string> targets = {
@@ -400,14 +381,14 @@ TEST_F(ConnectionBoundsTest, StrangersCannotTakeTheShareOfThisMachinesOwnClients
 }
 
 TEST_F(ConnectionBoundsTest, NoRequestIsDoneForAClientWhoseConnectionWasLetGo) {
-    // Far more clients than the back end holds, each with its whole request in one write: a connection let
-    // go for a newer one may already have its request read, and it is not done (its client, told
-    // nothing, takes it as not done and may send it again).
+    // Far more clients than the back end holds, each with its whole request in one write, its connection to
+    // close after the reply: a connection let go for a newer one may already have its request read, and it is
+    // not done (its client, told nothing, takes it as not done and may send it again).
     restartWith(16, 16);
     constexpr int kClients = 400;
     const auto login = [](int i) {
         const auto body = "mobile=" + std::to_string(13500000000LL + i) + "&password=wrong";
-        return "POST /mobi/sso-login.do HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: "
+        return "POST /mobi/sso-login.do HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: "
                "application/x-www-form-urlencoded\r\nContent-Length: " +
                std::to_string(body.size()) + "\r\n\r\n" + body;
     };
@@ -440,6 +421,7 @@ TEST_F(ConnectionBoundsTest, AKeptConnectionsNextRequestIsAnsweredBesideAChurnOf
     std::atomic<int> answered{0};
     std::atomic<int> unanswered{0};
     std::atomic<int> closedWhileKept{0};
+    std::atomic<int> askedAgain{0};
     std::mutex firstFailureMutex;
     std::string firstFailure;
     std::vector<std::thread> clients;
@@ -456,6 +438,7 @@ TEST_F(ConnectionBoundsTest, AKeptConnectionsNextRequestIsAnsweredBesideAChurnOf
             // on another; what is judged is the connection kept after a reply.
             int status = 0;
             for (int tries = 0; tries < kFirstTries && status != 200; ++tries) {
+                askedAgain += tries > 0 ? 1 : 0;
                 connection = std::make_unique<RawConnection>(server_->port());
                 status = ask();
             }
@@ -484,60 +467,124 @@ TEST_F(ConnectionBoundsTest, AKeptConnectionsNextRequestIsAnsweredBesideAChurnOf
     }
     for (auto& client : clients)
         client.join();
+    // How many first requests were asked again on a new connection (none, on a machine that sends them as
+    // soon as it has connected).
+    RecordProperty("firstRequestsAskedAgain", askedAgain.load());
+    std::cout << "first requests asked again on a new connection: " << askedAgain.load() << " of " << kClients
+              << "\n";
     EXPECT_EQ(unanswered.load(), 0) << answered.load() << " answered, " << flood.opened()
-                                    << " sockets opened; the first unanswered: " << firstFailure;
+                                    << " sockets opened; the first unanswered: " << firstFailure
+                                    << "; first requests asked again: " << askedAgain.load();
     EXPECT_EQ(closedWhileKept.load(), 0);
     EXPECT_EQ(answered.load(), kClients * kRequestsEach);
 }
 
-TEST_F(ConnectionBoundsTest, NeverReadingSocketsOfTheSystemsBufferGiveWayToTheAppAndNoReaderIsCutForThem) {
-    // Sockets of the system's receive buffer that ask for pictures two hundred times at once and read
-    // nothing, as many as the back end holds, each opened again as soon as it is let go. Each takes some
-    // 130 KB at once, what a client reading 4 KB/s takes in half a minute: only the time it then stays quiet,
-    // longer than a reader of its buffer would between two steps, tells it. Beside them, clients of a buffer
-    // of 2 KB read pictures at 6 KB/s (their windows open again every third of a second), held and reading
-    // before the flood begins.
+TEST_F(ConnectionBoundsTest, NeverReadingFloodsThatKeepReopeningKeepNeitherTheAppNorReadersOut) {
+    // More sockets than the back end holds that ask for pictures two hundred times at once and read nothing,
+    // each opened again as soon as it is let go, all the while the app asks: of the system's buffer, each
+    // takes some 130 KB at once, what a client reading 4 KB/s takes in half a minute; of a buffer of 1 MB,
+    // some 2 MB. Only the time they then stay quiet tells them from readers. Beside them, clients of small
+    // buffers read pictures at a pace, their windows opening again a few kilobytes at a time: some held and
+    // reading before the flood begins, some that connect while it runs.
     constexpr std::size_t kTotal = 48;
-    constexpr std::size_t kReaders = 8;
-    restartWith(kTotal, 16);
-    PacedReaders readers(server_->port(), kReaders, "127.0.0.1", 6000, 2048);
-    ASSERT_TRUE(readers.readAtLeast(1, 10s));
-    ASSERT_TRUE(holds(kReaders));
-    SocketFlood flood(server_->port(), {{Kind::neverReadsWithTheSystemsBuffer, kTotal, kOwn}}, 20ms);
-    // This machine's client asks for a page on a new connection, as the app does, while the flood waits, once
-    // the back end judges half the flood's sockets it holds stalled: its request's connection takes the place
-    // of one. (Until then every connection within the total is at work, as far as can be told, and a newcomer
-    // is refused.) The flood goes on as the request is answered, and opens again the socket let go for it,
-    // which takes the place of another, and so on, one a round: the rest last longer than a loaded machine
-    // takes to answer the request.
-    Connections asked;
-    for (std::size_t step = 1; step <= 4; ++step) {
-        flood.pause();
-        const auto enough = [&] {
-            const auto held = server_->connectionsHeld();
-            const auto flooding = held > kReaders + asked.size() ? held - kReaders - asked.size() : 0;
-            return server_->connectionsStalled() >= std::max<std::size_t>(1, flooding / 2);
-        };
-        const auto until = Clock::now() + 20s;
-        while (!enough() && Clock::now() < until)
-            std::this_thread::yield();
-        ASSERT_TRUE(enough()) << server_->connectionsStalled() << " stalled of " << server_->connectionsHeld()
-                              << " held, after " << step - 1 << " requests answered";
-        asked.push_back(std::make_unique<RawConnection>(server_->port()));
-        auto& connection = *asked.back();
-        ASSERT_TRUE(connection.connected());
-        ASSERT_TRUE(connection.send(request(page("dezi/panoinfo/appGetUpshopCitys"))));
-        ASSERT_TRUE(connection.delivered(10s));
-        flood.resume();
-        ASSERT_EQ(statusOf(connection.reply(10s)), 200)
-            << "after " << step - 1 << " requests answered, " << flood.opened() << " sockets opened";
+    constexpr std::size_t kAsks = 3;
+    struct Readers {
+        std::size_t count;
+        std::size_t bytesPerSecond;
+        int receiveBuffer;
+    };
+    const Readers smallBuffers[] = {{2, 6000, 2048}, {2, 4500, 4096}, {2, 10000, 16384}};
+    const Readers comingLater[] = {{1, 4500, 4096}, {1, 10000, 16384}};
+    struct Case {
+        const char* what;
+        Kind kind;
+    };
+    const Case cases[] = {
+        {"of the system's buffer", Kind::neverReadsWithTheSystemsBuffer},
+        {"of a buffer of 1 MB", Kind::neverReadsWithAWideBuffer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        restartWith(kTotal, 16);
+        std::vector<std::unique_ptr<PacedReaders>> readers;
+        for (const auto& group : smallBuffers) {
+            readers.push_back(std::make_unique<PacedReaders>(server_->port(), group.count, "127.0.0.1",
+                                                             group.bytesPerSecond, group.receiveBuffer));
+        }
+        for (const auto& group : readers)
+            ASSERT_TRUE(group->readAtLeast(1, 10s));
+        SocketFlood flood(server_->port(), {{c.kind, kTotal + kTotal / 4, kOwn}}, 20ms);
+        // This machine's client asks for a page on a new connection, as the app does, one request after
+        // another: each waits for a place, as long as the flood's sockets it came behind take to show that
+        // they read nothing, and is answered. Meanwhile more readers connect.
+        for (std::size_t asked = 0; asked < kAsks; ++asked) {
+            RawConnection connection(server_->port());
+            ASSERT_TRUE(connection.connected());
+            ASSERT_TRUE(connection.send(request(page("dezi/panoinfo/appGetUpshopCitys"))));
+            for (const auto& group : comingLater) {
+                if (asked < 2)
+                    readers.push_back(std::make_unique<PacedReaders>(server_->port(), group.count,
+                                                                     "127.0.0.1", group.bytesPerSecond,
+                                                                     group.receiveBuffer));
+            }
+            ASSERT_EQ(statusOf(connection.reply(60s)), 200)
+                << "after " << asked << " requests answered, " << flood.opened() << " sockets opened";
+        }
+        // Those that came during the flood read beside it.
+        for (const auto& group : readers)
+            EXPECT_TRUE(group->readAtLeast(2, 60s));
+        flood.stop();
+        // Once nothing comes any more, the rest is read at once: a connection let go shows by then.
+        for (const auto& group : readers) {
+            group->finish(60s);
+            EXPECT_EQ(group->cutMidReply(), 0u) << group->replies() << " replies read";
+            EXPECT_EQ(group->closedBetweenReplies(), 0u);
+        }
+        for (std::size_t i = 0; i < readers.size(); ++i) {
+            const auto count = i < std::size(smallBuffers) ? smallBuffers[i].count : 1;
+            EXPECT_EQ(readers[i]->readWhole(), count) << "readers " << i;
+        }
     }
-    flood.stop();
-    // Once nothing comes any more, the rest is read at once: a connection let go shows by then.
-    readers.finish(30s);
-    EXPECT_EQ(readers.cutMidReply(), 0u) << readers.replies() << " replies read";
-    EXPECT_EQ(readers.closedBetweenReplies(), 0u);
-    EXPECT_EQ(readers.readWhole(), kReaders);
+}
+
+TEST_F(ConnectionBoundsTest, AStopWaitsForNoClientThatReadsNothing) {
+    // A client that asks for pictures two hundred times at once and reads nothing: once the back end stops, a
+    // reply whose client has taken nothing for the idle time (here a second) ends, however much its client
+    // may hold and however far its deadline (here a minute).
+    struct Case {
+        const char* what;
+        int receiveBuffer;
+    };
+    const Case cases[] = {{"of the system's buffer", 0}, {"of a buffer of 1 MB", 1 << 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto changed = options();
+        changed.workers = 2;
+        changed.idleSeconds = 1;
+        changed.replyDeadline = 60s;
+        server_->stop();
+        ASSERT_FALSE(server_->start(changed));
+        std::string requests;
+        for (int i = 0; i < 200; ++i)
+            requests += "GET /o2o_img/goods/unnamed.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+        RawConnection never(server_->port(), "127.0.0.1", c.receiveBuffer);
+        ASSERT_TRUE(never.connected());
+        ASSERT_TRUE(never.send(requests));
+        // Its buffer fills, and a reply waits for it: what has come for it stops growing.
+        std::size_t unread = 0;
+        for (const auto until = Clock::now() + 10s; Clock::now() < until;) {
+            const auto before = unread;
+            unread = never.unread();
+            if (unread >= 64 * 1024 && unread == before)
+                break;
+            std::this_thread::sleep_for(300ms);
+        }
+        ASSERT_GE(unread, 64u * 1024);
+        auto stopped = std::async(std::launch::async, [&] { server_->stop(); });
+        EXPECT_EQ(stopped.wait_for(30s), std::future_status::ready) << "the stop waits for the client";
+        stopped.wait();
+        ASSERT_FALSE(server_->start(options()));
+    }
 }
 
 TEST_F(ConnectionBoundsTest, RepliesReadAtAPaceAreCutByNothingWhileTheirClientsWindowsStayShutBetweenSteps) {

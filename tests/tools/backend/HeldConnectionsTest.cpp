@@ -65,12 +65,14 @@ class Pair {
 };
 
 /// Connections by name, held by one `HeldConnections` whose deadlines lie far ahead unless a case says, whose
-/// sockets have moved the bytes the test says, on a clock the test moves.
+/// sockets have moved the bytes the test says, on a clock the test moves; newcomers wait as the test says.
 class HeldConnectionsTest : public ::testing::Test {
   protected:
+    static constexpr std::size_t kTotal = 6;
+
     void SetUp() override {
         HeldConnections::Limits limits;
-        limits.total = 6;
+        limits.total = kTotal;
         limits.perAddress = 2;
         limits.ownShare = 2;
         limits.own = address("127.0.0.1");
@@ -80,6 +82,7 @@ class HeldConnectionsTest : public ::testing::Test {
             return moved_[socket];
         });
         held_.setNow([this] { return now_.load(); });
+        held_.setWaiting([this] { return waiting_.load(); });
     }
 
     Admission admit(const std::string& name, const char* from) {
@@ -114,20 +117,41 @@ class HeldConnectionsTest : public ::testing::Test {
         }
         return names;
     }
-    /// Newcomers from this machine, one after another, each in place of another, whose request comes whole
-    /// at once and is being handled; with the names of the connections shut down after each.
-    void newcomersInTurn(const std::vector<std::pair<const char*, const char*>>& steps) {
-        for (const auto& [name, shutSoFar] : steps) {
-            EXPECT_EQ(admit(name, "127.0.0.1"), Admission::heldInPlaceOfAnother) << name;
-            EXPECT_EQ(shutOnes(), shutSoFar) << "after " << name;
-            held_.begins(key(name));
-            held_.handling(key(name));
+    /// A newcomer from this machine waits while every place is taken: one held gives way for it, as the watch
+    /// makes room (the watch's own look may be the one), and the event loop takes it in; or none does, and it
+    /// waits on. Whether it was taken in.
+    bool newcomer(const std::string& name) {
+        waiting_ = 1;
+        held_.makeRoom();
+        waiting_ = 0;
+        if (held_.held() >= kTotal)
+            return false;
+        EXPECT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+        return true;
+    }
+    /// Newcomers from this machine, one after another, each taken in (but where the step says it waits),
+    /// whose request comes whole at once and is being handled; with the names of the connections shut down
+    /// after each.
+    struct Turn {
+        const char* name;
+        const char* shutSoFar;
+        bool waits = false;
+    };
+    void newcomersInTurn(const std::vector<Turn>& turns) {
+        for (const auto& turn : turns) {
+            EXPECT_EQ(newcomer(turn.name), !turn.waits) << turn.name;
+            EXPECT_EQ(shutOnes(), turn.shutSoFar) << "after " << turn.name;
+            if (turn.waits)
+                continue;
+            held_.begins(key(turn.name));
+            held_.handling(key(turn.name));
         }
     }
     static HeldConnections::Clock::time_point later() { return HeldConnections::Clock::now() + 1h; }
 
     std::map<std::string, std::unique_ptr<Pair>> pairs_;
     std::atomic<HeldConnections::Clock::time_point> now_{HeldConnections::Clock::now()};
+    std::atomic<std::size_t> waiting_{0};
     std::mutex movedMutex_;
     std::map<int, TcpProgress::Bytes> moved_;
     // Last, so that it goes first: its watch thread calls back into the members above (the bytes moved, the
@@ -138,6 +162,8 @@ class HeldConnectionsTest : public ::testing::Test {
 TEST_F(HeldConnectionsTest, TheConnectionThatShowsLeastSignOfAClientAtWorkGivesWay) {
     for (const char* name : {"a1", "a2", "a3", "a4", "a5", "a6"})
         EXPECT_EQ(admit(name, "127.0.0.1"), Admission::held) << name << ": no share below the total";
+    // Every place is taken, and none waits: none gives way.
+    EXPECT_EQ(held_.makeRoom(), 0u);
     EXPECT_EQ(held_.held(), 6u);
     // a1 is being handled; a2 has been kept for its next request for a second; a3's head and a4's body come
     // at a pace; a5's client has taken 60 bytes of its reply while the rest waits; a6 has sent nothing since
@@ -159,41 +185,36 @@ TEST_F(HeldConnectionsTest, TheConnectionThatShowsLeastSignOfAClientAtWorkGivesW
     moved("a5", {400, 60, true});
     pass(200ms);
     // Each newcomer's request comes whole at once, and is being handled.
-    struct Step {
-        const char* name;
-        Admission admission;
-        const char* shutSoFar;
-    };
-    const Step steps[] = {
-        {"n1", Admission::heldInPlaceOfAnother, "a6"},
+    newcomersInTurn({
+        {"n1", "a6"},
         // A reply that moved, too slowly to be at a pace, gives way after the kept connection.
-        {"n2", Admission::heldInPlaceOfAnother, "a2 a6"},
-        {"n3", Admission::heldInPlaceOfAnother, "a2 a5 a6"},
-        // A head and a body at a pace, and requests being handled: the newcomer is refused.
-        {"n4", Admission::refused, "a2 a5 a6 n4"},
-    };
-    for (const auto& step : steps) {
-        EXPECT_EQ(admit(step.name, "127.0.0.1"), step.admission) << step.name;
-        EXPECT_EQ(shutOnes(), step.shutSoFar) << "after " << step.name;
-        held_.begins(key(step.name));
-        held_.handling(key(step.name));
-    }
+        {"n2", "a2 a6"},
+        {"n3", "a2 a5 a6"},
+        // A head and a body at a pace, and requests being handled: the newcomer waits.
+        {"n4", "a2 a5 a6", true},
+    });
     EXPECT_EQ(held_.held(), 6u);
     // A connection let go is never handed over, even where its request was read whole meanwhile.
     EXPECT_FALSE(held_.handling(key("a5")));
-    // The head and the body fall to a byte now and then: they give way, the slower first.
+    // The head and the body fall to a byte now and then: they give way, the slower first, as many as wait
+    // beyond the free places.
     moved("a3", 40010);
     moved("a4", 30010);
     pass(1500ms);
-    EXPECT_EQ(admit("n5", "127.0.0.1"), Admission::heldInPlaceOfAnother);
-    EXPECT_EQ(shutOnes(), "a2 a3 a5 a6 n4");
-    // One closes: there is room again.
+    // (The watch's own look may be the one that makes room.)
     held_.closed(key("n3"));
-    EXPECT_EQ(admit("n6", "127.0.0.1"), Admission::held);
-    EXPECT_EQ(held_.held(), 6u);
+    waiting_ = 2;
+    held_.makeRoom();
+    EXPECT_EQ(shutOnes(), "a2 a3 a5 a6");
+    EXPECT_EQ(held_.held(), 4u);
+    waiting_ = 3;
+    held_.makeRoom();
+    EXPECT_EQ(shutOnes(), "a2 a3 a4 a5 a6");
+    EXPECT_EQ(held_.held(), 3u);
+    waiting_ = 0;
 }
 
-TEST_F(HeldConnectionsTest, AConnectionOpenedMomentsAgoWaitsBehindSlowOnesForItsFirstBytes) {
+TEST_F(HeldConnectionsTest, AConnectionOpenedMomentsAgoIsGivenTheTimeForItsFirstBytes) {
     // A client connects, then sends: between the two it has sent nothing, as a socket that never will.
     for (const char* name : {"slow", "kept", "a3", "a4", "a5"})
         ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
@@ -207,8 +228,10 @@ TEST_F(HeldConnectionsTest, AConnectionOpenedMomentsAgoWaitsBehindSlowOnesForIts
     pass(2s);
     ASSERT_EQ(admit("new", "127.0.0.1"), Admission::held);
     pass(10ms);
-    // The slow head first, then the one just opened, then the kept one.
-    newcomersInTurn({{"n1", "slow"}, {"n2", "new slow"}, {"n3", "kept new slow"}});
+    // The slow head first, then the kept one; the one just opened once it has had a tenth of a second.
+    newcomersInTurn({{"n1", "slow"}, {"n2", "kept slow"}, {"n3", "kept slow", true}});
+    pass(100ms);
+    newcomersInTurn({{"n4", "kept new slow"}});
 }
 
 TEST_F(HeldConnectionsTest, AnUploadLookedAtBeforeItsBodyCameIsLookedAtAgainBeforeItGoes) {
@@ -226,12 +249,10 @@ TEST_F(HeldConnectionsTest, AnUploadLookedAtBeforeItsBodyCameIsLookedAtAgainBefo
     pass(100ms);
     moved("up", 5118);
     now_ = now_.load() + 10ms;
-    EXPECT_EQ(admit("n1", "127.0.0.1"), Admission::refused);
-    EXPECT_EQ(shutOnes(), "n1");
+    newcomersInTurn({{"n1", "", true}});
     // Its client stops sending: it gives way.
     pass(1500ms);
-    EXPECT_EQ(admit("n2", "127.0.0.1"), Admission::heldInPlaceOfAnother);
-    EXPECT_EQ(shutOnes(), "n1 up");
+    newcomersInTurn({{"n2", "up"}});
 }
 
 TEST_F(HeldConnectionsTest, AHeadBegunMomentsAgoHasNoPaceYet) {
@@ -251,7 +272,10 @@ TEST_F(HeldConnectionsTest, AHeadBegunMomentsAgoHasNoPaceYet) {
     held_.begins(key("young"));
     moved("young", 219);
     pass(10ms);
-    newcomersInTurn({{"n1", "slow"}, {"n2", "quiet slow"}, {"n3", "quiet slow young"}});
+    newcomersInTurn({{"n1", "slow"}, {"n2", "slow", true}});
+    // A tenth of a second on: the socket that sent nothing first, then the head, 219 bytes in that time.
+    pass(100ms);
+    newcomersInTurn({{"n3", "quiet slow"}, {"n4", "quiet slow young"}});
 }
 
 TEST_F(HeldConnectionsTest, AReplyGivesWayOnceItsClientIsQuietForLongerThanAReaderOfItsBufferWouldBe) {
@@ -280,35 +304,43 @@ TEST_F(HeldConnectionsTest, AReplyGivesWayOnceItsClientIsQuietForLongerThanARead
         Client client;
         /// When two newcomers come, as time has passed since the reply began.
         std::chrono::milliseconds after;
-        /// The connections shut down after each: the reply "r", the one kept between requests, a newcomer
-        /// refused.
-        const char* afterFirst;
-        const char* afterSecond;
+        /// The connection that gives way for each: the reply "r", or the one kept between requests; none: the
+        /// newcomer waits.
+        const char* forFirst;
+        const char* forSecond;
     };
     const Case cases[] = {
         {"reads 45 KB/s, before its window first opens again", reading(usual, 45000), 2500ms, "kept",
-         "kept n2"},
-        {"reads 45 KB/s, long after", reading(usual, 45000), 100s, "kept", "kept n2"},
-        {"a buffer of 2 KB, reads 6 KB/s", reading(small, 6000), 60s, "kept", "kept n2"},
-        {"a buffer of 4 KB, reads 4.5 KB/s in steps of 6 KB",
-         {4096, 4500, 6144, 4096},
-         60s,
+         nullptr},
+        {"reads 45 KB/s, long after", reading(usual, 45000), 100s, "kept", nullptr},
+        {"a buffer of 2 KB, reads 6 KB/s", reading(small, 6000), 60s, "kept", nullptr},
+        {"a buffer of 4 KB, reads 4.5 KB/s in steps of 6 KB", {4096, 4500, 6144, 4096}, 60s, "kept", nullptr},
+        // Quiet for longer than half a second before its first step, having taken 8 KB at once (as measured).
+        {"a buffer of 4 KB, reads 4.5 KB/s, before its first step",
+         {8192, 4500, 6144, 4096},
+         1250ms,
          "kept",
-         "kept n2"},
+         nullptr},
         {"a buffer of 1 MB, reads 45 KB/s, within its first quiet",
          {2097152, 45000, 131072, 1147360},
          8s,
          "kept",
-         "kept n2"},
+         nullptr},
         // Slower than 4 KB/s, in steps it has shown: it gives way, after the kept connection.
-        {"moved a little: its first window, and a step every half minute", reading(usual, 65536 / 30), 100s,
-         "kept", "kept r"},
-        {"reads nothing, within what a reader of its buffer may be quiet", usual, 3s, "kept", "kept n2"},
-        {"reads nothing, for longer", usual, 5s, "r", "kept r"},
-        {"reads nothing with a buffer of 2 KB, past half a second", small, 1s, "r", "kept r"},
+        {"moved a little: its first window, and a step every half minute", reading(usual, 65536 / 30), 95s,
+         "kept", "r"},
+        {"reads nothing, within what a reader of its buffer may be quiet", usual, 3s, "kept", nullptr},
+        {"reads nothing, for longer", usual, 5s, "r", "kept"},
+        // However wide its buffer, within seconds.
+        {"reads nothing with a buffer of 1 MB, for longer than any reader",
+         {2097152, 0, 0, 1147360},
+         11s,
+         "r",
+         "kept"},
+        {"reads nothing with a buffer of 2 KB, past half a second", small, 1s, "r", "kept"},
         // Not told from one that reads nothing, for as long as a step takes it.
-        {"reads 8 KB/s with the usual buffer, between two steps", reading(usual, 8000), 7s, "r", "kept r"},
-        {"begun, none taken yet", {0, 0, 0, 65536}, 500ms, "kept", "kept n2"},
+        {"reads 8 KB/s with the usual buffer, between two steps", reading(usual, 8000), 7s, "r", "kept"},
+        {"begun, none taken yet", {0, 0, 0, 65536}, 500ms, "kept", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -341,18 +373,18 @@ TEST_F(HeldConnectionsTest, AReplyGivesWayOnceItsClientIsQuietForLongerThanARead
             pass(250ms);
         }
         moved("r", {300, taken(c.after), true, segment, 0});
-        newcomersInTurn({{"n1", c.afterFirst}});
-        EXPECT_EQ(admit("n2", "127.0.0.1"), std::string(c.afterSecond).find("n2") != std::string::npos
-                                                ? Admission::refused
-                                                : Admission::heldInPlaceOfAnother);
-        EXPECT_EQ(shutOnes(), c.afterSecond);
+        newcomersInTurn({{"n1", c.forFirst}});
+        if (c.forSecond != nullptr)
+            newcomersInTurn({{"n2", "kept r"}});
+        else
+            newcomersInTurn({{"n2", "kept", true}});
     }
 }
 
 TEST_F(HeldConnectionsTest, OfStalledRepliesTheOneQuietLongestGivesWayFirst) {
     // Three replies whose clients have taken nothing for a while: "wide" (the usual buffer) reads nothing,
-    // quiet for 16 s of the 4.4 s a reader of its buffer may be; "stopped" (the usual buffer too) read steps
-    // of 120 KB, 2.7 s apart, and stopped, quiet for 7 s of the 6.4 s a reader that took as much may be;
+    // quiet for 21 s of the 4.4 s a reader of its buffer may be; "stopped" (the usual buffer too) read steps
+    // of 120 KB, 2.7 s apart, and stopped, quiet for 12.7 s of the 6.4 s a reader that took as much may be;
     // "small" (a buffer of 2 KB) has taken its window of a reply begun a second ago, quiet for 0.75 s of half
     // a second.
     for (const char* name : {"wide", "small", "stopped", "a4", "a5", "a6"}) {
@@ -371,14 +403,14 @@ TEST_F(HeldConnectionsTest, OfStalledRepliesTheOneQuietLongestGivesWayFirst) {
         pass(2700ms);
         moved("stopped", {300, 131072 + step * 121500, true, 47616, 0});
     }
-    pass(6650ms);
+    pass(11650ms);
     moved("small", {300, 0, false, 1024, 2048});
     held_.replying(key("small"), later());
     moved("small", {300, 2048, true, 1024, 0});
     pass(1000ms);
     // By how many times longer than it may be, "small" would go before "stopped".
     newcomersInTurn({{"n1", "wide"}, {"n2", "stopped wide"}, {"n3", "small stopped wide"}});
-    EXPECT_EQ(admit("n4", "127.0.0.1"), Admission::refused);
+    newcomersInTurn({{"n4", "small stopped wide", true}});
 }
 
 TEST_F(HeldConnectionsTest, ARequestSentWithTheOnesBeforeDoesNotGiveWayWhileTheEventLoopReadsIt) {
@@ -397,23 +429,21 @@ TEST_F(HeldConnectionsTest, ARequestSentWithTheOnesBeforeDoesNotGiveWayWhileTheE
     // machine puts off, before the head and again within it.
     held_.awaitHead(key("next"), later(), later());
     pass(500ms);
-    EXPECT_EQ(admit("n1", "127.0.0.1"), Admission::refused);
+    newcomersInTurn({{"n1", "", true}});
     held_.begins(key("next"));
     pass(500ms);
-    EXPECT_EQ(admit("n2", "127.0.0.1"), Admission::refused);
-    EXPECT_EQ(shutOnes(), "n1 n2");
+    newcomersInTurn({{"n2", "", true}});
     // A head that stays begun past that moment and has no more bytes, while its client still takes the
     // replies before at a pace (20 KB/s) and bytes of them wait: it is at work.
     for (std::uint64_t quarter = 1; quarter <= 4; ++quarter) {
         moved("next", {600, 20000 + quarter * 5000, true});
         pass(250ms);
     }
-    EXPECT_EQ(admit("n3", "127.0.0.1"), Admission::refused);
+    newcomersInTurn({{"n3", "", true}});
     // Once they are taken, it is a head sent no faster than that.
     moved("next", {600, 40000, false});
     now_ = now_.load() + 1s;
-    EXPECT_EQ(admit("n4", "127.0.0.1"), Admission::heldInPlaceOfAnother);
-    EXPECT_EQ(shutOnes(), "n1 n2 n3 next");
+    newcomersInTurn({{"n4", "next"}});
 }
 
 TEST_F(HeldConnectionsTest, AKeptConnectionsNextRequestIsNoSlowHeadWhateverTheSilenceBeforeIt) {
@@ -441,21 +471,20 @@ TEST_F(HeldConnectionsTest, AKeptConnectionsNextRequestIsNoSlowHeadWhateverTheSi
     moved("asking", 600, 20000);
     held_.begins(key("asks"));
     pass(10ms);
-    newcomersInTurn({{"n1", "idle"}});
-    EXPECT_EQ(admit("n2", "127.0.0.1"), Admission::refused);
+    newcomersInTurn({{"n1", "idle"}, {"n2", "idle", true}});
     // The event loop reads the head once its thread runs, which a loaded machine may put off.
     pass(900ms);
-    EXPECT_EQ(admit("n3", "127.0.0.1"), Admission::refused);
+    newcomersInTurn({{"n3", "idle", true}});
     // A head that stops halfway is slow once that moment is over.
     pass(200ms);
-    EXPECT_EQ(admit("n4", "127.0.0.1"), Admission::heldInPlaceOfAnother);
-    EXPECT_EQ(shutOnes(), "asks idle n2 n3");
+    newcomersInTurn({{"n4", "asks idle"}});
 }
 
-TEST_F(HeldConnectionsTest, AFirstHeadSeenWholeInItsSocketIsNoSlowHeadWhileTheEventLoopReadsIt) {
+TEST_F(HeldConnectionsTest, AFirstHeadWhoseBytesCameBeforeTheEventLoopBeganItIsAtWorkForASecond) {
     // Two new connections whose clients sent at once, "whole" a head, "partial" a head without its blank
-    // line, both in the sockets as the event loop takes them. The event loop then reads both and begins
-    // their heads, and (a loaded machine) is put off before it hands the whole one over.
+    // line, both in the sockets as the event loop takes them (or waiting in the backlog before). The event
+    // loop then reads both and begins their heads, and (a loaded machine) is put off before it hands the
+    // whole one over: a head that stops halfway looks the same for that moment, and a newcomer waits.
     const std::string head = "GET /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     for (const char* name : {"whole", "partial"}) {
         pairs_[name] = std::make_unique<Pair>();
@@ -468,18 +497,20 @@ TEST_F(HeldConnectionsTest, AFirstHeadSeenWholeInItsSocketIsNoSlowHeadWhileTheEv
         held_.begins(key(name));
         EXPECT_TRUE(held_.handling(key(name)));
     }
+    for (const char* name : {"whole", "partial"})
+        moved(name, head.size());
+    // Looked at before the event loop begins them: heads on their way.
+    pass(500ms);
+    newcomersInTurn({{"n1", "", true}});
     for (const char* name : {"whole", "partial"}) {
         pairs_[name]->read();
-        moved(name, head.size());
         held_.begins(key(name));
     }
     pass(500ms);
-    newcomersInTurn({{"n1", "partial"}});
-    EXPECT_EQ(admit("n2", "127.0.0.1"), Admission::refused);
+    newcomersInTurn({{"n2", "", true}});
     // A head that the event loop has not handed over a second after it began is as slow as any.
     pass(600ms);
-    EXPECT_EQ(admit("n3", "127.0.0.1"), Admission::heldInPlaceOfAnother);
-    EXPECT_EQ(shutOnes(), "n2 partial whole");
+    newcomersInTurn({{"n3", "whole"}, {"n4", "partial whole"}});
 }
 
 TEST_F(HeldConnectionsTest, AnUploadInBurstsIsAtWorkAndAReplyWhoseClientStoppedIsNot) {
@@ -519,8 +550,7 @@ TEST_F(HeldConnectionsTest, AnUploadInBurstsIsAtWorkAndAReplyWhoseClientStoppedI
             if ((passed / 250ms) % 2 == 1)
                 moved("upload", uploaded += 15000);
         }
-        EXPECT_EQ(admit("newcomer", "127.0.0.1"), Admission::heldInPlaceOfAnother);
-        EXPECT_EQ(shutOnes(), c.shut);
+        newcomersInTurn({{"newcomer", c.shut}});
     }
 }
 
@@ -558,7 +588,36 @@ TEST_F(HeldConnectionsTest, ABodyIsLetGoOnceSilentAndAReplyOnlyOnceNoReaderWould
     EXPECT_EQ(held_.held(), 3u);
 }
 
+TEST_F(HeldConnectionsTest, OnceTheListenerStopsAReplyWhoseClientTookNothingForTheIdleTimeIsLetGo) {
+    // A client of the usual buffer that took 128 KB and reads nothing, which a reader of its buffer at 4 KB/s
+    // could not be told from for half a minute; and one of 2 KB reading 6 KB/s. The idle time is 5 s.
+    for (const char* name : {"never reads", "reads"}) {
+        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+        held_.begins(key(name));
+        EXPECT_TRUE(held_.handling(key(name)));
+    }
+    moved("never reads", {300, 0, false, 47616, 95232});
+    moved("reads", {300, 0, false, 1024, 2048});
+    for (const char* name : {"never reads", "reads"})
+        held_.replying(key(name), later());
+    const auto readFor = [&](std::chrono::milliseconds span) {
+        static std::uint64_t read = 0;
+        for (auto passed = 0ms; passed < span; passed += 250ms) {
+            moved("never reads", {300, 131072, true, 47616, 0});
+            read += 1500;
+            moved("reads", {300, 2048 + read / 2048 * 2048, true, 1024, 0});
+            pass(250ms);
+        }
+    };
+    readFor(6s);
+    EXPECT_EQ(shutOnes(), "");
+    held_.ending();
+    readFor(500ms);
+    EXPECT_EQ(shutOnes(), "never reads");
+}
+
 TEST_F(HeldConnectionsTest, OtherAddressesGiveWayWithinTheirOwnBoundsAndNeverTakeTheOwnShare) {
+    // Each opened a tenth of a second after the one before, and silent.
     struct Step {
         const char* name;
         const char* from;
@@ -579,15 +638,22 @@ TEST_F(HeldConnectionsTest, OtherAddressesGiveWayWithinTheirOwnBoundsAndNeverTak
         {"v1", "127.0.0.5", Admission::heldInPlaceOfAnother, "s1 t1"},
         // The own address still has its share, and more while the total allows.
         {"o2", "127.0.0.1", Admission::held, "s1 t1"},
-        // At the total, the longest waiting of all gives way to one of the machine's own.
-        {"o3", "127.0.0.1", Admission::heldInPlaceOfAnother, "o1 s1 t1"},
     };
     for (const auto& step : steps) {
         EXPECT_EQ(admit(step.name, step.from), step.admission) << step.name;
         EXPECT_EQ(shutOnes(), step.shutSoFar) << "after " << step.name;
+        pass(100ms);
     }
+    // At the total, the longest waiting of all gives way to a newcomer, whatever its address.
+    newcomersInTurn({{"o3", "o1 s1 t1"}});
     EXPECT_EQ(held_.held(), 6u);
     EXPECT_EQ(held_.strangers(), 4u);
+    // A stranger past its address's share whose own connections are all at work is refused at once.
+    for (const char* name : {"s2", "s3"}) {
+        held_.begins(key(name));
+        EXPECT_TRUE(held_.handling(key(name)));
+    }
+    EXPECT_EQ(admit("s4", "127.0.0.2"), Admission::refused);
 }
 
 TEST_F(HeldConnectionsTest, AConnectionIsLetGoAtItsDeadlineAndCountedNoMore) {
@@ -638,6 +704,9 @@ TEST_F(HeldConnectionsTest, AConnectionIsLetGoAtItsDeadlineAndCountedNoMore) {
          false},
         {"kept past its wait, all it sent read", kept("kept past its wait, all it sent read", 300, 300, 0),
          true},
+        // A CR LF after its request, which the event loop skips: no request.
+        {"kept past its wait, a CR LF after its request",
+         kept("kept past its wait, a CR LF after its request", 302, 300, 0), true},
     };
     for (const auto& c : cases) {
         pairs_[c.name] = std::make_unique<Pair>();

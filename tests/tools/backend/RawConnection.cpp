@@ -112,6 +112,11 @@ bool RawConnection::heardFrom() {
     return poll(&ready, 1, 0) == 1;
 }
 
+std::size_t RawConnection::unread() const {
+    int bytes = 0;
+    return ioctl(fd_, SIOCINQ, &bytes) == 0 && bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
+}
+
 std::string RawConnection::reply(std::chrono::milliseconds limit, bool headOnly) {
     const auto until = Clock::now() + limit;
     std::string got = std::move(pending_);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ class RawConnection {
     bool closedWithin(std::chrono::milliseconds limit);
     /// Whether anything has come from the server, bytes or its close, without reading it.
     bool heardFrom();
+    /// How many bytes have come from the server and wait to be read.
+    std::size_t unread() const;
     int fd() const { return fd_; }
     /// A whole reply (its head and the body its Content-Length announces; a head alone for a reply with no
     /// length or for `headOnly`), else what came before the server closed the connection or `limit`

@@ -319,6 +319,10 @@ TEST_F(RequestBodiesTest, AHeadWithANulACrInItsRequestLineOrAFoldedLineIsRefused
         {"a NUL at the request line's end", "GET " + cities + nul + " HTTP/1.1\r\nHost: y\r\n\r\n"},
         {"a NUL after the method", "GET" + nul + "x " + cities + " HTTP/1.1\r\nHost: y\r\n\r\n"},
         {"a CR in the request line", "POST /appSuccess\r HTTP/1.1\r\nHost: y\r\n\r\n"},
+        // Not a method refused as one: a request line that other servers read otherwise.
+        {"a NUL in the method", "PO" + nul + "ST /appSuccess HTTP/1.1\r\nHost: y\r\n\r\n"},
+        {"a CR before the method", "\rPOST /appSuccess HTTP/1.1\r\nHost: y\r\n\r\n"},
+        {"a CR after the method", "POST\r /appSuccess HTTP/1.1\r\nHost: y\r\n\r\n"},
         {"a folded line", get + "Host: y\r\nX-Note: a\r\n b\r\n\r\n"},
         {"a folded line in a bare LF", get + "Host: y\nX-Note: a\n\tb\n\n"},
         {"a folded line in a head past the event loop's first buffer",
@@ -336,6 +340,30 @@ TEST_F(RequestBodiesTest, AHeadWithANulACrInItsRequestLineOrAFoldedLineIsRefused
         EXPECT_EQ(statusOf(rest), 0) << "nothing more is answered\n" << rest;
         EXPECT_TRUE(connection.closedWithin(3s));
     }
+}
+
+TEST_F(RequestBodiesTest, ACrLfAfterABodyIsNoRequestToWaitFor) {
+    // Some clients send a CR LF after a body, which the event loop skips as an empty line: the connection is
+    // answered again and again, and kept only for the wait between requests once its client stops asking,
+    // not for the head's deadline of a request that never comes.
+    auto changed = options();
+    changed.keepAliveSeconds = 1;
+    changed.headDeadline = 60s;
+    server_->stop();
+    ASSERT_FALSE(server_->start(changed));
+    const std::string body = "content=fine&userId=0";
+    const std::string post =
+        "POST /mall/myOpinion/mobileSaveFeedback.ihtml?jsonpCallback=0 HTTP/1.1\r\n"
+        "Host: 127.0.0.1\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: " +
+        std::to_string(body.size()) + "\r\n\r\n" + body + "\r\n";
+    RawConnection connection(server_->port());
+    ASSERT_TRUE(connection.connected());
+    for (int asked = 1; asked <= 10; ++asked) {
+        ASSERT_TRUE(connection.send(post)) << asked;
+        ASSERT_EQ(statusOf(connection.reply(3s)), 200) << asked;
+    }
+    EXPECT_TRUE(connection.closedWithin(10s));
 }
 
 TEST_F(RequestBodiesTest, AHeadWhoseEveryByteIsOneOfItsLinesIsRead) {

@@ -117,10 +117,14 @@ TEST(TcpProgressTest, AClientThatReadsNothingStallsAndOnesThatReadAtAPaceNeverDo
         // As a flood's socket: it takes its window and no more.
         {"reads nothing, with a buffer of 2 KB", 2048, 0, 0},
         {"reads nothing, with the system's buffer", 0, 0, 0},
+        // Told within seconds, however wide its buffer.
+        {"reads nothing, with a buffer of 1 MB", 1 << 20, 0, 0},
         // Its window opens again in steps of tens of kilobytes, seconds apart; past the first, and the next.
         {"reads 50 KB/s", 0, 50000, 200000},
         // In steps of a couple of kilobytes, a third of a second apart.
         {"reads 6 KB/s, with a buffer of 2 KB", 2048, 6000, 30000},
+        {"reads 4.5 KB/s, with a buffer of 4 KB", 4096, 4500, 30000},
+        {"reads 10 KB/s, with a buffer of 16 KB", 16384, 10000, 60000},
         {"reads all that comes", 0, -1, 64 * 1024 * 1024},
     };
     struct Reader {
@@ -143,6 +147,8 @@ TEST(TcpProgressTest, AClientThatReadsNothingStallsAndOnesThatReadAtAPaceNeverDo
                   static_cast<ssize_t>(request.size()));
         const auto opened = served->opened();
         readers.push_back({std::move(served), ClientPace(opened)});
+        // Its reply begins as it is opened.
+        readers.back().pace.replyBegins(opened);
     }
     const auto started = Clock::now();
     auto next = started;
