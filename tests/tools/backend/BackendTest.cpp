@@ -28,10 +28,14 @@ void BackendTest::TearDown() {
 }
 
 void BackendTest::restart() {
+    restart(options());
+}
+
+void BackendTest::restart(const tools::BackendServer::Options& with) {
     client_.reset();
     server_->stop();
     server_ = std::make_unique<tools::BackendServer>();
-    auto error = server_->start(options());
+    auto error = server_->start(with);
     ASSERT_FALSE(error) << error->description;
     connect();
 }

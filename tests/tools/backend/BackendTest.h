@@ -20,8 +20,10 @@ class BackendTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    /// Stops the server and starts a new one on the same data folder.
+    /// Stops the server and starts a new one on the same data folder; with other options where given (tests
+    /// that shorten a deadline, bound the connections).
     void restart();
+    void restart(const tools::BackendServer::Options& with);
     /// A fresh data folder and a manual clock at `BackendClock::kManualStart` (Wednesday 10:30 in the
     /// shops' time zone: the 10:00 flash sale runs).
     tools::BackendServer::Options options() const;

@@ -50,9 +50,7 @@ class ConnectionBoundsTest : public BackendTest {
         changed.bodyDeadline = deadline;
         changed.idleSeconds = 60;
         changed.keepAliveSeconds = 60;
-        server_->stop();
-        auto error = server_->start(changed);
-        ASSERT_FALSE(error) << error->description;
+        restart(changed);
     }
 
     /// `count` connections, from `addresses` in turn, each made (or the test fails) and sent `start` before
@@ -237,8 +235,7 @@ TEST_F(ConnectionBoundsTest, TwoHundredClientsAtOnceLoseNoRequest) {
     auto changed = options();
     changed.workers = 2;
     changed.headDeadline = 60s;
-    server_->stop();
-    ASSERT_FALSE(server_->start(changed));
+    restart(changed);
     const std::vector<std::string> targets = {
         page("dezi/panoinfo/appGetUpshopCitys"),
         "mall/commodity/mobileSearchCommodity.ihtml?jsonpCallback=0&queryWord=%E6%A9%99",
@@ -562,8 +559,7 @@ TEST_F(ConnectionBoundsTest, AStopWaitsForNoClientThatReadsNothing) {
         changed.workers = 2;
         changed.idleSeconds = 1;
         changed.replyDeadline = 60s;
-        server_->stop();
-        ASSERT_FALSE(server_->start(changed));
+        restart(changed);
         std::string requests;
         for (int i = 0; i < 200; ++i)
             requests += "GET /o2o_img/goods/unnamed.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
@@ -583,7 +579,6 @@ TEST_F(ConnectionBoundsTest, AStopWaitsForNoClientThatReadsNothing) {
         auto stopped = std::async(std::launch::async, [&] { server_->stop(); });
         EXPECT_EQ(stopped.wait_for(30s), std::future_status::ready) << "the stop waits for the client";
         stopped.wait();
-        ASSERT_FALSE(server_->start(options()));
     }
 }
 
@@ -596,8 +591,7 @@ TEST_F(ConnectionBoundsTest, RepliesReadAtAPaceAreCutByNothingWhileTheirClientsW
     auto changed = options();
     changed.workers = 2;
     changed.idleSeconds = 1;
-    server_->stop();
-    ASSERT_FALSE(server_->start(changed));
+    restart(changed);
     PacedReaders slow(server_->port(), 1, "127.0.0.1", 8000);
     PacedReaders brisk(server_->port(), 1, "127.0.0.1", 45000);
     PacedReaders wide(server_->port(), 1, "127.0.0.1", 45000, 1 << 20, 200);

@@ -349,8 +349,7 @@ TEST_F(RequestBodiesTest, ACrLfAfterABodyIsNoRequestToWaitFor) {
     auto changed = options();
     changed.keepAliveSeconds = 1;
     changed.headDeadline = 60s;
-    server_->stop();
-    ASSERT_FALSE(server_->start(changed));
+    restart(changed);
     const std::string body = "content=fine&userId=0";
     const std::string post =
         "POST /mall/myOpinion/mobileSaveFeedback.ihtml?jsonpCallback=0 HTTP/1.1\r\n"
