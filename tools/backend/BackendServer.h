@@ -79,9 +79,9 @@ class BackendServer {
     /// Connections one client address other than 127.0.0.1 may hold at once, and what 127.0.0.1 keeps from
     /// all the others together. Every client of this machine (the app, whose screens open many at once for
     /// their pictures, the driver, the tests, the load bench) is 127.0.0.1: it is bounded by the total
-    /// alone, and when every connection is taken, the one that shows least sign of a client at work gives
-    /// way to the new one (`HeldConnections`), so idle, slow or never-reading sockets of this machine's own
-    /// cannot keep its clients out either.
+    /// alone, and when every connection is taken, a new one waits its turn while those that show least sign
+    /// of a client at work give way (`HeldConnections`), so idle, slow or never-reading sockets of this
+    /// machine's own cannot keep its clients out either.
     static constexpr std::size_t kConnectionsPerAddress = 128;
     static constexpr std::size_t kMostConnections = 1024;
     /// The largest request body read, as its bytes come (no body is taken encoded); a form has its own

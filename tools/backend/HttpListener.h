@@ -18,7 +18,8 @@ namespace vomo::tools {
 /// on a request thread (`RequestWorkers`) while its connection waits aside, so that a request working on
 /// the database never holds up the bytes of the others; a connection let go before is never handed over. It
 /// bounds what a client can hold (`HeldConnections`): deadlines for a whole head, body and reply, the
-/// connections of one address and of all, the body of a request, the bytes of replies kept unsent. A head
+/// connections of one address and of all (past the total, newcomers wait in the backlog for those least at
+/// work to give way), the body of a request, the bytes of replies kept unsent. A head
 /// is read one way only (`RequestFraming`), and a body refused from its head is read and let go, or its
 /// connection closed lingeringly (`LingeringClose`), so that a client that sends before it reads reads the
 /// refusal. No exception leaves the library's callbacks.
@@ -49,7 +50,8 @@ class HttpListener {
         /// How long a kept connection waits for its next request (0: it is not kept).
         int keepAliveSeconds = 1;
         /// How long a body may be silent, and a reply's client take nothing (and over as long as a client
-        /// reading 4 KB/s needs to read what it holds: `HeldConnections`).
+        /// reading 4 KB/s needs to read what it holds: `HeldConnections`; the idle time alone once the
+        /// listener stops).
         int idleSeconds = 5;
         /// How long a request head may take to come whole, and its body from the head's end (see
         /// `HeldConnections`).
@@ -67,7 +69,7 @@ class HttpListener {
         /// The largest form body read (413 beyond), and the largest body of any request.
         std::size_t largestForm = 0;
         std::size_t largestBody = 1024 * 1024;
-        /// How many new connections may wait to be accepted.
+        /// How many new connections may wait to be taken in: past the total, newcomers wait there.
         int listenBacklog = 1024;
         /// How a request thread is started; unset: a `SizedThread` with a stack of
         /// `RequestWorkers::kStackBytes`. Tests make it fail.
@@ -80,7 +82,8 @@ class HttpListener {
     HttpListener& operator=(const HttpListener&) = delete;
 
     std::optional<platform::foundation::Error> start(const Settings& settings);
-    /// Lets the requests at work end and their replies go, then closes every connection.
+    /// Lets the requests at work end and their replies go (a reply whose client has taken nothing for the
+    /// idle time is let go), then closes every connection.
     void stop();
     /// The port listened on, once started.
     int port() const;
