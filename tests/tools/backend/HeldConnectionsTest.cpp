@@ -600,8 +600,8 @@ TEST_F(HeldConnectionsTest, OnceTheListenerStopsAReplyWhoseClientTookNothingForT
     moved("reads", {300, 0, false, 1024, 2048});
     for (const char* name : {"never reads", "reads"})
         held_.replying(key(name), later());
+    std::uint64_t read = 0;
     const auto readFor = [&](std::chrono::milliseconds span) {
-        static std::uint64_t read = 0;
         for (auto passed = 0ms; passed < span; passed += 250ms) {
             moved("never reads", {300, 131072, true, 47616, 0});
             read += 1500;
