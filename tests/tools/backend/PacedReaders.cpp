@@ -112,9 +112,11 @@ void PacedReaders::read(Reader& reader, std::size_t most) {
         if (n < 0 && errno == EAGAIN)
             return;
         if (n <= 0) {
-            // Closed by the server (an end, or a reset): where in a reply it was, is what counts.
+            // Closed by the server (an end, or a reset): where in a reply it was, is what counts. After the
+            // last reply it asked for, its connection is kept for nothing more, and may be let go.
             reader.closed = true;
-            ++(reader.partial.empty() ? between_ : cut_);
+            if (reader.replies < requests_)
+                ++(reader.partial.empty() ? between_ : cut_);
             return;
         }
         got += static_cast<std::size_t>(n);

@@ -38,7 +38,7 @@ class PacedReaders {
     std::size_t replies() const;
     /// Connections the server closed in the middle of a reply (part of it read).
     std::size_t cutMidReply() const;
-    /// Connections the server closed between two replies or before the first.
+    /// Connections the server closed between two replies or before the first (not after the last).
     std::size_t closedBetweenReplies() const;
     /// Connections whose every reply was read.
     std::size_t readWhole() const;
