@@ -27,6 +27,7 @@
 #include "tools/backend/RequestFraming.h"
 #include "tools/backend/RequestWorkers.h"
 #include "tools/backend/TcpProgress.h"
+#include "tools/backend/ThrottledLog.h"
 
 namespace vomo::tools {
 
@@ -56,33 +57,6 @@ struct Exchange {
     bool handedOver = false;
     bool replied = false;
     BackendReply reply;
-};
-
-/// A kind of event said in the log at most once every ten seconds: the first at once, those that follow
-/// counted, and said with the next line.
-class ThrottledLog {
-  public:
-    explicit ThrottledLog(std::string what) : what_(std::move(what)) {}
-
-    /// One more event; `detail` is said of the last one.
-    void count(const std::string& detail) {
-        std::lock_guard lock(mutex_);
-        ++count_;
-        const auto now = std::chrono::steady_clock::now();
-        if (said_ && now - saidAt_ < std::chrono::seconds(10))
-            return;
-        logLine("vomo-backend: " + std::to_string(count_) + " " + what_ + " (the last: " + detail + ")");
-        count_ = 0;
-        said_ = true;
-        saidAt_ = now;
-    }
-
-  private:
-    const std::string what_;
-    std::mutex mutex_;
-    std::size_t count_ = 0;
-    bool said_ = false;
-    std::chrono::steady_clock::time_point saidAt_;
 };
 
 /// A socket's IPv4 address (network order); 0 for none or another family.
@@ -650,7 +624,7 @@ std::optional<Error> HttpListener::start(const Settings& settings) {
         return listening >= 0 ? TcpProgress::waitingToBeTaken(listening) : 0;
     });
     impl.held.setMadeRoom([&impl](std::size_t letGo) {
-        impl.givenWay.count(std::to_string(letGo) + " at once, for connections waiting to be taken");
+        impl.givenWay.count(std::to_string(letGo) + " at once, for connections waiting to be taken", letGo);
     });
     impl.workers.setMost(settings.requestThreads);
     impl.workers.setStart(settings.startThread);
