@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <string_view>
@@ -685,6 +686,8 @@ void HttpListener::stop() {
     impl.workers.stop();
     impl.held.stop();
     impl.lingering.stop();
+    for (auto* log : {&impl.refusals, &impl.givenWay, &impl.troubles, &impl.unserved})
+        log->flush();
     impl.port = 0;
     std::lock_guard lock(impl.mutex);
     impl.stopping = false;

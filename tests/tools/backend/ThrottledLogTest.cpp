@@ -15,12 +15,14 @@ using namespace std::chrono_literals;
 using platform::foundation::LogCapture;
 using vomo::tools::ThrottledLog;
 
-TEST(ThrottledLogTest, SaysTheFirstAtOnceAndTheRestCountedWithTheNextLineTenSecondsOn) {
+TEST(ThrottledLogTest, SaysTheFirstAtOnceAndTheRestCountedWithTheNextLineTenSecondsOnOrAtTheStop) {
     struct Event {
         /// Since the one before.
         std::chrono::milliseconds after;
         std::size_t events;
         const char* detail;
+        /// Instead of events, the listener stops.
+        bool flush = false;
     };
     struct Case {
         const char* what;
@@ -39,6 +41,13 @@ TEST(ThrottledLogTest, SaysTheFirstAtOnceAndTheRestCountedWithTheNextLineTenSeco
         {"none since the last line, then one",
          {{0ms, 2, "a"}, {60s, 1, "b"}},
          {"vomo-backend: 2 let go (the last: a)", "vomo-backend: 1 let go (the last: b)"}},
+        // What was counted since the last line is said when no later line will come to say it.
+        {"counted, then the listener stops",
+         {{0ms, 1, "a"}, {2s, 3, "b"}, {1s, 0, "", true}},
+         {"vomo-backend: 1 let go (the last: a)", "vomo-backend: 3 let go (the last: b)"}},
+        {"none since the last line, then the listener stops",
+         {{0ms, 1, "a"}, {2s, 0, "", true}},
+         {"vomo-backend: 1 let go (the last: a)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -47,7 +56,10 @@ TEST(ThrottledLogTest, SaysTheFirstAtOnceAndTheRestCountedWithTheNextLineTenSeco
         LogCapture captured;
         for (const auto& event : c.events) {
             now += event.after;
-            log.count(event.detail, event.events);
+            if (event.flush)
+                log.flush();
+            else
+                log.count(event.detail, event.events);
         }
         EXPECT_EQ(captured.lines(), c.lines);
     }
