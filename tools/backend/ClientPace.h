@@ -21,11 +21,11 @@ namespace vomo::tools {
 ///    client that reads at a pace has taken that pace's worth for every second since, however its window
 ///    steps, where a span cut anywhere would count a step more or less than it read;
 ///  - it may be quiet (bytes waiting, nothing taken) for as long as what it may hold takes to read at the
-///  pace
-///    of a slow phone network (`kShopperPace`) and half as long again, and, where it may hold little, at
-///    least as long as a client reading `kSlowPace` needs to read it (up to what a buffer of 16 KB holds):
-///    half a second at least, `kLongestAllowance` at most. So a reader of a small buffer keeps its place
-///    however its steps fall, and one that reads nothing, whatever its buffer, is told within seconds.
+///    pace of a slow phone network (`kShopperPace`) and half as long again; a client of a small buffer (one
+///    asked of 16 KB at most, which the kernel doubles: a window of 16 KB) as long as a client reading
+///    `kSlowPace` needs to read all it may hold, and any other as long as such a client needs for 16 KB at
+///    least: half a second at least, `kLongestAllowance` at most. So a reader of a small buffer keeps its
+///    place however its steps fall, and one that reads nothing, whatever its buffer, is told within seconds.
 /// A client that reads nothing takes its first window at once and then nothing, ever, as a client that reads
 /// slower than that looks for a while: how long each has been quiet orders them.
 class ClientPace {
@@ -71,7 +71,8 @@ class ClientPace {
     /// How long bytes have waited for the client with none taken, as last looked at (0 while none wait).
     Clock::duration quiet() const;
     /// How long it may be quiet before it looks stalled: what it may hold, read at `kShopperPace` and half as
-    /// long again, or at `kSlowPace` up to 16 KB of it; half a second at least, `kLongestAllowance` at most.
+    /// long again, or at `kSlowPace` (all of it for a client of a small buffer, up to 16 KB of it for any
+    /// other); half a second at least, `kLongestAllowance` at most.
     Clock::duration allowance() const;
     /// It has been quiet for longer than it may be.
     bool stalled() const { return quiet() > allowance(); }

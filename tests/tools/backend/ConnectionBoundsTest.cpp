@@ -110,8 +110,11 @@ class ConnectionBoundsTest : public BackendTest {
             std::size_t bytesPerSecond;
             int receiveBuffer;
         };
-        const Readers smallBuffers[] = {{2, 6000, 2048}, {2, 4500, 4096}, {2, 10000, 16384}};
-        const Readers comingLater[] = {{1, 4500, 4096}, {1, 10000, 16384}};
+        // (A buffer asked of 16 KB is 32 KB: its client takes what it is sent in steps of 16 KB, up to five
+        // seconds apart at 4.5 KB/s.)
+        const Readers smallBuffers[] = {
+            {1, 6000, 2048}, {2, 4500, 4096}, {1, 4500, 16384}, {1, 6000, 16384}, {1, 10000, 16384}};
+        const Readers comingLater[] = {{1, 4500, 4096}, {1, 4500, 16384}};
         restartWith(kTotal, 16);
         std::vector<std::unique_ptr<PacedReaders>> readers;
         for (const auto& group : smallBuffers) {
