@@ -26,6 +26,11 @@ constexpr auto kGrace = std::chrono::seconds(1);
 /// A connection younger than this that has sent nothing yet may have its first bytes on their way, and one
 /// whose head or body has begun has no pace yet: a head that came in one packet is a few hundred bytes.
 constexpr auto kShortestLife = std::chrono::milliseconds(100);
+/// A connection whose handshake the kernel had to retry (its queue of connections not yet taken was full)
+/// may have had its client's first bytes dropped meanwhile: its client sends them again when its own timer
+/// says, a fifth of a second after the first time and twice as long each time after (measured over loopback:
+/// they came 0.3 to 0.5 s after the connection was taken in). Until then it is silent, and not yet idle.
+constexpr auto kRetriedHandshakeLife = std::chrono::seconds(3);
 /// The fewest bytes a request head takes ("A / HTTP/1.1", a bare LF, a blank line): fewer bytes sent after
 /// the requests the event loop read are no request it has yet to read, but lines it skips (a CR LF some
 /// clients send after a body) or the beginning of one still to come.
@@ -128,7 +133,7 @@ std::vector<HeldConnections::Entries::iterator> HeldConnections::victims(const W
         look(entry, now);
         if (entry.pace.seen() && entry.pace.last().received > 0)
             started.emplace_back(key, &entry);
-        else if (now - entry.openedAt >= kShortestLife && chosen.size() < count)
+        else if (now - entry.openedAt >= shortestLifeOf(entry) && chosen.size() < count)
             chosen.push_back(candidate);
     }
     for (const auto& [key, entry] : started) {
@@ -202,6 +207,11 @@ std::vector<HeldConnections::Entries::iterator> HeldConnections::victims(const W
     }
     take(lagging, {Standing::quiet, Standing::lagging});
     return chosen;
+}
+
+HeldConnections::Clock::duration HeldConnections::shortestLifeOf(const Entry& entry) {
+    return entry.pace.seen() && entry.pace.last().handshakeRetried ? Clock::duration(kRetriedHandshakeLife)
+                                                                   : Clock::duration(kShortestLife);
 }
 
 void HeldConnections::look(Entry& entry, Clock::time_point now) {
@@ -363,7 +373,19 @@ bool HeldConnections::handling(const void* key) {
     const auto found = held_.find(key);
     if (found == held_.end())
         return false;
-    enter(key, found->second, Phase::handling, std::nullopt);
+    // A client that left while its request waited (in the backlog for a place, or for the event loop to
+    // read it) has given up on it, and takes it as not done: a write done now would be done twice when it
+    // asks again. The kernel has its FIN (or its reset) behind the request's bytes.
+    auto& entry = found->second;
+    look(entry, now_());
+    if (entry.pace.seen() && entry.pace.last().clientLeft) {
+        const auto address = entry.address;
+        letGo(found);
+        if (left_)
+            left_(address);
+        return false;
+    }
+    enter(key, entry, Phase::handling, std::nullopt);
     return true;
 }
 

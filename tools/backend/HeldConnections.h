@@ -30,8 +30,9 @@ namespace vomo::tools {
 /// waiting ones in their place. One past a bound of its address (its address's share, or the share of all
 /// other addresses than the machine's own) takes the place of one within that bound at once, or is refused.
 /// Those that give way, in this order:
-///  1. one that has sent nothing since it was opened (a tenth of a second ago or more), the longest waiting
-///     first;
+///  1. one that has sent nothing since it was opened (a tenth of a second ago or more; three seconds, where
+///     the kernel had to retry its handshake and may have dropped its client's first bytes), the longest
+///     waiting first;
 ///  2. a head or body that moves slower than `kSlowPace` (a client that sends a byte now and then), the
 ///     slowest first;
 ///  3. a reply whose client has taken nothing, while bytes waited for it, for longer than a client reading
@@ -42,7 +43,8 @@ namespace vomo::tools {
 ///  5. a reply whose client has taken slower than `kSlowPace` since its first reply began, the slowest first.
 /// One about to give way is looked at once more first: its client's next bytes may have come since the last
 /// look. Any other is at work, and a newcomer waits for it: a request being handled (from `handling` until
-/// its reply goes out; one let go before is never handed over); a head or body whose bytes all came before it
+/// its reply goes out; one let go before, or whose client has left, is never handed over); a head or body
+/// whose bytes all came before it
 /// began, for a second (the event loop is reading it, once its thread runs, which a loaded machine may put
 /// off for a good part of a second), or begun less than a tenth of a second ago (no pace yet); a head or body
 /// moving at `kSlowPace` or faster, and a reply whose client is not stalled and has taken that fast; a
@@ -116,6 +118,9 @@ class HeldConnections {
     /// for them.
     void setWaiting(Waiting waiting) { waiting_ = std::move(waiting); }
     void setMadeRoom(std::function<void(std::size_t letGo)> madeRoom) { madeRoom_ = std::move(madeRoom); }
+    /// Before the first `admit`: what is told of a request let go, not handed over, as its client (of
+    /// `address`, IPv4 in network order) had left.
+    void setLeft(std::function<void(std::uint32_t address)> left) { left_ = std::move(left); }
 
     /// A new connection `key` on `socket` from `address` (IPv4, network order), whose first head must be
     /// whole by `headDue`. The event loop takes none past the total; one past its address's bounds takes the
@@ -126,8 +131,9 @@ class HeldConnections {
     /// Its head is whole and its body is to come, whole by `bodyDue`.
     void awaitBody(const void* key, Clock::time_point bodyDue);
     /// Its request is whole and is to be handed over: from now on it is held, without a deadline, and gives
-    /// way to nobody until its reply goes out. False when it has been let go already: its request must not
-    /// be done, as its client has been told nothing.
+    /// way to nobody until its reply goes out. False when it has been let go already, or its client has left
+    /// (closed its side, or reset: `TcpProgress::Bytes::clientLeft`), and is let go now: its request must not
+    /// be done, as its client has been told nothing, or has given up on it.
     bool handling(const void* key);
     /// Its reply goes out, to be taken whole by `replyDue`.
     void replying(const void* key, Clock::time_point replyDue);
@@ -227,6 +233,8 @@ class HeldConnections {
     static bool takesEarlierReply(const Entry& entry);
     /// Whether the client of a connection kept, as last looked at, has sent bytes of its next request.
     static bool nextRequestCame(const Entry& entry);
+    /// How long a connection that has sent nothing yet may have its first bytes on their way.
+    static Clock::duration shortestLifeOf(const Entry& entry);
     /// Shuts the connection down and counts it no more.
     void letGo(Entries::iterator found);
     /// Counts it no more.
@@ -238,6 +246,7 @@ class HeldConnections {
     Progress progress_;
     Waiting waiting_;
     std::function<void(std::size_t)> madeRoom_;
+    std::function<void(std::uint32_t)> left_;
     std::function<Clock::time_point()> now_ = &Clock::now;
     mutable std::mutex mutex_;
     std::condition_variable changed_;

@@ -242,6 +242,7 @@ struct HttpListener::Impl {
         "connection(s) let go for newer ones: waiting for a request, or cut within a head, body or reply"};
     ThrottledLog troubles{"connection(s) ended in trouble"};
     ThrottledLog unserved{"request(s) answered 503: no thread could take them"};
+    ThrottledLog abandoned{"request(s) not done: their clients had left before they were handed over"};
     /// Until the listener runs, the library's words are about starting it, and go to the log as they are.
     std::atomic<bool> listening{false};
 
@@ -393,7 +394,8 @@ struct HttpListener::Impl {
         if (!exchange.whole) {
             exchange.whole = true;
             // A connection let go meanwhile (another took its place, a deadline passed) may have its whole
-            // request read all the same: its client has been told nothing, so nothing is done for it.
+            // request read all the same: its client has been told nothing, so nothing is done for it; nor for
+            // a client that left after it sent it, while it waited (`HeldConnections::handling`).
             if (!held.handling(connection))
                 return MHD_NO;
         }
@@ -627,6 +629,12 @@ std::optional<Error> HttpListener::start(const Settings& settings) {
     impl.held.setMadeRoom([&impl](std::size_t letGo) {
         impl.givenWay.count(std::to_string(letGo) + " at once, for connections waiting to be taken", letGo);
     });
+    impl.held.setLeft([&impl](std::uint32_t client) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = client;
+        impl.abandoned.count("from " + addressText(reinterpret_cast<const sockaddr*>(&address)));
+    });
     impl.workers.setMost(settings.requestThreads);
     impl.workers.setStart(settings.startThread);
     sockaddr_in address{};
@@ -686,7 +694,7 @@ void HttpListener::stop() {
     impl.workers.stop();
     impl.held.stop();
     impl.lingering.stop();
-    for (auto* log : {&impl.refusals, &impl.givenWay, &impl.troubles, &impl.unserved})
+    for (auto* log : {&impl.refusals, &impl.givenWay, &impl.troubles, &impl.unserved, &impl.abandoned})
         log->flush();
     impl.port = 0;
     std::lock_guard lock(impl.mutex);

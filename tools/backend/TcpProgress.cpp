@@ -1,10 +1,16 @@
 #include "tools/backend/TcpProgress.h"
 
 // The kernel's own structure: the C library's copy stops before the byte counts.
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
@@ -12,13 +18,66 @@ namespace vomo::tools {
 
 namespace {
 
-/// The kernel's state of a listening socket (its TCP_LISTEN).
-constexpr std::uint8_t kListening = 10;
+/// The kernel's states of a TCP socket (its TCP_*), as `tcp_info` and the socket diagnostics tell them.
+enum State : std::uint8_t {
+    kClosed = 7,
+    kClosedByClient = 8,  // CLOSE_WAIT: the client's FIN has come
+    kLastAcknowledgement = 9,
+    kListening = 10,
+    kClosing = 11,
+};
 
 /// Whether the kernel filled `member` of a `tcp_info` it gave `size` bytes of.
 template <typename Member>
 bool told(socklen_t size, std::size_t offset, const Member&) {
     return size >= offset + sizeof(Member);
+}
+
+/// How many connections made to `address` (IPv4, as a listening socket bound to it tells) wait for the
+/// program to take them, with their clients gone: the kernel's sockets of that address in CLOSE_WAIT that no
+/// program holds yet (no inode). None where the diagnostics cannot be read.
+std::size_t leftWhileWaiting(const sockaddr_in& address) {
+    const int diagnostics = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+    if (diagnostics < 0)
+        return 0;
+    struct {
+        nlmsghdr header;
+        inet_diag_req_v2 request;
+    } asked{};
+    asked.header.nlmsg_len = sizeof asked;
+    asked.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+    asked.header.nlmsg_flags = NLM_F_REQUEST | NLM_F_DUMP;
+    asked.request.sdiag_family = AF_INET;
+    asked.request.sdiag_protocol = IPPROTO_TCP;
+    asked.request.idiag_states = 1U << kClosedByClient;
+    sockaddr_nl kernel{};
+    kernel.nl_family = AF_NETLINK;
+    std::size_t left = 0;
+    if (sendto(diagnostics, &asked, sizeof asked, 0, reinterpret_cast<const sockaddr*>(&kernel),
+               sizeof kernel) == static_cast<ssize_t>(sizeof asked)) {
+        alignas(nlmsghdr) char buffer[16384];
+        for (bool done = false; !done;) {
+            const auto got = recv(diagnostics, buffer, sizeof buffer, 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            auto size = static_cast<unsigned>(got);
+            for (auto* message = reinterpret_cast<nlmsghdr*>(buffer); NLMSG_OK(message, size);
+                 message = NLMSG_NEXT(message, size)) {
+                if (message->nlmsg_type == NLMSG_DONE || message->nlmsg_type == NLMSG_ERROR) {
+                    done = true;
+                    break;
+                }
+                const auto* socket = static_cast<const inet_diag_msg*>(NLMSG_DATA(message));
+                if (socket->idiag_inode == 0 && socket->id.idiag_sport == address.sin_port &&
+                    socket->id.idiag_src[0] == address.sin_addr.s_addr)
+                    ++left;
+            }
+        }
+    }
+    close(diagnostics);
+    return left;
 }
 
 }  // namespace
@@ -34,6 +93,10 @@ std::optional<TcpProgress::Bytes> TcpProgress::bytesMoved(int socket) {
     bytes.taken = info.tcpi_bytes_acked;
     bytes.segment = info.tcpi_snd_mss;
     bytes.sinceAcknowledged = info.tcpi_last_ack_recv;
+    bytes.clientLeft = info.tcpi_state == kClosedByClient || info.tcpi_state == kLastAcknowledgement ||
+                       info.tcpi_state == kClosing || info.tcpi_state == kClosed;
+    // A connection's count of segments sent again begins with its handshake's.
+    bytes.handshakeRetried = info.tcpi_total_retrans > 0 && info.tcpi_bytes_acked == 0;
     if (told(size, offsetof(tcp_info, tcpi_notsent_bytes), info.tcpi_notsent_bytes))
         bytes.waiting = info.tcpi_notsent_bytes > 0 || info.tcpi_unacked > 0;
     if (told(size, offsetof(tcp_info, tcpi_snd_wnd), info.tcpi_snd_wnd))
@@ -44,11 +107,17 @@ std::optional<TcpProgress::Bytes> TcpProgress::bytesMoved(int socket) {
 std::size_t TcpProgress::waitingToBeTaken(int listening) {
     tcp_info info{};
     socklen_t size = sizeof info;
-    // A listening socket's count of connections not yet acknowledged stands for those ready to be taken.
+    // A listening socket's tcpi_unacked is the length of its queue of connections made and not yet taken.
     if (getsockopt(listening, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || info.tcpi_state != kListening ||
-        !told(size, offsetof(tcp_info, tcpi_unacked), info.tcpi_unacked))
+        !told(size, offsetof(tcp_info, tcpi_unacked), info.tcpi_unacked) || info.tcpi_unacked == 0)
         return 0;
-    return info.tcpi_unacked;
+    const std::size_t queued = info.tcpi_unacked;
+    sockaddr_in address{};
+    socklen_t addressSize = sizeof address;
+    if (getsockname(listening, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0 ||
+        address.sin_family != AF_INET)
+        return queued;
+    return queued - std::min(queued, leftWhileWaiting(address));
 }
 
 }  // namespace vomo::tools

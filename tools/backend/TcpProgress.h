@@ -25,13 +25,21 @@ class TcpProgress {
         std::uint32_t window = 0;
         /// Milliseconds since the client last acknowledged anything (0: just now, or cannot tell).
         std::uint32_t sinceAcknowledged = 0;
+        /// The client has left: it closed its side (its FIN has come, whatever of its bytes before it are
+        /// still unread) or reset the connection. It sends nothing more, and reads nothing more.
+        bool clientLeft = false;
+        /// The kernel sent its side of the handshake more than once before the connection was made: the
+        /// client's first bytes, sent meanwhile, may have been dropped, and come again only when its own
+        /// timer sends them again.
+        bool handshakeRetried = false;
     };
 
     /// How far `socket` has got both ways; none for a socket that is not TCP or cannot tell. On a kernel too
     /// old to tell the bytes waiting or the window, those read as none.
     static std::optional<Bytes> bytesMoved(int socket);
-    /// How many connections wait in the backlog of `listening`, a listening TCP socket, for the program to
-    /// take them (0 where it cannot tell).
+    /// How many connections wait in the queue of `listening`, a listening TCP socket, made and not yet taken
+    /// by the program, whose clients are still there: one whose client closed its side while it waited is
+    /// not counted (one that reset is, until taken). 0 where it cannot tell.
     static std::size_t waitingToBeTaken(int listening);
 };
 

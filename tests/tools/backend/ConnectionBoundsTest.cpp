@@ -1,3 +1,5 @@
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <atomic>
 #include <barrier>
@@ -16,6 +18,7 @@
 #include "tests/tools/backend/PacedUpload.h"
 #include "tests/tools/backend/RawConnection.h"
 #include "tests/tools/backend/SocketFlood.h"
+#include "tests/tools/backend/TcpTable.h"
 #include "tools/backend/BackendServer.h"
 #include "tools/backend/Database.h"
 
@@ -461,6 +464,111 @@ TEST_F(ConnectionBoundsTest, NoRequestIsDoneForAClientWhoseConnectionWasLetGo) {
     const auto stored = server_->database().queryOne(
         "SELECT COUNT(DISTINCT mobile) AS n FROM login_failures WHERE mobile LIKE '135%'");
     EXPECT_EQ(stored["n"], answered) << "failed logins stored, of " << answered << " answered";
+}
+
+TEST_F(ConnectionBoundsTest, NothingIsDoneForAClientThatLeftWhileItWaitedForAPlace) {
+    // Every place at work (uploads at a pace), new members register on new connections, which wait in the
+    // backlog, and their clients give up before they have a place, as the app's HTTP client does after its
+    // wait: each closes its socket, shuts its sending side, or resets. Each takes its registration as not
+    // done, and asks again once the back end has room: it must then be registered, not told that its number
+    // is taken.
+    constexpr std::size_t kTotal = 4;
+    restartWith(kTotal, kTotal);
+    const auto registration = [](const std::string& mobile) {
+        const auto body = "mobile=" + mobile + "&password=secret1";
+        return "POST /mobi/ssoReg.do HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: "
+               "application/x-www-form-urlencoded\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n" + body;
+    };
+    std::vector<std::unique_ptr<PacedUpload>> uploads;
+    for (std::size_t i = 0; i < kTotal; ++i) {
+        uploads.push_back(std::make_unique<PacedUpload>(server_->port(), "127.0.0.1",
+                                                        tools::BackendServer::kLargestBody, 50000));
+    }
+    for (const auto& upload : uploads) {
+        for (const auto until = Clock::now() + 10s; !upload->begun() && Clock::now() < until;)
+            std::this_thread::yield();
+    }
+    ASSERT_TRUE(holds(kTotal));
+    enum class Leaves { closes, shutsItsSendingSide, resets };
+    struct Case {
+        const char* what;
+        std::string mobile;
+        Leaves how;
+    };
+    const Case cases[] = {
+        {"closes its socket", "13910000001", Leaves::closes},
+        // (No client of this back end does so: one that sends its request and then shuts its sending side is
+        // taken as one that left.)
+        {"shuts its sending side", "13910000002", Leaves::shutsItsSendingSide},
+        {"resets", "13910000003", Leaves::resets},
+    };
+    std::vector<int> ports;
+    // (Open until the end: its client reads on.)
+    std::vector<std::unique_ptr<RawConnection>> halfClosed;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto connection = std::make_unique<RawConnection>(server_->port());
+        ASSERT_TRUE(connection->connected());
+        ASSERT_TRUE(connection->send(registration(c.mobile)));
+        // Its whole request is in the back end's socket, waiting with it.
+        ASSERT_TRUE(connection->delivered(10s));
+        const int port = TcpTable::portOf(connection->fd());
+        ports.push_back(port);
+        switch (c.how) {
+            case Leaves::closes:
+                connection.reset();
+                break;
+            case Leaves::shutsItsSendingSide:
+                shutdown(connection->fd(), SHUT_WR);
+                halfClosed.push_back(std::move(connection));
+                break;
+            case Leaves::resets: {
+                const linger abort{1, 0};
+                setsockopt(connection->fd(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+                connection.reset();
+                break;
+            }
+        }
+        // The back end's end has its client's FIN behind the request (or is gone, reset), not yet taken in.
+        std::optional<TcpTable::Socket> end;
+        for (const auto until = Clock::now() + 10s; Clock::now() < until;) {
+            end = TcpTable::find(server_->port(), port);
+            if (c.how == Leaves::resets ? !end : end && end->state == TcpTable::kCloseWait)
+                break;
+            std::this_thread::yield();
+        }
+        if (c.how == Leaves::resets) {
+            ASSERT_FALSE(end) << "its end in state " << end->state;
+        } else {
+            ASSERT_TRUE(end && end->state == TcpTable::kCloseWait);
+            ASSERT_FALSE(end->held) << "taken in before its client left: a place was free";
+        }
+    }
+    // The uploads end: places free, and the back end takes in those that waited.
+    for (const auto& upload : uploads) {
+        EXPECT_TRUE(upload->finish());
+        EXPECT_EQ(upload->status(), 200);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        bool closed = false;
+        for (const auto until = Clock::now() + 30s; !closed && Clock::now() < until;
+             std::this_thread::yield())
+            closed = !TcpTable::find(server_->port(), ports[i]);
+        EXPECT_TRUE(closed) << cases[i].what << ": still held";
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(
+            server_->database().queryOne("SELECT id FROM members WHERE mobile = ?", {c.mobile}).is_null())
+            << "registered for a client that had left";
+        RawConnection again(server_->port());
+        ASSERT_TRUE(again.connected());
+        ASSERT_TRUE(again.send(registration(c.mobile)));
+        const auto reply = again.reply(10s);
+        EXPECT_EQ(statusOf(reply), 200);
+        EXPECT_NE(reply.find("注册成功"), std::string::npos) << reply.substr(0, 2000);
+    }
 }
 
 TEST_F(ConnectionBoundsTest, AKeptConnectionsNextRequestIsAnsweredBesideAChurnOfIdleSockets) {

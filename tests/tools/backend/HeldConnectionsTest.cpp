@@ -83,6 +83,7 @@ class HeldConnectionsTest : public ::testing::Test {
         });
         held_.setNow([this] { return now_.load(); });
         held_.setWaiting([this] { return waiting_.load(); });
+        held_.setLeft([this](std::uint32_t from) { left_.push_back(from); });
     }
 
     Admission admit(const std::string& name, const char* from) {
@@ -152,6 +153,8 @@ class HeldConnectionsTest : public ::testing::Test {
     std::map<std::string, std::unique_ptr<Pair>> pairs_;
     std::atomic<HeldConnections::Clock::time_point> now_{HeldConnections::Clock::now()};
     std::atomic<std::size_t> waiting_{0};
+    /// The addresses of the clients whose requests were let go as they had left.
+    std::vector<std::uint32_t> left_;
     std::mutex movedMutex_;
     std::map<int, TcpProgress::Bytes> moved_;
     // Last, so that it goes first: its watch thread calls back into the members above (the bytes moved, the
@@ -212,6 +215,107 @@ TEST_F(HeldConnectionsTest, TheConnectionThatShowsLeastSignOfAClientAtWorkGivesW
     EXPECT_EQ(shutOnes(), "a2 a3 a4 a5 a6");
     EXPECT_EQ(held_.held(), 3u);
     waiting_ = 0;
+}
+
+TEST_F(HeldConnectionsTest, TheWatchMakesRoomAsSoonAsNewcomersWait) {
+    // Every place taken, one of them by a connection silent since it was opened: a newcomer waits, and nobody
+    // but the watch looks.
+    ASSERT_EQ(admit("silent", "127.0.0.1"), Admission::held);
+    for (const char* name : {"a2", "a3", "a4", "a5", "a6"}) {
+        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+        held_.begins(key(name));
+        EXPECT_TRUE(held_.handling(key(name)));
+    }
+    now_ = now_.load() + 200ms;
+    waiting_ = 1;
+    EXPECT_TRUE(pairs_.at("silent")->shutWithin(10s));
+    waiting_ = 0;
+    EXPECT_EQ(held_.held(), 5u);
+    EXPECT_EQ(shutOnes(), "silent");
+}
+
+TEST_F(HeldConnectionsTest, AsManyGiveWayAsNewcomersWaitBeyondTheFreePlaces) {
+    struct Case {
+        const char* what;
+        /// Held: so many silent since they were opened, so many being handled.
+        std::size_t silent;
+        std::size_t atWork;
+        std::size_t waiting;
+        std::size_t letGo;
+    };
+    const Case cases[] = {
+        {"none waits", 4, 2, 0, 0},
+        {"as many wait as places are free", 3, 1, 2, 0},
+        {"three wait, none free", 4, 2, 3, 3},
+        {"three wait, one free", 4, 1, 3, 2},
+        {"more wait than show no client at work", 2, 4, 5, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        held_.stop();
+        pairs_.clear();
+        for (std::size_t i = 0; i < c.silent; ++i)
+            ASSERT_EQ(admit("s" + std::to_string(i), "127.0.0.1"), Admission::held);
+        for (std::size_t i = 0; i < c.atWork; ++i) {
+            const auto name = "w" + std::to_string(i);
+            ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held);
+            held_.begins(key(name));
+            EXPECT_TRUE(held_.handling(key(name)));
+        }
+        pass(200ms);
+        // (The watch's own look may be the one that makes room.)
+        waiting_ = c.waiting;
+        held_.makeRoom();
+        waiting_ = 0;
+        std::size_t shut = 0;
+        for (const auto& [name, pair] : pairs_)
+            shut += pair->shutWithin(0ms) ? 1 : 0;
+        EXPECT_EQ(shut, c.letGo);
+        EXPECT_EQ(held_.held(), c.silent + c.atWork - c.letGo);
+    }
+}
+
+TEST_F(HeldConnectionsTest, ARequestWhoseClientHasLeftIsNotHandedOver) {
+    // Two whole requests about to be handed over; the client of one has closed its side since it sent its
+    // request (as one that gave up while it waited in the backlog), or reset.
+    for (const char* name : {"closed", "reset", "there"}) {
+        ASSERT_EQ(admit(name, name == std::string("there") ? "127.0.0.1" : "127.0.0.2"), Admission::held);
+        held_.begins(key(name));
+    }
+    for (const char* name : {"closed", "reset"}) {
+        TcpProgress::Bytes left{300};
+        left.clientLeft = true;
+        moved(name, left);
+    }
+    moved("there", 300);
+    EXPECT_FALSE(held_.handling(key("closed")));
+    EXPECT_FALSE(held_.handling(key("reset")));
+    EXPECT_TRUE(held_.handling(key("there")));
+    EXPECT_EQ(shutOnes(), "closed reset");
+    EXPECT_EQ(held_.held(), 1u);
+    EXPECT_EQ(held_.strangers(), 0u);
+    EXPECT_EQ(left_, (std::vector<std::uint32_t>{address("127.0.0.2"), address("127.0.0.2")}));
+}
+
+TEST_F(HeldConnectionsTest, AConnectionWhoseHandshakeWasRetriedHasLongerForItsFirstBytes) {
+    // The backlog was full as "retried" connected: the kernel sent its side of the handshake again, and may
+    // have dropped its client's first bytes meanwhile, which its client's timer sends again.
+    for (const char* name : {"retried", "silent"})
+        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+    TcpProgress::Bytes retried;
+    retried.handshakeRetried = true;
+    moved("retried", retried);
+    for (const char* name : {"a3", "a4", "a5", "a6"}) {
+        ASSERT_EQ(admit(name, "127.0.0.1"), Admission::held) << name;
+        held_.begins(key(name));
+        EXPECT_TRUE(held_.handling(key(name)));
+    }
+    pass(200ms);
+    newcomersInTurn({{"n1", "silent"}, {"n2", "silent", true}});
+    pass(2500ms);
+    newcomersInTurn({{"n3", "silent", true}});
+    pass(500ms);
+    newcomersInTurn({{"n4", "retried silent"}});
 }
 
 TEST_F(HeldConnectionsTest, AConnectionOpenedMomentsAgoIsGivenTheTimeForItsFirstBytes) {

@@ -4,11 +4,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
+#include "platform/foundation/LogCapture.h"
 #include "tests/tools/backend/RawConnection.h"
 #include "tools/backend/RequestWorkers.h"
 #include "tools/backend/SizedThread.h"
@@ -70,6 +73,33 @@ TEST(HttpListenerTest, ARequestThatFailsIsAnsweredAndItsConnectionGoesOn) {
         EXPECT_EQ(statusOf(answered), 200) << c.what << "\n" << answered;
         EXPECT_NE(answered.find("answered"), std::string::npos) << c.what << "\n" << answered;
     }
+}
+
+TEST(HttpListenerTest, WhatTheLogCountedSinceItsLastLineIsSaidWhenTheListenerStops) {
+    // Requests no thread can take: the log says the first at once, and counts those after it, to be said with
+    // its next line ten seconds on; the listener stops before that. Every one is said, however the lines
+    // fall.
+    HttpListener listener([](const HttpListener::Request&) { return BackendReply::html("answered"); });
+    HttpListener::Settings settings;
+    settings.startThread = [](std::function<void()>) { return SizedThread(); };
+    ASSERT_FALSE(listener.start(settings));
+    platform::foundation::LogCapture captured;
+    constexpr int kRequests = 3;
+    RawConnection connection(listener.port());
+    ASSERT_TRUE(connection.connected());
+    for (int i = 0; i < kRequests; ++i) {
+        ASSERT_TRUE(connection.send("GET /appSuccess HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n"));
+        ASSERT_EQ(statusOf(connection.reply(3s)), 503);
+    }
+    listener.stop();
+    const std::string said = "vomo-backend: ";
+    const std::string what = " request(s) answered 503";
+    int counted = 0;
+    for (const auto& line : captured.lines()) {
+        if (line.rfind(said, 0) == 0 && line.find(what) != std::string::npos)
+            counted += std::atoi(line.c_str() + said.size());
+    }
+    EXPECT_EQ(counted, kRequests);
 }
 
 }  // namespace

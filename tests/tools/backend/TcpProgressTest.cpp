@@ -211,5 +211,51 @@ TEST(TcpProgressTest, AClientThatReadsNothingStallsAndOnesThatReadAtAPaceNeverDo
     }
 }
 
+TEST(TcpProgressTest, ConnectionsWaitingToBeTakenAreCountedWhileTheirClientsAreThere) {
+    // A listening socket that takes nothing: the kernel makes its clients' connections, which wait in its
+    // backlog until they are taken. (The kernel makes them on a thread of its own: each count is waited for.)
+    const int listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 16), 0);
+    ASSERT_EQ(getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const auto comesTo = [&](std::size_t count) {
+        for (const auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::yield()) {
+            if (TcpProgress::waitingToBeTaken(listening) == count)
+                return true;
+        }
+        return TcpProgress::waitingToBeTaken(listening) == count;
+    };
+    EXPECT_TRUE(comesTo(0));
+    std::vector<std::unique_ptr<test::RawConnection>> clients;
+    for (int i = 0; i < 5; ++i) {
+        clients.push_back(std::make_unique<test::RawConnection>(ntohs(address.sin_port)));
+        ASSERT_TRUE(clients.back()->connected());
+        ASSERT_TRUE(clients.back()->send("GET / HTTP/1.1\r\n\r\n"));
+    }
+    EXPECT_TRUE(comesTo(5)) << TcpProgress::waitingToBeTaken(listening);
+    // Two clients give up while they wait: one closes its socket, one shuts its sending side.
+    clients[0].reset();
+    shutdown(clients[1]->fd(), SHUT_WR);
+    EXPECT_TRUE(comesTo(3)) << TcpProgress::waitingToBeTaken(listening);
+    // They are taken in the order they came: those whose clients left first, then one whose client is there.
+    int taken = -1;
+    for (const std::size_t left : {3, 3, 2}) {
+        if (taken >= 0)
+            close(taken);
+        taken = accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        ASSERT_GE(taken, 0);
+        EXPECT_TRUE(comesTo(left)) << TcpProgress::waitingToBeTaken(listening);
+    }
+    // A socket that does not listen has none.
+    EXPECT_EQ(TcpProgress::waitingToBeTaken(taken), 0u);
+    EXPECT_EQ(TcpProgress::waitingToBeTaken(clients[2]->fd()), 0u);
+    close(taken);
+    close(listening);
+}
+
 }  // namespace
 }  // namespace vomo::tools
