@@ -259,6 +259,14 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
         // every connection may be at work at once for a while, when a new one waits.) A new connection waits
         // for a place while every one is taken, in the order it came, and its request is read once it has
         // one. The client's connections are kept, so that the back end's count is known.
+        //
+        // It waits its turn behind the flood's sockets that came before it, a round of as many as the back
+        // end holds at a time: each holds its place until it shows that it reads nothing (a client of 2 KB,
+        // within a second of quiet, looked at four times a second) after its first reply was made, which a
+        // machine of half the speed takes as long again to do. Never-reading sockets come in waves, however
+        // many have been let go: where the machine lets them go slower than they come, more of them are ahead
+        // of each request than of the one before, and its wait follows from how many, not from a time.
+        constexpr auto kTurn = 2s;
         Connections asked;
         for (std::size_t step = 1; !upload && !readers && step <= 8; ++step) {
             ASSERT_TRUE(flood.openedAtLeast(step * kTotal / 4, 10s)) << flood.opened() << " sockets opened";
@@ -266,8 +274,17 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
             auto& connection = *asked.back();
             ASSERT_TRUE(connection.connected());
             ASSERT_TRUE(connection.send(home));
-            ASSERT_EQ(statusOf(connection.reply(30s)), 200)
-                << "after " << step - 1 << " requests answered, " << flood.opened() << " sockets opened";
+            // (Those opened since it connected are counted too, though behind it.)
+            const auto ahead = flood.unheard();
+            const auto wait = 30s + kTurn * static_cast<int>((ahead + kTotal - 1) / kTotal);
+            const auto askedAt = Clock::now();
+            const auto got = connection.reply(wait);
+            ASSERT_EQ(statusOf(got), 200)
+                << "after " << step - 1 << " requests answered, " << flood.opened() << " sockets opened, "
+                << ahead << " of them unanswered when it asked; "
+                << (connection.closedWithin(0ms) ? "closed" : "still open") << " after "
+                << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - askedAt).count()
+                << " ms of a wait of " << std::chrono::duration_cast<std::chrono::milliseconds>(wait).count();
         }
         asked.clear();
         flood.stop();
