@@ -1,12 +1,14 @@
 #include "tools/backend/TcpProgress.h"
 
-// The kernel's own structure: the C library's copy stops before the byte counts.
+// The kernel's own structures: the C library's copy of tcp_info stops before the byte counts, and it has none
+// for the socket diagnostics.
 #include <linux/inet_diag.h>
 #include <linux/netlink.h>
 #include <linux/sock_diag.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -40,6 +42,9 @@ std::size_t leftWhileWaiting(const sockaddr_in& address) {
     const int diagnostics = socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
     if (diagnostics < 0)
         return 0;
+    // The kernel answers at once; a wait past that is no answer.
+    const timeval patience{1, 0};
+    setsockopt(diagnostics, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
     struct {
         nlmsghdr header;
         inet_diag_req_v2 request;
