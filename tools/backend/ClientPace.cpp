@@ -16,9 +16,9 @@ constexpr auto kLeastTime = std::chrono::milliseconds(100);
 /// A client may be quiet this long, however little it holds.
 constexpr auto kLeastAllowance = std::chrono::milliseconds(500);
 /// The widest window a client of a small buffer offers, with room to spare: one that asks for a buffer of
-/// 16 KB gets 32 KB (the kernel doubles what is asked), offers 16 KB of it, and takes what it is sent in steps
-/// as wide (measured over loopback: reading 4.5 KB/s, it is quiet for up to 5.5 s between two steps). Such a
-/// client may be quiet as long as it takes to read all it may hold at `kSlowPace`.
+/// 16 KB gets 32 KB (the kernel doubles what is asked), offers 16 KB of it, and takes what it is sent in
+/// steps as wide (measured over loopback: reading 4.5 KB/s, it is quiet for up to 5.5 s between two steps).
+/// Such a client may be quiet as long as it takes to read all it may hold at `kSlowPace`.
 constexpr std::uint64_t kSmallWindow = 24 * 1024;
 /// A client of a wider window may be quiet as long as this takes to read at `kSlowPace`, at least.
 constexpr std::uint64_t kSmallBuffer = 16 * 1024;
@@ -98,8 +98,9 @@ ClientPace::Clock::duration ClientPace::allowance() const {
     const auto holds = mayHold();
     const bool small = widestWindow_ > 0 && widestWindow_ <= kSmallWindow;
     const auto slowly = small ? holds : std::min(holds, kSmallBuffer);
-    return std::clamp<Clock::duration>(std::max(atPace(holds, kShopperPace) * 3 / 2, atPace(slowly, kSlowPace)),
-                                       kLeastAllowance, kLongestAllowance);
+    return std::clamp<Clock::duration>(
+        std::max(atPace(holds, kShopperPace) * 3 / 2, atPace(slowly, kSlowPace)), kLeastAllowance,
+        kLongestAllowance);
 }
 
 std::uint64_t ClientPace::mayHold() const {
