@@ -44,13 +44,13 @@ namespace vomo::tools {
 /// One about to give way is looked at once more first: its client's next bytes may have come since the last
 /// look. Any other is at work, and a newcomer waits for it: a request being handled (from `handling` until
 /// its reply goes out; one let go before, or whose client has left, is never handed over); a head or body
-/// whose bytes all came before it
-/// began, for a second (the event loop is reading it, once its thread runs, which a loaded machine may put
-/// off for a good part of a second), or begun less than a tenth of a second ago (no pace yet); a head or body
-/// moving at `kSlowPace` or faster, and a reply whose client is not stalled and has taken that fast; a
-/// connection whose client still takes an earlier reply so while its next request comes; a reply its client
-/// has had no time to take yet (begun less than a second ago, nothing of the connection's waiting before it,
-/// none of it taken); a connection kept for less than a second, or whose next request has come.
+/// whose bytes all came before it began, for a second (the event loop is reading it, once its thread runs,
+/// which a loaded machine may put off for a good part of a second), or begun less than a tenth of a second
+/// ago (no pace yet); a head or body moving at `kSlowPace` or faster, and a reply whose client is not stalled
+/// and has taken that fast; a connection whose client still takes an earlier reply so while its next request
+/// comes; a reply its client has had no time to take yet (begun less than a second ago, nothing of the
+/// connection's waiting before it, none of it taken); a connection kept for less than a second, or whose next
+/// request has come.
 ///
 /// Paces are what the connection's socket moved, as the socket tells (`Progress`), judged by `ClientPace`:
 /// the bytes it received for a head or a body over the last one to two seconds since its request began (its

@@ -14,16 +14,15 @@
 namespace vomo::tools {
 
 /// The back end's listening side: HTTP/1.1 on 127.0.0.1 over libmicrohttpd's event loop (epoll, a few
-/// threads), which holds every connection without a thread of its own. A whole request goes to the handler
-/// on a request thread (`RequestWorkers`) while its connection waits aside, so that a request working on
-/// the database never holds up the bytes of the others; a connection let go before, or whose client has left
-/// since (while it waited for a place in the backlog, say), is never handed over. It
-/// bounds what a client can hold (`HeldConnections`): deadlines for a whole head, body and reply, the
-/// connections of one address and of all (past the total, newcomers wait in the backlog for those least at
-/// work to give way), the body of a request, the bytes of replies kept unsent. A head
-/// is read one way only (`RequestFraming`), and a body refused from its head is read and let go, or its
-/// connection closed lingeringly (`LingeringClose`), so that a client that sends before it reads reads the
-/// refusal. No exception leaves the library's callbacks.
+/// threads), which holds every connection without a thread of its own. A whole request goes to the handler on
+/// a request thread (`RequestWorkers`) while its connection waits aside, so that a request working on the
+/// database never holds up the bytes of the others; a connection let go before, or whose client has left
+/// since (while it waited for a place in the backlog, say), is never handed over. It bounds what a client can
+/// hold (`HeldConnections`): deadlines for a whole head, body and reply, the connections of one address and
+/// of all (past the total, newcomers wait in the backlog for those least at work to give way), the body of a
+/// request, the bytes of replies kept unsent. A head is read one way only (`RequestFraming`), and a body
+/// refused from its head is read and let go, or its connection closed lingeringly (`LingeringClose`), so that
+/// a client that sends before it reads reads the refusal. No exception leaves the library's callbacks.
 class HttpListener {
   public:
     /// A request as it came, whole.

@@ -72,6 +72,14 @@ class ConnectionBoundsTest : public BackendTest {
         return "GET /" + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nUser-Agent: " + kAppUserAgent + "\r\n\r\n";
     }
 
+    /// A form posted to `target`, its connection to close after the reply.
+    static std::string formOnce(const std::string& target, const std::string& body) {
+        return "POST /" + target +
+               " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: "
+               "application/x-www-form-urlencoded\r\nContent-Length: " +
+               std::to_string(body.size()) + "\r\n\r\n" + body;
+    }
+
     /// Whether a request on a new connection from `from` is answered.
     bool answered(const std::string& from) {
         RawConnection connection(server_->port(), from);
@@ -223,9 +231,7 @@ TEST_F(ConnectionBoundsTest, ClientsAtWorkGetThroughBesideMoreIdleSlowAndNeverRe
             // is never cut for the flood. It goes on until the flood has come to its worst (for 20 s at most:
             // as much as the back end reads).
             upload.emplace(server_->port(), c.upload, tools::BackendServer::kLargestBody, 50000);
-            const auto until = Clock::now() + 10s;
-            while (!upload->begun() && Clock::now() < until)
-                std::this_thread::yield();
+            upload->begunWithin(10s);
             ASSERT_TRUE(holds(1));
         }
         std::optional<PacedReaders> readers;
@@ -463,10 +469,8 @@ TEST_F(ConnectionBoundsTest, NoRequestIsDoneForAClientWhoseConnectionWasLetGo) {
     restartWith(16, 16);
     constexpr int kClients = 400;
     const auto login = [](int i) {
-        const auto body = "mobile=" + std::to_string(13500000000LL + i) + "&password=wrong";
-        return "POST /mobi/sso-login.do HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: "
-               "application/x-www-form-urlencoded\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\n\r\n" + body;
+        return formOnce("mobi/sso-login.do",
+                        "mobile=" + std::to_string(13500000000LL + i) + "&password=wrong");
     };
     Connections clients;
     for (int i = 0; i < kClients; ++i)
@@ -492,20 +496,15 @@ TEST_F(ConnectionBoundsTest, NothingIsDoneForAClientThatLeftWhileItWaitedForAPla
     constexpr std::size_t kTotal = 4;
     restartWith(kTotal, kTotal);
     const auto registration = [](const std::string& mobile) {
-        const auto body = "mobile=" + mobile + "&password=secret1";
-        return "POST /mobi/ssoReg.do HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: "
-               "application/x-www-form-urlencoded\r\nContent-Length: " +
-               std::to_string(body.size()) + "\r\n\r\n" + body;
+        return formOnce("mobi/ssoReg.do", "mobile=" + mobile + "&password=secret1");
     };
     std::vector<std::unique_ptr<PacedUpload>> uploads;
     for (std::size_t i = 0; i < kTotal; ++i) {
         uploads.push_back(std::make_unique<PacedUpload>(server_->port(), "127.0.0.1",
                                                         tools::BackendServer::kLargestBody, 50000));
     }
-    for (const auto& upload : uploads) {
-        for (const auto until = Clock::now() + 10s; !upload->begun() && Clock::now() < until;)
-            std::this_thread::yield();
-    }
+    for (const auto& upload : uploads)
+        upload->begunWithin(10s);
     ASSERT_TRUE(holds(kTotal));
     enum class Leaves { closes, shutsItsSendingSide, resets };
     struct Case {
@@ -530,7 +529,7 @@ TEST_F(ConnectionBoundsTest, NothingIsDoneForAClientThatLeftWhileItWaitedForAPla
         ASSERT_TRUE(connection->send(registration(c.mobile)));
         // Its whole request is in the back end's socket, waiting with it.
         ASSERT_TRUE(connection->delivered(10s));
-        const int port = TcpTable::portOf(connection->fd());
+        const int port = connection->localPort();
         ports.push_back(port);
         switch (c.how) {
             case Leaves::closes:

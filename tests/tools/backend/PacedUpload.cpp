@@ -19,9 +19,9 @@ PacedUpload::~PacedUpload() {
         thread_.join();
 }
 
-bool PacedUpload::begun() const {
-    std::lock_guard lock(mutex_);
-    return begun_;
+bool PacedUpload::begunWithin(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return beginning_.wait_for(lock, limit, [this] { return begun_; });
 }
 
 std::size_t PacedUpload::sent() const {
@@ -67,6 +67,7 @@ void PacedUpload::run(int port, const std::string& from, std::size_t bytes, std:
         if (sent)
             sent_ += size;
         begun_ = true;
+        beginning_.notify_all();
         // The pace of the client's network, until it is told to end.
         next += 100ms;
         finishing_.wait_until(lock, next, [this] { return ending_; });

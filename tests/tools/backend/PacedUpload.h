@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <mutex>
@@ -21,8 +22,8 @@ class PacedUpload {
     PacedUpload(const PacedUpload&) = delete;
     PacedUpload& operator=(const PacedUpload&) = delete;
 
-    /// Its head and the first chunk of its body are sent.
-    bool begun() const;
+    /// Whether its head and the first chunk of its body are sent within `limit`.
+    bool begunWithin(std::chrono::milliseconds limit);
     /// Ends the body after the chunk under way. False when its last chunk had gone already: it was no longer
     /// on its way.
     bool finish();
@@ -36,6 +37,7 @@ class PacedUpload {
 
     mutable std::mutex mutex_;
     std::condition_variable finishing_;
+    std::condition_variable beginning_;
     bool begun_ = false;
     bool ending_ = false;
     bool lastChunkGone_ = false;

@@ -45,6 +45,14 @@ RawConnection::RawConnection(int port, const std::string& from, int receiveBuffe
     begun_ = result == 0 || errno == EINPROGRESS;
 }
 
+int RawConnection::localPort() const {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
+
 bool RawConnection::connected() {
     if (connected_ || !begun_)
         return connected_;

@@ -38,6 +38,8 @@ class RawConnection {
     /// How many bytes have come from the server and wait to be read.
     std::size_t unread() const;
     int fd() const { return fd_; }
+    /// The port it connects from (0 before it is bound).
+    int localPort() const;
     /// A whole reply (its head and the body its Content-Length announces; a head alone for a reply with no
     /// length or for `headOnly`), else what came before the server closed the connection or `limit`
     /// passed.

@@ -27,6 +27,25 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = ClientPace::Clock;
 
+/// A socket listening on 127.0.0.1, on a port the kernel picks (`port`), with room for `backlog` connections
+/// waiting to be taken; -1 where it cannot be made.
+int listeningOnLoopback(int backlog, int& port) {
+    const int listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    socklen_t size = sizeof address;
+    if (listening < 0 || bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        listen(listening, backlog) != 0 ||
+        getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        if (listening >= 0)
+            close(listening);
+        return -1;
+    }
+    port = ntohs(address.sin_port);
+    return listening;
+}
+
 /// A TCP connection over loopback whose server end is set as the back end sets its connections' (no delay,
 /// 16 KB unsent at most) and writes to its client without end, on a thread of its own, as fast as the
 /// client takes it.
@@ -34,20 +53,14 @@ class Served {
   public:
     /// `receiveBuffer`: the client's (0: the system's).
     explicit Served(int receiveBuffer) {
-        const int listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-        socklen_t size = sizeof address;
-        if (bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-            listen(listening, 1) == 0 &&
-            getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size) == 0) {
-            client_ =
-                std::make_unique<test::RawConnection>(ntohs(address.sin_port), "127.0.0.1", receiveBuffer);
+        int port = 0;
+        const int listening = listeningOnLoopback(1, port);
+        if (listening >= 0) {
+            client_ = std::make_unique<test::RawConnection>(port, "127.0.0.1", receiveBuffer);
             if (client_->connected())
                 server_ = accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+            close(listening);
         }
-        close(listening);
         if (server_ < 0)
             return;
         opened_ = Clock::now();
@@ -214,14 +227,9 @@ TEST(TcpProgressTest, AClientThatReadsNothingStallsAndOnesThatReadAtAPaceNeverDo
 TEST(TcpProgressTest, ConnectionsWaitingToBeTakenAreCountedWhileTheirClientsAreThere) {
     // A listening socket that takes nothing: the kernel makes its clients' connections, which wait in its
     // backlog until they are taken. (The kernel makes them on a thread of its own: each count is waited for.)
-    const int listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    socklen_t size = sizeof address;
-    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-    ASSERT_EQ(listen(listening, 16), 0);
-    ASSERT_EQ(getsockname(listening, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    int port = 0;
+    const int listening = listeningOnLoopback(16, port);
+    ASSERT_GE(listening, 0);
     const auto comesTo = [&](std::size_t count) {
         for (const auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::yield()) {
             if (TcpProgress::waitingToBeTaken(listening) == count)
@@ -232,7 +240,7 @@ TEST(TcpProgressTest, ConnectionsWaitingToBeTakenAreCountedWhileTheirClientsAreT
     EXPECT_TRUE(comesTo(0));
     std::vector<std::unique_ptr<test::RawConnection>> clients;
     for (int i = 0; i < 5; ++i) {
-        clients.push_back(std::make_unique<test::RawConnection>(ntohs(address.sin_port)));
+        clients.push_back(std::make_unique<test::RawConnection>(port));
         ASSERT_TRUE(clients.back()->connected());
         ASSERT_TRUE(clients.back()->send("GET / HTTP/1.1\r\n\r\n"));
     }

@@ -1,9 +1,5 @@
 #include "tests/tools/backend/TcpTable.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -42,14 +38,6 @@ std::optional<TcpTable::Socket> TcpTable::find(int localPort, int remotePort) {
         return Socket{value, inode != "0"};
     }
     return std::nullopt;
-}
-
-int TcpTable::portOf(int socket) {
-    sockaddr_in address{};
-    socklen_t size = sizeof address;
-    if (getsockname(socket, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        return 0;
-    return ntohs(address.sin_port);
 }
 
 }  // namespace vomo::test

@@ -22,8 +22,6 @@ class TcpTable {
     /// end's end of a client's connection: the back end's port, the client's); none once it is closed (or
     /// closing: in TIME_WAIT).
     static std::optional<Socket> find(int localPort, int remotePort);
-    /// The local port of a socket.
-    static int portOf(int socket);
 };
 
 }  // namespace vomo::test
