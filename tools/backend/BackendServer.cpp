@@ -275,7 +275,8 @@ std::optional<Error> BackendServer::start(const Options& options) {
     settings.largestForm = FormLimits::kLargestForm;
     settings.largestBody = kLargestBody;
     // A screen's pictures are asked for at once; none should wait a second for a dropped connection.
-    settings.listenBacklog = static_cast<int>(kMostConnections);
+    settings.listenBacklog =
+        static_cast<int>(options.listenBacklog != 0 ? options.listenBacklog : kMostConnections);
     if (auto refused = impl_->listener.start(settings)) {
         impl_ = std::make_unique<Impl>();
         return refused;

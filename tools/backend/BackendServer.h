@@ -49,6 +49,9 @@ class BackendServer {
         /// 127.0.0.1 (0: `kConnectionsPerAddress`); tests make them small.
         std::size_t connections = 0;
         std::size_t connectionsPerAddress = 0;
+        /// How many new connections may wait to be taken in past the total (0: `kMostConnections`); tests
+        /// make it small, so that a few sockets fill it.
+        std::size_t listenBacklog = 0;
         /// How long a request may wait for its write in all (`kWriteWait`); tests shorten it.
         std::chrono::milliseconds writeWait = kWriteWait;
         /// How long a body may be silent and a reply's client take nothing (`kIdleSeconds`); tests that hold

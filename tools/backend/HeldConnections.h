@@ -119,7 +119,8 @@ class HeldConnections {
     void setWaiting(Waiting waiting) { waiting_ = std::move(waiting); }
     void setMadeRoom(std::function<void(std::size_t letGo)> madeRoom) { madeRoom_ = std::move(madeRoom); }
     /// Before the first `admit`: what is told of a request let go, not handed over, as its client (of
-    /// `address`, IPv4 in network order) had left.
+    /// `address`, IPv4 in network order) had left; on the thread that asked to hand it over (`handling`),
+    /// before it is answered.
     void setLeft(std::function<void(std::uint32_t address)> left) { left_ = std::move(left); }
 
     /// A new connection `key` on `socket` from `address` (IPv4, network order), whose first head must be

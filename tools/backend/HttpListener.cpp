@@ -214,6 +214,15 @@ std::optional<std::uint64_t> skippedBefore(MHD_Connection* connection, const Hea
     return skipped;
 }
 
+/// An event loop's thread has just let a request go, not handed over, as its client had left
+/// (`HeldConnections::setLeft`, told on the thread that asks to hand it over): the library, told to close the
+/// connection, reports it as the application's internal error, which it is not. Its next line on this thread
+/// is that report; the flag ends with the request (`requestEnds`) where no such line comes.
+thread_local bool letGoAsItsClientLeft = false;
+
+/// How the library reports a request that the application closed instead of answering.
+constexpr std::string_view kClosedByTheApplication = "Application reported internal error";
+
 }  // namespace
 
 struct HttpListener::Impl {
@@ -316,6 +325,7 @@ struct HttpListener::Impl {
     static void requestEnds(void* cls, MHD_Connection* connection, void** context,
                             MHD_RequestTerminationCode code) {
         auto& impl = *static_cast<Impl*>(cls);
+        letGoAsItsClientLeft = false;
         auto* exchange = static_cast<Exchange*>(*context);
         *context = nullptr;
         const auto requestBytes = exchange != nullptr ? exchange->bytes : std::nullopt;
@@ -581,6 +591,8 @@ struct HttpListener::Impl {
                 line.pop_back();
             if (!impl.listening)
                 logLine("vomo-backend: " + line);
+            else if (letGoAsItsClientLeft && line.rfind(kClosedByTheApplication, 0) == 0)
+                letGoAsItsClientLeft = false;  // counted as not done
             else if (line.rfind("Server reached connection limit", 0) == 0)
                 impl.refusals.count("every connection the event loop can hold taken");
             else
@@ -630,6 +642,7 @@ std::optional<Error> HttpListener::start(const Settings& settings) {
         impl.givenWay.count(std::to_string(letGo) + " at once, for connections waiting to be taken", letGo);
     });
     impl.held.setLeft([&impl](std::uint32_t client) {
+        letGoAsItsClientLeft = true;
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = client;

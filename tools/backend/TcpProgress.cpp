@@ -112,11 +112,17 @@ std::optional<TcpProgress::Bytes> TcpProgress::bytesMoved(int socket) {
 std::size_t TcpProgress::waitingToBeTaken(int listening) {
     tcp_info info{};
     socklen_t size = sizeof info;
-    // A listening socket's tcpi_unacked is the length of its queue of connections made and not yet taken.
+    // A listening socket's tcpi_unacked is the length of its queue of connections made and not yet taken,
+    // its tcpi_sacked the queue's bound.
     if (getsockopt(listening, IPPROTO_TCP, TCP_INFO, &info, &size) != 0 || info.tcpi_state != kListening ||
-        !told(size, offsetof(tcp_info, tcpi_unacked), info.tcpi_unacked) || info.tcpi_unacked == 0)
+        !told(size, offsetof(tcp_info, tcpi_sacked), info.tcpi_sacked) || info.tcpi_unacked == 0)
         return 0;
     const std::size_t queued = info.tcpi_unacked;
+    // Past its bound (the kernel's own test of a full queue), the kernel drops every newcomer's handshake: no
+    // living newcomer gets in to be counted, however many wait outside, and the queue drains only as its
+    // connections are taken. Those whose clients left then hold the living back, and count as any other.
+    if (queued > info.tcpi_sacked)
+        return queued;
     sockaddr_in address{};
     socklen_t addressSize = sizeof address;
     if (getsockname(listening, reinterpret_cast<sockaddr*>(&address), &addressSize) != 0 ||

@@ -39,7 +39,9 @@ class TcpProgress {
     static std::optional<Bytes> bytesMoved(int socket);
     /// How many connections wait in the queue of `listening`, a listening TCP socket, made and not yet taken
     /// by the program, whose clients are still there: one whose client closed its side while it waited is
-    /// not counted (one that reset is, until taken). 0 where it cannot tell.
+    /// not counted (one that reset is, until taken), while the queue has room. A full queue counts every
+    /// connection in it: the kernel drops every newcomer's handshake meanwhile, so those that left hold the
+    /// living out until they are taken. 0 where it cannot tell.
     static std::size_t waitingToBeTaken(int listening);
 };
 

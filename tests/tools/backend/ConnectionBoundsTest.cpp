@@ -13,7 +13,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/foundation/LogCapture.h"
 #include "tests/tools/backend/BackendTest.h"
+#include "tests/tools/backend/LoggedCount.h"
 #include "tests/tools/backend/PacedReaders.h"
 #include "tests/tools/backend/PacedUpload.h"
 #include "tests/tools/backend/RawConnection.h"
@@ -78,6 +80,15 @@ class ConnectionBoundsTest : public BackendTest {
                " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\nContent-Type: "
                "application/x-www-form-urlencoded\r\nContent-Length: " +
                std::to_string(body.size()) + "\r\n\r\n" + body;
+    }
+
+    /// A new member's registration, its connection to close after the reply.
+    static std::string registration(const std::string& mobile) {
+        return formOnce("mobi/ssoReg.do", "mobile=" + mobile + "&password=secret1");
+    }
+
+    bool registered(const std::string& mobile) {
+        return !server_->database().queryOne("SELECT id FROM members WHERE mobile = ?", {mobile}).is_null();
     }
 
     /// Whether a request on a new connection from `from` is answered.
@@ -495,9 +506,7 @@ TEST_F(ConnectionBoundsTest, NothingIsDoneForAClientThatLeftWhileItWaitedForAPla
     // is taken.
     constexpr std::size_t kTotal = 4;
     restartWith(kTotal, kTotal);
-    const auto registration = [](const std::string& mobile) {
-        return formOnce("mobi/ssoReg.do", "mobile=" + mobile + "&password=secret1");
-    };
+    platform::foundation::LogCapture captured;
     std::vector<std::unique_ptr<PacedUpload>> uploads;
     for (std::size_t i = 0; i < kTotal; ++i) {
         uploads.push_back(std::make_unique<PacedUpload>(server_->port(), "127.0.0.1",
@@ -511,13 +520,19 @@ TEST_F(ConnectionBoundsTest, NothingIsDoneForAClientThatLeftWhileItWaitedForAPla
         const char* what;
         std::string mobile;
         Leaves how;
+        /// Its request is read once its connection is taken in, and let go unhandled as its client's: the
+        /// log counts it as not done.
+        bool read;
     };
     const Case cases[] = {
-        {"closes its socket", "13910000001", Leaves::closes},
+        {"closes its socket", "13910000001", Leaves::closes, true},
         // (No client of this back end does so: one that sends its request and then shuts its sending side is
         // taken as one that left.)
-        {"shuts its sending side", "13910000002", Leaves::shutsItsSendingSide},
-        {"resets", "13910000003", Leaves::resets},
+        {"shuts its sending side", "13910000002", Leaves::shutsItsSendingSide, true},
+        // The kernel ends a connection reset while it waits, and the event loop lets it go as it takes it in,
+        // before it reads its request: what this row looks at is that nothing is done for it, and that its
+        // retry is answered. (`TcpProgressTest` sees a reset told as a client that left.)
+        {"resets", "13910000003", Leaves::resets, false},
     };
     std::vector<int> ports;
     // (Open until the end: its client reads on.)
@@ -575,15 +590,96 @@ TEST_F(ConnectionBoundsTest, NothingIsDoneForAClientThatLeftWhileItWaitedForAPla
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_TRUE(
-            server_->database().queryOne("SELECT id FROM members WHERE mobile = ?", {c.mobile}).is_null())
-            << "registered for a client that had left";
+        EXPECT_FALSE(registered(c.mobile)) << "registered for a client that had left";
         RawConnection again(server_->port());
         ASSERT_TRUE(again.connected());
         ASSERT_TRUE(again.send(registration(c.mobile)));
         const auto reply = again.reply(10s);
         EXPECT_EQ(statusOf(reply), 200);
         EXPECT_NE(reply.find("注册成功"), std::string::npos) << reply.substr(0, 2000);
+    }
+    // What the log counted and has not said yet, it says as the back end stops.
+    server_->stop();
+    const auto read = std::count_if(std::begin(cases), std::end(cases), [](const Case& c) { return c.read; });
+    EXPECT_EQ(loggedCount(captured.lines(), " request(s) not done"), read);
+    EXPECT_EQ(loggedCount(captured.lines(), " connection(s) ended in trouble"), 0)
+        << "a request let go unhandled said as trouble";
+}
+
+TEST_F(ConnectionBoundsTest, ClientsThatLeftWhileTheyWaitedKeepNoLivingNewcomerOutOfTheBacklog) {
+    // Every place is held by a client of this machine that asked for two hundred pictures at once and reads
+    // none of them (with the usual buffer), each judged stalled: a newcomer counted as waiting makes them
+    // give way. Clients that each send a registration and leave at once, as the app's client does when it
+    // gives up, then wait in the backlog; then this machine's client asks on a new connection, as the app
+    // does, waiting for its connection as long as the app's client waits for a reply.
+    //  - Where the backlog has room, those that left make nobody give way: the newcomer does (one held gives
+    //    way for it, and the event loop takes in those ahead of it, lets each go unhandled, then takes it).
+    //  - Where they fill it, the kernel drops every newcomer's handshake, and no living newcomer is ever
+    //    counted: those that left make room as any connection waiting does, else the never-readers hold their
+    //    places to their replies' deadline (two minutes here), and the newcomer waits outside.
+    // Either way the newcomer is answered, no registration is done, and the log says each as not done, not
+    // as an internal error.
+    constexpr std::size_t kTotal = 8;
+    // (The kernel's queue holds one more than its bound.)
+    constexpr std::size_t kBacklog = 8;
+    struct Case {
+        const char* what;
+        std::size_t left;
+        bool full;
+    };
+    const Case cases[] = {
+        {"the backlog has room", kBacklog - 2, false},
+        {"the backlog is full", kBacklog + 1, true},
+    };
+    std::string pictures;
+    for (int i = 0; i < 200; ++i)
+        pictures += "GET /o2o_img/goods/unnamed.png HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    long long nextMobile = 13920000001LL;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto changed = options();
+        changed.workers = 2;
+        changed.connections = kTotal;
+        changed.connectionsPerAddress = kTotal;
+        changed.listenBacklog = kBacklog;
+        changed.idleSeconds = 120;
+        changed.replyDeadline = 120s;
+        restart(changed);
+        platform::foundation::LogCapture captured;
+        auto neverReading = open(kTotal, kOwn, pictures);
+        for (const auto until = Clock::now() + 30s;
+             server_->connectionsStalled() < kTotal && Clock::now() < until;)
+            std::this_thread::yield();
+        ASSERT_EQ(server_->connectionsStalled(), kTotal);
+        std::vector<std::string> mobiles;
+        for (std::size_t i = 0; i < c.left; ++i) {
+            mobiles.push_back(std::to_string(nextMobile++));
+            ASSERT_NE(sendAndLeave(server_->port(), registration(mobiles.back())), 0);
+        }
+        RawConnection newcomer(server_->port());
+        ASSERT_TRUE(newcomer.connected(20s)) << "no connection made";
+        ASSERT_TRUE(newcomer.send(request("appSuccess")));
+        EXPECT_EQ(statusOf(newcomer.reply(20s)), 200);
+        const auto letGo =
+            std::count_if(neverReading.begin(), neverReading.end(), [&](const auto& connection) {
+                const auto end = TcpTable::find(server_->port(), connection->localPort());
+                return !end || end->state != TcpTable::kEstablished;
+            });
+        // (Where the backlog has room, more than one may give way only where the event loop takes those ahead
+        // of the newcomer slower than the watch looks, four times a second.)
+        if (c.full)
+            EXPECT_EQ(letGo, static_cast<std::ptrdiff_t>(kTotal)) << "as many wait as there are places";
+        else
+            EXPECT_LT(letGo, static_cast<std::ptrdiff_t>(c.left))
+                << "never-readers gave way for clients that left";
+        for (const auto& mobile : mobiles)
+            EXPECT_FALSE(registered(mobile)) << mobile << " registered for a client that had left";
+        // The log says the rest as the back end stops (the never-readers gone, it waits for nothing).
+        neverReading.clear();
+        server_->stop();
+        EXPECT_EQ(loggedCount(captured.lines(), " request(s) not done"), static_cast<int>(c.left));
+        EXPECT_EQ(loggedCount(captured.lines(), " connection(s) ended in trouble"), 0)
+            << "a request let go unhandled said as trouble";
     }
 }
 

@@ -4,7 +4,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -12,6 +11,7 @@
 #include <system_error>
 
 #include "platform/foundation/LogCapture.h"
+#include "tests/tools/backend/LoggedCount.h"
 #include "tests/tools/backend/RawConnection.h"
 #include "tools/backend/RequestWorkers.h"
 #include "tools/backend/SizedThread.h"
@@ -92,14 +92,7 @@ TEST(HttpListenerTest, WhatTheLogCountedSinceItsLastLineIsSaidWhenTheListenerSto
         ASSERT_EQ(statusOf(connection.reply(3s)), 503);
     }
     listener.stop();
-    const std::string said = "vomo-backend: ";
-    const std::string what = " request(s) answered 503";
-    int counted = 0;
-    for (const auto& line : captured.lines()) {
-        if (line.rfind(said, 0) == 0 && line.find(what) != std::string::npos)
-            counted += std::atoi(line.c_str() + said.size());
-    }
-    EXPECT_EQ(counted, kRequests);
+    EXPECT_EQ(test::loggedCount(captured.lines(), " request(s) answered 503"), kRequests);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <linux/sockios.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -53,7 +54,7 @@ int RawConnection::localPort() const {
     return ntohs(address.sin_port);
 }
 
-bool RawConnection::connected() {
+bool RawConnection::connected(std::chrono::milliseconds within) {
     if (connected_ || !begun_)
         return connected_;
     // A server whose queue of new connections is full drops the handshake, and the kernel tries again a
@@ -62,7 +63,7 @@ bool RawConnection::connected() {
     pollfd ready{fd_, POLLOUT, 0};
     int error = 0;
     socklen_t size = sizeof error;
-    connected_ = poll(&ready, 1, millisecondsLeft(begunAt_ + std::chrono::seconds(5))) == 1 &&
+    connected_ = poll(&ready, 1, millisecondsLeft(begunAt_ + within)) == 1 &&
                  getsockopt(fd_, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
     return connected_;
 }
@@ -148,6 +149,31 @@ std::string RawConnection::reply(std::chrono::milliseconds limit, bool headOnly)
         got.resize(end);
     }
     return got;
+}
+
+int sendAndLeave(int port, const std::string& request) {
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 0;
+    // The handshake's last step waits for data to go with it (for a fifth of a second at most), and the data
+    // waits for the close (the cork): the kernel sends them with the end, together.
+    int yes = 1;
+    setsockopt(fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &yes, sizeof yes);
+    setsockopt(fd, IPPROTO_TCP, TCP_CORK, &yes, sizeof yes);
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    int local = 0;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0 &&
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        sockaddr_in address{};
+        socklen_t size = sizeof address;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+            local = ntohs(address.sin_port);
+    }
+    close(fd);
+    return local;
 }
 
 int closedOf(const std::vector<std::unique_ptr<RawConnection>>& connections, std::size_t atLeast,

@@ -21,8 +21,9 @@ class RawConnection {
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;
 
-    /// Whether the connection is made, waiting for that until a few seconds after it was begun.
-    bool connected();
+    /// Whether the connection is made, waiting for that until `within` after it was begun (a few seconds,
+    /// unless a test waits as long as the app's client does).
+    bool connected(std::chrono::milliseconds within = std::chrono::seconds(5));
     /// Sends all of `bytes`; false when the connection would not take them.
     bool send(const std::string& bytes);
 
@@ -53,6 +54,12 @@ class RawConnection {
     /// What came after the last reply (a pipelined client's next one).
     std::string pending_;
 };
+
+/// A client of this machine that connects to 127.0.0.1:`port`, sends `request` and closes at once, as one
+/// that gave up: the last step of its handshake, its request and its end reach the server's end in one
+/// segment, so that no program sees its connection made before its client has left. The port it connected
+/// from; 0 where it could not connect.
+int sendAndLeave(int port, const std::string& request);
 
 /// How many of `connections` the server has closed, waiting until at least `atLeast` are or `limit` passed.
 int closedOf(const std::vector<std::unique_ptr<RawConnection>>& connections, std::size_t atLeast,
