@@ -14,8 +14,10 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "tests/tools/backend/RawConnection.h"
@@ -27,13 +29,14 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = ClientPace::Clock;
 
-/// A socket listening on 127.0.0.1, on a port the kernel picks (`port`), with room for `backlog` connections
-/// waiting to be taken; -1 where it cannot be made.
-int listeningOnLoopback(int backlog, int& port) {
+/// A socket listening on `at` (a loopback address), at `port` (0: one the kernel picks, told there), with
+/// room for `backlog` connections waiting to be taken; -1 where it cannot be made.
+int listeningOn(const char* at, int backlog, int& port) {
     const int listening = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, at, &address.sin_addr);
     socklen_t size = sizeof address;
     if (listening < 0 || bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listening, backlog) != 0 ||
@@ -44,6 +47,36 @@ int listeningOnLoopback(int backlog, int& port) {
     }
     port = ntohs(address.sin_port);
     return listening;
+}
+
+int listeningOnLoopback(int backlog, int& port) {
+    port = 0;
+    return listeningOn("127.0.0.1", backlog, port);
+}
+
+/// A client's socket connected to `at`:`port` (the call waits for the handshake); -1 where it is not.
+int connectedTo(const char* at, int port) {
+    const int client = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, at, &address.sin_addr);
+    if (client >= 0 && connect(client, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        return client;
+    if (client >= 0)
+        close(client);
+    return -1;
+}
+
+/// Whether what `count` reads comes to `expected` within a few seconds: the kernel moves a connection on a
+/// thread of its own.
+template <typename Count, typename Value>
+bool comesTo(const Count& count, const Value& expected) {
+    for (const auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::yield()) {
+        if (count() == expected)
+            return true;
+    }
+    return count() == expected;
 }
 
 /// A TCP connection over loopback whose server end is set as the back end sets its connections' (no delay,
@@ -138,6 +171,8 @@ TEST(TcpProgressTest, AClientThatReadsNothingStallsAndOnesThatReadAtAPaceNeverDo
         {"reads 6 KB/s, with a buffer of 2 KB", 2048, 6000, 30000},
         {"reads 4.5 KB/s, with a buffer of 4 KB", 4096, 4500, 30000},
         {"reads 10 KB/s, with a buffer of 16 KB", 16384, 10000, 60000},
+        // A window of 20 KB, taken in steps of 20 KB up to seven seconds apart: a small buffer still.
+        {"reads 4.5 KB/s, with a buffer of 20 KB", 20480, 4500, 45000},
         {"reads all that comes", 0, -1, 64 * 1024 * 1024},
     };
     struct Reader {
@@ -230,12 +265,11 @@ TEST(TcpProgressTest, ConnectionsWaitingToBeTakenAreCountedWhileTheirClientsAreT
     int port = 0;
     const int listening = listeningOnLoopback(16, port);
     ASSERT_GE(listening, 0);
+    const auto waitingFor = [](int socket) {
+        return [socket] { return TcpProgress::waitingToBeTaken(socket); };
+    };
     const auto comesTo = [&](std::size_t count) {
-        for (const auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::yield()) {
-            if (TcpProgress::waitingToBeTaken(listening) == count)
-                return true;
-        }
-        return TcpProgress::waitingToBeTaken(listening) == count;
+        return vomo::tools::comesTo(waitingFor(listening), count);
     };
     EXPECT_TRUE(comesTo(0));
     std::vector<std::unique_ptr<test::RawConnection>> clients;
@@ -249,6 +283,24 @@ TEST(TcpProgressTest, ConnectionsWaitingToBeTakenAreCountedWhileTheirClientsAreT
     clients[0].reset();
     shutdown(clients[1]->fd(), SHUT_WR);
     EXPECT_TRUE(comesTo(3)) << TcpProgress::waitingToBeTaken(listening);
+    // Clients that leave other listeners' queues are theirs: one of another port of this address, one of this
+    // port of another address. Each is seen to have left (its listener's count goes from one to none).
+    int otherPort = 0;
+    int samePort = port;
+    const int others[] = {listeningOn("127.0.0.1", 16, otherPort), listeningOn("127.0.0.2", 16, samePort)};
+    for (const auto& [other, at, otherPortOf] :
+         {std::tuple{others[0], "127.0.0.1", otherPort}, std::tuple{others[1], "127.0.0.2", samePort}}) {
+        SCOPED_TRACE(std::string(at) + ":" + std::to_string(otherPortOf));
+        ASSERT_GE(other, 0);
+        const int client = connectedTo(at, otherPortOf);
+        ASSERT_GE(client, 0);
+        EXPECT_TRUE(vomo::tools::comesTo(waitingFor(other), 1u));
+        close(client);
+        EXPECT_TRUE(vomo::tools::comesTo(waitingFor(other), 0u));
+    }
+    EXPECT_EQ(TcpProgress::waitingToBeTaken(listening), 3u);
+    for (const int other : others)
+        close(other);
     // They are taken in the order they came: those whose clients left first, then one whose client is there.
     int taken = -1;
     for (const std::size_t left : {3, 3, 2}) {
@@ -262,6 +314,120 @@ TEST(TcpProgressTest, ConnectionsWaitingToBeTakenAreCountedWhileTheirClientsAreT
     EXPECT_EQ(TcpProgress::waitingToBeTaken(taken), 0u);
     EXPECT_EQ(TcpProgress::waitingToBeTaken(clients[2]->fd()), 0u);
     close(taken);
+    close(listening);
+}
+
+TEST(TcpProgressTest, AFullQueueCountsEveryConnectionInIt) {
+    // A queue of bound 4, which the kernel takes to be full past it (at 5): it then drops every newcomer's
+    // handshake, so that none of those outside is seen, and those whose clients left count as any other.
+    int port = 0;
+    const int listening = listeningOnLoopback(4, port);
+    ASSERT_GE(listening, 0);
+    const auto waiting = [listening] { return TcpProgress::waitingToBeTaken(listening); };
+    std::vector<std::unique_ptr<test::RawConnection>> there;
+    for (int i = 0; i < 2; ++i) {
+        there.push_back(std::make_unique<test::RawConnection>(port));
+        ASSERT_TRUE(there.back()->connected());
+    }
+    const auto oneLeaves = [&] {
+        test::RawConnection leaving(port);
+        return leaving.connected();
+    };
+    ASSERT_TRUE(oneLeaves());
+    ASSERT_TRUE(oneLeaves());
+    EXPECT_TRUE(comesTo(waiting, 2u)) << waiting() << " with room";
+    ASSERT_TRUE(oneLeaves());
+    EXPECT_TRUE(comesTo(waiting, 5u)) << waiting() << " full";
+    // One taken (the first to come, whose client is there): room again.
+    const int taken = accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+    ASSERT_GE(taken, 0);
+    EXPECT_TRUE(comesTo(waiting, 1u)) << waiting() << " with room again";
+    close(taken);
+    close(listening);
+}
+
+TEST(TcpProgressTest, AClientThatClosedItsSideOrResetHasLeft) {
+    struct Case {
+        const char* what;
+        /// What the client does once its request is sent: nothing, close, shut its sending side, reset.
+        enum { staysThere, closes, shutsItsSendingSide, resets } does;
+    };
+    const Case cases[] = {
+        {"stays there", Case::staysThere},
+        {"closes its socket", Case::closes},
+        {"shuts its sending side", Case::shutsItsSendingSide},
+        {"resets", Case::resets},
+    };
+    const std::string request = "GET / HTTP/1.1\r\n\r\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        int port = 0;
+        const int listening = listeningOnLoopback(1, port);
+        ASSERT_GE(listening, 0);
+        auto client = std::make_unique<test::RawConnection>(port);
+        ASSERT_TRUE(client->connected());
+        const int server = accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        close(listening);
+        ASSERT_GE(server, 0);
+        ASSERT_TRUE(client->send(request));
+        ASSERT_TRUE(client->delivered(10s));
+        switch (c.does) {
+            case Case::staysThere:
+                break;
+            case Case::closes:
+                client.reset();
+                break;
+            case Case::shutsItsSendingSide:
+                shutdown(client->fd(), SHUT_WR);
+                break;
+            case Case::resets: {
+                const linger abort{1, 0};
+                setsockopt(client->fd(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+                client.reset();
+                break;
+            }
+        }
+        const auto moved = [server] { return TcpProgress::bytesMoved(server); };
+        if (c.does == Case::staysThere) {
+            ASSERT_TRUE(moved());
+            EXPECT_EQ(moved()->received, request.size());
+            EXPECT_FALSE(moved()->clientLeft);
+        } else {
+            EXPECT_TRUE(comesTo([&] { return moved() && moved()->clientLeft; }, true));
+        }
+        close(server);
+    }
+}
+
+TEST(TcpProgressTest, AHandshakeTheKernelSentItsSideOfAgainIsTold) {
+    // A listener that defers its connections to their clients' first bytes: the kernel sends its side of the
+    // handshake again where they have not come within a second, and then takes the connection in. A client
+    // that sends at once has its connection made with the handshake's first sending.
+    int port = 0;
+    const int listening = listeningOnLoopback(4, port);
+    ASSERT_GE(listening, 0);
+    const int deferred = 1;
+    ASSERT_EQ(setsockopt(listening, IPPROTO_TCP, TCP_DEFER_ACCEPT, &deferred, sizeof deferred), 0);
+    test::RawConnection sends(port);
+    test::RawConnection silent(port);
+    ASSERT_TRUE(sends.connected());
+    ASSERT_TRUE(silent.connected());
+    ASSERT_TRUE(sends.send("GET / HTTP/1.1\r\n\r\n"));
+    std::optional<bool> retried[2];
+    for (int taken = 0; taken < 2; ++taken) {
+        pollfd ready{listening, POLLIN, 0};
+        ASSERT_EQ(poll(&ready, 1, 10000), 1);
+        sockaddr_in peer{};
+        socklen_t size = sizeof peer;
+        const int server = accept4(listening, reinterpret_cast<sockaddr*>(&peer), &size, SOCK_CLOEXEC);
+        ASSERT_GE(server, 0);
+        const auto moved = TcpProgress::bytesMoved(server);
+        ASSERT_TRUE(moved);
+        retried[ntohs(peer.sin_port) == silent.localPort() ? 1 : 0] = moved->handshakeRetried;
+        close(server);
+    }
+    EXPECT_EQ(retried[0], std::optional(false)) << "the client that sent at once";
+    EXPECT_EQ(retried[1], std::optional(true)) << "the silent client";
     close(listening);
 }
 
