@@ -15,10 +15,12 @@ constexpr auto kShortestTakingSpan = std::chrono::milliseconds(250);
 constexpr auto kLeastTime = std::chrono::milliseconds(100);
 /// A client may be quiet this long, however little it holds.
 constexpr auto kLeastAllowance = std::chrono::milliseconds(500);
-/// The widest window a client of a small buffer offers, with room to spare: one that asks for a buffer of
-/// 16 KB gets 32 KB (the kernel doubles what is asked), offers 16 KB of it, and takes what it is sent in
-/// steps as wide (measured over loopback: reading 4.5 KB/s, it is quiet for up to 5.5 s between two steps).
-/// Such a client may be quiet as long as it takes to read all it may hold at `kSlowPace`.
+/// The widest window a client of a small buffer offers, with room to spare. One that asks for a buffer of
+/// 16 KB gets 32 KB (the kernel doubles what is asked), offers windows of up to 16 KB, yet holds 24 to
+/// 28.5 KB before it reads any (the kernel's accounting of it differs between machines), and takes what it
+/// is sent in steps of 16 KB (measured over loopback: reading 4.5 KB/s, it is quiet for up to 5.5 s between
+/// two steps); one that asks for 20 KB offers 20 KB, holds 30 KB, and is quiet for up to 7 s. Such a client
+/// may be quiet as long as it takes to read all it may hold at `kSlowPace`.
 constexpr std::uint64_t kSmallWindow = 24 * 1024;
 /// A client of a wider window may be quiet as long as this takes to read at `kSlowPace`, at least.
 constexpr std::uint64_t kSmallBuffer = 16 * 1024;

@@ -22,7 +22,7 @@ namespace vomo::tools {
 ///    steps, where a span cut anywhere would count a step more or less than it read;
 ///  - it may be quiet (bytes waiting, nothing taken) for as long as what it may hold takes to read at the
 ///    pace of a slow phone network (`kShopperPace`) and half as long again; a client of a small buffer (one
-///    asked of 16 KB at most, which the kernel doubles: a window of 16 KB) as long as a client reading
+///    asked of 20 KB at most, which the kernel doubles: a window of 20 KB) as long as a client reading
 ///    `kSlowPace` needs to read all it may hold, and any other as long as such a client needs for 16 KB at
 ///    least: half a second at least, `kLongestAllowance` at most. So a reader of a small buffer keeps its
 ///    place however its steps fall, and one that reads nothing, whatever its buffer, is told within seconds.
