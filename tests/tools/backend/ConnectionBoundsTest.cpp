@@ -515,24 +515,23 @@ TEST_F(ConnectionBoundsTest, NothingIsDoneForAClientThatLeftWhileItWaitedForAPla
     for (const auto& upload : uploads)
         upload->begunWithin(10s);
     ASSERT_TRUE(holds(kTotal));
-    enum class Leaves { closes, shutsItsSendingSide, resets };
     struct Case {
         const char* what;
         std::string mobile;
-        Leaves how;
+        Leaving how;
         /// Its request is read once its connection is taken in, and let go unhandled as its client's: the
         /// log counts it as not done.
         bool read;
     };
     const Case cases[] = {
-        {"closes its socket", "13910000001", Leaves::closes, true},
+        {"closes its socket", "13910000001", Leaving::closes, true},
         // (No client of this back end does so: one that sends its request and then shuts its sending side is
         // taken as one that left.)
-        {"shuts its sending side", "13910000002", Leaves::shutsItsSendingSide, true},
+        {"shuts its sending side", "13910000002", Leaving::shutsItsSendingSide, true},
         // The kernel ends a connection reset while it waits, and the event loop lets it go as it takes it in,
         // before it reads its request: what this row looks at is that nothing is done for it, and that its
         // retry is answered. (`TcpProgressTest` sees a reset told as a client that left.)
-        {"resets", "13910000003", Leaves::resets, false},
+        {"resets", "13910000003", Leaving::resets, false},
     };
     std::vector<int> ports;
     // (Open until the end: its client reads on.)
@@ -546,30 +545,18 @@ TEST_F(ConnectionBoundsTest, NothingIsDoneForAClientThatLeftWhileItWaitedForAPla
         ASSERT_TRUE(connection->delivered(10s));
         const int port = connection->localPort();
         ports.push_back(port);
-        switch (c.how) {
-            case Leaves::closes:
-                connection.reset();
-                break;
-            case Leaves::shutsItsSendingSide:
-                shutdown(connection->fd(), SHUT_WR);
-                halfClosed.push_back(std::move(connection));
-                break;
-            case Leaves::resets: {
-                const linger abort{1, 0};
-                setsockopt(connection->fd(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-                connection.reset();
-                break;
-            }
-        }
+        leave(connection, c.how);
+        if (connection)
+            halfClosed.push_back(std::move(connection));
         // The back end's end has its client's FIN behind the request (or is gone, reset), not yet taken in.
         std::optional<TcpTable::Socket> end;
         for (const auto until = Clock::now() + 10s; Clock::now() < until;) {
             end = TcpTable::find(server_->port(), port);
-            if (c.how == Leaves::resets ? !end : end && end->state == TcpTable::kCloseWait)
+            if (c.how == Leaving::resets ? !end : end && end->state == TcpTable::kCloseWait)
                 break;
             std::this_thread::yield();
         }
-        if (c.how == Leaves::resets) {
+        if (c.how == Leaving::resets) {
             ASSERT_FALSE(end) << "its end in state " << end->state;
         } else {
             ASSERT_TRUE(end && end->state == TcpTable::kCloseWait);

@@ -151,6 +151,23 @@ std::string RawConnection::reply(std::chrono::milliseconds limit, bool headOnly)
     return got;
 }
 
+void leave(std::unique_ptr<RawConnection>& connection, Leaving how) {
+    switch (how) {
+        case Leaving::closes:
+            connection.reset();
+            break;
+        case Leaving::shutsItsSendingSide:
+            shutdown(connection->fd(), SHUT_WR);
+            break;
+        case Leaving::resets: {
+            const linger abort{1, 0};
+            setsockopt(connection->fd(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+            connection.reset();
+            break;
+        }
+    }
+}
+
 int sendAndLeave(int port, const std::string& request) {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)

@@ -55,6 +55,11 @@ class RawConnection {
     std::string pending_;
 };
 
+/// How a client leaves a connection: it closes its socket, shuts its sending side (and reads on), or resets.
+enum class Leaving { closes, shutsItsSendingSide, resets };
+/// The client of `connection` leaves so; a client that shuts its sending side keeps its connection open.
+void leave(std::unique_ptr<RawConnection>& connection, Leaving how);
+
 /// A client of this machine that connects to 127.0.0.1:`port`, sends `request` and closes at once, as one
 /// that gave up: the last step of its handshake, its request and its end reach the server's end in one
 /// segment, so that no program sees its connection made before its client has left. The port it connected

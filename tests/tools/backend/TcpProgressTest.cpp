@@ -349,14 +349,14 @@ TEST(TcpProgressTest, AFullQueueCountsEveryConnectionInIt) {
 TEST(TcpProgressTest, AClientThatClosedItsSideOrResetHasLeft) {
     struct Case {
         const char* what;
-        /// What the client does once its request is sent: nothing, close, shut its sending side, reset.
-        enum { staysThere, closes, shutsItsSendingSide, resets } does;
+        /// How the client leaves once its request is sent; none: it stays.
+        std::optional<test::Leaving> leaves;
     };
     const Case cases[] = {
-        {"stays there", Case::staysThere},
-        {"closes its socket", Case::closes},
-        {"shuts its sending side", Case::shutsItsSendingSide},
-        {"resets", Case::resets},
+        {"stays there", std::nullopt},
+        {"closes its socket", test::Leaving::closes},
+        {"shuts its sending side", test::Leaving::shutsItsSendingSide},
+        {"resets", test::Leaving::resets},
     };
     const std::string request = "GET / HTTP/1.1\r\n\r\n";
     for (const auto& c : cases) {
@@ -371,29 +371,14 @@ TEST(TcpProgressTest, AClientThatClosedItsSideOrResetHasLeft) {
         ASSERT_GE(server, 0);
         ASSERT_TRUE(client->send(request));
         ASSERT_TRUE(client->delivered(10s));
-        switch (c.does) {
-            case Case::staysThere:
-                break;
-            case Case::closes:
-                client.reset();
-                break;
-            case Case::shutsItsSendingSide:
-                shutdown(client->fd(), SHUT_WR);
-                break;
-            case Case::resets: {
-                const linger abort{1, 0};
-                setsockopt(client->fd(), SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
-                client.reset();
-                break;
-            }
-        }
         const auto moved = [server] { return TcpProgress::bytesMoved(server); };
-        if (c.does == Case::staysThere) {
+        if (c.leaves) {
+            test::leave(client, *c.leaves);
+            EXPECT_TRUE(comesTo([&] { return moved() && moved()->clientLeft; }, true));
+        } else {
             ASSERT_TRUE(moved());
             EXPECT_EQ(moved()->received, request.size());
             EXPECT_FALSE(moved()->clientLeft);
-        } else {
-            EXPECT_TRUE(comesTo([&] { return moved() && moved()->clientLeft; }, true));
         }
         close(server);
     }
