@@ -262,9 +262,22 @@ TEST(TcpProgressTest, AClientThatReadsNothingStallsAndOnesThatReadAtAPaceNeverDo
 TEST(TcpProgressTest, ConnectionsWaitingToBeTakenAreCountedWhileTheirClientsAreThere) {
     // A listening socket that takes nothing: the kernel makes its clients' connections, which wait in its
     // backlog until they are taken. (The kernel makes them on a thread of its own: each count is waited for.)
+    // Beside it, one at its port of another address, and one at another port of its address, whose clients
+    // leave too. (Another program's client may hold the port on the other address: another port is tried.)
     int port = 0;
-    const int listening = listeningOnLoopback(16, port);
+    int listening = -1;
+    int samePortElsewhere = -1;
+    for (int tries = 0; tries < 20 && samePortElsewhere < 0; ++tries) {
+        if (listening >= 0)
+            close(listening);
+        listening = listeningOnLoopback(16, port);
+        samePortElsewhere = listeningOn("127.0.0.2", 16, port);
+    }
     ASSERT_GE(listening, 0);
+    ASSERT_GE(samePortElsewhere, 0);
+    int otherPort = 0;
+    const int otherPortHere = listeningOn("127.0.0.1", 16, otherPort);
+    ASSERT_GE(otherPortHere, 0);
     const auto waitingFor = [](int socket) {
         return [socket] { return TcpProgress::waitingToBeTaken(socket); };
     };
@@ -283,15 +296,11 @@ TEST(TcpProgressTest, ConnectionsWaitingToBeTakenAreCountedWhileTheirClientsAreT
     clients[0].reset();
     shutdown(clients[1]->fd(), SHUT_WR);
     EXPECT_TRUE(comesTo(3)) << TcpProgress::waitingToBeTaken(listening);
-    // Clients that leave other listeners' queues are theirs: one of another port of this address, one of this
-    // port of another address. Each is seen to have left (its listener's count goes from one to none).
-    int otherPort = 0;
-    int samePort = port;
-    const int others[] = {listeningOn("127.0.0.1", 16, otherPort), listeningOn("127.0.0.2", 16, samePort)};
-    for (const auto& [other, at, otherPortOf] :
-         {std::tuple{others[0], "127.0.0.1", otherPort}, std::tuple{others[1], "127.0.0.2", samePort}}) {
+    // Clients that leave the other listeners' queues are theirs. Each is seen to have left (its listener's
+    // count goes from one to none).
+    for (const auto& [other, at, otherPortOf] : {std::tuple{otherPortHere, "127.0.0.1", otherPort},
+                                                 std::tuple{samePortElsewhere, "127.0.0.2", port}}) {
         SCOPED_TRACE(std::string(at) + ":" + std::to_string(otherPortOf));
-        ASSERT_GE(other, 0);
         const int client = connectedTo(at, otherPortOf);
         ASSERT_GE(client, 0);
         EXPECT_TRUE(vomo::tools::comesTo(waitingFor(other), 1u));
@@ -299,8 +308,8 @@ TEST(TcpProgressTest, ConnectionsWaitingToBeTakenAreCountedWhileTheirClientsAreT
         EXPECT_TRUE(vomo::tools::comesTo(waitingFor(other), 0u));
     }
     EXPECT_EQ(TcpProgress::waitingToBeTaken(listening), 3u);
-    for (const int other : others)
-        close(other);
+    close(otherPortHere);
+    close(samePortElsewhere);
     // They are taken in the order they came: those whose clients left first, then one whose client is there.
     int taken = -1;
     for (const std::size_t left : {3, 3, 2}) {
