@@ -15,6 +15,7 @@
 
 #include "platform/foundation/LogCapture.h"
 #include "tests/tools/backend/BackendTest.h"
+#include "tests/tools/backend/ComesTo.h"
 #include "tests/tools/backend/LoggedCount.h"
 #include "tests/tools/backend/PacedReaders.h"
 #include "tests/tools/backend/PacedUpload.h"
@@ -101,10 +102,7 @@ class ConnectionBoundsTest : public BackendTest {
     /// Whether the back end comes to hold `count` connections within a few seconds (it takes and lets go of
     /// connections on threads of its own).
     bool holds(std::size_t count) {
-        const auto until = Clock::now() + 10s;
-        while (server_->connectionsHeld() != count && Clock::now() < until)
-            std::this_thread::yield();
-        return server_->connectionsHeld() == count;
+        return comesTo([this] { return server_->connectionsHeld(); }, count);
     }
 
     static std::size_t openOf(const Connections& connections) {
@@ -114,9 +112,8 @@ class ConnectionBoundsTest : public BackendTest {
 
     /// Waits until the back end holds the sockets of `connections` that are open and no others.
     void settle(const Connections& connections) {
-        const auto until = Clock::now() + 10s;
-        while (server_->connectionsHeld() != openOf(connections) && Clock::now() < until)
-            std::this_thread::yield();
+        // (Those open change as the back end lets some go: each look counts them again.)
+        comesTo([&] { return server_->connectionsHeld() == openOf(connections); }, true);
     }
 
     /// More sockets than the back end holds, of `kind` (that never read), each opened again as soon as it is
@@ -634,10 +631,8 @@ TEST_F(ConnectionBoundsTest, ClientsThatLeftWhileTheyWaitedKeepNoLivingNewcomerO
         restart(changed);
         platform::foundation::LogCapture captured;
         auto neverReading = open(kTotal, kOwn, pictures);
-        for (const auto until = Clock::now() + 30s;
-             server_->connectionsStalled() < kTotal && Clock::now() < until;)
-            std::this_thread::yield();
-        ASSERT_EQ(server_->connectionsStalled(), kTotal);
+        ASSERT_TRUE(comesTo([this] { return server_->connectionsStalled(); }, kTotal, 30s))
+            << server_->connectionsStalled() << " stalled";
         std::vector<std::string> mobiles;
         for (std::size_t i = 0; i < c.left; ++i) {
             mobiles.push_back(std::to_string(nextMobile++));

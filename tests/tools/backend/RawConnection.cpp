@@ -25,6 +25,24 @@ int millisecondsLeft(Clock::time_point until) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+/// 127.0.0.1:`port`, where the back end listens.
+sockaddr_in loopback(int port) {
+    sockaddr_in server{};
+    server.sin_family = AF_INET;
+    server.sin_port = htons(static_cast<std::uint16_t>(port));
+    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    return server;
+}
+
+/// The port the socket `fd` connected from; 0 where it cannot tell.
+int localPortOf(int fd) {
+    sockaddr_in address{};
+    socklen_t size = sizeof address;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        return 0;
+    return ntohs(address.sin_port);
+}
+
 }  // namespace
 
 RawConnection::RawConnection(int port, const std::string& from, int receiveBuffer)
@@ -34,10 +52,7 @@ RawConnection::RawConnection(int port, const std::string& from, int receiveBuffe
     sockaddr_in local{};
     local.sin_family = AF_INET;
     inet_pton(AF_INET, from.c_str(), &local.sin_addr);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(static_cast<std::uint16_t>(port));
-    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    const sockaddr_in server = loopback(port);
     if (fd_ < 0 || bind(fd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0)
         return;
     begunAt_ = Clock::now();
@@ -47,11 +62,7 @@ RawConnection::RawConnection(int port, const std::string& from, int receiveBuffe
 }
 
 int RawConnection::localPort() const {
-    sockaddr_in address{};
-    socklen_t size = sizeof address;
-    if (getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
-        return 0;
-    return ntohs(address.sin_port);
+    return localPortOf(fd_);
 }
 
 bool RawConnection::connected(std::chrono::milliseconds within) {
@@ -177,18 +188,11 @@ int sendAndLeave(int port, const std::string& request) {
     int yes = 1;
     setsockopt(fd, IPPROTO_TCP, TCP_DEFER_ACCEPT, &yes, sizeof yes);
     setsockopt(fd, IPPROTO_TCP, TCP_CORK, &yes, sizeof yes);
-    sockaddr_in server{};
-    server.sin_family = AF_INET;
-    server.sin_port = htons(static_cast<std::uint16_t>(port));
-    inet_pton(AF_INET, "127.0.0.1", &server.sin_addr);
+    const sockaddr_in server = loopback(port);
     int local = 0;
     if (connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0 &&
-        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
-        sockaddr_in address{};
-        socklen_t size = sizeof address;
-        if (getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
-            local = ntohs(address.sin_port);
-    }
+        ::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size()))
+        local = localPortOf(fd);
     close(fd);
     return local;
 }

@@ -20,6 +20,7 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/tools/backend/ComesTo.h"
 #include "tests/tools/backend/RawConnection.h"
 #include "tools/backend/ClientPace.h"
 
@@ -66,17 +67,6 @@ int connectedTo(const char* at, int port) {
     if (client >= 0)
         close(client);
     return -1;
-}
-
-/// Whether what `count` reads comes to `expected` within a few seconds: the kernel moves a connection on a
-/// thread of its own.
-template <typename Count, typename Value>
-bool comesTo(const Count& count, const Value& expected) {
-    for (const auto until = Clock::now() + 10s; Clock::now() < until; std::this_thread::yield()) {
-        if (count() == expected)
-            return true;
-    }
-    return count() == expected;
 }
 
 /// A TCP connection over loopback whose server end is set as the back end sets its connections' (no delay,
@@ -281,9 +271,7 @@ TEST(TcpProgressTest, ConnectionsWaitingToBeTakenAreCountedWhileTheirClientsAreT
     const auto waitingFor = [](int socket) {
         return [socket] { return TcpProgress::waitingToBeTaken(socket); };
     };
-    const auto comesTo = [&](std::size_t count) {
-        return vomo::tools::comesTo(waitingFor(listening), count);
-    };
+    const auto comesTo = [&](std::size_t count) { return test::comesTo(waitingFor(listening), count); };
     EXPECT_TRUE(comesTo(0));
     std::vector<std::unique_ptr<test::RawConnection>> clients;
     for (int i = 0; i < 5; ++i) {
@@ -293,8 +281,8 @@ TEST(TcpProgressTest, ConnectionsWaitingToBeTakenAreCountedWhileTheirClientsAreT
     }
     EXPECT_TRUE(comesTo(5)) << TcpProgress::waitingToBeTaken(listening);
     // Two clients give up while they wait: one closes its socket, one shuts its sending side.
-    clients[0].reset();
-    shutdown(clients[1]->fd(), SHUT_WR);
+    test::leave(clients[0], test::Leaving::closes);
+    test::leave(clients[1], test::Leaving::shutsItsSendingSide);
     EXPECT_TRUE(comesTo(3)) << TcpProgress::waitingToBeTaken(listening);
     // Clients that leave the other listeners' queues are theirs. Each is seen to have left (its listener's
     // count goes from one to none).
@@ -303,9 +291,9 @@ TEST(TcpProgressTest, ConnectionsWaitingToBeTakenAreCountedWhileTheirClientsAreT
         SCOPED_TRACE(std::string(at) + ":" + std::to_string(otherPortOf));
         const int client = connectedTo(at, otherPortOf);
         ASSERT_GE(client, 0);
-        EXPECT_TRUE(vomo::tools::comesTo(waitingFor(other), 1u));
+        EXPECT_TRUE(test::comesTo(waitingFor(other), 1u));
         close(client);
-        EXPECT_TRUE(vomo::tools::comesTo(waitingFor(other), 0u));
+        EXPECT_TRUE(test::comesTo(waitingFor(other), 0u));
     }
     EXPECT_EQ(TcpProgress::waitingToBeTaken(listening), 3u);
     close(otherPortHere);
@@ -344,13 +332,13 @@ TEST(TcpProgressTest, AFullQueueCountsEveryConnectionInIt) {
     };
     ASSERT_TRUE(oneLeaves());
     ASSERT_TRUE(oneLeaves());
-    EXPECT_TRUE(comesTo(waiting, 2u)) << waiting() << " with room";
+    EXPECT_TRUE(test::comesTo(waiting, 2u)) << waiting() << " with room";
     ASSERT_TRUE(oneLeaves());
-    EXPECT_TRUE(comesTo(waiting, 5u)) << waiting() << " full";
+    EXPECT_TRUE(test::comesTo(waiting, 5u)) << waiting() << " full";
     // One taken (the first to come, whose client is there): room again.
     const int taken = accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
     ASSERT_GE(taken, 0);
-    EXPECT_TRUE(comesTo(waiting, 1u)) << waiting() << " with room again";
+    EXPECT_TRUE(test::comesTo(waiting, 1u)) << waiting() << " with room again";
     close(taken);
     close(listening);
 }
@@ -383,7 +371,7 @@ TEST(TcpProgressTest, AClientThatClosedItsSideOrResetHasLeft) {
         const auto moved = [server] { return TcpProgress::bytesMoved(server); };
         if (c.leaves) {
             test::leave(client, *c.leaves);
-            EXPECT_TRUE(comesTo([&] { return moved() && moved()->clientLeft; }, true));
+            EXPECT_TRUE(test::comesTo([&] { return moved() && moved()->clientLeft; }, true));
         } else {
             ASSERT_TRUE(moved());
             EXPECT_EQ(moved()->received, request.size());
